@@ -1,0 +1,21 @@
+# Build options shared by every target.
+option(MORU_BUILD_TESTS "Build the GoogleTest programs" ON)
+option(MORU_BUILD_BENCH "Build the benchmarks" OFF)
+option(MORU_BUILD_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+option(MORU_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_compile_options(-Wall -Wextra)
+
+if(MORU_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(MORU_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MORU_BUILD_FUZZ needs clang")
+  endif()
+  # Everything is built with coverage for the fuzzer; the fuzz targets add -fsanitize=fuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,17 @@
+// The engine's random generator. Game code computes Rand() / 32767 and relies on the range
+// 0..32767, so this is the classic linear congruential generator with that range rather than
+// the C library's (whose range is far larger here).
+#pragma once
+
+#include <cstdint>
+
+#define ZEL_RAND_MAX 32767
+
+namespace zel {
+
+// Seeds the generator (where the C runtime's srand would be called).
+void SRand(uint32_t seed);
+// Next value in 0..32767.
+int Rand();
+
+}  // namespace zel

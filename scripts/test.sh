@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the test configuration (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs the whole test suite.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+build="$root/build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORU_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"

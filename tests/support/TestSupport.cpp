@@ -1,0 +1,90 @@
+#include "support/TestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Utf8.h"
+#include "platform/os/Counter.h"
+
+namespace moru_test {
+
+namespace fs = std::filesystem;
+
+CScratchDir::CScratchDir(const std::string& name) {
+  m_path = std::string(MORU_BINARY_DIR) + "/scratch/" + name;
+  std::error_code ec;
+  fs::remove_all(m_path, ec);
+  fs::create_directories(m_path, ec);
+}
+
+CScratchDir::~CScratchDir() {
+  if (std::getenv("MORU_KEEP_SCRATCH")) return;
+  std::error_code ec;
+  fs::remove_all(m_path, ec);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool MakeDirs(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path);
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+int RunTool(const std::string& commandLine) { return std::system(commandLine.c_str()); }
+
+std::string TestOutDir() {
+  std::error_code ec;
+  fs::create_directories(MORU_TEST_OUT, ec);
+  return MORU_TEST_OUT;
+}
+
+std::string SourceDir() { return MORU_SOURCE_DIR; }
+
+bool UnderCI() {
+  const char* ci = std::getenv("CI");
+  return ci && std::string(ci) == "true";
+}
+
+CFakeClock::CFakeClock() : m_ticks(1000000000) {
+  zelos::SetCounterSource(&CFakeClock::Read, this, 1000000000);
+}
+
+CFakeClock::~CFakeClock() { zelos::SetCounterSource(nullptr, nullptr, 0); }
+
+void CFakeClock::Advance(double seconds) { m_ticks += static_cast<int64_t>(seconds * 1e9); }
+void CFakeClock::Set(double seconds) { m_ticks = static_cast<int64_t>(seconds * 1e9); }
+double CFakeClock::Now() const { return static_cast<double>(m_ticks) / 1e9; }
+int64_t CFakeClock::Read(void* self) { return static_cast<CFakeClock*>(self)->m_ticks; }
+
+std::wstring Wide(const std::string& utf8) {
+  std::vector<wchar_t> out(utf8.size() + 1);
+  zel::Utf8ToWide(utf8.c_str(), out.data(), static_cast<int>(out.size()));
+  return out.data();
+}
+
+std::string Narrow(const std::wstring& wide) {
+  std::vector<char> out(wide.size() * 3 + 1);
+  zel::WideToUtf8(wide.c_str(), out.data(), static_cast<int>(out.size()));
+  return out.data();
+}
+
+}  // namespace moru_test

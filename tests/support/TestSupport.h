@@ -1,0 +1,55 @@
+// Helpers shared by the test programs: a scratch folder per test, file reading and writing,
+// and a fake clock for the engine's counter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace moru_test {
+
+// A fresh empty folder under the build tree, removed when the object goes away.
+class CScratchDir {
+ public:
+  explicit CScratchDir(const std::string& name);
+  ~CScratchDir();
+  const std::string& Path() const { return m_path; }
+  // Path of a file inside the folder (no trailing slash handling needed).
+  std::string operator/(const std::string& relative) const { return m_path + "/" + relative; }
+
+ private:
+  std::string m_path;
+};
+
+std::string ReadFile(const std::string& path);
+bool WriteFile(const std::string& path, const std::string& bytes);
+bool MakeDirs(const std::string& path);
+bool FileExists(const std::string& path);
+// Runs a shell command line made by the test itself (fixture tools); returns its exit status.
+int RunTool(const std::string& commandLine);
+
+// Where pictures and other inspectable output go (build/test-out).
+std::string TestOutDir();
+std::string SourceDir();
+
+// True under CI (CI=true): a test that cannot get what it needs fails instead of skipping.
+bool UnderCI();
+
+// A manual clock installed as the engine counter source for the object's lifetime.
+class CFakeClock {
+ public:
+  CFakeClock();
+  ~CFakeClock();
+  void Advance(double seconds);
+  void Set(double seconds);
+  double Now() const;
+
+ private:
+  static int64_t Read(void* self);
+  int64_t m_ticks;
+};
+
+std::wstring Wide(const std::string& utf8);
+std::string Narrow(const std::wstring& wide);
+
+}  // namespace moru_test
