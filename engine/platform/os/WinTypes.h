@@ -54,3 +54,7 @@ union LARGE_INTEGER {
   } u;
   LONGLONG QuadPart;
 };
+
+// A window handle. On this platform it is the SDL window behind it (platform/os/NativeWindow.h
+// converts); code outside engine/platform treats it as opaque.
+typedef struct HWND__* HWND;
