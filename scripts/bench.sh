@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (optimised, no sanitizers) and runs them all, or those named.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORU_BUILD_TESTS=OFF -DMORU_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+for b in "$build"/bench/bench_*; do
+  name=$(basename "$b")
+  if [ $# -gt 0 ] && [[ ! " $* " == *" ${name#bench_} "* ]]; then continue; fi
+  echo "== $name"
+  "$b" --benchmark_min_time=0.2
+done
