@@ -24,10 +24,7 @@ uint8_t CBaseInputMouse::vKeysOld[CBaseInputMouse::kButtons] = {};
 uint8_t CBaseInputMouse::vKeysNew[CBaseInputMouse::kButtons] = {};
 
 CBaseInputMouse::CBaseInputMouse()
-    : m_eventLock(new (std::nothrow) CMutex()),
-      m_zoomCenter(0, 0, 0),
-      m_movement(0, 0, 0),
-      m_position(0, 0, 0) {
+    : m_eventLock(new (std::nothrow) CMutex()) {
   std::memset(vKeysOld, 0, sizeof(vKeysOld));
   std::memset(vKeysNew, 0, sizeof(vKeysNew));
   m_timer.ZeroTimer();
