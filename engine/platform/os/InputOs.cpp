@@ -9,7 +9,10 @@ namespace zelos {
 
 namespace {
 
+// The key state as of the messages taken off the queue (what GetKeyState reports) and as of
+// the messages put on it (what the translation of later events sees).
 BYTE g_keys[256] = {};
+BYTE g_queuedKeys[256] = {};
 // Buttons injected down: held for the global state until injected up or released.
 Uint32 g_injectedButtons = 0;
 
@@ -117,9 +120,11 @@ int ScancodeFromVirtualKey(int virtualKey) {
   return virtualKey > 0 && virtualKey < 256 ? KeyMap().toScancode[virtualKey] : 0;
 }
 
-void SetKeyDown(int virtualKey, bool down) {
+namespace {
+
+void ApplyKey(BYTE* keys, int virtualKey, bool down) {
   if (virtualKey <= 0 || virtualKey > 255) return;
-  BYTE& k = g_keys[virtualKey];
+  BYTE& k = keys[virtualKey];
   if (down && !(k & 0x80)) k ^= 0x01;
   k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
   const int sides[3][3] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
@@ -127,11 +132,20 @@ void SetKeyDown(int virtualKey, bool down) {
                            {VK_MENU, VK_LMENU, VK_RMENU}};
   for (const auto& s : sides) {
     if (virtualKey != s[1] && virtualKey != s[2]) continue;
-    const bool any = ((g_keys[s[1]] | g_keys[s[2]]) & 0x80) != 0;
-    BYTE& g = g_keys[s[0]];
+    const bool any = ((keys[s[1]] | keys[s[2]]) & 0x80) != 0;
+    BYTE& g = keys[s[0]];
     if (any && !(g & 0x80)) g ^= 0x01;
     g = static_cast<BYTE>(any ? (g | 0x80) : (g & ~0x80));
   }
+}
+
+}  // namespace
+
+void SetKeyDown(int virtualKey, bool down) { ApplyKey(g_keys, virtualKey, down); }
+void SetQueuedKeyDown(int virtualKey, bool down) { ApplyKey(g_queuedKeys, virtualKey, down); }
+
+bool IsQueuedKeyDown(int virtualKey) {
+  return virtualKey > 0 && virtualKey < 256 && (g_queuedKeys[virtualKey] & 0x80) != 0;
 }
 
 bool IsKeyDown(int virtualKey) {
@@ -140,13 +154,13 @@ bool IsKeyDown(int virtualKey) {
 
 WPARAM MouseKeyFlags() {
   WPARAM f = 0;
-  if (IsKeyDown(VK_LBUTTON)) f |= MK_LBUTTON;
-  if (IsKeyDown(VK_RBUTTON)) f |= MK_RBUTTON;
-  if (IsKeyDown(VK_MBUTTON)) f |= MK_MBUTTON;
-  if (IsKeyDown(VK_XBUTTON1)) f |= MK_XBUTTON1;
-  if (IsKeyDown(VK_XBUTTON2)) f |= MK_XBUTTON2;
-  if (IsKeyDown(VK_SHIFT)) f |= MK_SHIFT;
-  if (IsKeyDown(VK_CONTROL)) f |= MK_CONTROL;
+  if (IsQueuedKeyDown(VK_LBUTTON)) f |= MK_LBUTTON;
+  if (IsQueuedKeyDown(VK_RBUTTON)) f |= MK_RBUTTON;
+  if (IsQueuedKeyDown(VK_MBUTTON)) f |= MK_MBUTTON;
+  if (IsQueuedKeyDown(VK_XBUTTON1)) f |= MK_XBUTTON1;
+  if (IsQueuedKeyDown(VK_XBUTTON2)) f |= MK_XBUTTON2;
+  if (IsQueuedKeyDown(VK_SHIFT)) f |= MK_SHIFT;
+  if (IsQueuedKeyDown(VK_CONTROL)) f |= MK_CONTROL;
   return f;
 }
 

@@ -11,7 +11,12 @@ namespace zelos {
 
 namespace {
 
-std::deque<MSG> g_queue;
+struct SQueued {
+  MSG msg;
+  int keyChange;  // see QueueMessage
+};
+
+std::deque<SQueued> g_queue;
 POINT g_lastClient;  // where the last mouse event was, client pixels
 
 bool IsOurs(Uint32 windowId) {
@@ -82,14 +87,14 @@ void TranslateKey(HWND window, const SDL_KeyboardEvent& e) {
   const int sided = VirtualKeyFromScancode(e.keysym.scancode);
   if (!sided) return;
   const bool down = e.type == SDL_KEYDOWN;
-  const bool wasDown = IsKeyDown(sided);
-  SetKeyDown(sided, down);
+  const bool wasDown = IsQueuedKeyDown(sided);
+  SetQueuedKeyDown(sided, down);
   int vk = sided;
   if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
   if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
   if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
-  const bool alt = IsKeyDown(VK_MENU) || vk == VK_MENU;
-  const bool system = (alt && !IsKeyDown(VK_CONTROL)) || vk == VK_F10;
+  const bool alt = IsQueuedKeyDown(VK_MENU) || vk == VK_MENU;
+  const bool system = (alt && !IsQueuedKeyDown(VK_CONTROL)) || vk == VK_F10;
   const bool extended = (sided >= VK_PRIOR && sided <= VK_DOWN) || sided == VK_INSERT ||
                         sided == VK_DELETE || sided == VK_RCONTROL || sided == VK_RMENU ||
                         sided == VK_DIVIDE || e.keysym.scancode == SDL_SCANCODE_KP_ENTER;
@@ -99,7 +104,8 @@ void TranslateKey(HWND window, const SDL_KeyboardEvent& e) {
   if (wasDown || !down) lParam |= 1u << 30;
   if (!down) lParam |= 1u << 31;
   const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  QueueMessage(window, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lParam), false);
+  QueueMessage(window, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lParam), false,
+               sided | (down ? 0x100 : 0));
 }
 
 void TranslateButton(SWindowState& w, HWND window, const SDL_MouseButtonEvent& e) {
@@ -115,11 +121,12 @@ void TranslateButton(SWindowState& w, HWND window, const SDL_MouseButtonEvent& e
     case SDL_BUTTON_X2: vk = VK_XBUTTON2; base = WM_XBUTTONDOWN; xButton = XBUTTON2; break;
     default: return;
   }
-  SetKeyDown(vk, down);
+  SetQueuedKeyDown(vk, down);
   g_lastClient = POINT{e.x, e.y};
   UINT message = down ? base : base + 1;
   if (down && e.clicks >= 2 && e.clicks % 2 == 0 && (w.classStyle & CS_DBLCLKS)) message = base + 2;
-  QueueMessage(window, message, MAKEWPARAM(MouseKeyFlags(), xButton), MAKELPARAM(e.x, e.y), false);
+  QueueMessage(window, message, MAKEWPARAM(MouseKeyFlags(), xButton), MAKELPARAM(e.x, e.y), false,
+               vk | (down ? 0x100 : 0));
 }
 
 void Translate(const SDL_Event& e) {
@@ -184,7 +191,8 @@ bool Matches(const MSG& m, HWND window, UINT first, UINT last) {
 
 }  // namespace
 
-void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front) {
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front,
+                  int keyChange) {
   MSG m;
   m.hwnd = window;
   m.message = message;
@@ -196,21 +204,30 @@ void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool 
     const POINT o = ClientOrigin(*w);
     m.pt = POINT{o.x + g_lastClient.x, o.y + g_lastClient.y};
   }
-  if (front) g_queue.push_front(m);
-  else g_queue.push_back(m);
+  if (front) g_queue.push_front(SQueued{m, keyChange});
+  else g_queue.push_back(SQueued{m, keyChange});
 }
 
 void DropMessagesOf(HWND window) {
-  for (auto it = g_queue.begin(); it != g_queue.end();)
-    it = it->hwnd == window ? g_queue.erase(it) : it + 1;
+  for (auto it = g_queue.begin(); it != g_queue.end();) {
+    if (it->msg.hwnd != window) {
+      ++it;
+      continue;
+    }
+    if (it->keyChange) SetKeyDown(it->keyChange & 0xFF, (it->keyChange & 0x100) != 0);
+    it = g_queue.erase(it);
+  }
 }
 
 BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT removeFlags) {
   Pump();
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
-    if (!Matches(*it, window, first, last)) continue;
-    if (message) *message = *it;
-    if (removeFlags & PM_REMOVE) g_queue.erase(it);
+    if (!Matches(it->msg, window, first, last)) continue;
+    if (message) *message = it->msg;
+    if (removeFlags & PM_REMOVE) {
+      if (it->keyChange) SetKeyDown(it->keyChange & 0xFF, (it->keyChange & 0x100) != 0);
+      g_queue.erase(it);
+    }
     return TRUE;
   }
   return FALSE;

@@ -445,6 +445,26 @@ BOOL SetWindowTextW(HWND window, const wchar_t* text) {
   return TRUE;
 }
 
+BOOL GetNativeClientRect(HWND window, RECT* rect) {
+  SWindowState* w = FindWindowState(window);
+  if (!w || !rect) return FALSE;
+  int x = 0, y = 0, cw = 0, ch = 0;
+  SDL_GetWindowPosition(w->sdl, &x, &y);
+  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  *rect = RECT{x, y, x + cw, y + ch};
+  return TRUE;
+}
+
+void InjectWindowClose() {
+  if (!g_window) return;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(g_window->sdl);
+  SDL_PushEvent(&e);
+}
+
 // Activation follows SDL's focus events (the pump calls this).
 void SetActiveFromSdl(bool active) { g_active = active; }
 

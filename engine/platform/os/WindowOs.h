@@ -150,4 +150,10 @@ BOOL ClientToScreen(HWND window, POINT* point);
 // The window's title in the window manager, as UTF-16 units.
 BOOL SetWindowTextW(HWND window, const wchar_t* text);
 
+// The client area in screen pixels as SDL has placed it (for checks against the layer's own
+// geometry); FALSE for an unknown window.
+BOOL GetNativeClientRect(HWND window, RECT* rect);
+// For tests and tools: the window manager asks to close the window (SDL's close event).
+void InjectWindowClose();
+
 }  // namespace zelos

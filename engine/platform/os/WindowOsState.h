@@ -42,16 +42,21 @@ void FollowSdlMove(SWindowState& window, int clientX, int clientY);
 // SDL reported the keyboard focus gained or lost.
 void SetActiveFromSdl(bool active);
 
-// Input state, updated as the pump takes key and button events.
+// Input state. The queued state follows the key and button events as the pump turns them into
+// messages; the key state (GetKeyState) follows the messages as they are taken off the queue.
 int VirtualKeyFromScancode(int scancode);
 int ScancodeFromVirtualKey(int virtualKey);
 void SetKeyDown(int virtualKey, bool down);
 bool IsKeyDown(int virtualKey);
-// MK_* flags of the buttons and modifier keys now held.
+void SetQueuedKeyDown(int virtualKey, bool down);
+bool IsQueuedKeyDown(int virtualKey);
+// MK_* flags of the buttons and modifier keys held as of the last queued message.
 WPARAM MouseKeyFlags();
 
-// Queues a message behind those waiting (front: ahead of them).
-void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front);
+// Queues a message behind those waiting (front: ahead of them). keyChange: the virtual key
+// (sided) whose state the message changes when it is taken, plus 0x100 for down; 0 none.
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front,
+                  int keyChange = 0);
 // Drops every queued message of the window.
 void DropMessagesOf(HWND window);
 
