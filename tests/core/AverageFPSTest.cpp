@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         SFpsCase{"FifthSpikeLetsTheBurstIn", {{30, 0.015625f}, {5, 0.125f}}, 54},
         // The first rate counts twice; a ratio of exactly 0.5 is no outlier: 64, 64, 32.
         SFpsCase{"FirstPushCountsTwice", {{1, 0.015625f}, {1, 0.03125f}}, 53},
-        SFpsCase{"SteadyForty", {{40, 0.025f}}, 40}),
+        SFpsCase{"SteadyForty", {{40, 0.025f}}, 40},
+        // A frame time of 0 has no rate (1/0 is no integer): rate 0, an outlier, held back.
+        SFpsCase{"ZeroFrameTimeIsHeldBack", {{30, 0.015625f}, {1, 0.0f}}, 64},
+        SFpsCase{"OnlyZeroFrameTimes", {{3, 0.0f}}, 0}),
     [](const ::testing::TestParamInfo<SFpsCase>& info) { return std::string(info.param.name); });
 
 TEST(AverageFPSTest, TargetAndRatio) {

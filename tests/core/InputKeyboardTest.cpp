@@ -95,6 +95,9 @@ TEST_F(InputKeyboardTest, ListsCountsAndConsumedStates) {
   uint8_t keys[256];
   EXPECT_FALSE(m_keyboard->GetVKeys(nullptr, 256, KEY_STATE_UP));
   EXPECT_FALSE(m_keyboard->GetVKeys(keys, 256, KEY_STATE_PRESSED));
+  keys[0] = 0x55;
+  EXPECT_FALSE(m_keyboard->GetVKeys(keys, 0, KEY_STATE_UP));  // no room: nothing written
+  EXPECT_EQ(keys[0], 0x55);
   Key('D', true);
   Key('E', true);
   Frame(0.1);
@@ -103,6 +106,8 @@ TEST_F(InputKeyboardTest, ListsCountsAndConsumedStates) {
   EXPECT_EQ(keys[0], 'D');
   EXPECT_EQ(keys[1], 'E');
   EXPECT_EQ(keys[2], 0);
+  ASSERT_TRUE(m_keyboard->GetVKeys(keys, 256, KEY_STATE_DOWN));  // the raw states
+  EXPECT_EQ(keys['D'], 0x80);
   m_keyboard->ClearStateVKey('D', KEY_STATE_PRESSED);
   EXPECT_FALSE(m_keyboard->IsVKey('D', KEY_STATE_PRESSED));
   EXPECT_TRUE(m_keyboard->IsVKey('D', KEY_STATE_DOWN));

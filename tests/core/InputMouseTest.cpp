@@ -178,6 +178,8 @@ TEST_F(InputMouseTest, StacksAndForcedStates) {
   EXPECT_FLOAT_EQ(m_mouse->GetRadiusTouchPick(), 5.0f);
   m_mouse->PopStackVisibleSystemCursor(true);  // empty: nothing
   EXPECT_TRUE(m_mouse->GetVisibleSystemCursor());
+  m_mouse->SetStateButton(9, BUTTON_STATE_HELD, false);  // no such button: logged, nothing set
+  EXPECT_FALSE(m_mouse->IsButton(1, BUTTON_STATE_PRESSED));  // where held[9] would land
   m_mouse->SetStateButton(2, BUTTON_STATE_PRESSED, false);
   EXPECT_TRUE(m_mouse->IsButton(2, BUTTON_STATE_PRESSED));
   m_mouse->ClearStateButton(2, BUTTON_STATE_PRESSED);
