@@ -206,8 +206,22 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if ((w->style & WS_POPUP) || (w->style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  w->sdl = SDL_CreateWindow(ToUtf8(title).c_str(), c.left, c.top, Width(c) > 0 ? Width(c) : 1,
-                            Height(c) > 0 ? Height(c) : 1, flags);
+  // The pixel format of the GL surface is fixed when the window is made: ask for the back
+  // buffer the render device needs (8-bit colour, 24-bit depth, 8-bit stencil, double
+  // buffered), and fall back to SDL's defaults where the display has no such format.
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const std::string utf8Title = ToUtf8(title);
+  const int cw = Width(c) > 0 ? Width(c) : 1, ch = Height(c) > 0 ? Height(c) : 1;
+  w->sdl = SDL_CreateWindow(utf8Title.c_str(), c.left, c.top, cw, ch, flags);
+  if (!w->sdl) {
+    SDL_GL_ResetAttributes();
+    w->sdl = SDL_CreateWindow(utf8Title.c_str(), c.left, c.top, cw, ch, flags);
+  }
   if (!w->sdl) return nullptr;
   g_window = std::move(w);
   g_appliedOrigins.assign(1, POINT{c.left, c.top});

@@ -9,6 +9,9 @@
 // client area lies centred in the window rectangle. A WS_POPUP window has no frame and no
 // decoration. The real window manager draws its own decoration outside the client area.
 // Windows moved by the user through a window manager are followed (WM_MOVE).
+// The window's GL surface has 8-bit RGB, a 24-bit depth and an 8-bit stencil buffer, double
+// buffered (SDL's defaults where the display offers no such format); the render device sets
+// the context's own attributes (version, profile) before it makes its context.
 #pragma once
 
 #include "platform/os/MessagesOs.h"
