@@ -1,6 +1,6 @@
 #include "core/AverageFPS.h"
 
-#include <new>
+#include "core/GlobalInstance.h"
 
 namespace zelcore {
 
@@ -53,14 +53,8 @@ float CAverageFPS::GetDeltaAverageFromDefault() const {
   return static_cast<float>(m_average) / static_cast<float>(m_target);
 }
 
-CAverageFPS* CGlobalAverageFPSGetInstance() {
-  if (!g_averageFps) g_averageFps = new (std::nothrow) CAverageFPS(30);
-  return g_averageFps;
-}
+CAverageFPS* CGlobalAverageFPSGetInstance() { return GetOrCreateGlobal(g_averageFps); }
 
-void GlobalAverageFPSDestroy() {
-  delete g_averageFps;
-  g_averageFps = nullptr;
-}
+void GlobalAverageFPSDestroy() { DestroyGlobal(g_averageFps); }
 
 }  // namespace zelcore

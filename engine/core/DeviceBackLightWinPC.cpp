@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/GlobalInstance.h"
+
 namespace zelcore {
 
 namespace {
@@ -19,14 +21,8 @@ CDeviceBackLightWinPC::~CDeviceBackLightWinPC() {
 
 CBaseDeviceBackLight* CGlobalDeviceBackLightGetInstance() { return CGlobalDeviceBackLightGetInstance2(); }
 
-CDeviceBackLightWinPC* CGlobalDeviceBackLightGetInstance2() {
-  if (!g_backLight) g_backLight = new (std::nothrow) CDeviceBackLightWinPC(20.0f);
-  return g_backLight;
-}
+CDeviceBackLightWinPC* CGlobalDeviceBackLightGetInstance2() { return GetOrCreateGlobal(g_backLight); }
 
-void GlobalDeviceBackLightDestroy() {
-  delete g_backLight;
-  g_backLight = nullptr;
-}
+void GlobalDeviceBackLightDestroy() { DestroyGlobal(g_backLight); }
 
 }  // namespace zelcore

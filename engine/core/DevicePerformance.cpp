@@ -1,8 +1,7 @@
 #include "core/DevicePerformance.h"
 
-#include <new>
-
 #include "core/AverageFPS.h"
+#include "core/GlobalInstance.h"
 
 namespace zelcore {
 
@@ -83,14 +82,8 @@ void CDevicePerformance::Update() {
   }
 }
 
-CDevicePerformance* CGlobalDevicePerformanceGetInstance() {
-  if (!g_devicePerformance) g_devicePerformance = new (std::nothrow) CDevicePerformance();
-  return g_devicePerformance;
-}
+CDevicePerformance* CGlobalDevicePerformanceGetInstance() { return GetOrCreateGlobal(g_devicePerformance); }
 
-void GlobalDevicePerformanceDestroy() {
-  delete g_devicePerformance;
-  g_devicePerformance = nullptr;
-}
+void GlobalDevicePerformanceDestroy() { DestroyGlobal(g_devicePerformance); }
 
 }  // namespace zelcore

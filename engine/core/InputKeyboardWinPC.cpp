@@ -1,9 +1,9 @@
 #include "core/InputKeyboardWinPC.h"
 
 #include <cstring>
-#include <new>
 
 #include "core/DeviceBackLightWinPC.h"
+#include "core/GlobalInstance.h"
 #include "platform/os/InputOs.h"
 
 namespace zelcore {
@@ -26,14 +26,8 @@ HRESULT CInputKeyboardWinPC::Update() {
 
 CBaseInputKeyboard* CGlobalKeyboardGetInstance() { return CGlobalKeyboardGetInstance2(); }
 
-CInputKeyboardWinPC* CGlobalKeyboardGetInstance2() {
-  if (!g_keyboard) g_keyboard = new (std::nothrow) CInputKeyboardWinPC();
-  return g_keyboard;
-}
+CInputKeyboardWinPC* CGlobalKeyboardGetInstance2() { return GetOrCreateGlobal(g_keyboard); }
 
-void GlobalKeyboardDestroy() {
-  delete g_keyboard;
-  g_keyboard = nullptr;
-}
+void GlobalKeyboardDestroy() { DestroyGlobal(g_keyboard); }
 
 }  // namespace zelcore

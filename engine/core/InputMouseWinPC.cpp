@@ -1,8 +1,7 @@
 #include "core/InputMouseWinPC.h"
 
-#include <new>
-
 #include "core/DeviceBackLightWinPC.h"
+#include "core/GlobalInstance.h"
 #include "core/WindowSystemWinPC.h"
 #include "platform/os/CursorOs.h"
 #include "platform/os/InputOs.h"
@@ -155,14 +154,8 @@ void CInputMouseWinPC::SetArrowSystemCursor() { zelos::SetCursor(m_arrow); }
 
 CBaseInputMouse* CGlobalMouseGetInstance() { return CGlobalMouseGetInstance2(); }
 
-CInputMouseWinPC* CGlobalMouseGetInstance2() {
-  if (!g_mouse) g_mouse = new (std::nothrow) CInputMouseWinPC();
-  return g_mouse;
-}
+CInputMouseWinPC* CGlobalMouseGetInstance2() { return GetOrCreateGlobal(g_mouse); }
 
-void GlobalMouseDestroy() {
-  delete g_mouse;
-  g_mouse = nullptr;
-}
+void GlobalMouseDestroy() { DestroyGlobal(g_mouse); }
 
 }  // namespace zelcore

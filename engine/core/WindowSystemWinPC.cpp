@@ -1,9 +1,9 @@
 #include "core/WindowSystemWinPC.h"
 
 #include <cwchar>
-#include <new>
 
 #include "core/DebugLog.h"
+#include "core/GlobalInstance.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/MessagesOs.h"
 
@@ -263,14 +263,8 @@ bool CWindowSystemWinPC::IsFocus() const { return Hwnd && zelos::GetFocus() == H
 
 CBaseWindowSystem* CGlobalWindowSystemGetInstance() { return CGlobalWindowSystemGetInstance2(); }
 
-CWindowSystemWinPC* CGlobalWindowSystemGetInstance2() {
-  if (!g_windowSystem) g_windowSystem = new (std::nothrow) CWindowSystemWinPC();
-  return g_windowSystem;
-}
+CWindowSystemWinPC* CGlobalWindowSystemGetInstance2() { return GetOrCreateGlobal(g_windowSystem); }
 
-void GlobalWindowSystemDestroy() {
-  delete g_windowSystem;
-  g_windowSystem = nullptr;
-}
+void GlobalWindowSystemDestroy() { DestroyGlobal(g_windowSystem); }
 
 }  // namespace zelcore
