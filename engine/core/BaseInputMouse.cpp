@@ -102,6 +102,7 @@ size_t CBaseInputMouse::GetQueuedEvents() const {
 void CBaseInputMouse::SetStatePointer(const SUpdatePointerInfo& e) {
   const int kind = Kind(e.flags);
   const int32_t id = static_cast<int32_t>(e.id);
+  if (id < 0) return;  // would read as a free record's id
   SPointer* found = nullptr;
   SPointer* free = nullptr;
   for (SPointer& p : m_pointers) {

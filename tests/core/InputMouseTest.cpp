@@ -169,6 +169,28 @@ TEST_F(InputMouseTest, SilentTouchIsFreedInTheEleventhFrame) {
   }
 }
 
+TEST_F(InputMouseTest, TouchRecordsIdsAndInactiveTouches) {
+  Event(9, 10, 10, 1);
+  Event(12, 20, 20, 1);
+  Event(0xFFFFFFFFu, 5, 5, 1);  // not a pointer id: ignored
+  Frame(0.1);
+  EXPECT_EQ(m_mouse->GetActiveNumTouches(), 2);
+  EXPECT_EQ(m_mouse->GetIdTouch(0), 9u);
+  EXPECT_EQ(m_mouse->GetIdTouch(1), 12u);
+  EXPECT_EQ(m_mouse->GetIdTouch(2), 0xFFFFFFFFu);
+  EXPECT_TRUE(m_mouse->IsStateTouch(1, 12));
+  Frame(0.1);
+  EXPECT_TRUE(m_mouse->IsStateTouch(2, 12));
+  m_mouse->ClearInActiveTouch();  // age 0: kept
+  Frame(0.1);
+  m_mouse->ClearInActiveTouch();  // age -1: kept
+  EXPECT_EQ(m_mouse->GetActiveNumTouches(), 2);
+  Frame(0.1);
+  m_mouse->ClearInActiveTouch();  // age -2: freed
+  EXPECT_EQ(m_mouse->GetActiveNumTouches(), 0);
+  EXPECT_FLOAT_EQ(m_mouse->GetTouchPosition(9).x, 0.0f);
+}
+
 TEST_F(InputMouseTest, StacksAndForcedStates) {
   m_mouse->SetRadiusTouchPick(5.0f, false);
   m_mouse->SetRadiusTouchPick(9.0f, true);
