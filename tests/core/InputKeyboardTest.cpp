@@ -107,7 +107,7 @@ TEST_F(InputKeyboardTest, ListsCountsAndConsumedStates) {
   EXPECT_EQ(keys[1], 'E');
   EXPECT_EQ(keys[2], 0);
   ASSERT_TRUE(m_keyboard->GetVKeys(keys, 256, KEY_STATE_DOWN));  // the raw states
-  EXPECT_EQ(keys['D'], 0x80);
+  EXPECT_EQ(keys[static_cast<int>('D')], 0x80);
   m_keyboard->ClearStateVKey('D', KEY_STATE_PRESSED);
   EXPECT_FALSE(m_keyboard->IsVKey('D', KEY_STATE_PRESSED));
   EXPECT_TRUE(m_keyboard->IsVKey('D', KEY_STATE_DOWN));
