@@ -1,7 +1,7 @@
 // zelcore::CInputMouseWinPC: polls the cursor position once a frame, repairs button releases
 // that happened outside the window, moves the system cursor and shows or hides it (the
 // visibility stack applies while the cursor is inside the game window), and keeps the display
-// lit while pointer events arrive. Uses the window system's window (Part 1.122).
+// lit while pointer events arrive. Uses the window system's window.
 #pragma once
 
 #include "core/BaseInputMouse.h"
