@@ -16,7 +16,9 @@
 //   GL_BGRA ordering, which gives r, g, b, a.
 // - Textures (when bound): texel rows are uploaded top row first, so v = 0 is the top in both;
 //   texel centres are at (i + 0.5) / size in both, so texture coordinates need no offset.
-// - An unbound stage read as D3DTA_TEXTURE gives opaque white.
+// - A stage whose operation reads D3DTA_TEXTURE while no texture is bound to it ends the chain
+//   as D3DTOP_DISABLE would: the colour so far (the diffuse colour at stage 0) is the result.
+//   This is why the engine binds a white texture to an empty stage below a textured one.
 #pragma once
 
 #include "platform/d3d9/D3D9Types.h"

@@ -162,7 +162,7 @@ void WarnUnsupportedOnce(const char* what) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!warned.insert(what).second) return;
   }
-  ZEL_LOG_WARNING("", L"..\\Platform\\D3D9", L"Direct3D 9 layer: %s is not supported", what);
+  ZEL_LOG_WARNING("", L"..\\Platform\\D3D9", L"Direct3D 9 layer: %hs is not supported", what);
 }
 
 void WarnUnsupportedState(EStateKind kind, DWORD id, DWORD value, bool withValue) {

@@ -143,7 +143,7 @@ class CDirect3D9 final : public TRefCounted<IDirect3D9> {
       made = CGLDevice::Create(this, window, *parameters, &error);
       if (!made) {
         ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\Direct3D9",
-                      L"Direct3D 9 layer: no OpenGL device (%s)", error.c_str());
+                      L"Direct3D 9 layer: no OpenGL device (%hs)", error.c_str());
         return D3DERR_NOTAVAILABLE;
       }
     }

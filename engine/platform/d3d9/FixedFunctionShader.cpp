@@ -126,6 +126,16 @@ std::string Operation(uint8_t op, const std::string& a, const std::string& b) {
   return a;
 }
 
+bool ArgumentIsTexture(uint8_t arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; }
+
+// Whether one operation over two arguments reads the stage's texture.
+bool OperationReadsTexture(uint8_t op, uint8_t arg1, uint8_t arg2) {
+  if (op == D3DTOP_DISABLE) return false;
+  if (op == D3DTOP_BLENDTEXTUREALPHA || op == D3DTOP_BLENDTEXTUREALPHAPM) return true;
+  return (op != D3DTOP_SELECTARG2 && ArgumentIsTexture(arg1)) ||
+         (op != D3DTOP_SELECTARG1 && ArgumentIsTexture(arg2));
+}
+
 const char* Comparison(uint8_t func) {
   switch (func) {
     case D3DCMP_NEVER: return "false";
@@ -165,7 +175,7 @@ std::string FixedVertexProgram(const SProgramKey& key) {
     if (key.texCoordSize[i]) s += Format("attribute vec4 aTexCoord%d;\n", i);
   }
   s += "uniform mat4 uWorldView;\nuniform mat4 uProjection;\nuniform mat3 uNormalMatrix;\n"
-       "uniform vec2 uPixel;\nuniform vec4 uViewport;\nuniform vec4 uMaterial[4];\n"
+       "uniform vec4 uPixel;\nuniform vec4 uViewport;\nuniform vec4 uMaterial[4];\n"
        "uniform float uPower;\nuniform vec4 uGlobalAmbient;\nuniform vec4 uLightDiffuse[8];\n"
        "uniform vec4 uLightSpecular[8];\nuniform vec4 uLightAmbient[8];\n"
        "uniform vec4 uLightPosition[8];\nuniform vec4 uLightDirection[8];\n"
@@ -238,9 +248,13 @@ std::string FragmentProgram(const SProgramKey& key) {
   for (int i = 0; i < 8; ++i) {
     const SStageKey& st = key.stages[i];
     if (st.colorOp == D3DTOP_DISABLE) break;
+    // A stage that reads a texture it does not have ends the chain (see D3D9Conventions.h).
+    if (!st.texture && (OperationReadsTexture(st.colorOp, st.colorArg1, st.colorArg2) ||
+                        OperationReadsTexture(st.alphaOp, st.alphaArg1, st.alphaArg2))) {
+      break;
+    }
     s += "  {\n";
-    s += st.texture ? Format("    texel = texture2D(uSampler%d, gl_TexCoord[%d].xy);\n", i, i)
-                    : "    texel = vec4(1.0);\n";
+    if (st.texture) s += Format("    texel = texture2D(uSampler%d, gl_TexCoord[%d].xy);\n", i, i);
     std::string color = Operation(st.colorOp, Argument(st.colorArg1) + ".rgb",
                                   Argument(st.colorArg2) + ".rgb");
     std::string alpha = st.alphaOp == D3DTOP_DISABLE

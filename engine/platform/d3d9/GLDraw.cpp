@@ -227,7 +227,7 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
     if (!compiled) {
       char log[1024] = {};
       gl.GetShaderInfoLog(part, sizeof(log), nullptr, log);
-      ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\GLDraw", L"GLSL compile: %s\n%s", log, sources[i]);
+      ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\GLDraw", L"GLSL compile: %hs\n%hs", log, sources[i]);
       ok = false;
     }
     gl.AttachShader(program, part);
@@ -243,7 +243,7 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
     if (!linked) {
       char log[1024] = {};
       gl.GetProgramInfoLog(program, sizeof(log), nullptr, log);
-      ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\GLDraw", L"GLSL link: %s", log);
+      ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\GLDraw", L"GLSL link: %hs", log);
       ok = false;
     }
   }

@@ -34,7 +34,7 @@ class CTranslator {
       if (!Instruction(ins, &line, error)) return false;
       body += line;
     }
-    std::string s = "#version 120\nuniform vec4 c[256];\nuniform vec2 uPixel;\n";
+    std::string s = "#version 120\nuniform vec4 c[256];\nuniform vec4 uPixel;\n";
     for (const auto& input : m_inputs) {
       s += std::string("attribute vec4 ") + AttributeName(input.second) + ";\n";
     }
