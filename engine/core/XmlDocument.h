@@ -49,8 +49,8 @@ class TiXmlDocument : public TiXmlNode {
   bool SaveFile(const std::wstring& fileName, bool pack = false) const;
   bool SaveFile(bool pack = false) const;
 
-  // Parses `text` into the document (added after any children it has); returns the position
-  // after what was parsed, or null on error.
+  // Parses `text` into the document (added after any children it has); Error() tells the
+  // result. Returns what the parser returns (null, as it stands, also after a success).
   const char* Parse(const char* text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
   const TiXmlElement* RootElement() const { return FirstChildElement(); }
