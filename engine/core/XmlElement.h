@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/XmlAttribute.h"
 #include "core/XmlAttributeSet.h"
 #include "core/XmlNode.h"
 
 namespace zelxml {
 
-class TiXmlAttribute;
 
 class TiXmlElement : public TiXmlNode {
   friend class CXmlWrap;
