@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <string>
 
+#include "core/XmlElement.h"
 #include "core/XmlNode.h"
 
 namespace zelxml {
 
-class TiXmlElement;
 
 class TiXmlDocument : public TiXmlNode {
   friend class CXmlWrap;
