@@ -24,6 +24,11 @@ void* CopyDocument(const TiXmlDocument& copy) {
   return CXmlWrap::Handle(document);
 }
 
+// Zero bytes after the end of every text handed to the parser. The parser steps over a UTF-8
+// lead byte by the length the byte announces, even when the text ends inside that sequence, and
+// would read past the end of a text held in a buffer of its own length.
+const size_t kParsePadding = 16;
+
 bool BeginsWithSignature(const char* text) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
   return bytes && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
@@ -73,14 +78,25 @@ bool TiXmlDocument::LoadFromMemory(const void* bytes, size_t size, TiXmlEncoding
 }
 
 bool TiXmlDocument::ParseFileBytes(const char* bytes, size_t size, TiXmlEncoding encoding) {
-  const std::string text = CXmlPack::ParseText(bytes, size);
-  Parse(text.c_str(), encoding);
+  std::string text = CXmlPack::ParseText(bytes, size);
+  ParsePadded(text, encoding);
   return !Error();
 }
 
 const char* TiXmlDocument::Parse(const char* text, TiXmlEncoding encoding) {
-  if (encoding == TIXML_ENCODING_UNKNOWN && BeginsWithSignature(text)) m_utf8Signature = true;
-  return Lib(this)->Parse(text, nullptr, static_cast<::TiXmlEncoding>(encoding));
+  std::string copy = text ? text : "";
+  const char* end = ParsePadded(copy, encoding);
+  return end ? text + (end - copy.c_str()) : nullptr;
+}
+
+const char* TiXmlDocument::ParsePadded(std::string& text, TiXmlEncoding encoding) {
+  if (encoding == TIXML_ENCODING_UNKNOWN && BeginsWithSignature(text.c_str())) m_utf8Signature = true;
+  const size_t length = text.size();
+  text.append(kParsePadding, '\0');
+  const char* start = text.c_str();
+  const char* end = Lib(this)->Parse(start, nullptr, static_cast<::TiXmlEncoding>(encoding));
+  // A position inside the padding is the end of the text.
+  return end && static_cast<size_t>(end - start) > length ? start + length : end;
 }
 
 std::string TiXmlDocument::FileText() const {

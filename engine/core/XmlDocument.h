@@ -83,6 +83,8 @@ class TiXmlDocument : public TiXmlNode {
   // Drops the previous content before a load.
   void StartLoad();
   bool ParseFileBytes(const char* bytes, size_t size, TiXmlEncoding encoding);
+  // Parses `text` with zero bytes appended (the parser may read a little past the end).
+  const char* ParsePadded(std::string& text, TiXmlEncoding encoding);
   void StoreFileName(const char* fileName);
   void StoreFileName(const wchar_t* fileName);
   // The bytes a save writes in the plain form.

@@ -132,3 +132,25 @@ TEST(XmlPackTest, BadContentFailsAsTheParserSays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlPackTest, TextCutInsideACharacterReadsNothingBeyondIt) {
+  // The parser steps over a UTF-8 sequence by the length its lead byte announces; what lies
+  // after the content must not reach the tree.
+  const std::string withGarbage = std::string("<r>ab\xFC", 6) + "<x a='1'/>";
+  const std::string withZeros = std::string("<r>ab\xFC", 6) + std::string(10, '\0');
+  zelxml::TiXmlDocument a;
+  zelxml::TiXmlDocument b;
+  a.LoadFromMemory(withGarbage.data(), 6);
+  b.LoadFromMemory(withZeros.data(), 6);
+  std::string printedA;
+  std::string printedB;
+  a.Print(printedA, 0);
+  b.Print(printedB, 0);
+  EXPECT_EQ(printedA, printedB);
+  EXPECT_EQ(printedA.find("x a"), std::string::npos);
+  EXPECT_EQ(a.ErrorId(), b.ErrorId());
+}
+
+}  // namespace
