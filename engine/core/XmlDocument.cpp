@@ -1,0 +1,132 @@
+#include "core/XmlDocument.h"
+
+#include "core/XmlElement.h"
+#include "core/XmlPack.h"
+#include "core/XmlWrap.h"
+
+namespace zelxml {
+
+namespace {
+
+::TiXmlDocument* Lib(const TiXmlDocument* document) {
+  return static_cast<::TiXmlDocument*>(CXmlWrap::Lib(static_cast<const TiXmlNode*>(document)));
+}
+
+// The library keeps a node's position protected; a load resets the document's own.
+struct CLocationAccess : ::TiXmlDocument {
+  using Member = TiXmlCursor(::TiXmlBase::*);
+  static Member Location() { return &CLocationAccess::location; }
+};
+
+void* CopyDocument(const TiXmlDocument& copy) {
+  ::TiXmlDocument* document = new ::TiXmlDocument(*Lib(&copy));
+  CXmlWrap::ForgetCopiedWrappers(document);
+  return CXmlWrap::Handle(document);
+}
+
+// Zero bytes after the end of every text handed to the parser. The parser steps over a UTF-8
+// lead byte by the length the byte announces, even when the text ends inside that sequence, and
+// would read past the end of a text held in a buffer of its own length.
+const size_t kParsePadding = 16;
+
+bool BeginsWithSignature(const char* text) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  return bytes && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+}
+
+}  // namespace
+
+TiXmlDocument::TiXmlDocument() : TiXmlNode(CXmlWrap::Handle(new ::TiXmlDocument())) {}
+TiXmlDocument::TiXmlDocument(const char* fileName)
+    : TiXmlNode(CXmlWrap::Handle(new ::TiXmlDocument(fileName ? fileName : ""))) {}
+TiXmlDocument::TiXmlDocument(const std::string& fileName) : TiXmlDocument(fileName.c_str()) {}
+TiXmlDocument::TiXmlDocument(const wchar_t* fileName) : TiXmlDocument() {
+  if (fileName) m_wideValue = fileName;
+}
+TiXmlDocument::TiXmlDocument(const std::wstring& fileName) : TiXmlDocument(fileName.c_str()) {}
+TiXmlDocument::TiXmlDocument(const TiXmlDocument& copy)
+    : TiXmlNode(CopyDocument(copy)), m_utf8Signature(copy.m_utf8Signature) {
+  m_wideValue = copy.m_wideValue;
+  SetUserData(const_cast<void*>(copy.GetUserData()));
+}
+TiXmlDocument::TiXmlDocument(const SXmlAdopt&, void* lib) : TiXmlNode(lib) {}
+TiXmlDocument::~TiXmlDocument() = default;
+
+TiXmlDocument& TiXmlDocument::operator=(const TiXmlDocument& copy) {
+  if (this == &copy) return *this;
+  ::TiXmlDocument* self = Lib(this);
+  CXmlWrap::Release(self, false);
+  *self = *Lib(&copy);
+  CXmlWrap::ForgetCopiedWrappers(self);
+  CXmlWrap::Attach(this, self);
+  m_utf8Signature = copy.m_utf8Signature;
+  m_wideValue = copy.m_wideValue;
+  SetUserData(const_cast<void*>(copy.GetUserData()));
+  return *this;
+}
+
+void TiXmlDocument::StartLoad() {
+  Clear();
+  (Lib(this)->*CLocationAccess::Location()).Clear();
+  m_utf8Signature = false;
+}
+
+bool TiXmlDocument::LoadFromMemory(const void* bytes, size_t size, TiXmlEncoding encoding) {
+  StartLoad();
+  if (!bytes || !size) return false;
+  return ParseFileBytes(static_cast<const char*>(bytes), size, encoding);
+}
+
+bool TiXmlDocument::ParseFileBytes(const char* bytes, size_t size, TiXmlEncoding encoding) {
+  std::string text = CXmlPack::ParseText(bytes, size);
+  ParsePadded(text, encoding);
+  return !Error();
+}
+
+const char* TiXmlDocument::Parse(const char* text, TiXmlEncoding encoding) {
+  std::string copy = text ? text : "";
+  const char* end = ParsePadded(copy, encoding);
+  return end ? text + (end - copy.c_str()) : nullptr;
+}
+
+const char* TiXmlDocument::ParsePadded(std::string& text, TiXmlEncoding encoding) {
+  if (encoding == TIXML_ENCODING_UNKNOWN && BeginsWithSignature(text.c_str())) m_utf8Signature = true;
+  const size_t length = text.size();
+  text.append(kParsePadding, '\0');
+  const char* start = text.c_str();
+  const char* end = Lib(this)->Parse(start, nullptr, static_cast<::TiXmlEncoding>(encoding));
+  // A position inside the padding is the end of the text.
+  return end && static_cast<size_t>(end - start) > length ? start + length : end;
+}
+
+std::string TiXmlDocument::FileText() const {
+  std::string text;
+  if (m_utf8Signature) text = "\xEF\xBB\xBF";
+  Print(text, 0);
+  return text;
+}
+
+bool TiXmlDocument::Error() const { return Lib(this)->Error(); }
+int TiXmlDocument::ErrorId() const { return Lib(this)->ErrorId(); }
+const char* TiXmlDocument::ErrorDesc() const { return Lib(this)->ErrorDesc(); }
+int TiXmlDocument::ErrorRow() const { return Lib(this)->ErrorRow(); }
+int TiXmlDocument::ErrorCol() const { return Lib(this)->ErrorCol(); }
+
+void TiXmlDocument::SetError(int errorId) {
+  if (errorId <= TIXML_NO_ERROR || errorId >= TIXML_ERROR_STRING_COUNT) errorId = TIXML_ERROR;
+  Lib(this)->SetError(errorId, nullptr, nullptr, ::TIXML_ENCODING_UNKNOWN);
+}
+
+void TiXmlDocument::ClearError() { Lib(this)->ClearError(); }
+void TiXmlDocument::SetTabSize(int tabSize) { Lib(this)->SetTabSize(tabSize); }
+int TiXmlDocument::TabSize() const { return Lib(this)->TabSize(); }
+void TiXmlDocument::Print() const { Print(stdout, 0); }
+
+TiXmlNode* TiXmlDocument::Clone() const {
+  TiXmlDocument* clone = TiXmlNode::Clone()->ToDocument();
+  clone->m_utf8Signature = m_utf8Signature;
+  clone->m_wideValue = m_wideValue;
+  return clone;
+}
+
+}  // namespace zelxml

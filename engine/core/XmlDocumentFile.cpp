@@ -1,0 +1,159 @@
+// Loading and saving XML documents through the engine file object and file system, and printing
+// nodes into the file object.
+#include "core/XmlDocument.h"
+
+#include <cstdint>
+
+#include "core/DebugLog.h"
+#include "core/XmlPack.h"
+
+#if __has_include("core/FileWinPC.h")
+#include "core/FileWinPC.h"
+#define ZEL_XML_HAS_FILE_OBJECT 1
+#endif
+
+namespace zelxml {
+
+namespace {
+
+const wchar_t kSource[] = L"..\\Core\\Source\\XmlDocument";
+
+template <class Char>
+bool IsEmptyName(const Char* name) {
+  return !name || !*name;
+}
+
+#ifdef ZEL_XML_HAS_FILE_OBJECT
+// Resource kinds a load searches, and those a save considers.
+const uint32_t kLoadTypes = 0x20;
+const uint32_t kSaveTypes = 0x0FFFFFFF;
+// File object modes and kinds.
+const int kModeWholeFile = 1;
+const int kModeWriteBinary = 3;
+const int kModeWriteText = 4;
+const int kKindStream = 2;
+#endif
+
+}  // namespace
+
+void TiXmlDocument::StoreFileName(const char* fileName) { SetValue(fileName ? fileName : ""); }
+
+void TiXmlDocument::StoreFileName(const wchar_t* fileName) {
+  SetValue("");
+  m_wideValue = fileName ? fileName : L"";
+}
+
+#ifdef ZEL_XML_HAS_FILE_OBJECT
+
+void TiXmlBase::Print(zelfile::CFileWinPC& file, int depth) const {
+  std::string text;
+  Print(text, depth);
+  if (!text.empty()) file.Puts(text.c_str());
+}
+
+template <class Char>
+bool TiXmlDocument::LoadNamed(const Char* fileName, TiXmlEncoding encoding) {
+  StartLoad();
+  StoreFileName(fileName);
+  zelfile::CFileWinPC file;
+  if (IsEmptyName(fileName) || !file.OpenFS(fileName, kModeWholeFile, true, kLoadTypes)) {
+    SetError(TIXML_ERROR_OPENING_FILE);
+    return false;
+  }
+  const uint32_t size = file.Size();
+  if (!size) {
+    file.Close();
+    return false;
+  }
+  const char* bytes = static_cast<const char*>(file.GetBuffer());
+  std::string content;
+  if (!bytes) {
+    content.resize(size);
+    if (file.Read(&content[0], size, 1) != 1) {
+      SetError(TIXML_ERROR_OPENING_FILE);
+      file.Close();
+      return false;
+    }
+    bytes = content.data();
+  }
+  const bool parsed = ParseFileBytes(bytes, size, encoding);
+  file.Close();
+  return parsed;
+}
+
+template <class Char>
+bool TiXmlDocument::SaveNamed(const Char* fileName, bool pack) const {
+  if (IsEmptyName(fileName)) return false;
+  const std::string text = FileText();
+  zelfile::CFileWinPC file;
+  if (!file.OpenFS(fileName, kModeWriteText, true, kSaveTypes)) return false;
+  bool written = text.empty() || file.Puts(text.c_str());
+  // The packed form replaces exactly the file just written: reopened by its path, not searched
+  // again (a search could find another file of that name).
+  const std::wstring fullName = file.GetFullName();
+  file.Close();
+  if (!written || !pack) return written;
+  const std::string packed = CXmlPack::Pack(text);
+  if (!file.Open(fullName.c_str(), kModeWriteBinary, kKindStream)) return false;
+  written = file.Write(packed.data(), 1, static_cast<uint32_t>(packed.size())) == packed.size();
+  file.Close();
+  return written;
+}
+
+#else
+
+void TiXmlBase::Print(zelfile::CFileWinPC&, int) const {
+  ZEL_LOG_WARNING("", kSource, L"TiXmlBase::Print. The file object is not available in this build");
+}
+
+template <class Char>
+bool TiXmlDocument::LoadNamed(const Char* fileName, TiXmlEncoding) {
+  StartLoad();
+  StoreFileName(fileName);
+  ZEL_LOG_WARNING("", kSource, L"TiXmlDocument::LoadFile. The file object is not available in this build");
+  SetError(TIXML_ERROR_OPENING_FILE);
+  return false;
+}
+
+template <class Char>
+bool TiXmlDocument::SaveNamed(const Char*, bool) const {
+  ZEL_LOG_WARNING("", kSource, L"TiXmlDocument::SaveFile. The file object is not available in this build");
+  return false;
+}
+
+#endif
+
+bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding) { return LoadNamed(fileName, encoding); }
+bool TiXmlDocument::LoadFile(const std::string& fileName, TiXmlEncoding encoding) {
+  return LoadNamed(fileName.c_str(), encoding);
+}
+bool TiXmlDocument::LoadFile(const wchar_t* fileName, TiXmlEncoding encoding) {
+  return LoadNamed(fileName, encoding);
+}
+bool TiXmlDocument::LoadFile(const std::wstring& fileName, TiXmlEncoding encoding) {
+  return LoadNamed(fileName.c_str(), encoding);
+}
+
+bool TiXmlDocument::LoadFile(TiXmlEncoding encoding) {
+  // Copies: a load stores the name it is given over the stored ones.
+  const std::string narrow = Value();
+  const std::wstring wide = m_wideValue;
+  if (!narrow.empty() && LoadNamed(narrow.c_str(), encoding)) return true;
+  if (wide.empty()) return false;
+  return LoadNamed(wide.c_str(), encoding);
+}
+
+bool TiXmlDocument::SaveFile(const char* fileName, bool pack) const { return SaveNamed(fileName, pack); }
+bool TiXmlDocument::SaveFile(const std::string& fileName, bool pack) const { return SaveNamed(fileName.c_str(), pack); }
+bool TiXmlDocument::SaveFile(const wchar_t* fileName, bool pack) const { return SaveNamed(fileName, pack); }
+bool TiXmlDocument::SaveFile(const std::wstring& fileName, bool pack) const {
+  return SaveNamed(fileName.c_str(), pack);
+}
+
+bool TiXmlDocument::SaveFile(bool pack) const {
+  const std::string narrow = Value();
+  if (!narrow.empty() && SaveNamed(narrow.c_str(), pack)) return true;
+  return !m_wideValue.empty() && SaveNamed(m_wideValue.c_str(), pack);
+}
+
+}  // namespace zelxml

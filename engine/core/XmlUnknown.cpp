@@ -1,0 +1,11 @@
+#include "core/XmlUnknown.h"
+
+#include "core/XmlWrap.h"
+
+namespace zelxml {
+
+TiXmlUnknown::TiXmlUnknown() : TiXmlNode(CXmlWrap::Handle(new ::TiXmlUnknown())) {}
+TiXmlUnknown::TiXmlUnknown(const SXmlAdopt&, void* lib) : TiXmlNode(lib) {}
+TiXmlUnknown::~TiXmlUnknown() = default;
+
+}  // namespace zelxml
