@@ -95,7 +95,8 @@ TEST_P(QuadCoverageTest, CoversExactlyTheIntegerPixels) {
     declaration->Release();
   }
   End();
-  SavePicture(c.pretransformed ? "d3d9_quad_screen" : "d3d9_quad_2d");
+  SavePicture(std::string(c.pretransformed ? "d3d9_quad_screen_" : "d3d9_quad_2d_") +
+              std::to_string(c.left) + "_" + std::to_string(c.top));
   std::vector<uint32_t> pixels = ReadBack();
   ASSERT_FALSE(pixels.empty());
   for (int y = c.top - 1; y <= c.bottom; ++y) {
@@ -111,6 +112,38 @@ INSTANTIATE_TEST_SUITE_P(Quads, QuadCoverageTest,
                                            SCoverageCase{true, 1, 1, 2, 2},
                                            SCoverageCase{false, 10, 8, 30, 20},
                                            SCoverageCase{false, 5, 30, 6, 47}));
+
+// Direct3D's winding: D3DCULL_CCW (the default) drops triangles that run counter-clockwise on
+// screen, D3DCULL_CW clockwise ones.
+struct SCullCase {
+  DWORD cull;
+  bool clockwise;
+  bool drawn;
+};
+
+class CullTest : public GLDevicePixelTest, public ::testing::WithParamInterface<SCullCase> {};
+
+TEST_P(CullTest, DropsTheFacesOfTheCullMode) {
+  const SCullCase& c = GetParam();
+  Begin(kBackground);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, c.cull), D3D_OK);
+  if (c.clockwise) {
+    DrawScreenQuad(-0.5f, -0.5f, 63.5f, 47.5f, 0.5f, 0xFFFFFFFF);
+  } else {
+    DrawScreenQuad(63.5f, -0.5f, -0.5f, 47.5f, 0.5f, 0xFFFFFFFF);
+  }
+  End();
+  std::vector<uint32_t> pixels = ReadBack();
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(Pixel(pixels, 20, 20), c.drawn ? 0xFFFFFFu : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CullTest,
+                         ::testing::Values(SCullCase{D3DCULL_CCW, true, true},
+                                           SCullCase{D3DCULL_CCW, false, false},
+                                           SCullCase{D3DCULL_CW, true, false},
+                                           SCullCase{D3DCULL_CW, false, true},
+                                           SCullCase{D3DCULL_NONE, false, true}));
 
 TEST_F(GLDevicePixelTest, BlendsWithSourceAlphaAndItsInverse) {
   Begin(0xFF0000FF);

@@ -126,7 +126,7 @@ void CDeviceBase::ForgetObject(const void* object) {
   }
   if (s.declaration == object) s.declaration = nullptr;
   if (s.shader == object) s.shader = nullptr;
-  for (IDirect3DBaseTexture9*& texture : s.textures) {
+  for (CTexture9*& texture : s.textures) {
     if (texture == object) texture = nullptr;
   }
 }
@@ -286,6 +286,23 @@ HRESULT CDeviceBase::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3D
     return D3DERR_INVALIDCALL;
   }
   *buffer = new CVertexBuffer9(this, length, usage, fvf, pool);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                   void** sharedHandle) {
+  Note("CreateTexture(%u, %u, %u, 0x%x, %d, %d)", width, height, levels, usage, int(format),
+       int(pool));
+  if (!texture || width == 0 || height == 0 || sharedHandle || width > 4096 || height > 4096) {
+    return D3DERR_INVALIDCALL;
+  }
+  if ((format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) || usage != 0 ||
+      (pool != D3DPOOL_MANAGED && pool != D3DPOOL_DEFAULT)) {
+    WarnUnsupportedOnce("a texture other than A8R8G8B8 or X8R8G8B8, usage 0, managed or default");
+    return D3DERR_INVALIDCALL;
+  }
+  *texture = new CTexture9(this, width, height, levels, format, pool);
   return D3D_OK;
 }
 
@@ -536,7 +553,15 @@ HRESULT CDeviceBase::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
 HRESULT CDeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   Note("SetTexture(%u, %s)", stage, texture ? "texture" : "null");
   if (stage >= kMaxStages) return D3DERR_INVALIDCALL;
-  m_state.textures[stage] = texture;
+  // Every texture is one of this layer's 2D textures (the only kind CreateTexture makes).
+  m_state.textures[stage] = static_cast<CTexture9*>(static_cast<IDirect3DTexture9*>(texture));
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
+  if (!texture || stage >= kMaxStages) return D3DERR_INVALIDCALL;
+  *texture = m_state.textures[stage];
+  if (*texture) (*texture)->AddRef();
   return D3D_OK;
 }
 
