@@ -48,6 +48,33 @@ TEST_F(GLDevicePixelTest, ClearColourReadsBackAsBlueGreenRed) {
   SavePicture("d3d9_clear");
 }
 
+TEST_F(GLDevicePixelTest, PresentsIntoTheWindowAndEventQueriesComplete) {
+  IDirect3DQuery9* query = nullptr;
+  ASSERT_EQ(m_device->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+  ASSERT_EQ(m_device->CreateQuery(D3DQUERYTYPE(9), nullptr), D3DERR_NOTAVAILABLE);
+  for (int frame = 0; frame < 3; ++frame) {
+    Begin(0xFF336699);
+    End();
+    ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+    RECT destination;
+    destination.left = 8;
+    destination.top = 4;
+    destination.right = 40;
+    destination.bottom = 28;
+    EXPECT_EQ(m_device->Present(nullptr, frame == 1 ? &destination : nullptr, nullptr, nullptr),
+              D3D_OK);
+    HRESULT answer = S_FALSE;
+    for (int poll = 0; poll < 1000000 && answer == S_FALSE; ++poll) {
+      answer = query->GetData(nullptr, 0, D3DGETDATA_FLUSH);
+    }
+    EXPECT_EQ(answer, S_OK);
+  }
+  EXPECT_EQ(m_device->BeginScene(), D3D_OK);
+  EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(m_device->EndScene(), D3D_OK);
+  query->Release();
+}
+
 // A quad meant to cover the pixels [left, right) x [top, bottom), drawn the way the engine does
 // it: either pre-transformed from (x - 0.5, y - 0.5), or through the 2D view and projection
 // (y reflected about the centre, 2 / size scales) with the -0.5 pixel offsets in the world.

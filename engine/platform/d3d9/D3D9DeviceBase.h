@@ -14,6 +14,7 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Objects.h"
+#include "platform/d3d9/D3D9StateTable.h"
 
 namespace zeld3d9 {
 
@@ -167,7 +168,11 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   enum class ELost { Ok, Lost, NotReset };
 
   void SetDefaultState();
-  HRESULT Draw(const char* name, SDrawRequest request, UINT primitiveCount);
+  HRESULT Draw(SDrawRequest request, UINT primitiveCount);
+  SLightSlot* FindLight(DWORD index);
+  // Checks a value against the state's table row and stores it; the refusals warn once.
+  HRESULT StoreState(EStateKind kind, DWORD id, DWORD value, DWORD* slot);
+  HRESULT ReadState(EStateKind kind, DWORD id, const DWORD* slot, DWORD* value);
   D3DMATRIX* TransformSlot(D3DTRANSFORMSTATETYPE state);
 
   IDirect3D9* m_d3d;
