@@ -48,6 +48,33 @@ TEST_F(GLDevicePixelTest, ClearColourReadsBackAsBlueGreenRed) {
   SavePicture("d3d9_clear");
 }
 
+TEST_F(GLDevicePixelTest, PresentsIntoTheWindowAndEventQueriesComplete) {
+  IDirect3DQuery9* query = nullptr;
+  ASSERT_EQ(m_device->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+  ASSERT_EQ(m_device->CreateQuery(D3DQUERYTYPE(9), nullptr), D3DERR_NOTAVAILABLE);
+  for (int frame = 0; frame < 3; ++frame) {
+    Begin(0xFF336699);
+    End();
+    ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+    RECT destination;
+    destination.left = 8;
+    destination.top = 4;
+    destination.right = 40;
+    destination.bottom = 28;
+    EXPECT_EQ(m_device->Present(nullptr, frame == 1 ? &destination : nullptr, nullptr, nullptr),
+              D3D_OK);
+    HRESULT answer = S_FALSE;
+    for (int poll = 0; poll < 1000000 && answer == S_FALSE; ++poll) {
+      answer = query->GetData(nullptr, 0, D3DGETDATA_FLUSH);
+    }
+    EXPECT_EQ(answer, S_OK);
+  }
+  EXPECT_EQ(m_device->BeginScene(), D3D_OK);
+  EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(m_device->EndScene(), D3D_OK);
+  query->Release();
+}
+
 // A quad meant to cover the pixels [left, right) x [top, bottom), drawn the way the engine does
 // it: either pre-transformed from (x - 0.5, y - 0.5), or through the 2D view and projection
 // (y reflected about the centre, 2 / size scales) with the -0.5 pixel offsets in the world.
@@ -95,7 +122,8 @@ TEST_P(QuadCoverageTest, CoversExactlyTheIntegerPixels) {
     declaration->Release();
   }
   End();
-  SavePicture(c.pretransformed ? "d3d9_quad_screen" : "d3d9_quad_2d");
+  SavePicture(std::string(c.pretransformed ? "d3d9_quad_screen_" : "d3d9_quad_2d_") +
+              std::to_string(c.left) + "_" + std::to_string(c.top));
   std::vector<uint32_t> pixels = ReadBack();
   ASSERT_FALSE(pixels.empty());
   for (int y = c.top - 1; y <= c.bottom; ++y) {
@@ -111,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(Quads, QuadCoverageTest,
                                            SCoverageCase{true, 1, 1, 2, 2},
                                            SCoverageCase{false, 10, 8, 30, 20},
                                            SCoverageCase{false, 5, 30, 6, 47}));
+
+// Direct3D's winding: D3DCULL_CCW (the default) drops triangles that run counter-clockwise on
+// screen, D3DCULL_CW clockwise ones.
+struct SCullCase {
+  DWORD cull;
+  bool clockwise;
+  bool drawn;
+};
+
+class CullTest : public GLDevicePixelTest, public ::testing::WithParamInterface<SCullCase> {};
+
+TEST_P(CullTest, DropsTheFacesOfTheCullMode) {
+  const SCullCase& c = GetParam();
+  Begin(kBackground);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, c.cull), D3D_OK);
+  if (c.clockwise) {
+    DrawScreenQuad(-0.5f, -0.5f, 63.5f, 47.5f, 0.5f, 0xFFFFFFFF);
+  } else {
+    DrawScreenQuad(63.5f, -0.5f, -0.5f, 47.5f, 0.5f, 0xFFFFFFFF);
+  }
+  End();
+  std::vector<uint32_t> pixels = ReadBack();
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(Pixel(pixels, 20, 20), c.drawn ? 0xFFFFFFu : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CullTest,
+                         ::testing::Values(SCullCase{D3DCULL_CCW, true, true},
+                                           SCullCase{D3DCULL_CCW, false, false},
+                                           SCullCase{D3DCULL_CW, true, false},
+                                           SCullCase{D3DCULL_CW, false, true},
+                                           SCullCase{D3DCULL_NONE, false, true}));
 
 TEST_F(GLDevicePixelTest, BlendsWithSourceAlphaAndItsInverse) {
   Begin(0xFF0000FF);

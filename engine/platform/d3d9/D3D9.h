@@ -38,7 +38,21 @@ class IDirect3DVertexBuffer9 : public IDirect3DResource9 {
   virtual HRESULT Unlock() = 0;
 };
 
-class IDirect3DBaseTexture9 : public IDirect3DResource9 {};
+class IDirect3DBaseTexture9 : public IDirect3DResource9 {
+ public:
+  virtual DWORD GetLevelCount() = 0;
+};
+
+// A 2D texture: level 0 is the full size, each further level half the one before (at least 1).
+class IDirect3DTexture9 : public IDirect3DBaseTexture9 {
+ public:
+  virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
+  // Rows top first, Pitch bytes apart, 4 bytes a pixel B, G, R, A (X8R8G8B8: the fourth byte is
+  // ignored). The rectangle must be null (the whole level). Locks of one level do not nest.
+  virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                           DWORD flags) = 0;
+  virtual HRESULT UnlockRect(UINT level) = 0;
+};
 
 class IDirect3DVertexDeclaration9 : public IUnknown {
  public:
@@ -84,6 +98,10 @@ class IDirect3DDevice9 : public IUnknown {
   virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) = 0;
   virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                      IDirect3DVertexBuffer9** buffer, void** sharedHandle) = 0;
+  // A8R8G8B8 or X8R8G8B8 in the managed or default pool, usage 0; levels 0 makes the full chain.
+  virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                void** sharedHandle) = 0;
   virtual HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                           IDirect3DVertexDeclaration9** declaration) = 0;
   virtual HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) = 0;
@@ -106,6 +124,7 @@ class IDirect3DDevice9 : public IUnknown {
   virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
   virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
   virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;
+  virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) = 0;
   virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
                                        DWORD value) = 0;
   virtual HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,

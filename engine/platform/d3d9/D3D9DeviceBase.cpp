@@ -126,7 +126,7 @@ void CDeviceBase::ForgetObject(const void* object) {
   }
   if (s.declaration == object) s.declaration = nullptr;
   if (s.shader == object) s.shader = nullptr;
-  for (IDirect3DBaseTexture9*& texture : s.textures) {
+  for (CTexture9*& texture : s.textures) {
     if (texture == object) texture = nullptr;
   }
 }
@@ -286,6 +286,23 @@ HRESULT CDeviceBase::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3D
     return D3DERR_INVALIDCALL;
   }
   *buffer = new CVertexBuffer9(this, length, usage, fvf, pool);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                   void** sharedHandle) {
+  Note("CreateTexture(%u, %u, %u, 0x%x, %d, %d)", width, height, levels, usage, int(format),
+       int(pool));
+  if (!texture || width == 0 || height == 0 || sharedHandle || width > 4096 || height > 4096) {
+    return D3DERR_INVALIDCALL;
+  }
+  if ((format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) || usage != 0 ||
+      (pool != D3DPOOL_MANAGED && pool != D3DPOOL_DEFAULT)) {
+    WarnUnsupportedOnce("a texture other than A8R8G8B8 or X8R8G8B8, usage 0, managed or default");
+    return D3DERR_INVALIDCALL;
+  }
+  *texture = new CTexture9(this, width, height, levels, format, pool);
   return D3D_OK;
 }
 
@@ -453,11 +470,9 @@ HRESULT CDeviceBase::SetLight(DWORD index, const D3DLIGHT9* light) {
   if (light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL || light->Range < 0) {
     return D3DERR_INVALIDCALL;
   }
-  for (SLightSlot& slot : m_state.lights) {
-    if (slot.index == index) {
-      slot.light = *light;
-      return D3D_OK;
-    }
+  if (SLightSlot* found = FindLight(index)) {
+    found->light = *light;
+    return D3D_OK;
   }
   SLightSlot slot;
   slot.index = index;
@@ -466,23 +481,23 @@ HRESULT CDeviceBase::SetLight(DWORD index, const D3DLIGHT9* light) {
   return D3D_OK;
 }
 
-HRESULT CDeviceBase::GetLight(DWORD index, D3DLIGHT9* light) {
-  if (!light) return D3DERR_INVALIDCALL;
-  for (const SLightSlot& slot : m_state.lights) {
-    if (slot.index == index) {
-      *light = slot.light;
-      return D3D_OK;
-    }
+SLightSlot* CDeviceBase::FindLight(DWORD index) {
+  for (SLightSlot& slot : m_state.lights) {
+    if (slot.index == index) return &slot;
   }
-  return D3DERR_INVALIDCALL;
+  return nullptr;
+}
+
+HRESULT CDeviceBase::GetLight(DWORD index, D3DLIGHT9* light) {
+  SLightSlot* found = FindLight(index);
+  if (!light || !found) return D3DERR_INVALIDCALL;
+  *light = found->light;
+  return D3D_OK;
 }
 
 HRESULT CDeviceBase::LightEnable(DWORD index, BOOL enable) {
   Note("LightEnable(%u, %d)", index, enable ? 1 : 0);
-  SLightSlot* found = nullptr;
-  for (SLightSlot& slot : m_state.lights) {
-    if (slot.index == index) found = &slot;
-  }
+  SLightSlot* found = FindLight(index);
   if (!found) {
     // Direct3D enables a light never set with its default parameters: a white directional one.
     SLightSlot slot;
@@ -506,37 +521,49 @@ HRESULT CDeviceBase::LightEnable(DWORD index, BOOL enable) {
 }
 
 HRESULT CDeviceBase::GetLightEnable(DWORD index, BOOL* enable) {
-  if (!enable) return D3DERR_INVALIDCALL;
-  for (const SLightSlot& slot : m_state.lights) {
-    if (slot.index == index) {
-      *enable = slot.enabled ? TRUE : FALSE;
-      return D3D_OK;
-    }
+  SLightSlot* found = FindLight(index);
+  if (!enable || !found) return D3DERR_INVALIDCALL;
+  *enable = found->enabled ? TRUE : FALSE;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::StoreState(EStateKind kind, DWORD id, DWORD value, DWORD* slot) {
+  const SStateInfo* info = FindState(kind, id);
+  if (!info || !info->accepts(value)) {
+    WarnUnsupportedState(kind, id, value, info != nullptr);
+    return D3DERR_INVALIDCALL;
   }
-  return D3DERR_INVALIDCALL;
+  *slot = value;
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::ReadState(EStateKind kind, DWORD id, const DWORD* slot, DWORD* value) {
+  if (!value || !FindState(kind, id)) return D3DERR_INVALIDCALL;
+  *value = *slot;
+  return D3D_OK;
 }
 
 HRESULT CDeviceBase::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   Note("SetRenderState(%s, %u)", StateName(EStateKind::Render, state), value);
-  const SStateInfo* info = FindState(EStateKind::Render, state);
-  if (!info || !info->accepts(value)) {
-    WarnUnsupportedState(EStateKind::Render, state, value, info != nullptr);
-    return D3DERR_INVALIDCALL;
-  }
-  m_state.render[state] = value;
-  return D3D_OK;
+  return StoreState(EStateKind::Render, state, value, &m_state.render[state & 0xFF]);
 }
 
 HRESULT CDeviceBase::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-  if (!value || !FindState(EStateKind::Render, state)) return D3DERR_INVALIDCALL;
-  *value = m_state.render[state];
-  return D3D_OK;
+  return ReadState(EStateKind::Render, state, &m_state.render[state & 0xFF], value);
 }
 
 HRESULT CDeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   Note("SetTexture(%u, %s)", stage, texture ? "texture" : "null");
   if (stage >= kMaxStages) return D3DERR_INVALIDCALL;
-  m_state.textures[stage] = texture;
+  // Every texture is one of this layer's 2D textures (the only kind CreateTexture makes).
+  m_state.textures[stage] = static_cast<CTexture9*>(static_cast<IDirect3DTexture9*>(texture));
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
+  if (!texture || stage >= kMaxStages) return D3DERR_INVALIDCALL;
+  *texture = m_state.textures[stage];
+  if (*texture) (*texture)->AddRef();
   return D3D_OK;
 }
 
@@ -545,42 +572,24 @@ HRESULT CDeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE 
   Note("SetTextureStageState(%u, %s, %u)", stage, StateName(EStateKind::TextureStage, type),
        value);
   if (stage >= kMaxStages) return D3DERR_INVALIDCALL;
-  const SStateInfo* info = FindState(EStateKind::TextureStage, type);
-  if (!info || !info->accepts(value)) {
-    WarnUnsupportedState(EStateKind::TextureStage, type, value, info != nullptr);
-    return D3DERR_INVALIDCALL;
-  }
-  m_state.stage[stage][type] = value;
-  return D3D_OK;
+  return StoreState(EStateKind::TextureStage, type, value, &m_state.stage[stage][type & 31]);
 }
 
 HRESULT CDeviceBase::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
                                           DWORD* value) {
-  if (!value || stage >= kMaxStages || !FindState(EStateKind::TextureStage, type)) {
-    return D3DERR_INVALIDCALL;
-  }
-  *value = m_state.stage[stage][type];
-  return D3D_OK;
+  if (stage >= kMaxStages) return D3DERR_INVALIDCALL;
+  return ReadState(EStateKind::TextureStage, type, &m_state.stage[stage][type & 31], value);
 }
 
 HRESULT CDeviceBase::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
   Note("SetSamplerState(%u, %s, %u)", sampler, StateName(EStateKind::Sampler, type), value);
   if (sampler >= kMaxStages) return D3DERR_INVALIDCALL;
-  const SStateInfo* info = FindState(EStateKind::Sampler, type);
-  if (!info || !info->accepts(value)) {
-    WarnUnsupportedState(EStateKind::Sampler, type, value, info != nullptr);
-    return D3DERR_INVALIDCALL;
-  }
-  m_state.sampler[sampler][type] = value;
-  return D3D_OK;
+  return StoreState(EStateKind::Sampler, type, value, &m_state.sampler[sampler][type & 15]);
 }
 
 HRESULT CDeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) {
-  if (!value || sampler >= kMaxStages || !FindState(EStateKind::Sampler, type)) {
-    return D3DERR_INVALIDCALL;
-  }
-  *value = m_state.sampler[sampler][type];
-  return D3D_OK;
+  if (sampler >= kMaxStages) return D3DERR_INVALIDCALL;
+  return ReadState(EStateKind::Sampler, type, &m_state.sampler[sampler][type & 15], value);
 }
 
 HRESULT CDeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
@@ -618,7 +627,7 @@ HRESULT CDeviceBase::GetVertexShaderConstantF(UINT start, float* data, UINT coun
   return D3D_OK;
 }
 
-HRESULT CDeviceBase::Draw(const char* name, SDrawRequest request, UINT primitiveCount) {
+HRESULT CDeviceBase::Draw(SDrawRequest request, UINT primitiveCount) {
   request.vertexCount = VertexCount(request.type, primitiveCount);
   if (request.vertexCount == 0 || !m_inScene || !m_state.declaration) {
     if (!m_state.declaration && m_inScene) {
@@ -630,7 +639,6 @@ HRESULT CDeviceBase::Draw(const char* name, SDrawRequest request, UINT primitive
     WarnUnsupportedOnce("D3DPT_POINTLIST");
     return D3DERR_INVALIDCALL;
   }
-  (void)name;
   if (m_lost != ELost::Ok) return D3D_OK;
   return BackEndDraw(request);
 }
@@ -640,7 +648,7 @@ HRESULT CDeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT
   SDrawRequest request;
   request.type = type;
   request.startVertex = startVertex;
-  return Draw("DrawPrimitive", request, count);
+  return Draw(request, count);
 }
 
 HRESULT CDeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data,
@@ -651,7 +659,7 @@ HRESULT CDeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const vo
   request.type = type;
   request.userVertices = data;
   request.userStride = stride;
-  HRESULT hr = Draw("DrawPrimitiveUP", request, count);
+  HRESULT hr = Draw(request, count);
   m_state.streams[0] = SStream();
   return hr;
 }
@@ -672,7 +680,7 @@ HRESULT CDeviceBase::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UINT ve
   request.userStride = stride;
   request.indices = indices;
   request.indexFormat = indexFormat;
-  HRESULT hr = Draw("DrawIndexedPrimitiveUP", request, count);
+  HRESULT hr = Draw(request, count);
   m_state.streams[0] = SStream();
   return hr;
 }

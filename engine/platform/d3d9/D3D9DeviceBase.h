@@ -14,6 +14,7 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Objects.h"
+#include "platform/d3d9/D3D9StateTable.h"
 
 namespace zeld3d9 {
 
@@ -45,7 +46,7 @@ struct SDeviceState {
   SStream streams[kMaxStreams];
   CVertexDeclaration9* declaration = nullptr;
   CVertexShader9* shader = nullptr;
-  IDirect3DBaseTexture9* textures[kMaxStages] = {};
+  CTexture9* textures[kMaxStages] = {};
   float constants[kMaxShaderConstants][4];
 };
 
@@ -77,6 +78,8 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
   HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                              IDirect3DVertexBuffer9** buffer, void** sharedHandle) override;
+  HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                        D3DPOOL pool, IDirect3DTexture9** texture, void** sharedHandle) override;
   HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                   IDirect3DVertexDeclaration9** declaration) override;
   HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override;
@@ -98,6 +101,7 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
   HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
   HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+  HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
   HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
   HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
   HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
@@ -131,6 +135,7 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   virtual void BackEndDeleteFence(void* fence) = 0;
   virtual void BackEndForgetBuffer(CVertexBuffer9* buffer) = 0;
   virtual void BackEndForgetShader(CVertexShader9* shader) = 0;
+  virtual void BackEndForgetTexture(CTexture9* texture) = 0;
 
   const SDeviceState& State() const { return m_state; }
   const D3DPRESENT_PARAMETERS& Parameters() const { return m_parameters; }
@@ -163,7 +168,11 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   enum class ELost { Ok, Lost, NotReset };
 
   void SetDefaultState();
-  HRESULT Draw(const char* name, SDrawRequest request, UINT primitiveCount);
+  HRESULT Draw(SDrawRequest request, UINT primitiveCount);
+  SLightSlot* FindLight(DWORD index);
+  // Checks a value against the state's table row and stores it; the refusals warn once.
+  HRESULT StoreState(EStateKind kind, DWORD id, DWORD value, DWORD* slot);
+  HRESULT ReadState(EStateKind kind, DWORD id, const DWORD* slot, DWORD* value);
   D3DMATRIX* TransformSlot(D3DTRANSFORMSTATETYPE state);
 
   IDirect3D9* m_d3d;

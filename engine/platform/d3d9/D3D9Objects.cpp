@@ -39,6 +39,7 @@ template class TDeviceChild<IDirect3DVertexDeclaration9>;
 template class TDeviceChild<IDirect3DQuery9>;
 template class TDeviceChild<IDirect3DSurface9>;
 template class TDeviceChild<IDirect3DVertexShader9>;
+template class TDeviceChild<IDirect3DTexture9>;
 
 CVertexBuffer9::CVertexBuffer9(CDeviceBase* device, UINT length, DWORD, DWORD, D3DPOOL)
     : TDeviceChild(device), m_bytes(length, 0) {}
@@ -124,6 +125,52 @@ HRESULT CSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
 HRESULT CSurface9::UnlockRect() {
   if (!m_locked) return D3DERR_INVALIDCALL;
   m_locked = false;
+  return D3D_OK;
+}
+
+CTexture9::CTexture9(CDeviceBase* device, UINT width, UINT height, UINT levels,
+                     D3DFORMAT format, D3DPOOL pool)
+    : TDeviceChild(device), m_format(format), m_pool(pool) {
+  for (UINT i = 0; levels == 0 || i < levels; ++i) {
+    SLevel level;
+    level.width = width;
+    level.height = height;
+    level.pixels.assign(size_t(width) * height * 4, 0);
+    m_levels.push_back(std::move(level));
+    if (width == 1 && height == 1) break;
+    width = width > 1 ? width / 2 : 1;
+    height = height > 1 ? height / 2 : 1;
+  }
+}
+
+CTexture9::~CTexture9() { Device()->BackEndForgetTexture(this); }
+
+HRESULT CTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+  if (!desc || level >= m_levels.size()) return D3DERR_INVALIDCALL;
+  *desc = D3DSURFACE_DESC();
+  desc->Format = m_format;
+  desc->Type = D3DRTYPE_SURFACE;
+  desc->Pool = m_pool;
+  desc->Width = m_levels[level].width;
+  desc->Height = m_levels[level].height;
+  return D3D_OK;
+}
+
+HRESULT CTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+  if (!locked || rect || level >= m_levels.size() || m_levels[level].locked) {
+    return D3DERR_INVALIDCALL;
+  }
+  SLevel& l = m_levels[level];
+  l.locked = true;
+  if (!(flags & D3DLOCK_READONLY)) m_changed = true;
+  locked->pBits = l.pixels.data();
+  locked->Pitch = INT(l.width * 4);
+  return D3D_OK;
+}
+
+HRESULT CTexture9::UnlockRect(UINT level) {
+  if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
+  m_levels[level].locked = false;
   return D3D_OK;
 }
 

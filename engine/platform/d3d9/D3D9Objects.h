@@ -117,6 +117,34 @@ class CSurface9 final : public TDeviceChild<IDirect3DSurface9> {
   bool m_locked = false;
 };
 
+// A texture with a CPU copy of every level (what survives a reset) and a back-end texture made
+// from it when it is drawn.
+class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
+ public:
+  CTexture9(CDeviceBase* device, UINT width, UINT height, UINT levels, D3DFORMAT format,
+            D3DPOOL pool);
+  DWORD GetLevelCount() override { return DWORD(m_levels.size()); }
+  HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+  HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+  HRESULT UnlockRect(UINT level) override;
+
+  struct SLevel {
+    UINT width, height;
+    std::vector<BYTE> pixels;
+    bool locked = false;
+  };
+  const std::vector<SLevel>& Levels() const { return m_levels; }
+  D3DFORMAT Format() const { return m_format; }
+  uint32_t m_backEndName = 0;
+  bool m_changed = true;
+
+ private:
+  ~CTexture9() override;
+  std::vector<SLevel> m_levels;
+  D3DFORMAT m_format;
+  D3DPOOL m_pool;
+};
+
 class CVertexShader9 final : public TDeviceChild<IDirect3DVertexShader9> {
  public:
   CVertexShader9(CDeviceBase* device, std::vector<DWORD> tokens, SVertexProgram program);

@@ -277,6 +277,14 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
   buffer->m_backEndName = 0;
 }
 
+void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
+  if (texture->m_backEndName && MakeCurrent()) {
+    GLuint name = texture->m_backEndName;
+    gl.DeleteTextures(1, &name);
+  }
+  texture->m_backEndName = 0;
+}
+
 void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {
   if (!MakeCurrent()) return;
   for (auto it = m_programs.begin(); it != m_programs.end();) {

@@ -27,6 +27,7 @@ class CGLDevice final : public CDeviceBase {
   void BackEndDeleteFence(void* fence) override;
   void BackEndForgetBuffer(CVertexBuffer9* buffer) override;
   void BackEndForgetShader(CVertexShader9* shader) override;
+  void BackEndForgetTexture(CTexture9* texture) override;
 
  protected:
   HRESULT BackEndReset(const D3DPRESENT_PARAMETERS& parameters) override;
@@ -60,6 +61,7 @@ class CGLDevice final : public CDeviceBase {
   SProgram* FindProgram(const SProgramKey& key);
   void SetUniforms(const SProgram& program, const SProgramKey& key);
   bool ApplyFixedStates();
+  void BindTextures(const SProgramKey& key);
 
   SDL_Window* m_window;
   SDL_GLContext m_context = nullptr;

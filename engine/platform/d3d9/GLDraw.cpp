@@ -76,6 +76,21 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE type) {
   }
 }
 
+GLint AddressMode(DWORD d3d) {
+  switch (d3d) {
+    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+  }
+  return GL_REPEAT;
+}
+
+GLint MinFilter(DWORD min, DWORD mip) {
+  bool linear = min == D3DTEXF_LINEAR;
+  if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (mip == D3DTEXF_LINEAR) return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  return linear ? GL_LINEAR : GL_NEAREST;
+}
+
 float FloatState(DWORD bits) {
   float f;
   std::memcpy(&f, &bits, sizeof(f));
@@ -401,6 +416,43 @@ bool CGLDevice::ApplyFixedStates() {
   return true;
 }
 
+void CGLDevice::BindTextures(const SProgramKey& key) {
+  const SDeviceState& s = State();
+  for (int i = 0; i < kMaxStages; ++i) {
+    if (!key.stages[i].texture) continue;
+    CTexture9* texture = s.textures[i];
+    gl.ActiveTexture(GL_TEXTURE0 + GLenum(i));
+    if (!texture->m_backEndName) {
+      GLuint name = 0;
+      gl.GenTextures(1, &name);
+      texture->m_backEndName = name;
+      texture->m_changed = true;
+    }
+    gl.BindTexture(GL_TEXTURE_2D, texture->m_backEndName);
+    if (texture->m_changed) {
+      // Rows go up in memory order, so v = 0 is the first row as in Direct3D; the X8 format
+      // keeps no alpha, so it reads 1.
+      GLint internal = texture->Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+      const auto& levels = texture->Levels();
+      for (size_t level = 0; level < levels.size(); ++level) {
+        gl.TexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(levels[level].width),
+                      GLsizei(levels[level].height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                      levels[level].pixels.data());
+      }
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
+      texture->m_changed = false;
+    }
+    const DWORD* sampler = s.sampler[i];
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                     sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                     MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
+  }
+  gl.ActiveTexture(GL_TEXTURE0);
+}
+
 HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -411,6 +463,7 @@ HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   SProgram* program = FindProgram(key);
   if (!program || !ApplyFixedStates()) return D3DERR_INVALIDCALL;
   SetUniforms(*program, key);
+  BindTextures(key);
   GLenum mode = PrimitiveMode(request.type);
   if (request.indices) {
     GLenum type = request.indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;

@@ -17,6 +17,7 @@ class CRecordingDevice final : public CDeviceBase {
   void BackEndDeleteFence(void*) override {}
   void BackEndForgetBuffer(CVertexBuffer9*) override {}
   void BackEndForgetShader(CVertexShader9*) override {}
+  void BackEndForgetTexture(CTexture9*) override {}
 
  protected:
   HRESULT BackEndReset(const D3DPRESENT_PARAMETERS&) override { return D3D_OK; }
