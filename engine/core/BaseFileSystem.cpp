@@ -187,17 +187,23 @@ const std::wstring& CBaseFileSystem::GetRootStreamFilesPath() const {
   return m_rootStreamFilesPath;
 }
 
-void CBaseFileSystem::PushSubFolderDataResources(const wchar_t* folder) {
+// An overlay in normal form with a trailing '/'. Leading separators go, except from a full
+// path: an absolute overlay is used as it is.
+static std::wstring OverlayForm(const wchar_t* folder) {
   std::wstring form = FolderForm(folder);
-  zel::RemoveLeadingSeparators(form);
+  if (!zel::IsFullPath(folder)) zel::RemoveLeadingSeparators(form);
+  return form;
+}
+
+void CBaseFileSystem::PushSubFolderDataResources(const wchar_t* folder) {
+  const std::wstring form = OverlayForm(folder);
   if (std::find(m_subFolders.begin(), m_subFolders.end(), form) == m_subFolders.end()) {
     m_subFolders.push_back(form);
   }
 }
 
 void CBaseFileSystem::EraseSubFolderDataResources(const wchar_t* folder) {
-  std::wstring form = FolderForm(folder);
-  zel::RemoveLeadingSeparators(form);
+  const std::wstring form = OverlayForm(folder);
   auto found = std::find(m_subFolders.begin(), m_subFolders.end(), form);
   if (found != m_subFolders.end()) m_subFolders.erase(found);
 }

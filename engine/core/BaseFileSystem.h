@@ -57,6 +57,9 @@ struct SPackEntry {
   uint32_t uncompressedSize = 0;
   SZipEntryPosition position;
   uint32_t externalAttributes = 0;
+  // The pack's folder joined with the entry name (the entry's full-path key): where the entry
+  // lies, whichever key found it.
+  std::wstring fullPath;
 };
 
 // A search result.

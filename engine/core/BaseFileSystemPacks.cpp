@@ -87,6 +87,7 @@ void CBaseFileSystem::FillArrayPackFiles(const std::wstring& folder,
     entry.compressedSize = info.compressedSize;
     entry.uncompressedSize = info.uncompressedSize;
     entry.externalAttributes = info.externalAttributes;
+    entry.fullPath = fullKey;
     ZipGetFilePos(archive, &entry.position);
     m_packEntries.push_back(entry);
   }
@@ -97,10 +98,7 @@ bool CBaseFileSystem::FindFileInPacks(const wchar_t* name, const std::wstring& n
   auto hit = [&](const std::wstring& key, DWORD foundMask, int language) {
     const auto found = m_relativePackIndex.find(key);
     if (found == m_relativePackIndex.end()) return false;
-    const SPackRecord& pack = m_packs[m_packEntries[found->second].pack];
-    std::wstring fullPath = pack.folder;
-    zel::AppendPath(fullPath, key);
-    AddFoundFile(name, fullPath, found->second, foundMask, language);
+    AddFoundFile(name, m_packEntries[found->second].fullPath, found->second, foundMask, language);
     return true;
   };
   for (const STypeEntry& entry : m_typeEntries) {
