@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/DebugLog.h"
@@ -13,8 +14,9 @@
 
 class CFileTestBase : public ::testing::Test {
  protected:
+  // Each test has a folder of its own, so that tests may run side by side.
   explicit CFileTestBase(const std::string& name)
-      : m_dir("file_" + name), m_startFolder(zel::GetCurrentDirectoryW()) {
+      : m_dir("file_" + name + "_" + TestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
     zelcore::InitDebugSystem("", moru_test::Wide(m_dir.Path()).c_str(), L"log.html");
     zelfile::GlobalFileSystemDestroy();
   }
@@ -22,6 +24,13 @@ class CFileTestBase : public ::testing::Test {
     zelfile::GlobalFileSystemDestroy();
     zelcore::GetDebugSystem("").StopLogging();
     zel::SetCurrentDirectoryW(m_startFolder.c_str(), false);
+  }
+
+  static std::string TestName() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? info->name() : "none";
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
   }
 
   zelfile::CBaseFileSystem* FileSystem() { return zelfile::CGlobalFileSystemGetInstance(); }
