@@ -28,6 +28,14 @@ std::wstring FolderForm(const wchar_t* folder) {
   return normal;
 }
 
+// An overlay in normal form with a trailing '/'. Leading separators go, except from a full
+// path: an absolute overlay is used as it is.
+std::wstring OverlayForm(const wchar_t* folder) {
+  std::wstring form = FolderForm(folder);
+  if (!zel::IsFullPath(folder)) zel::RemoveLeadingSeparators(form);
+  return form;
+}
+
 std::wstring Join(std::wstring path, const std::wstring& part) {
   zel::AppendPath(path, part);
   return path;
@@ -185,14 +193,6 @@ const std::wstring& CBaseFileSystem::GetRootSavePath() const { return m_rootSave
 const std::wstring& CBaseFileSystem::GetRootAppPath() const { return m_rootAppPath; }
 const std::wstring& CBaseFileSystem::GetRootStreamFilesPath() const {
   return m_rootStreamFilesPath;
-}
-
-// An overlay in normal form with a trailing '/'. Leading separators go, except from a full
-// path: an absolute overlay is used as it is.
-static std::wstring OverlayForm(const wchar_t* folder) {
-  std::wstring form = FolderForm(folder);
-  if (!zel::IsFullPath(folder)) zel::RemoveLeadingSeparators(form);
-  return form;
 }
 
 void CBaseFileSystem::PushSubFolderDataResources(const wchar_t* folder) {

@@ -140,34 +140,28 @@ bool CBaseFileSystem::GetBufferTempPackFile(uint8_t* buffer) {
   SPackRecord& pack = m_packs[entry->pack];
   if (!pack.archive) pack.archive = OpenZip(pack.archivePath.c_str());
   if (!pack.archive) return false;
-  const wchar_t* packPath = pack.fullPath.c_str();
-  const wchar_t* filePath = m_currentFound->fullPath.c_str();
-  if (ZipGoToFilePos(pack.archive, entry->position) != ZIP_OK) {
-    ZEL_LOG_ERROR("", kSourceFile,
-                  L"CBaseFileSystem::GetBufferTempPackFile. unzGoToFilePos zipFile : %s file : %s",
-                  packPath, filePath);
+  // Each failure logs `message` with the pack's and the entry's full paths and gives false.
+  auto fail = [&](const wchar_t* message) {
+    ZEL_LOG_ERROR("", kSourceFile, message, pack.fullPath.c_str(), m_currentFound->fullPath.c_str());
     return false;
+  };
+  if (ZipGoToFilePos(pack.archive, entry->position) != ZIP_OK) {
+    return fail(L"CBaseFileSystem::GetBufferTempPackFile. unzGoToFilePos zipFile : %s file : %s");
   }
   if (ZipOpenCurrentFile(pack.archive) != ZIP_OK) {
-    ZEL_LOG_ERROR("", kSourceFile,
-                  L"CBaseFileSystem::GetBufferTempPackFile. unzOpenCurrentFile zipFile : %s file : %s",
-                  packPath, filePath);
-    return false;
+    return fail(
+        L"CBaseFileSystem::GetBufferTempPackFile. unzOpenCurrentFile zipFile : %s file : %s");
   }
   // A read short of the stated size leaves part of the buffer unfilled: a failure as well.
   const int read = ZipReadCurrentFile(pack.archive, buffer, entry->uncompressedSize);
   if (read < 0 || static_cast<uint32_t>(read) != entry->uncompressedSize) {
-    ZEL_LOG_ERROR("", kSourceFile,
-                  L"CBaseFileSystem::GetBufferTempPackFile. unzReadCurrentFile zipFile : %s file : %s",
-                  packPath, filePath);
     ZipCloseCurrentFile(pack.archive);
-    return false;
+    return fail(
+        L"CBaseFileSystem::GetBufferTempPackFile. unzReadCurrentFile zipFile : %s file : %s");
   }
   if (ZipCloseCurrentFile(pack.archive) != ZIP_OK) {
-    ZEL_LOG_ERROR("", kSourceFile,
-                  L"CBaseFileSystem::GetBufferTempPackFile. unzCloseCurrentFile zipFile : %s file : %s",
-                  packPath, filePath);
-    return false;
+    return fail(
+        L"CBaseFileSystem::GetBufferTempPackFile. unzCloseCurrentFile zipFile : %s file : %s");
   }
   return true;
 }

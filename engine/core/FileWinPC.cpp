@@ -26,34 +26,22 @@ bool CFileWinPC::OpenMapFile(int mode) {
   if (mode != 1) return OpenStreamFile(mode);
   m_fileHandle = zelos::OpenFileForMapping(m_fullName.c_str());
   if (!m_fileHandle) return false;
+  // Each failure below releases the file, logs `message` with the full name and gives false.
+  auto fail = [this](const wchar_t* message) {
+    m_size = 0;
+    zelos::CloseFile(m_fileHandle);
+    m_fileHandle = nullptr;
+    ZEL_LOG_ERROR("", kSourceFile, message, m_fullName.c_str());
+    return false;
+  };
   const uint64_t size = zelos::GetFileSize(m_fileHandle);
   m_size = static_cast<DWORD>(size);
-  if (size == 0) {
-    zelos::CloseFile(m_fileHandle);
-    m_fileHandle = nullptr;
-    ZEL_LOG_ERROR("", kSourceFile, L"CFileWinPC::OpenMapFile. Null size file : %s",
-                  m_fullName.c_str());
-    return false;
-  }
+  if (size == 0) return fail(L"CFileWinPC::OpenMapFile. Null size file : %s");
   zelos::HOSMAPPING mapping = zelos::CreateFileMapping(m_fileHandle);
-  if (!mapping) {
-    m_size = 0;
-    zelos::CloseFile(m_fileHandle);
-    m_fileHandle = nullptr;
-    ZEL_LOG_ERROR("", kSourceFile, L"CFileWinPC::OpenMapFile. CreateFileMapping file : %s",
-                  m_fullName.c_str());
-    return false;
-  }
+  if (!mapping) return fail(L"CFileWinPC::OpenMapFile. CreateFileMapping file : %s");
   const void* view = zelos::MapViewOfFile(mapping);
   zelos::CloseMapping(mapping);
-  if (!view) {
-    m_size = 0;
-    zelos::CloseFile(m_fileHandle);
-    m_fileHandle = nullptr;
-    ZEL_LOG_ERROR("", kSourceFile, L"CFileWinPC::OpenMapFile. MapViewOfFile file : %s",
-                  m_fullName.c_str());
-    return false;
-  }
+  if (!view) return fail(L"CFileWinPC::OpenMapFile. MapViewOfFile file : %s");
   // The view is read-only; the object never writes through its buffer.
   m_buffer = static_cast<uint8_t*>(const_cast<void*>(view));
   m_mode = 1;

@@ -13,12 +13,6 @@ class BaseFileSystemTest : public CFileTestBase {
  protected:
   BaseFileSystemTest() : CFileTestBase("filesystem") {}
 
-  std::wstring Normal(const std::string& relative) {
-    std::wstring path = WPath(relative);
-    zel::NormalizePath(path);
-    return path;
-  }
-
   // Application root Game/, data root Data/, type-2 folder Textures/, overlay Overlay/.
   zelfile::CBaseFileSystem* Configure(bool withPack) {
     zelfile::CBaseFileSystem* fs = FreshFileSystem();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/BaseFileSystem.h"
 #include "core/FileWinPC.h"
 #include "core/PathRules.h"
 #include "FileTestSupport.h"
@@ -12,13 +13,6 @@ namespace {
 class BaseFileTest : public CFileTestBase {
  protected:
   BaseFileTest() : CFileTestBase("basefile") {}
-
-  // The scratch folder as the file object spells it (normal form).
-  std::wstring Normal(const std::string& relative) {
-    std::wstring path = WPath(relative);
-    zel::NormalizePath(path);
-    return path;
-  }
 };
 
 const char kTwenty[] = "0123456789abcdefghij";
@@ -75,8 +69,12 @@ TEST_F(BaseFileTest, EmptyFile) {
   zelfile::CFileWinPC mapped;
   EXPECT_FALSE(mapped.Open(WPath("empty.dat").c_str(), 1, zelfile::FILE_KIND_MAPPED));
   EXPECT_FALSE(mapped.IsOpen());
-  EXPECT_TRUE(LogHas("CFileWinPC::OpenMapFile. Null size file : " +
-                     moru_test::Narrow(Normal("empty.dat"))));
+  const std::string logLine =
+      "CFileWinPC::OpenMapFile. Null size file : " + moru_test::Narrow(Normal("empty.dat"));
+  EXPECT_EQ(LogCount(logLine), 1);
+  // Found through the search, mode 1 maps as well.
+  EXPECT_FALSE(mapped.OpenFS(WPath("Empty.DAT").c_str(), 1, true, zelfile::RESOURCE_XML));
+  EXPECT_EQ(LogCount(logLine), 2);
 
   zelfile::CFileWinPC streamed;
   ASSERT_TRUE(streamed.Open(WPath("empty.dat").c_str(), 1, zelfile::FILE_KIND_STREAM));

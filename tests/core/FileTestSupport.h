@@ -10,6 +10,7 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
+#include "core/PathRules.h"
 #include "support/TestSupport.h"
 
 class CFileTestBase : public ::testing::Test {
@@ -41,6 +42,12 @@ class CFileTestBase : public ::testing::Test {
   }
   std::string Path(const std::string& relative) const { return m_dir / relative; }
   std::wstring WPath(const std::string& relative) const { return moru_test::Wide(Path(relative)); }
+  // A path in the scratch folder as the engine spells it (normal form).
+  std::wstring Normal(const std::string& relative) const {
+    std::wstring path = WPath(relative);
+    zel::NormalizePath(path);
+    return path;
+  }
   void Write(const std::string& relative, const std::string& bytes) const {
     ASSERT_TRUE(moru_test::WriteFile(Path(relative), bytes)) << relative;
   }

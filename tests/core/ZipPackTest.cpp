@@ -43,12 +43,6 @@ class ZipPackTest : public CFileTestBase {
     return fs;
   }
 
-  std::wstring Normal(const std::string& relative) {
-    std::wstring path = WPath(relative);
-    zel::NormalizePath(path);
-    return path;
-  }
-
   std::string Contents(zelfile::CFileWinPC& file) {
     if (!file.GetBuffer()) return std::string();
     return std::string(reinterpret_cast<const char*>(file.GetBuffer()), file.Size());
