@@ -1,5 +1,7 @@
 #include "core/FileSystemWinPC.h"
 
+#include "core/GlobalInstance.h"
+
 namespace zelfile {
 
 namespace {
@@ -11,14 +13,9 @@ CFileSystemWinPC::~CFileSystemWinPC() { Release(); }
 CBaseFileSystem* CGlobalFileSystemGetInstance() { return CGlobalFileSystemGetInstance2(); }
 
 CFileSystemWinPC* CGlobalFileSystemGetInstance2() {
-  if (!g_fileSystem) g_fileSystem = new CFileSystemWinPC;
-  return g_fileSystem;
+  return zelcore::GetOrCreateGlobal(g_fileSystem);
 }
 
-void GlobalFileSystemDestroy() {
-  CBaseFileSystem* fileSystem = g_fileSystem;
-  g_fileSystem = nullptr;
-  delete fileSystem;
-}
+void GlobalFileSystemDestroy() { zelcore::DestroyGlobal(g_fileSystem); }
 
 }  // namespace zelfile
