@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +21,13 @@ namespace {
 // Past this many folders the cache starts again rather than grow without bound.
 const size_t kMaxCachedFolders = 4096;
 
+// A listing is trusted only while the folder's last change is clearly older than the listing:
+// file times are coarser than the clock, so a change made in the same tick as the listing
+// would leave the times as they were.
+const time_t kSettledSeconds = 2;
+
 struct SFolderListing {
+  timespec listedAt{};
   timespec modified{};
   timespec changed{};
   ino_t inode = 0;
@@ -54,7 +61,9 @@ const SFolderListing* Listing(const std::string& folder) {
   auto found = g_cache.find(folder);
   if (found != g_cache.end() && found->second.inode == info.st_ino &&
       SameTime(found->second.modified, info.st_mtim) &&
-      SameTime(found->second.changed, info.st_ctim)) {
+      SameTime(found->second.changed, info.st_ctim) &&
+      info.st_mtim.tv_sec + kSettledSeconds <= found->second.listedAt.tv_sec &&
+      info.st_ctim.tv_sec + kSettledSeconds <= found->second.listedAt.tv_sec) {
     return &found->second;
   }
   DIR* dir = opendir(folder.c_str());
@@ -65,6 +74,7 @@ const SFolderListing* Listing(const std::string& folder) {
   listing.modified = info.st_mtim;
   listing.changed = info.st_ctim;
   listing.inode = info.st_ino;
+  clock_gettime(CLOCK_REALTIME, &listing.listedAt);
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;

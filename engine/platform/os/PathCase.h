@@ -4,8 +4,8 @@
 // on disk keep the names they were authored with. Every file and folder operation of this layer
 // goes through ResolveDiskPath, which spells a path the way the disk does: each component is
 // tried as given first and, when that fails, looked up without regard to case in a listing of
-// its folder. Listings are cached per folder and taken again when the folder's modification
-// time changes, so files created or removed later are seen. '\' counts as a separator.
+// its folder. Listings are cached per folder and taken again when the folder has changed
+// since, so files created or removed later are seen. '\' counts as a separator.
 // Where two names in one folder differ only in case, the exact spelling wins, then the first
 // in byte order.
 #pragma once
