@@ -150,6 +150,21 @@ TEST_F(BaseFileSystemTest, LocalisedFilesAndStreamRoot) {
   EXPECT_EQ(fs->GetFindType(), 0);
 }
 
+TEST_F(BaseFileSystemTest, AbsoluteOverlayIsUsedAsItIs) {
+  Write("Extra/Textures/Extra.png", "extra");
+  Write("Game/Data/Textures/Extra.png", "data");
+  zelfile::CBaseFileSystem* fs = Configure(false);
+  fs->PushSubFolderDataResources(WPath("Extra").c_str());
+  zelfile::CFileWinPC file;
+  EXPECT_EQ(Contents(L"extra.png", zelfile::RESOURCE_TEXTURE, file), "extra");
+  EXPECT_EQ(std::wstring(file.GetFullName()), Normal("extra/textures/extra.png"));
+  file.Close();
+  fs = Configure(false);
+  fs->PushSubFolderDataResources(WPath("Extra").c_str());
+  fs->EraseSubFolderDataResources(WPath("EXTRA\\").c_str());
+  EXPECT_EQ(Contents(L"extra.png", zelfile::RESOURCE_TEXTURE, file), "data");
+}
+
 TEST_F(BaseFileSystemTest, WriteModes) {
   Write("Game/Data/Textures/old.png", "old");
   ASSERT_TRUE(moru_test::MakeDirs(Path("Cwd")));
