@@ -85,26 +85,40 @@ bool Pack(std::vector<SCellImage>& cells, int width, int height, int gap, int ma
 }
 
 // The glyph's coverage spread by `radius` pixels with a one-pixel soft edge, written around
-// its cell. It reads only the glyph's own cell, so neighbours never bleed in.
+// its cell. It reads only the glyph's own cell, so neighbours never bleed in. Each pixel
+// stamps a disc that fades with distance; a full pixel inside full ink stamps only itself,
+// since its nearest full neighbour towards any point reaches that point at least as strongly.
 void DrawOutline(const SCellImage& cell, int radius, int textureWidth, std::vector<uint8_t>& effect) {
+  struct SStamp {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<SStamp> disc;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const float reach = static_cast<float>(radius) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      if (reach > 0.0f) disc.push_back({dx, dy, std::min(reach, 1.0f)});
+    }
+  }
   const SAtlasGlyph& g = cell.glyph;
-  for (int ey = -radius; ey < g.height + radius; ++ey) {
-    for (int ex = -radius; ex < g.width + radius; ++ex) {
-      float best = 0.0f;
-      for (int oy = -radius; oy <= radius; ++oy) {
-        const int sy = ey + oy;
-        if (sy < 0 || sy >= g.height) continue;
-        for (int ox = -radius; ox <= radius; ++ox) {
-          const int sx = ex + ox;
-          if (sx < 0 || sx >= g.width) continue;
-          const uint8_t v = cell.pixels[static_cast<size_t>(sy) * g.width + sx];
-          if (v == 0) continue;
-          const float reach = static_cast<float>(radius) + 0.5f - std::sqrt(static_cast<float>(ox * ox + oy * oy));
-          best = std::max(best, static_cast<float>(v) * std::clamp(reach, 0.0f, 1.0f));
-        }
+  const auto at = [&](int x, int y) -> int {
+    return x < 0 || y < 0 || x >= g.width || y >= g.height ? 0 : cell.pixels[static_cast<size_t>(y) * g.width + x];
+  };
+  const auto put = [&](int x, int y, float value) {
+    uint8_t& target = effect[static_cast<size_t>(g.top + y) * textureWidth + g.left + x];
+    target = std::max(target, static_cast<uint8_t>(std::lround(value)));
+  };
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      const int v = at(x, y);
+      if (v == 0) continue;
+      bool inside = v == 255;
+      for (int n = 0; inside && n < 9; ++n) inside = at(x + n % 3 - 1, y + n / 3 - 1) == 255;
+      if (inside) {
+        put(x, y, 255.0f);
+        continue;
       }
-      effect[static_cast<size_t>(g.top + ey) * textureWidth + g.left + ex] =
-          static_cast<uint8_t>(std::lround(best));
+      for (const SStamp& s : disc) put(x + s.dx, y + s.dy, static_cast<float>(v) * s.weight);
     }
   }
 }
