@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/BaseFileSystem.h"
@@ -160,8 +161,9 @@ bool CBaseFile::OpenZipFile(int mode) {
   if (size == 0) return false;
   // Mode 0 is unpacked as well, so that its reads have bytes to serve.
   if (mode != 0 && mode != 1) return false;
-  uint8_t* buffer = new uint8_t[size];
-  if (!fileSystem->GetBufferTempPackFile(buffer)) {
+  // The size comes from the archive's directory, which may be damaged: no memory, no open.
+  uint8_t* buffer = new (std::nothrow) uint8_t[size];
+  if (!buffer || !fileSystem->GetBufferTempPackFile(buffer)) {
     m_fullName.clear();
     delete[] buffer;
     return false;
@@ -187,9 +189,9 @@ bool CBaseFile::OpenStreamFile(int mode) {
     const long size = std::ftell(m_stream);
     m_size = size > 0 ? static_cast<DWORD>(size) : 0;
     if (mode == 1 && m_size > 0) {
-      m_buffer = new uint8_t[m_size];
+      m_buffer = new (std::nothrow) uint8_t[m_size];
       std::fseek(m_stream, 0, SEEK_SET);
-      if (std::fread(m_buffer, 1, m_size, m_stream) != m_size) {
+      if (!m_buffer || std::fread(m_buffer, 1, m_size, m_stream) != m_size) {
         delete[] m_buffer;
         m_buffer = nullptr;
         std::fclose(m_stream);
