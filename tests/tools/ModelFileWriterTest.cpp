@@ -465,7 +465,7 @@ TEST(ModelTextReader, TriangleAndPointListsWithQuads) {
   SModelFile tri;
   std::string error;
   ASSERT_TRUE(CModelTextReader::Parse("kind ZELT\nmodel Hit\npoint 9 9 9\nquad 0 1 1 0 2\n"
-                                      "triangle 0 1 4\n",
+                                      "triangle 0 1 010\n",
                                       "hit.txt", tri, error))
       << error;
   ASSERT_EQ(tri.kind, MODEL_KIND_TRIANGLES);
@@ -473,7 +473,7 @@ TEST(ModelTextReader, TriangleAndPointListsWithQuads) {
   EXPECT_FLOAT_EQ(tri.models[0].points[3].x, 1);  // bottom right
   EXPECT_FLOAT_EQ(tri.models[0].points[3].y, 0);
   EXPECT_FLOAT_EQ(tri.models[0].points[3].z, 2);
-  const std::vector<std::array<int32_t, 3>> triangles{{1, 2, 3}, {1, 3, 4}, {0, 1, 4}};
+  const std::vector<std::array<int32_t, 3>> triangles{{1, 2, 3}, {1, 3, 4}, {0, 1, 10}};  // not octal
   EXPECT_EQ(tri.models[0].triangles, triangles);
 
   SModelFile points;

@@ -32,11 +32,13 @@ bool ToFloat(const std::string& word, float& value) {
   return true;
 }
 
-bool ToInteger(const std::string& word, long long low, long long high, long long& value) {
+// Base 10, so that a leading zero is not octal; `base` 0 (flags) also takes 0x.. words.
+bool ToInteger(const std::string& word, long long low, long long high, long long& value,
+               int base = 10) {
   if (word.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  const long long parsed = std::strtoll(word.c_str(), &end, 0);
+  const long long parsed = std::strtoll(word.c_str(), &end, base);
   if (*end != '\0' || errno == ERANGE || parsed < low || parsed > high) return false;
   value = parsed;
   return true;
@@ -141,7 +143,7 @@ class CParser {
         flags |= SUBMESH_NO_CLAMP;
       } else if (word == "diffusealpha") {
         flags |= SUBMESH_DIFFUSE_ALPHA;
-      } else if (ToInteger(word, 0, std::numeric_limits<uint32_t>::max(), number)) {
+      } else if (ToInteger(word, 0, std::numeric_limits<uint32_t>::max(), number, 0)) {
         flags |= static_cast<uint32_t>(number);
       } else {
         return Fail("'" + word + "' is not a flag: a number, smooth, noclamp or diffusealpha");
