@@ -16,7 +16,7 @@
 //   alphatexture N                 not 0: the texture's alpha is used
 // ZELT (points and triangles of point indices, counted from 0 in each model):
 //   point X Y Z
-//   triangle A B C
+//   triangle A B C                 decimal point indices
 // Every kind:
 //   quad LEFT TOP RIGHT BOTTOM Z [U0 V0 U1 V1]   a rectangle in the plane at Z, facing -Z:
 //       ZELM: two triangles (clockwise seen from -Z when TOP is above BOTTOM), normal
