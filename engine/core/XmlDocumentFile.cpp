@@ -28,6 +28,7 @@ bool IsEmptyName(const Char* name) {
 const uint32_t kLoadTypes = 0x20;
 const uint32_t kSaveTypes = 0x0FFFFFFF;
 // File object modes and kinds.
+const int kModeStream = 0;
 const int kModeWholeFile = 1;
 const int kModeWriteBinary = 3;
 const int kModeWriteText = 4;
@@ -56,8 +57,15 @@ bool TiXmlDocument::LoadNamed(const Char* fileName, TiXmlEncoding encoding) {
   StartLoad();
   StoreFileName(fileName);
   zelfile::CFileWinPC file;
-  if (IsEmptyName(fileName) || !file.OpenFS(fileName, kModeWholeFile, true, kLoadTypes)) {
+  if (IsEmptyName(fileName)) {
     SetError(TIXML_ERROR_OPENING_FILE);
+    return false;
+  }
+  if (!file.OpenFS(fileName, kModeWholeFile, true, kLoadTypes)) {
+    // An empty disk file cannot be held in memory, yet it is an empty file, not a missing one.
+    const bool empty = file.OpenFS(fileName, kModeStream, true, kLoadTypes) && file.Size() == 0;
+    file.Close();
+    if (!empty) SetError(TIXML_ERROR_OPENING_FILE);
     return false;
   }
   const uint32_t size = file.Size();
@@ -65,7 +73,7 @@ bool TiXmlDocument::LoadNamed(const Char* fileName, TiXmlEncoding encoding) {
     file.Close();
     return false;
   }
-  const char* bytes = static_cast<const char*>(file.GetBuffer());
+  const char* bytes = reinterpret_cast<const char*>(file.GetBuffer());
   std::string content;
   if (!bytes) {
     content.resize(size);
