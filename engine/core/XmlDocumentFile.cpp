@@ -147,8 +147,11 @@ bool TiXmlDocument::LoadFile(TiXmlEncoding encoding) {
   const std::string narrow = Value();
   const std::wstring wide = m_wideValue;
   if (!narrow.empty() && LoadNamed(narrow.c_str(), encoding)) return true;
-  if (wide.empty()) return false;
-  return LoadNamed(wide.c_str(), encoding);
+  if (!wide.empty() && LoadNamed(wide.c_str(), encoding)) return true;
+  // Both names stay for the next try.
+  SetValue(narrow);
+  m_wideValue = wide;
+  return false;
 }
 
 bool TiXmlDocument::SaveFile(const char* fileName, bool pack) const { return SaveNamed(fileName, pack); }
