@@ -64,14 +64,14 @@ int VFormatW(wchar_t* out, size_t capacity, const wchar_t* format, va_list args)
       ++p;
       continue;
     }
-    // Flags, width, precision, length: collected into a narrow spec for the number paths.
-    char spec[32];
+    // Flags, width, precision, length: collected into a narrow pattern for the number paths.
+    char pattern[32];
     size_t sl = 0;
-    spec[sl++] = '%';
+    pattern[sl++] = '%';
     bool left = false;
     while (*p && wcschr(L"-+ #0", *p)) {
       if (*p == L'-') left = true;
-      if (sl < 20) spec[sl++] = static_cast<char>(*p);
+      if (sl < 20) pattern[sl++] = static_cast<char>(*p);
       ++p;
     }
     int width = -1;
@@ -104,10 +104,10 @@ int VFormatW(wchar_t* out, size_t capacity, const wchar_t* format, va_list args)
         }
       }
     }
-    if (left && sl < 20 && !memchr(spec, '-', sl)) spec[sl++] = '-';
-    if (width >= 0) sl += static_cast<size_t>(snprintf(spec + sl, sizeof(spec) - sl, "%d", width));
+    if (left && sl < 20 && !memchr(pattern, '-', sl)) pattern[sl++] = '-';
+    if (width >= 0) sl += static_cast<size_t>(snprintf(pattern + sl, sizeof(pattern) - sl, "%d", width));
     if (precision >= 0)
-      sl += static_cast<size_t>(snprintf(spec + sl, sizeof(spec) - sl, ".%d", precision));
+      sl += static_cast<size_t>(snprintf(pattern + sl, sizeof(pattern) - sl, ".%d", precision));
 
     Length length = Length::None;
     if (*p == L'h') {
@@ -155,10 +155,10 @@ int VFormatW(wchar_t* out, size_t capacity, const wchar_t* format, va_list args)
       case L'o': {
         const bool isSigned = conv == L'd' || conv == L'i';
         const char c = static_cast<char>(conv);
-        spec[sl] = 'l';
-        spec[sl + 1] = 'l';
-        spec[sl + 2] = c;
-        spec[sl + 3] = 0;
+        pattern[sl] = 'l';
+        pattern[sl + 1] = 'l';
+        pattern[sl + 2] = c;
+        pattern[sl + 3] = 0;
         if (isSigned) {
           long long v;
           switch (length) {
@@ -171,7 +171,7 @@ int VFormatW(wchar_t* out, size_t capacity, const wchar_t* format, va_list args)
             case Length::HH: v = static_cast<signed char>(va_arg(ap, int)); break;
             default: v = va_arg(ap, int); break;
           }
-          snprintf(buffer, sizeof(buffer), spec, v);
+          snprintf(buffer, sizeof(buffer), pattern, v);
         } else {
           unsigned long long v;
           switch (length) {
@@ -184,7 +184,7 @@ int VFormatW(wchar_t* out, size_t capacity, const wchar_t* format, va_list args)
             case Length::HH: v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
             default: v = va_arg(ap, unsigned); break;
           }
-          snprintf(buffer, sizeof(buffer), spec, v);
+          snprintf(buffer, sizeof(buffer), pattern, v);
         }
         sink.PutNarrow(buffer);
         break;
@@ -197,15 +197,15 @@ int VFormatW(wchar_t* out, size_t capacity, const wchar_t* format, va_list args)
       case L'G':
       case L'a':
       case L'A': {
-        spec[sl] = static_cast<char>(conv);
-        spec[sl + 1] = 0;
+        pattern[sl] = static_cast<char>(conv);
+        pattern[sl + 1] = 0;
         if (length == Length::BigL) {
-          spec[sl] = 'L';
-          spec[sl + 1] = static_cast<char>(conv);
-          spec[sl + 2] = 0;
-          snprintf(buffer, sizeof(buffer), spec, va_arg(ap, long double));
+          pattern[sl] = 'L';
+          pattern[sl + 1] = static_cast<char>(conv);
+          pattern[sl + 2] = 0;
+          snprintf(buffer, sizeof(buffer), pattern, va_arg(ap, long double));
         } else {
-          snprintf(buffer, sizeof(buffer), spec, va_arg(ap, double));
+          snprintf(buffer, sizeof(buffer), pattern, va_arg(ap, double));
         }
         sink.PutNarrow(buffer);
         break;
