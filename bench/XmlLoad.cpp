@@ -10,11 +10,6 @@
 
 #include "core/XmlDocument.h"
 
-// The file benchmarks need the engine's file object.
-#if __has_include("core/FileWinPC.h")
-#define MORU_XML_FILE_BENCH 1
-#endif
-
 namespace {
 
 // Scene-like XML: nested elements with attributes, texts, comments; with CR LF line ends
@@ -62,7 +57,6 @@ void BM_LayerLoadFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerLoadFromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-#ifdef MORU_XML_FILE_BENCH
 // The same document as a disk file: the layer loads it through the file object (found by its
 // full path, mapped into memory), TinyXML reads it with the C library.
 const std::string& DocumentFile(int64_t crlf) {
@@ -98,7 +92,6 @@ void BM_LayerLoadFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document(state.range(0)).size()));
 }
 BENCHMARK(BM_LayerLoadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace
 

@@ -1,11 +1,9 @@
-// Loading and saving XML files through the file object and the file system. Built once the file
-// object is part of the engine.
+// Loading and saving XML files through the file object and the file system.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#if __has_include("core/FileWinPC.h") && __has_include("FileTestSupport.h")
 #include "core/FileWinPC.h"
 #include "core/PathRules.h"
 #include "core/XmlDocument.h"
@@ -176,5 +174,3 @@ TEST_F(XmlDocumentFileTest, PrintsIntoTheFileObjectAsIntoMemory) {
 }
 
 }  // namespace
-
-#endif
