@@ -1,0 +1,39 @@
+// What this platform's Direct3D 9 offers beyond Direct3D: the choice of back end (OpenGL, or a
+// recording device that keeps a log of every call and draws nothing), forcing a lost device, and
+// counting live device objects. Tests and tools use these; the engine never needs them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3D9.h"
+
+namespace zeld3d9 {
+
+enum class EBackEnd { OpenGL, Recording };
+
+// Chooses what Direct3DCreate9 creates from now on (OpenGL at start).
+void SelectBackEnd(EBackEnd backEnd);
+EBackEnd GetSelectedBackEnd();
+// Creates a Direct3D object of one back end, whatever is selected; null on failure.
+IDirect3D9* CreateDirect3D9(EBackEnd backEnd);
+
+// Lost-device faults. A lost device answers TestCooperativeLevel with D3DERR_DEVICELOST for
+// `lostTests` calls, then with D3DERR_DEVICENOTRESET until a Reset succeeds. Each returns false
+// when the device is not one of ours.
+bool ForceDeviceLost(IDirect3DDevice9* device, UINT lostTests);
+// The next Present fails with D3DERR_DEVICELOST and loses the device (as ForceDeviceLost).
+bool ForceLostAtPresent(IDirect3DDevice9* device, UINT lostTests);
+// The next `count` Reset calls fail with D3DERR_DEVICELOST; the device stays not reset.
+bool FailNextResets(IDirect3DDevice9* device, UINT count);
+
+// The recording back end's log: one line per device call, "Name(arg, arg, ...)", with state
+// names written as D3D9 names (for instance "SetRenderState(D3DRS_ZENABLE, 1)"). Null for a
+// device that does not record.
+const std::vector<std::string>* RecordedCalls(IDirect3DDevice9* device);
+bool ClearRecordedCalls(IDirect3DDevice9* device);
+
+// Direct3D objects, devices and device resources alive in the process.
+int LiveObjectCount();
+
+}  // namespace zeld3d9

@@ -1,0 +1,300 @@
+// The OpenGL back end: context, back buffer, clear, present, read-back and fences.
+#include "platform/d3d9/GLDevice.h"
+
+#include <cstdint>
+
+#include "platform/d3d9/D3D9Conventions.h"
+#include "platform/d3d9/D3D9StateTable.h"
+#include "platform/os/NativeWindow.h"
+
+namespace zeld3d9 {
+
+namespace {
+
+GLenum ColorFormat(D3DFORMAT format) {
+  // Formats without alpha read a destination alpha of 1, as in Direct3D.
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_A8B8G8R8: return GL_RGBA8;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5: return GL_RGB5;
+    default: return GL_RGB8;
+  }
+  return GL_RGB8;
+}
+
+bool SupportedBackBufferFormat(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_R8G8B8:
+    case D3DFMT_X8B8G8R8:
+    case D3DFMT_A8B8G8R8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5: return true;
+    default: return false;
+  }
+  return false;
+}
+
+GLenum DepthFormat(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_D24S8: return GL_DEPTH24_STENCIL8;
+    case D3DFMT_D24X8:
+    case D3DFMT_D32: return GL_DEPTH_COMPONENT24;
+    case D3DFMT_D16:
+    case D3DFMT_D16_LOCKABLE:
+    case D3DFMT_D15S1: return GL_DEPTH_COMPONENT16;
+    default: return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CGLDevice::CGLDevice(IDirect3D9* d3d, const D3DPRESENT_PARAMETERS& parameters,
+                     SDL_Window* window)
+    : CDeviceBase(d3d, parameters, nullptr), m_window(window) {}
+
+CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARAMETERS& in,
+                             std::string* error) {
+  SDL_Window* sdlWindow = zelos::ToSdlWindow(window ? window : in.hDeviceWindow);
+  if (!sdlWindow) {
+    *error = "no window";
+    return nullptr;
+  }
+  if (!(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) {
+    *error = "the window was not made for OpenGL";
+    return nullptr;
+  }
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+  D3DPRESENT_PARAMETERS parameters = Complete(in, width, height);
+  parameters.hDeviceWindow = zelos::FromSdlWindow(sdlWindow);
+  if (!SupportedBackBufferFormat(parameters.BackBufferFormat) ||
+      (parameters.EnableAutoDepthStencil && !DepthFormat(parameters.AutoDepthStencilFormat))) {
+    *error = "back-buffer or depth format";
+    return nullptr;
+  }
+  CGLDevice* device = new CGLDevice(d3d, parameters, sdlWindow);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  device->m_context = SDL_GL_CreateContext(sdlWindow);
+  const char* missing = "";
+  if (!device->m_context) {
+    *error = std::string("context: ") + SDL_GetError();
+  } else if (!device->gl.Load(&missing)) {
+    *error = std::string("OpenGL entry point ") + missing;
+  } else if (device->CreateBackBuffer(parameters, error)) {
+    if (device->gl.ProvokingVertex) device->gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    device->gl.Disable(GL_DITHER);
+    device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return device;
+  }
+  device->Release();
+  return nullptr;
+}
+
+CGLDevice::~CGLDevice() {
+  if (!m_context) return;
+  if (MakeCurrent()) {
+    for (auto& entry : m_programs) gl.DeleteProgram(entry.second.program);
+    DeleteBackBuffer();
+  }
+  SDL_GL_DeleteContext(m_context);
+}
+
+bool CGLDevice::MakeCurrent() {
+  if (SDL_GL_GetCurrentContext() == m_context) return true;
+  return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+}
+
+bool CGLDevice::CreateBackBuffer(const D3DPRESENT_PARAMETERS& p, std::string* error) {
+  gl.GenFramebuffers(1, &m_framebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  gl.GenRenderbuffers(1, &m_colorBuffer);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, ColorFormat(p.BackBufferFormat),
+                         GLsizei(p.BackBufferWidth), GLsizei(p.BackBufferHeight));
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                             m_colorBuffer);
+  if (p.EnableAutoDepthStencil) {
+    GLenum depth = DepthFormat(p.AutoDepthStencilFormat);
+    gl.GenRenderbuffers(1, &m_depthBuffer);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, depth, GLsizei(p.BackBufferWidth),
+                           GLsizei(p.BackBufferHeight));
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                               m_depthBuffer);
+    if (depth == GL_DEPTH24_STENCIL8) {
+      gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                 m_depthBuffer);
+    }
+  }
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    *error = "incomplete back buffer";
+    DeleteBackBuffer();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  return true;
+}
+
+void CGLDevice::DeleteBackBuffer() {
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (m_framebuffer) gl.DeleteFramebuffers(1, &m_framebuffer);
+  if (m_colorBuffer) gl.DeleteRenderbuffers(1, &m_colorBuffer);
+  if (m_depthBuffer) gl.DeleteRenderbuffers(1, &m_depthBuffer);
+  m_framebuffer = m_colorBuffer = m_depthBuffer = 0;
+}
+
+void CGLDevice::WindowSize(HWND window, int* width, int* height) {
+  SDL_Window* sdlWindow = window ? zelos::ToSdlWindow(window) : m_window;
+  SDL_GL_GetDrawableSize(sdlWindow, width, height);
+}
+
+HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
+  if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
+  if (zelos::ToSdlWindow(parameters.hDeviceWindow) != m_window) {
+    WarnUnsupportedOnce("a reset onto another window");
+    return D3DERR_INVALIDCALL;
+  }
+  if (!SupportedBackBufferFormat(parameters.BackBufferFormat) ||
+      (parameters.EnableAutoDepthStencil && !DepthFormat(parameters.AutoDepthStencilFormat))) {
+    return D3DERR_INVALIDCALL;
+  }
+  DeleteBackBuffer();
+  std::string error;
+  if (!CreateBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
+  return D3D_OK;
+}
+
+HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color,
+                                float z, DWORD stencil) {
+  if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  GLbitfield mask = 0;
+  if (flags & D3DCLEAR_TARGET) {
+    float c[4];
+    UnpackColor(color, c);
+    gl.ClearColor(c[0], c[1], c[2], c[3]);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & D3DCLEAR_ZBUFFER) {
+    gl.ClearDepth(z);
+    gl.DepthMask(GL_TRUE);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & D3DCLEAR_STENCIL) {
+    gl.ClearStencil(GLint(stencil));
+    mask |= GL_STENCIL_BUFFER_BIT;
+  }
+  // Direct3D clears the viewport, or the given rectangles within it. Rows run down the picture
+  // in the back buffer, so rectangles need no flip.
+  const D3DVIEWPORT9& v = State().viewport;
+  gl.Enable(GL_SCISSOR_TEST);
+  if (count == 0) {
+    gl.Scissor(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
+    gl.Clear(mask);
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    LONG left = rects[i].left > LONG(v.X) ? rects[i].left : LONG(v.X);
+    LONG top = rects[i].top > LONG(v.Y) ? rects[i].top : LONG(v.Y);
+    LONG right = rects[i].right < LONG(v.X + v.Width) ? rects[i].right : LONG(v.X + v.Width);
+    LONG bottom =
+        rects[i].bottom < LONG(v.Y + v.Height) ? rects[i].bottom : LONG(v.Y + v.Height);
+    if (right <= left || bottom <= top) continue;
+    gl.Scissor(left, top, right - left, bottom - top);
+    gl.Clear(mask);
+  }
+  gl.Disable(GL_SCISSOR_TEST);
+  return D3D_OK;
+}
+
+HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
+  if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+  RECT d;
+  d.right = windowWidth;
+  d.bottom = windowHeight;
+  if (destination) d = *destination;
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  bool sameSize = LONG(p.BackBufferWidth) == d.right - d.left &&
+                  LONG(p.BackBufferHeight) == d.bottom - d.top;
+  // The window's rows run up, the back buffer's down: the blit flips.
+  gl.BlitFramebuffer(0, 0, GLint(p.BackBufferWidth), GLint(p.BackBufferHeight), d.left,
+                     windowHeight - d.top, d.right, windowHeight - d.bottom, GL_COLOR_BUFFER_BIT,
+                     sameSize ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(m_window);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  return D3D_OK;
+}
+
+HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {
+  if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  if (pitch != INT(p.BackBufferWidth * 4)) return D3DERR_INVALIDCALL;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  gl.ReadPixels(0, 0, GLsizei(p.BackBufferWidth), GLsizei(p.BackBufferHeight), GL_BGRA,
+                GL_UNSIGNED_BYTE, pixels);
+  return gl.GetError() == GL_NO_ERROR ? D3D_OK : D3DERR_DRIVERINTERNALERROR;
+}
+
+void* CGLDevice::BackEndIssueFence() {
+  if (!MakeCurrent()) return nullptr;
+  if (!gl.FenceSync) {
+    gl.Finish();
+    return nullptr;
+  }
+  return gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool CGLDevice::BackEndFenceDone(void* fence, bool flush) {
+  if (!MakeCurrent()) return true;
+  GLenum result = gl.ClientWaitSync(static_cast<GLsync>(fence),
+                                    flush ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+  return result != GL_TIMEOUT_EXPIRED;
+}
+
+void CGLDevice::BackEndDeleteFence(void* fence) {
+  if (fence && MakeCurrent()) gl.DeleteSync(static_cast<GLsync>(fence));
+}
+
+void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
+  if (buffer->m_backEndName && MakeCurrent()) {
+    GLuint name = buffer->m_backEndName;
+    gl.DeleteBuffers(1, &name);
+  }
+  buffer->m_backEndName = 0;
+}
+
+void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
+  if (texture->m_backEndName && MakeCurrent()) {
+    GLuint name = texture->m_backEndName;
+    gl.DeleteTextures(1, &name);
+  }
+  texture->m_backEndName = 0;
+}
+
+void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {
+  if (!MakeCurrent()) return;
+  for (auto it = m_programs.begin(); it != m_programs.end();) {
+    if (it->second.shader == shader) {
+      gl.DeleteProgram(it->second.program);
+      it = m_programs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace zeld3d9
