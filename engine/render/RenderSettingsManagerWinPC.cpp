@@ -145,16 +145,47 @@ void RenderState(IDirect3DDevice9* device, bool all, int32_t& cached, int32_t va
   cached = value;
 }
 
-void SamplerState(IDirect3DDevice9* device, bool all, int32_t& cached, int32_t value, DWORD stage,
-                  D3DSAMPLERSTATETYPE state) {
-  if (all || cached != value) device->SetSamplerState(stage, state, DWORD(value));
-  cached = value;
+// The stage states of a record, in sending order.
+template <class Record, class State>
+struct SStageField {
+  int32_t Record::*field;
+  State state;
+};
+
+const SStageField<SSamplerRSInfoWinPC, D3DSAMPLERSTATETYPE> kSamplerFields[] = {
+    {&SSamplerRSInfoWinPC::AddressU, D3DSAMP_ADDRESSU},   {&SSamplerRSInfoWinPC::AddressV, D3DSAMP_ADDRESSV},
+    {&SSamplerRSInfoWinPC::MagFilter, D3DSAMP_MAGFILTER}, {&SSamplerRSInfoWinPC::MinFilter, D3DSAMP_MINFILTER},
+    {&SSamplerRSInfoWinPC::MipFilter, D3DSAMP_MIPFILTER},
+};
+
+const SStageField<STextureRSInfoWinPC, D3DTEXTURESTAGESTATETYPE> kTextureFields[] = {
+    {&STextureRSInfoWinPC::ColorOp, D3DTSS_COLOROP},
+    {&STextureRSInfoWinPC::ColorArg1, D3DTSS_COLORARG1},
+    {&STextureRSInfoWinPC::ColorArg2, D3DTSS_COLORARG2},
+    {&STextureRSInfoWinPC::AlphaOp, D3DTSS_ALPHAOP},
+    {&STextureRSInfoWinPC::AlphaArg1, D3DTSS_ALPHAARG1},
+    {&STextureRSInfoWinPC::AlphaArg2, D3DTSS_ALPHAARG2},
+    {&STextureRSInfoWinPC::TextureCoordIndex, D3DTSS_TEXCOORDINDEX},
+};
+
+void SendStageState(IDirect3DDevice9* device, DWORD stage, D3DSAMPLERSTATETYPE state, DWORD value) {
+  device->SetSamplerState(stage, state, value);
+}
+void SendStageState(IDirect3DDevice9* device, DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+  device->SetTextureStageState(stage, state, value);
 }
 
-void TextureState(IDirect3DDevice9* device, bool all, int32_t& cached, int32_t value, DWORD stage,
-                  D3DTEXTURESTAGESTATETYPE state) {
-  if (all || cached != value) device->SetTextureStageState(stage, state, DWORD(value));
-  cached = value;
+// Sends the fields of one stage record that the cache does not hold, then marks the cache valid.
+template <class Record, class State, size_t N>
+void SendStage(IDirect3DDevice9* device, const SStageField<Record, State> (&fields)[N], Record& cache,
+               const Record& info, DWORD stage) {
+  const bool all = !cache.Valid;
+  for (const SStageField<Record, State>& f : fields) {
+    if (all || cache.*f.field != info.*f.field) SendStageState(device, stage, f.state, DWORD(info.*f.field));
+    cache.*f.field = info.*f.field;
+  }
+  cache.Stage = info.Stage;
+  cache.Valid = 1;
 }
 
 // The per-stage sends touch only stages whose stage + count stays below the device's 8.
@@ -543,32 +574,14 @@ void CRenderSettingsManagerWinPC::SetTempSamplerState(SSamplerRSInfoWinPC& info,
   if (!StageInRange(stage, count)) return;
   IDirect3DDevice9* device = Device();
   if (!device) return;
-  SSamplerRSInfoWinPC& cache = m_cacheSamplers[stage];
-  const bool all = !cache.Valid;
-  SamplerState(device, all, cache.AddressU, info.AddressU, stage, D3DSAMP_ADDRESSU);
-  SamplerState(device, all, cache.AddressV, info.AddressV, stage, D3DSAMP_ADDRESSV);
-  SamplerState(device, all, cache.MagFilter, info.MagFilter, stage, D3DSAMP_MAGFILTER);
-  SamplerState(device, all, cache.MinFilter, info.MinFilter, stage, D3DSAMP_MINFILTER);
-  SamplerState(device, all, cache.MipFilter, info.MipFilter, stage, D3DSAMP_MIPFILTER);
-  cache.Stage = info.Stage;
-  cache.Valid = 1;
+  SendStage(device, kSamplerFields, m_cacheSamplers[stage], info, stage);
 }
 
 void CRenderSettingsManagerWinPC::SetTempTextureState(STextureRSInfoWinPC& info, DWORD stage, int count) {
   if (!StageInRange(stage, count)) return;
   IDirect3DDevice9* device = Device();
   if (!device) return;
-  STextureRSInfoWinPC& cache = m_cacheTextures[stage];
-  const bool all = !cache.Valid;
-  TextureState(device, all, cache.ColorOp, info.ColorOp, stage, D3DTSS_COLOROP);
-  TextureState(device, all, cache.ColorArg1, info.ColorArg1, stage, D3DTSS_COLORARG1);
-  TextureState(device, all, cache.ColorArg2, info.ColorArg2, stage, D3DTSS_COLORARG2);
-  TextureState(device, all, cache.AlphaOp, info.AlphaOp, stage, D3DTSS_ALPHAOP);
-  TextureState(device, all, cache.AlphaArg1, info.AlphaArg1, stage, D3DTSS_ALPHAARG1);
-  TextureState(device, all, cache.AlphaArg2, info.AlphaArg2, stage, D3DTSS_ALPHAARG2);
-  TextureState(device, all, cache.TextureCoordIndex, info.TextureCoordIndex, stage, D3DTSS_TEXCOORDINDEX);
-  cache.Stage = info.Stage;
-  cache.Valid = 1;
+  SendStage(device, kTextureFields, m_cacheTextures[stage], info, stage);
 }
 
 void CRenderSettingsManagerWinPC::SetZWriteEnable(int enable) {

@@ -11,7 +11,7 @@
 #include "render/BaseRenderSettingsManager.h"
 #include "render/RenderSettingsWinPC.h"
 
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 namespace zelxml {
 class TiXmlElement;

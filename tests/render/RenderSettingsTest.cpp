@@ -56,12 +56,16 @@ class RenderSettingsTest : public moru_test::CRenderSystemTest {
     ASSERT_NE(fs, nullptr);
     fs->SetRootAppPath(Wide(m_data->Path()).c_str());
     fs->SetRootDataPath(L"Data");
+    m_info.HighestSlot = 0;
+    m_info.PrevHighestSlot = 0;
+    if (!WithDevice()) return;
     ASSERT_TRUE(InitRecording(1366, 768));
     m_settings = dynamic_cast<CRenderSettingsManagerWinPC*>(m_render->GetRenderSettingsManager());
     ASSERT_NE(m_settings, nullptr);
     m_info.HighestSlot = 0;
     m_info.PrevHighestSlot = 0;
   }
+  virtual bool WithDevice() const { return true; }
   void TearDown() override {
     CRenderSystemTest::TearDown();
     zelfile::GlobalFileSystemDestroy();
@@ -738,4 +742,57 @@ TEST_F(RenderSettingsTest, VertexBlendValuesAreKeptWithinRange) {
   }
   manager.SetEnableVertexBlend(1);
   EXPECT_EQ(manager.GetEnableVertexBlend(), 1);
+}
+
+// Before the device exists a manager sends nothing and keeps its cache as it was, so the first
+// draw on the device sends the whole set.
+class RenderSettingsNoDeviceTest : public RenderSettingsTest {
+ protected:
+  bool WithDevice() const override { return false; }
+};
+
+TEST_F(RenderSettingsNoDeviceTest, NothingIsSentOrCachedWithoutADevice) {
+  // The render system makes its Direct3D object when it is created.
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
+  ASSERT_NE(zelcore::CGlobalRenderSystemGetInstance2(), nullptr);
+  ASSERT_EQ(zelcore::CGlobalRenderSystemGetInstance2()->GetDevice(), nullptr);
+  CRenderSettingsManagerWinPC manager;
+  ASSERT_EQ(moru_test::WriteFile(*m_data / "plain.xml", kPlain), true);
+  ASSERT_EQ(manager.LoadSettingsFromXml(Wide(*m_data / "plain.xml").c_str(), true), 0);
+  ASSERT_EQ(manager.BindRenderSettings(0, 0, 0, 0, false), 0);
+  manager.PreDraw(m_info, false);
+  manager.SetZWriteEnable(0);
+  manager.PreDraw(m_info, true);
+
+  ASSERT_TRUE(InitRecording(64, 48)) << Log();
+  m_render = zelcore::CGlobalRenderSystemGetInstance2();
+  Sent();
+  ASSERT_EQ(manager.BindRenderSettings(0, 0, 0, 0, true), 0);
+  manager.PreDraw(m_info, false);
+  EXPECT_EQ(Sent(), kPlainInFull);
+}
+
+// The render tests' settings file on a real device: the debug rectangle with "MT_RENDER_RECT"
+// is the material's red at 0.4 over the black clear colour.
+class RenderSettingsGLTest : public moru_test::CRenderSystemTest {};
+
+TEST_F(RenderSettingsGLTest, TheRenderRectSetDrawsATranslucentRectangle) {
+  MORU_REQUIRE_GL(160, 120);
+  moru_test::CScratchDir dir("render_settings_gl");
+  const std::string path = moru_test::WriteRenderSettingsFixture(dir.Path());
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(Wide(path).c_str(), true), 0);
+  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->RenderRect(0, 0, zelmath::Rect2<float>(40, 30, 120, 90), 1, 1), 1);
+  const std::vector<uint8_t> pixels = ReadBack();
+  const uint32_t inside = Pixel(pixels, 80, 60);
+  EXPECT_NEAR(int((inside >> 16) & 0xFF), 102, 2) << std::hex << inside;
+  EXPECT_EQ(inside & 0xFFFF, 0u) << std::hex << inside;
+  EXPECT_EQ(Pixel(pixels, 10, 10), 0u);
+  EXPECT_EQ(Pixel(pixels, 130, 100), 0u);
+  if (HasFailure()) SavePicture("render_settings_rect", pixels);
+  EXPECT_EQ(m_render->EndRender(), 1);
 }
