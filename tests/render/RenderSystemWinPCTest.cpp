@@ -472,3 +472,30 @@ TEST_F(RenderSystemRecordingTest, ClearFlagsKeepTheStencilBitOfTheDevice) {
   m_render->SetFlagClear(7);
   EXPECT_EQ(m_render->GetDeviceClearFlags(), 7u);
 }
+
+TEST_F(RenderSystemRecordingTest, ChangedMatricesAreSentOnceBeforeTheNextDraw) {
+  const zelmath::Mat4<float> texture = zelmath::Mat4<float>::Scaling(2, 2, 1);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_TEXTURE0 + 1, &texture), 0);
+  ASSERT_EQ(m_render->Clear(), 1);  // each frame flags world, view and projection
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetTransform(3,"), 1);    // projection
+  EXPECT_EQ(CountCalls("SetTransform(2,"), 1);    // view
+  EXPECT_EQ(CountCalls("SetTransform(256,"), 1);  // world
+  // No texture slot is in use, so slot 1 sits on device stage 1.
+  EXPECT_EQ(CountCalls("SetTransform(17, [2 0 0 0 | 0 2 0 0"), 1);
+  EXPECT_EQ(CountCalls("SetTransform(16,"), 0);
+
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetTransform("), 0) << "nothing changed since the last draw";
+
+  // Turning a stage's transform off makes its matrix the identity and sends it.
+  zeld3d9::ClearRecordedCalls(Device());
+  m_render->SetEnableTransformTexture(1, 0);
+  EXPECT_EQ(CountCalls("SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, 0)"), 1);
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetTransform(17, [1 0 0 0 | 0 1 0 0"), 1);
+  m_render->SetEnableTransformTexture(2, 1);
+  EXPECT_EQ(CountCalls("SetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, 2)"), 1);
+}
