@@ -499,3 +499,54 @@ TEST_F(RenderSystemRecordingTest, ChangedMatricesAreSentOnceBeforeTheNextDraw) {
   m_render->SetEnableTransformTexture(2, 1);
   EXPECT_EQ(CountCalls("SetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, 2)"), 1);
 }
+
+TEST_F(RenderSystemRecordingTest, ANewWindowSizeResetsTheDeviceAndKeepsTheParameters) {
+  EXPECT_EQ(m_render->GetStoredParams().Width, 64);
+  EXPECT_EQ(m_render->GetStoredParams().Format, 1095);
+  zelcore::SDevInitParams params;
+  params.Width = 200;
+  params.Height = 100;
+  params.Format = 1095;
+  params.RefreshRate = 75;
+  HWND hwnd = reinterpret_cast<HWND>(this);
+  ASSERT_EQ(m_render->ReInitChangeSizeWindow(&hwnd, params), 0);
+  EXPECT_EQ(CountCalls("Reset(200x100)"), 1) << "a plain reset, not a new device";
+  EXPECT_EQ(m_render->GetModeWidth(), 200);
+  EXPECT_EQ(m_render->GetModeHeight(), 100);
+  EXPECT_EQ(m_render->GetPresentParameters().BackBufferWidth, 200u);
+  EXPECT_EQ(m_render->GetStoredParams().Width, 200);
+  EXPECT_EQ(m_render->GetStoredParams().RefreshRate, 75);
+  EXPECT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->EndRender(), 1);
+
+  // A failing reset keeps the old parameters and reports it.
+  ASSERT_TRUE(zeld3d9::FailNextResets(Device(), 1));
+  params.Width = 300;
+  EXPECT_EQ(m_render->ReInitChangeSizeWindow(&hwnd, params), E_FAIL);
+  EXPECT_EQ(m_render->GetPresentParameters().BackBufferWidth, 200u);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInitChangeSizeWindow. Reset error!!!"), 1);
+}
+
+TEST(RenderSystemWithoutDeviceTest, ANewWindowSizeBeforeAnyDeviceStartsOne) {
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
+  CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  ASSERT_NE(render, nullptr);
+  EXPECT_EQ(zelcore::CGlobalRenderSystemGetInstance(), render);
+  zelcore::SDevInitParams params;
+  params.Width = 40;
+  params.Height = 30;
+  HWND hwnd = reinterpret_cast<HWND>(render);
+  EXPECT_EQ(render->ReInitChangeSizeWindow(&hwnd, params), 0);
+  EXPECT_NE(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->GetModeWidth(), 40);
+  EXPECT_NE(render->GetVertexBufferManager(), nullptr);
+  EXPECT_EQ(render->GetDeclarationID(L"XYZTex1"), 4);
+  EXPECT_EQ(render->Release(), 0);
+  EXPECT_EQ(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->GetVertexBufferManager(), nullptr);
+  EXPECT_EQ(render->GetModeWidth(), 0);
+  zelcore::GlobalRenderSystemDestroy();
+  zelcore::GlobalRenderSystemDestroy();  // nothing left to destroy
+  EXPECT_EQ(zeld3d9::LiveObjectCount(), 0) << "every device object was released";
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
