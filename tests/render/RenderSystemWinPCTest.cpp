@@ -13,6 +13,8 @@
 #include "render/RenderSystemFixture.h"
 #include "render/VertexBuffer.h"
 #include "render/VertexBufferManagerWinPC.h"
+#include "core/BaseWindowSystem.h"
+#include "core/DebugLog.h"
 #include "font/BaseFontManager.h"
 
 using moru_test::CRenderSystemTest;
@@ -107,6 +109,39 @@ TEST_F(RenderSystemGLTest, RenderRectInDesignSpaceCoversExactlyItsPixels) {
   ASSERT_EQ(pixels.size(), size_t(1366 * 900 * 4));
   ExpectRectPixels(pixels, 1366, "render_rect_exact.png");
   if (HasFailure()) SavePicture("render_rect_exact", pixels);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+TEST_F(RenderSystemGLTest, RenderRectInTheWorldLiesOnTheGroundPlane) {
+  MORU_REQUIRE_GL(320, 240);
+  m_render->Set2DOrthoInfo(160.0f, 120.0f);
+  m_render->CalculateInterfaceKoef();  // KW = KH = 2
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  RectStates(m_render->GetDevice());
+  // Looking down the world's y axis: x to the right, z up the screen, one unit a pixel.
+  const zelmath::Mat4<float> view(1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / 320, 2.0f / 240, 1.0f);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &view), 0);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
+  ASSERT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
+  // Design units with y down become world x and -z: pixels (l + 160, t + 120) on.
+  EXPECT_EQ(m_render->RenderRect(1, 1, Rect(-100, -60, -20, 40), 0, 1), 1);
+  // Screen pixels are divided by the factors first.
+  EXPECT_EQ(m_render->RenderRect(1, 0, Rect(40, -100, 200, 0), 0, 1), 1);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(320 * 240 * 4));
+  struct SProbe { int x, y; bool inside; };
+  const SProbe probes[] = {{60, 60, true},   {139, 159, true},  {59, 60, false}, {140, 100, false},
+                           {60, 160, false}, {180, 70, true},   {259, 119, true}, {260, 100, false},
+                           {180, 120, false}, {180, 69, false}};
+  for (const SProbe& probe : probes) {
+    SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+    EXPECT_EQ(R(Pixel(pixels, probe.x, probe.y)) > 90, probe.inside);
+  }
+  if (HasFailure()) SavePicture("render_rect_world", pixels);
   EXPECT_EQ(m_render->EndRender(), 1);
 }
 
@@ -548,5 +583,34 @@ TEST(RenderSystemWithoutDeviceTest, ANewWindowSizeBeforeAnyDeviceStartsOne) {
   zelcore::GlobalRenderSystemDestroy();
   zelcore::GlobalRenderSystemDestroy();  // nothing left to destroy
   EXPECT_EQ(zeld3d9::LiveObjectCount(), 0) << "every device object was released";
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
+
+TEST_F(RenderSystemRecordingTest, InterfaceFactorsReachTheFontManager) {
+  m_render->Set2DOrthoInfo(32.0f, 12.0f);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_NE(m_render->GetFontManager(), nullptr);
+  EXPECT_FLOAT_EQ(m_render->GetFontManager()->GetKW(), 2.0f);
+  EXPECT_FLOAT_EQ(m_render->GetFontManager()->GetKH(), 4.0f);
+}
+
+TEST(RenderSystemWithoutDeviceTest, InitWithoutAWindowFailsAndSaysWhy) {
+  moru_test::CScratchDir dir("render_init_no_window");
+  zelcore::InitDebugSystem("", moru_test::Wide(dir.Path()).c_str(), L"log.html");
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
+  CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  zelcore::SDevInitParams params;
+  params.Width = 40;
+  params.Height = 30;
+  EXPECT_EQ(render->Init(nullptr, params), E_FAIL);  // the window system has no window
+  EXPECT_EQ(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->BeginRender(), 0);
+  const std::string log = moru_test::ReadFile(dir / "log.html");
+  EXPECT_NE(log.find("CRenderSystemWinPC::CreateDevice. Null window HWND!!!"), std::string::npos) << log;
+  EXPECT_NE(log.find("CRenderSystemWinPC::Init. Create d3d device."), std::string::npos);
+  EXPECT_EQ(log.find("CRenderSystemWinPC::Init. OK."), std::string::npos);
+  zelcore::GlobalRenderSystemDestroy();
+  zelcore::GlobalWindowSystemDestroy();
+  zelcore::StopAllDebugLogs();
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
 }
