@@ -305,8 +305,7 @@ int CRenderSystemWinPC::BeginRender() {
   }
   if (level == D3DERR_DEVICENOTRESET) {
     if (!SameOrientationClass(unsigned(m_deviceOrientation), GetScreenOrientation())) return 0;
-    // After giving up no further reset is tried: the application leaves its loop.
-    if (m_failedResets < kMaxFailedResets && Reset() < 0) ++m_failedResets;
+    if (Reset() < 0) ++m_failedResets;
     if (m_failedResets < kMaxFailedResets) return 0;
     ZEL_LOG_INFO("", kSource, L"CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!");
     return -1;

@@ -353,7 +353,8 @@ TEST_F(RenderSystemRecordingTest, TwoHundredFailedResetsGiveUp) {
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(LogCount("CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!"), 2);
-  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets);
+  // Each call still tries a reset, also after giving up.
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets + 1);
 }
 
 TEST_F(RenderSystemRecordingTest, ADeviceLossInBetweenRestartsTheResetCount) {
@@ -409,6 +410,8 @@ TEST_F(RenderSystemRecordingTest, ReInitRecreatesTheDeviceWithTheManagersInOrder
                          "texture PreReInit", "font ReInit", "light ReInit", "settings ReInit",
                          "vertex ReInit", "texture ReInit"};
   EXPECT_EQ(m_steps, expect);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit. No delete device."), 0);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit: [OK]!"), 1);
   // The new device got the declarations again.
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZ"), 0);
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZNormal_Tex1_Blend"), 23);
