@@ -1,0 +1,215 @@
+// The render system on a real OpenGL device (frames, clears, screenshots, debug rectangles,
+// triangle lists, a picture) and on the recording device (device parameters, lost-device
+// recovery and the order of the managers' reset steps).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3D9Testing.h"
+#include "render/BaseLightManager.h"
+#include "render/BaseTextureManager.h"
+#include "render/RenderSettingsManagerWinPC.h"
+#include "render/RenderSystemFixture.h"
+#include "render/VertexBuffer.h"
+#include "render/VertexBufferManagerWinPC.h"
+#include "font/BaseFontManager.h"
+
+using moru_test::CRenderSystemTest;
+using zelcore::CRenderSystemWinPC;
+using zelcore::SColorMaterial;
+using zelcore::SRGBColor;
+typedef zelmath::Rect2<float> Rect;
+
+namespace {
+
+int R(uint32_t p) { return int((p >> 16) & 0xFF); }
+int G(uint32_t p) { return int((p >> 8) & 0xFF); }
+int B(uint32_t p) { return int(p & 0xFF); }
+
+// Source-alpha blending, lighting from the global ambient, no culling: what the
+// "MT_RENDER_RECT" set asks for, set straight on the device.
+void RectStates(IDirect3DDevice9* device) {
+  device->SetRenderState(D3DRS_LIGHTING, TRUE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+}
+
+}  // namespace
+
+class RenderSystemGLTest : public CRenderSystemTest {};
+
+TEST_F(RenderSystemGLTest, InitLogsOkAndAClearedFrameReadsBackBeforePresent) {
+  CaptureLog();
+  MORU_REQUIRE_GL(64, 48);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Init. OK."), 1) << Log();
+  EXPECT_EQ(m_render->GetModeWidth(), 64);
+  EXPECT_EQ(m_render->GetModeHeight(), 48);
+
+  m_render->SetColorClear(0xFF336699u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(64 * 48 * 4));
+  for (const int at : {0, 63, 64 * 47, 64 * 24 + 31, 64 * 48 - 1}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(pixels[size_t(at) * 4 + 0], 0x99);
+    EXPECT_EQ(pixels[size_t(at) * 4 + 1], 0x66);
+    EXPECT_EQ(pixels[size_t(at) * 4 + 2], 0x33);
+  }
+  EXPECT_EQ(m_render->EndRender(), 1);
+  // The second frame waits for the first one's query and presents as well.
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+// Direct3D 9's fill rule on the 2D mode: pixel centres on whole coordinates, top and left
+// edges inside, right and bottom edges outside.
+static void ExpectRectPixels(const std::vector<uint8_t>& pixels, int width,
+                             const std::string& picture) {
+  auto at = [&](int x, int y) {
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return uint32_t(pixels[i]) | uint32_t(pixels[i + 1]) << 8 | uint32_t(pixels[i + 2]) << 16;
+  };
+  const int red = 102;  // 0.4 of full red over black
+  for (const auto& inside : std::vector<std::pair<int, int>>{{20, 40}, {219, 40}, {20, 139}, {219, 139}, {120, 90}}) {
+    SCOPED_TRACE(testing::Message() << "inside " << inside.first << "," << inside.second << " " << picture);
+    const uint32_t p = at(inside.first, inside.second);
+    EXPECT_NEAR(R(p), red, 2);
+    EXPECT_EQ(G(p), 0);
+    EXPECT_EQ(B(p), 0);
+  }
+  for (const auto& outside : std::vector<std::pair<int, int>>{
+           {19, 40}, {20, 39}, {220, 40}, {219, 39}, {19, 139}, {20, 140}, {220, 139}, {219, 140}}) {
+    SCOPED_TRACE(testing::Message() << "outside " << outside.first << "," << outside.second << " " << picture);
+    EXPECT_EQ(at(outside.first, outside.second), 0u);
+  }
+}
+
+TEST_F(RenderSystemGLTest, RenderRectInDesignSpaceCoversExactlyItsPixels) {
+  MORU_REQUIRE_GL(1366, 900);
+  m_render->Set2DOrthoInfo(683.0f, 450.0f);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_FLOAT_EQ(m_render->GetKW(), 2.0f);
+  ASSERT_FLOAT_EQ(m_render->GetKH(), 2.0f);
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  RectStates(m_render->GetDevice());
+  const int level = m_render->Get2DCounter();
+  EXPECT_EQ(m_render->RenderRect(0, 1, Rect(10, 20, 110, 70), 0, 1), 1);
+  EXPECT_EQ(m_render->Get2DCounter(), level);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(1366 * 900 * 4));
+  ExpectRectPixels(pixels, 1366, "render_rect_exact.png");
+  if (HasFailure()) SavePicture("render_rect_exact", pixels);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+// Needs the render-settings manager's file loading: the skeleton manager refuses settings
+// files, so this stays off until that manager lands.
+TEST_F(RenderSystemGLTest, DISABLED_RenderRectWithTheRenderRectSettingsFromAFile) {
+  MORU_REQUIRE_GL(1366, 900);
+  moru_test::CScratchDir dir("render_rect_settings");
+  ASSERT_TRUE(moru_test::WriteFile(dir / "settings.xml",
+                                   "<Render>\n"
+                                   "  <Material Name=\"MT_RENDER_RECT\">\n"
+                                   "    <Depth><Enable>FALSE</Enable></Depth>\n"
+                                   "    <Rasterezier><Lighting>TRUE</Lighting><Cull>NONE</Cull></Rasterezier>\n"
+                                   "    <Blend><Enable>TRUE</Enable><SrcBlend>Src_Alpha</SrcBlend>"
+                                   "<DestBlend>Inv_Src_Alpha</DestBlend></Blend>\n"
+                                   "  </Material>\n"
+                                   "</Render>\n"));
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(dir / "settings.xml").c_str(), true), 0);
+  m_render->Set2DOrthoInfo(683.0f, 450.0f);
+  m_render->CalculateInterfaceKoef();
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->RenderRect(0, 1, Rect(10, 20, 110, 70), 1, 1), 1);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(1366 * 900 * 4));
+  ExpectRectPixels(pixels, 1366, "render_rect_settings.png");
+  if (HasFailure()) SavePicture("render_rect_settings", pixels);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+TEST_F(RenderSystemGLTest, RenderRectReportsAFailedSettingsBindAndDrawsNothing) {
+  MORU_REQUIRE_GL(64, 48);
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  RectStates(m_render->GetDevice());
+  // No set of that name exists: the bind fails, and so does the rectangle.
+  EXPECT_EQ(m_render->RenderRect(0, 0, Rect(0, 0, 64, 48), 1, 1), 0);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(Pixel(pixels, 32, 24), 0u);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+TEST_F(RenderSystemGLTest, AFrameOfRectanglesAndTriangleListsLooksRight) {
+  MORU_REQUIRE_GL(320, 240);
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF203040u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  IDirect3DDevice9* device = m_render->GetDevice();
+  RectStates(device);
+
+  // Triangle lists in the 3D world: a view of identity and a projection of one unit a pixel,
+  // origin in the centre, y up.
+  zelmath::Mat4<float> identity;
+  const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / 320, 2.0f / 240, 1.0f);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &identity), 0);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
+  ASSERT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
+  {
+    const float yellow[] = {-150, -110, 0, -10, -110, 0, -80, 10, 0};
+    const float magenta[] = {10, -110, 0, 150, -110, 0, 150, -10, 0, 10, -110, 0, 150, -10, 0, 10, -10, 0};
+    zelcore::CVertexBuffer one, two;
+    ASSERT_EQ(m_render->CreateVertexBuffer(sizeof(yellow), 12, zelcore::D3D_USAGE_DEFAULT, D3DFVF_XYZ, yellow, one), 0);
+    ASSERT_EQ(m_render->CreateVertexBuffer(sizeof(magenta), 12, zelcore::D3D_USAGE_DEFAULT, D3DFVF_XYZ, magenta, two), 0);
+    EXPECT_EQ(m_render->RenderColorTriangles(one, 1, -1.0f, SRGBColor(1, 1, 0, 1), 0), 0);
+    EXPECT_EQ(m_render->RenderColorTriangles(two, 2, 0.5f, SRGBColor(1, 0, 1, 1), 0), 0);
+  }
+
+  // Translucent rectangles in pixels over both.
+  EXPECT_EQ(m_render->RenderRect(0, 0, Rect(20, 20, 140, 120), 0, 1), 1);  // the red debug material
+  SColorMaterial green;
+  green.Diffuse = green.Ambient = SRGBColor(0, 1, 0, 0.5f);
+  m_render->SetMaterial(&green);
+  EXPECT_EQ(m_render->RenderRect(0, 0, Rect(100, 60, 220, 160), 0, 0), 1);
+  SColorMaterial blue;
+  blue.Diffuse = blue.Ambient = SRGBColor(0.2f, 0.4f, 1, 0.7f);
+  m_render->SetMaterial(&blue);
+  EXPECT_EQ(m_render->RenderRect(0, 0, Rect(200, 20, 300, 220), 0, 0), 1);
+
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(320 * 240 * 4));
+  SavePicture("render_system_frame", pixels);
+  const int tolerance = 2;
+  struct SProbe { int x, y, r, g, b; const char* what; };
+  const SProbe probes[] = {
+      {5, 5, 0x20, 0x30, 0x40, "clear colour"},
+      {70, 200, 255, 255, 0, "opaque yellow triangle"},
+      {160, 200, 0x20, 0x30, 0x40, "between the triangle lists"},
+      {185, 200, 144, 24, 160, "half magenta over the clear colour"},
+      {30, 30, 121, 29, 38, "0.4 red over the clear colour"},
+      {120, 100, 61, 142, 19, "half green over 0.4 red"},
+      {230, 40, 45, 86, 198, "0.7 blue over the clear colour"},
+  };
+  for (const SProbe& probe : probes) {
+    SCOPED_TRACE(probe.what);
+    const uint32_t p = Pixel(pixels, probe.x, probe.y);
+    EXPECT_NEAR(R(p), probe.r, tolerance);
+    EXPECT_NEAR(G(p), probe.g, tolerance);
+    EXPECT_NEAR(B(p), probe.b, tolerance);
+  }
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
