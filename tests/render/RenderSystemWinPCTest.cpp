@@ -213,3 +213,262 @@ TEST_F(RenderSystemGLTest, AFrameOfRectanglesAndTriangleListsLooksRight) {
   }
   EXPECT_EQ(m_render->EndRender(), 1);
 }
+
+// ---- on the recording device ----
+
+namespace {
+
+// Managers that write their reset steps into one shared list.
+typedef std::vector<std::string> CSteps;
+
+struct CLightSteps : zelcore::CBaseLightManager {
+  explicit CLightSteps(CSteps* s) : steps(s) {}
+  int PreReset() override { steps->push_back("light PreReset"); return 1; }
+  int Reset() override { steps->push_back("light Reset"); return 1; }
+  HRESULT PreReInit() override { steps->push_back("light PreReInit"); return 0; }
+  HRESULT ReInit() override { steps->push_back("light ReInit"); return 0; }
+  CSteps* steps;
+};
+
+struct CTextureSteps : zelcore::CBaseTextureManager {
+  explicit CTextureSteps(CSteps* s) : steps(s) {}
+  int PreReset() override { steps->push_back("texture PreReset"); return 1; }
+  int Reset() override { steps->push_back("texture Reset"); return 1; }
+  HRESULT PreReInit() override { steps->push_back("texture PreReInit"); return 0; }
+  HRESULT ReInit() override { steps->push_back("texture ReInit"); return 0; }
+  CSteps* steps;
+};
+
+struct CVertexBufferSteps : zelcore::CVertexBufferManagerWinPC {
+  explicit CVertexBufferSteps(CSteps* s) : steps(s) {}
+  int PreReset() override { steps->push_back("vertex PreReset"); return CVertexBufferManagerWinPC::PreReset(); }
+  int Reset() override { steps->push_back("vertex Reset"); return CVertexBufferManagerWinPC::Reset(); }
+  HRESULT PreReInit() override { steps->push_back("vertex PreReInit"); return CVertexBufferManagerWinPC::PreReInit(); }
+  HRESULT ReInit() override { steps->push_back("vertex ReInit"); return CVertexBufferManagerWinPC::ReInit(); }
+  CSteps* steps;
+};
+
+struct CSettingsSteps : zelcore::CRenderSettingsManagerWinPC {
+  explicit CSettingsSteps(CSteps* s) : steps(s) {}
+  int PreReset() override { steps->push_back("settings PreReset"); return 1; }
+  int Reset() override { steps->push_back("settings Reset"); return CRenderSettingsManagerWinPC::Reset(); }
+  HRESULT PreReInit() override { steps->push_back("settings PreReInit"); return 0; }
+  HRESULT ReInit() override { steps->push_back("settings ReInit"); return CRenderSettingsManagerWinPC::ReInit(); }
+  CSteps* steps;
+};
+
+struct CFontSteps : zelcore::CBaseFontManager {
+  explicit CFontSteps(CSteps* s) : steps(s) {}
+  HRESULT PreReInit() override { steps->push_back("font PreReInit"); return 0; }
+  HRESULT ReInit() override { steps->push_back("font ReInit"); return 0; }
+  CSteps* steps;
+};
+
+template <typename T>
+void Replace(T*& slot, T* observer) {
+  delete slot;
+  slot = observer;
+}
+
+}  // namespace
+
+class RenderSystemRecordingTest : public CRenderSystemTest {
+ protected:
+  void SetUp() override {
+    CaptureLog();
+    ASSERT_TRUE(InitRecording(64, 48));
+  }
+  IDirect3DDevice9* Device() { return m_render->GetDevice(); }
+  void ObserveManagers() {
+    Replace(moru_test::LightSlot(*m_render), static_cast<zelcore::CBaseLightManager*>(new CLightSteps(&m_steps)));
+    Replace(moru_test::TextureSlot(*m_render), static_cast<zelcore::CBaseTextureManager*>(new CTextureSteps(&m_steps)));
+    Replace(moru_test::VertexBufferSlot(*m_render),
+            static_cast<zelcore::CBaseVertexBufferManager*>(new CVertexBufferSteps(&m_steps)));
+    Replace(moru_test::RenderSettingsSlot(*m_render),
+            static_cast<zelcore::CBaseRenderSettingsManager*>(new CSettingsSteps(&m_steps)));
+    Replace(moru_test::FontSlot(*m_render), static_cast<zelcore::CBaseFontManager*>(new CFontSteps(&m_steps)));
+  }
+  int CountCalls(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& call : *zeld3d9::RecordedCalls(Device())) n += call.rfind(prefix, 0) == 0;
+    return n;
+  }
+  CSteps m_steps;
+};
+
+TEST_F(RenderSystemRecordingTest, ALostDeviceSkipsTheFrameAndLogsIt) {
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(Device(), 2));
+  EXPECT_EQ(m_render->BeginRender(), 0);
+  EXPECT_TRUE(m_render->IsDeviceLost());
+  EXPECT_EQ(m_render->BeginRender(), 0);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::BeginRender: Device Lost!!!"), 2);
+  // Clear and EndRender leave a lost device alone.
+  EXPECT_EQ(m_render->Clear(), 1);
+  EXPECT_EQ(m_render->EndRender(), 0);
+}
+
+TEST_F(RenderSystemRecordingTest, TwoHundredFailedResetsGiveUp) {
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(Device(), 1));
+  ASSERT_TRUE(zeld3d9::FailNextResets(Device(), 1000));
+  EXPECT_EQ(m_render->BeginRender(), 0);  // lost
+  for (int attempt = 1; attempt < CRenderSystemWinPC::kMaxFailedResets; ++attempt) {
+    ASSERT_EQ(m_render->BeginRender(), 0) << "failed reset " << attempt;
+  }
+  EXPECT_EQ(m_render->GetFailedResetCount(), CRenderSystemWinPC::kMaxFailedResets - 1);
+  EXPECT_EQ(m_render->BeginRender(), -1);
+  EXPECT_EQ(m_render->BeginRender(), -1);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!"), 2);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets);
+}
+
+TEST_F(RenderSystemRecordingTest, ADeviceLossInBetweenRestartsTheResetCount) {
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(Device(), 1));
+  ASSERT_TRUE(zeld3d9::FailNextResets(Device(), 1000));
+  EXPECT_EQ(m_render->BeginRender(), 0);
+  for (int attempt = 0; attempt < 150; ++attempt) ASSERT_EQ(m_render->BeginRender(), 0);
+  EXPECT_EQ(m_render->GetFailedResetCount(), 150);
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(Device(), 1));
+  EXPECT_EQ(m_render->BeginRender(), 0);
+  EXPECT_EQ(m_render->GetFailedResetCount(), 0);
+  for (int attempt = 1; attempt < CRenderSystemWinPC::kMaxFailedResets; ++attempt)
+    ASSERT_EQ(m_render->BeginRender(), 0) << "failed reset " << attempt;
+  EXPECT_EQ(m_render->BeginRender(), -1);
+}
+
+TEST_F(RenderSystemRecordingTest, AGoodResetSkipsItsFrameAndTheNextOneDraws) {
+  ObserveManagers();
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(Device(), 1));
+  ASSERT_TRUE(zeld3d9::FailNextResets(Device(), 2));
+  EXPECT_EQ(m_render->BeginRender(), 0);  // lost
+  EXPECT_EQ(m_render->BeginRender(), 0);  // failed reset
+  EXPECT_EQ(m_render->BeginRender(), 0);  // failed reset
+  const CSteps afterFailures = m_steps;
+  EXPECT_EQ(m_render->BeginRender(), 0);  // the good reset
+  EXPECT_TRUE(m_render->IsDeviceLost());
+  EXPECT_EQ(m_render->BeginRender(), 1);
+  EXPECT_FALSE(m_render->IsDeviceLost());
+  EXPECT_EQ(m_render->EndRender(), 1);
+
+  // A failed reset prepares the managers but never resets them.
+  const CSteps pre = {"light PreReset", "vertex PreReset", "texture PreReset", "settings PreReset"};
+  CSteps expectFailures = pre;
+  expectFailures.insert(expectFailures.end(), pre.begin(), pre.end());
+  EXPECT_EQ(afterFailures, expectFailures);
+  CSteps expect = expectFailures;
+  expect.insert(expect.end(), pre.begin(), pre.end());
+  for (const char* step : {"light Reset", "vertex Reset", "texture Reset", "settings Reset"}) expect.push_back(step);
+  EXPECT_EQ(m_steps, expect);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3D_OK [OK]!"), 1);
+}
+
+TEST_F(RenderSystemRecordingTest, ReInitRecreatesTheDeviceWithTheManagersInOrder) {
+  ObserveManagers();
+  zelcore::SDevInitParams params;
+  params.Width = 80;
+  params.Height = 60;
+  params.Format = 1095;
+  ASSERT_EQ(m_render->ReInit(params), 0);
+  ASSERT_NE(Device(), nullptr);
+  EXPECT_EQ(m_render->GetModeWidth(), 80);
+  const CSteps expect = {"font PreReInit", "light PreReInit", "settings PreReInit", "vertex PreReInit",
+                         "texture PreReInit", "font ReInit", "light ReInit", "settings ReInit",
+                         "vertex ReInit", "texture ReInit"};
+  EXPECT_EQ(m_steps, expect);
+  // The new device got the declarations again.
+  EXPECT_EQ(m_render->GetDeclarationID(L"XYZ"), 0);
+  EXPECT_EQ(m_render->GetDeclarationID(L"XYZNormal_Tex1_Blend"), 23);
+  EXPECT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+TEST_F(RenderSystemRecordingTest, DeviceParametersFollowTheRequest) {
+  struct SCase { int32_t count, format, vsync, fullScreen; UINT buffers; D3DFORMAT d3dFormat; UINT interval; BOOL windowed; };
+  const SCase cases[] = {
+      {0, 1095, 0, 0, 2, D3DFMT_X8R8G8B8, D3DPRESENT_INTERVAL_IMMEDIATE, TRUE},
+      {6, 1094, 0, 0, 2, D3DFMT_UNKNOWN, D3DPRESENT_INTERVAL_IMMEDIATE, TRUE},
+      {-1, 1058, 1, 0, 2, D3DFMT_R5G6B5, D3DPRESENT_INTERVAL_DEFAULT, TRUE},
+      {1, 1062, 0, 1, 1, D3DFMT_X1R5G5B5, D3DPRESENT_INTERVAL_IMMEDIATE, FALSE},
+      {5, 2119, 0, 0, 5, D3DFMT_X8B8G8R8, D3DPRESENT_INTERVAL_IMMEDIATE, TRUE},
+      {3, 1093, 0, 0, 3, D3DFMT_R8G8B8, D3DPRESENT_INTERVAL_IMMEDIATE, TRUE},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "count " << c.count << " format " << c.format);
+    zelcore::SDevInitParams params;
+    params.Width = 320;
+    params.Height = 200;
+    params.BackBufferCount = c.count;
+    params.Format = c.format;
+    params.VSync = c.vsync;
+    params.FullScreen = c.fullScreen;
+    D3DPRESENT_PARAMETERS out;
+    m_render->InitDeviceParameters(out, reinterpret_cast<HWND>(this), params);
+    EXPECT_EQ(out.BackBufferCount, c.buffers);
+    EXPECT_EQ(out.BackBufferFormat, c.d3dFormat);
+    EXPECT_EQ(out.PresentationInterval, c.interval);
+    EXPECT_EQ(out.Windowed, c.windowed);
+    EXPECT_EQ(out.BackBufferWidth, 320u);
+    EXPECT_EQ(out.BackBufferHeight, 200u);
+    EXPECT_EQ(out.EnableAutoDepthStencil, TRUE);
+    EXPECT_EQ(out.AutoDepthStencilFormat, D3DFMT_D16);
+    EXPECT_EQ(out.Flags, D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL);
+    EXPECT_EQ(out.hDeviceWindow, reinterpret_cast<HWND>(this));
+  }
+}
+
+TEST_F(RenderSystemRecordingTest, ColoursPackWithNegativeChannelsAsZero) {
+  EXPECT_EQ(CRenderSystemWinPC::PackColor(SRGBColor(1, 0, 0, 1)), 0xFFFF0000u);
+  EXPECT_EQ(CRenderSystemWinPC::PackColor(SRGBColor(-1, 0.5f, 0.2f, 0.5f)), 0x7F007F33u);
+  m_render->SetColorClear(0x80FF0000u);
+  const SRGBColor clear = m_render->GetColorClear();
+  EXPECT_FLOAT_EQ(clear.r, 1.0f);
+  EXPECT_FLOAT_EQ(clear.g, 0.0f);
+  EXPECT_FLOAT_EQ(clear.b, 0.0f);
+  EXPECT_FLOAT_EQ(clear.a, 128.0f / 255.0f);
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->Clear(), 1);
+  EXPECT_EQ(CountCalls("Clear(0, 0x3, 0x80FF0000, 1, 0)"), 1);
+}
+
+TEST_F(RenderSystemRecordingTest, DrawPrimitivePreparesOnlyWhatItDraws) {
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_TRIANGLELIST, 0, 0), 0);
+  EXPECT_TRUE(zeld3d9::RecordedCalls(Device())->empty());
+
+  // A point list prepares the draw (transforms, material) and draws nothing.
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetMaterial("), 1);
+  EXPECT_EQ(CountCalls("DrawPrimitive("), 0);
+
+  // The material went out once; a null material makes it white and sends it again.
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_TRIANGLEFAN, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetMaterial("), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(m_render->SetMaterial(nullptr), 0);
+    const SColorMaterial& white = m_render->GetCurrentMaterial();
+    EXPECT_FLOAT_EQ(white.Diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(white.Specular.a, 1.0f);
+    EXPECT_FLOAT_EQ(white.Emissive.a, 0.0f);
+    EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  }
+  EXPECT_EQ(CountCalls("SetMaterial(D 1 1 1 1, A 1 1 1 1, S 1 1 1 1, E 0 0 0 0, P 0)"), 2);
+}
+
+TEST_F(RenderSystemRecordingTest, GlobalAmbientIsSentAndSentAgainAfterAReset) {
+  m_render->SetGlobalAmbient(SRGBColor(0.5f, 0.25f, 1.0f, 1.0f));
+  EXPECT_EQ(CountCalls("SetRenderState(D3DRS_AMBIENT, 4286529535)"), 1);  // 0xFF7F3FFF
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(Device(), 1));
+  EXPECT_EQ(m_render->BeginRender(), 0);
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->BeginRender(), 0);  // resets
+  EXPECT_EQ(CountCalls("SetRenderState(D3DRS_AMBIENT, 4286529535)"), 1);
+}
+
+TEST_F(RenderSystemRecordingTest, ClearFlagsKeepTheStencilBitOfTheDevice) {
+  const DWORD stencil = m_render->GetDeviceClearFlags() & 4u;  // D24S8 depth buffers add it
+  m_render->SetFlagClear(1);
+  EXPECT_EQ(m_render->GetFlagClear(), 1u);
+  EXPECT_EQ(m_render->GetDeviceClearFlags(), 1u | stencil);
+  m_render->SetFlagClear(7);
+  EXPECT_EQ(m_render->GetDeviceClearFlags(), 7u);
+}
