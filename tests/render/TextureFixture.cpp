@@ -88,7 +88,11 @@ void CTextureTest::SetUp() {
   CaptureLog();
   m_dir = std::make_unique<CScratchDir>(
       std::string("textures_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  ASSERT_TRUE(InitRecording(64, 48));
+  if (GLWidth() > 0) {
+    MORU_REQUIRE_GL(GLWidth(), GLHeight());
+  } else {
+    ASSERT_TRUE(InitRecording(64, 48));
+  }
   m_manager = std::make_unique<zelcore::CTextureManagerWinPC>();
   m_loader = static_cast<zelcore::CTextureLoaderWinPC*>(m_manager->GetLoader());
   ASSERT_NE(m_loader, nullptr);

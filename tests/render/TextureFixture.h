@@ -35,6 +35,9 @@ class CTextureTest : public CRenderSystemTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The OpenGL device of this size instead of the recording one (0: recording).
+  virtual int GLWidth() const { return 0; }
+  virtual int GLHeight() const { return 0; }
 
   std::string Path(const std::string& name) const { return *m_dir / name; }
   std::wstring WPath(const std::string& name) const { return Wide(Path(name)); }

@@ -74,6 +74,62 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TgaLayoutTest,
                                            STgaCase{"rle_top_down", 11, true}),
                          [](const ::testing::TestParamInfo<STgaCase>& info) { return info.param.name; });
 
+// The padded TGA drawn texel for texel with the raw device: upright on screen, black padding.
+class TextureLoaderDrawTest : public CTextureTest {
+ protected:
+  int GLWidth() const override { return 160; }
+  int GLHeight() const override { return 80; }
+};
+
+struct STexturedVertex {  // POSITIONT + TEXCOORD0
+  float x, y, z, rhw, u, v;
+};
+
+TEST_F(TextureLoaderDrawTest, PaddedTgaDrawsUpright) {
+  STga tga;
+  tga.width = 100;
+  tga.height = 50;
+  Write("draw.tga", MakeTga(tga));
+  SLoad load = LoadFile("draw.tga", true);
+  ASSERT_EQ(load.result, S_OK) << Log();
+  IDirect3DDevice9* device = m_render->GetDevice();
+  const D3DVERTEXELEMENT9 elements[] = {
+      {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+      {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+      D3DDECL_END(),
+  };
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  const float x0 = -0.5f, y0 = -0.5f, x1 = 128 - 0.5f, y1 = 64 - 0.5f;
+  const STexturedVertex quad[4] = {{x0, y0, 0.5f, 1, 0, 0}, {x1, y0, 0.5f, 1, 1, 0},
+                                   {x0, y1, 0.5f, 1, 0, 1}, {x1, y1, 0.5f, 1, 1, 1}};
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0), D3D_OK);
+  ASSERT_EQ(device->BeginScene(), D3D_OK);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  ASSERT_EQ(device->SetTexture(0, load.texture->m_texture), D3D_OK);
+  ASSERT_EQ(device->SetVertexDeclaration(declaration), D3D_OK);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(STexturedVertex)), D3D_OK);
+  device->SetTexture(0, nullptr);
+  ASSERT_EQ(device->EndScene(), D3D_OK);
+  declaration->Release();
+  const std::vector<uint8_t> pixels = ReadBack();
+  SavePicture("texture_loader_padded_tga", pixels);
+  for (int y : {0, 1, 25, 49}) {
+    for (int x : {0, 1, 50, 99}) {
+      EXPECT_EQ(Pixel(pixels, x, y), TestPixel(x, y) & 0xFFFFFF) << x << ", " << y;
+    }
+  }
+  for (int y : {0, 49, 50, 63}) EXPECT_EQ(Pixel(pixels, 110, y), 0u) << "padding at 110, " << y;
+  EXPECT_EQ(Pixel(pixels, 20, 60), 0u);
+  EXPECT_EQ(Pixel(pixels, 140, 10), 0xFFu) << "outside the quad: the clear colour";
+}
+
 TEST_F(CTextureTest, TgaWithColourMapAndWithoutPaddingKeepsItsSize) {
   STga tga;
   tga.width = 7;
