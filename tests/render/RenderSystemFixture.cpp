@@ -34,6 +34,7 @@ zelcore::CBaseFontManager*& FontSlot(zelcore::CBaseRenderSystem& r) { return r.*
 void CRenderSystemTest::TearDown() {
   zelcore::GlobalRenderSystemDestroy();
   m_render = nullptr;
+  EXPECT_EQ(zeld3d9::LiveObjectCount(), 0) << "device objects outlived the render system";
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
   if (m_window) {
     SDL_DestroyWindow(m_window);

@@ -3,6 +3,7 @@
 // recovery and the order of the managers' reset steps).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "render/RenderSystemFixture.h"
 #include "render/VertexBuffer.h"
 #include "render/VertexBufferManagerWinPC.h"
+#include "core/BaseWindowSystem.h"
+#include "core/DebugLog.h"
+#include "core/FileSystemWinPC.h"
 #include "font/BaseFontManager.h"
 
 using moru_test::CRenderSystemTest;
@@ -107,6 +111,39 @@ TEST_F(RenderSystemGLTest, RenderRectInDesignSpaceCoversExactlyItsPixels) {
   ASSERT_EQ(pixels.size(), size_t(1366 * 900 * 4));
   ExpectRectPixels(pixels, 1366, "render_rect_exact.png");
   if (HasFailure()) SavePicture("render_rect_exact", pixels);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+TEST_F(RenderSystemGLTest, RenderRectInTheWorldLiesOnTheGroundPlane) {
+  MORU_REQUIRE_GL(320, 240);
+  m_render->Set2DOrthoInfo(160.0f, 120.0f);
+  m_render->CalculateInterfaceKoef();  // KW = KH = 2
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  RectStates(m_render->GetDevice());
+  // Looking down the world's y axis: x to the right, z up the screen, one unit a pixel.
+  const zelmath::Mat4<float> view(1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / 320, 2.0f / 240, 1.0f);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &view), 0);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
+  ASSERT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
+  // Design units with y down become world x and -z: pixels (l + 160, t + 120) on.
+  EXPECT_EQ(m_render->RenderRect(1, 1, Rect(-100, -60, -20, 40), 0, 1), 1);
+  // Screen pixels are divided by the factors first.
+  EXPECT_EQ(m_render->RenderRect(1, 0, Rect(40, -100, 200, 0), 0, 1), 1);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(320 * 240 * 4));
+  struct SProbe { int x, y; bool inside; };
+  const SProbe probes[] = {{60, 60, true},   {139, 159, true},  {59, 60, false}, {140, 100, false},
+                           {60, 160, false}, {180, 70, true},   {259, 119, true}, {260, 100, false},
+                           {180, 120, false}, {180, 69, false}};
+  for (const SProbe& probe : probes) {
+    SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+    EXPECT_EQ(R(Pixel(pixels, probe.x, probe.y)) > 90, probe.inside);
+  }
+  if (HasFailure()) SavePicture("render_rect_world", pixels);
   EXPECT_EQ(m_render->EndRender(), 1);
 }
 
@@ -318,7 +355,8 @@ TEST_F(RenderSystemRecordingTest, TwoHundredFailedResetsGiveUp) {
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(LogCount("CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!"), 2);
-  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets);
+  // Each call still tries a reset, also after giving up.
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets + 1);
 }
 
 TEST_F(RenderSystemRecordingTest, ADeviceLossInBetweenRestartsTheResetCount) {
@@ -374,6 +412,8 @@ TEST_F(RenderSystemRecordingTest, ReInitRecreatesTheDeviceWithTheManagersInOrder
                          "texture PreReInit", "font ReInit", "light ReInit", "settings ReInit",
                          "vertex ReInit", "texture ReInit"};
   EXPECT_EQ(m_steps, expect);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit. No delete device."), 0);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit: [OK]!"), 1);
   // The new device got the declarations again.
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZ"), 0);
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZNormal_Tex1_Blend"), 23);
@@ -471,4 +511,166 @@ TEST_F(RenderSystemRecordingTest, ClearFlagsKeepTheStencilBitOfTheDevice) {
   EXPECT_EQ(m_render->GetDeviceClearFlags(), 1u | stencil);
   m_render->SetFlagClear(7);
   EXPECT_EQ(m_render->GetDeviceClearFlags(), 7u);
+}
+
+TEST_F(RenderSystemRecordingTest, ChangedMatricesAreSentOnceBeforeTheNextDraw) {
+  const zelmath::Mat4<float> texture = zelmath::Mat4<float>::Scaling(2, 2, 1);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_TEXTURE0 + 1, &texture), 0);
+  ASSERT_EQ(m_render->Clear(), 1);  // each frame flags world, view and projection
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetTransform(3,"), 1);    // projection
+  EXPECT_EQ(CountCalls("SetTransform(2,"), 1);    // view
+  EXPECT_EQ(CountCalls("SetTransform(256,"), 1);  // world
+  // No texture slot is in use, so slot 1 sits on device stage 1.
+  EXPECT_EQ(CountCalls("SetTransform(17, [2 0 0 0 | 0 2 0 0"), 1);
+  EXPECT_EQ(CountCalls("SetTransform(16,"), 0);
+
+  zeld3d9::ClearRecordedCalls(Device());
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetTransform("), 0) << "nothing changed since the last draw";
+
+  // Turning a stage's transform off makes its matrix the identity and sends it.
+  zeld3d9::ClearRecordedCalls(Device());
+  m_render->SetEnableTransformTexture(1, 0);
+  EXPECT_EQ(CountCalls("SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, 0)"), 1);
+  EXPECT_EQ(m_render->DrawPrimitive(zelcore::D3D_PT_POINTLIST, 0, 1), 0);
+  EXPECT_EQ(CountCalls("SetTransform(17, [1 0 0 0 | 0 1 0 0"), 1);
+  m_render->SetEnableTransformTexture(2, 1);
+  EXPECT_EQ(CountCalls("SetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, 2)"), 1);
+}
+
+TEST_F(RenderSystemRecordingTest, ANewWindowSizeResetsTheDeviceAndKeepsTheParameters) {
+  EXPECT_EQ(m_render->GetStoredParams().Width, 64);
+  EXPECT_EQ(m_render->GetStoredParams().Format, 1095);
+  zelcore::SDevInitParams params;
+  params.Width = 200;
+  params.Height = 100;
+  params.Format = 1095;
+  params.RefreshRate = 75;
+  HWND hwnd = reinterpret_cast<HWND>(this);
+  ASSERT_EQ(m_render->ReInitChangeSizeWindow(&hwnd, params), 0);
+  EXPECT_EQ(CountCalls("Reset(200x100)"), 1) << "a plain reset, not a new device";
+  EXPECT_EQ(m_render->GetModeWidth(), 200);
+  EXPECT_EQ(m_render->GetModeHeight(), 100);
+  EXPECT_EQ(m_render->GetPresentParameters().BackBufferWidth, 200u);
+  EXPECT_EQ(m_render->GetStoredParams().Width, 200);
+  EXPECT_EQ(m_render->GetStoredParams().RefreshRate, 75);
+  EXPECT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->EndRender(), 1);
+
+  // A failing reset keeps the old parameters and reports it.
+  ASSERT_TRUE(zeld3d9::FailNextResets(Device(), 1));
+  params.Width = 300;
+  EXPECT_EQ(m_render->ReInitChangeSizeWindow(&hwnd, params), E_FAIL);
+  EXPECT_EQ(m_render->GetPresentParameters().BackBufferWidth, 200u);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInitChangeSizeWindow. Reset error!!!"), 1);
+}
+
+TEST(RenderSystemWithoutDeviceTest, ANewWindowSizeBeforeAnyDeviceStartsOne) {
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
+  CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  ASSERT_NE(render, nullptr);
+  EXPECT_EQ(zelcore::CGlobalRenderSystemGetInstance(), render);
+  zelcore::SDevInitParams params;
+  params.Width = 40;
+  params.Height = 30;
+  HWND hwnd = reinterpret_cast<HWND>(render);
+  EXPECT_EQ(render->ReInitChangeSizeWindow(&hwnd, params), 0);
+  EXPECT_NE(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->GetModeWidth(), 40);
+  EXPECT_NE(render->GetVertexBufferManager(), nullptr);
+  EXPECT_EQ(render->GetDeclarationID(L"XYZTex1"), 4);
+  EXPECT_EQ(render->Release(), 0);
+  EXPECT_EQ(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->GetVertexBufferManager(), nullptr);
+  EXPECT_EQ(render->GetModeWidth(), 0);
+  zelcore::GlobalRenderSystemDestroy();
+  zelcore::GlobalRenderSystemDestroy();  // nothing left to destroy
+  EXPECT_EQ(zeld3d9::LiveObjectCount(), 0) << "every device object was released";
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
+
+TEST_F(RenderSystemRecordingTest, InterfaceFactorsReachTheFontManager) {
+  m_render->Set2DOrthoInfo(32.0f, 12.0f);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_NE(m_render->GetFontManager(), nullptr);
+  EXPECT_FLOAT_EQ(m_render->GetFontManager()->GetKW(), 2.0f);
+  EXPECT_FLOAT_EQ(m_render->GetFontManager()->GetKH(), 4.0f);
+}
+
+TEST(RenderSystemWithoutDeviceTest, InitWithoutAWindowFailsAndSaysWhy) {
+  moru_test::CScratchDir dir("render_init_no_window");
+  zelcore::InitDebugSystem("", moru_test::Wide(dir.Path()).c_str(), L"log.html");
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
+  CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  zelcore::SDevInitParams params;
+  params.Width = 40;
+  params.Height = 30;
+  EXPECT_EQ(render->Init(nullptr, params), E_FAIL);  // the window system has no window
+  EXPECT_EQ(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->BeginRender(), 0);
+  const std::string log = moru_test::ReadFile(dir / "log.html");
+  EXPECT_NE(log.find("CRenderSystemWinPC::CreateDevice. Null window HWND!!!"), std::string::npos) << log;
+  EXPECT_NE(log.find("CRenderSystemWinPC::Init. Create d3d device."), std::string::npos);
+  EXPECT_EQ(log.find("CRenderSystemWinPC::Init. OK."), std::string::npos);
+  zelcore::GlobalRenderSystemDestroy();
+  zelcore::GlobalWindowSystemDestroy();
+  zelcore::StopAllDebugLogs();
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
+
+// The vertex-blending shader: a key-frame blend by c0.z and c0.w, transformed by c1 to c4.
+static const char kBlendingShader[] =
+    "vs.1.1\n"
+    "dcl_position v0\n"
+    "dcl_normal v1\n"
+    "dcl_position1 v2\n"
+    "dcl_normal1 v3\n"
+    "dcl_texcoord v4\n"
+    "mul r0, v0, c0.z\n"
+    "mad r0, v2, c0.w, r0\n"
+    "m4x4 oPos, r0, c1\n"
+    "mov oD0, c5\n"
+    "mov oT0, v4\n";
+
+class RenderSystemShaderTest : public CRenderSystemTest {
+ protected:
+  void TearDown() override {
+    CRenderSystemTest::TearDown();
+    zelfile::GlobalFileSystemDestroy();
+  }
+  void DataFolderWith(const std::string& shaderText) {
+    m_data = std::make_unique<moru_test::CScratchDir>("render_shader_data");
+    if (!shaderText.empty()) {
+      ASSERT_TRUE(moru_test::WriteFile(*m_data / "vertexblending.vsh", shaderText));
+    }
+    zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(moru_test::Wide(m_data->Path()).c_str());
+  }
+  std::unique_ptr<moru_test::CScratchDir> m_data;
+};
+
+TEST_F(RenderSystemShaderTest, TheBlendingShaderFileTurnsHardwareBlendingOn) {
+  CaptureLog();
+  DataFolderWith(kBlendingShader);
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_TRUE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("Not find shaders file vertexblending.vsh"), 0);
+  // Released with the device, made again with a new one.
+  ASSERT_EQ(m_render->Release(), 0);
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+}
+
+TEST_F(RenderSystemShaderTest, AMissingOrBrokenShaderLeavesBlendingOff) {
+  CaptureLog();
+  DataFolderWith("");
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh"), 1);
+  zelcore::GlobalRenderSystemDestroy();
+
+  DataFolderWith("vs.1.1\nfrobnicate r0, v0\n");
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh"), 1);
 }
