@@ -370,6 +370,23 @@ TEST_F(CTextureTest, DamagedJpegLogsLibjpegsMessage) {
   EXPECT_EQ(width, 0);
 }
 
+TEST_F(CTextureTest, CmykAndOversizedJpegsAreRefusedByName) {
+  ASSERT_FALSE(MakeJpeg("wide.jpg", 9000, 1, "").empty()) << "cjpeg failed";
+  EXPECT_EQ(LoadFile("wide.jpg").result, E_FAIL);
+  EXPECT_EQ(LogCount("LoadJpgFile. Texture size 9000 x 1 above 8192. File "), 1) << Log();
+  int width = 0, height = 0;
+  EXPECT_EQ(m_loader->GetTextureRealSize(WPath("wide.jpg").c_str(), width, height), E_FAIL);
+
+  ASSERT_EQ(RunTool("convert '" + Path("wide.jpg.ppm") + "' -crop 16x1+0+0 -colorspace CMYK '" +
+                    Path("cmyk.jpg") + "'"),
+            0)
+      << "ImageMagick's convert failed";
+  const int live = zeld3d9::LiveObjectCount();
+  EXPECT_EQ(LoadFile("cmyk.jpg").result, E_FAIL);
+  EXPECT_EQ(zeld3d9::LiveObjectCount(), live);
+  EXPECT_EQ(LogCount("LoadJpgFile. Unsupported JPEG colour space "), 1) << Log();
+}
+
 // ---- kind 3290 ----
 
 std::string WithAlphaPlane(const std::string& jpeg, uint32_t alphaAt, const std::string& plane) {
