@@ -144,6 +144,20 @@ TEST_F(CTextureTest, TgaWithColourMapAndWithoutPaddingKeepsItsSize) {
   ExpectImageAndPadding(Level0(load.texture), 7, 3, 7, 3);
 }
 
+TEST_F(CTextureTest, EmptyBottomUpTgaWithPaddingIsOneTransparentColumn) {
+  STga tga;
+  tga.width = 0;
+  tga.height = 4;
+  std::string file = MakeTga(tga) + "pad";  // pixel data must start inside the file
+  Write("empty.tga", file);
+  SLoad load = LoadFile("empty.tga", true);
+  ASSERT_EQ(load.result, S_OK) << Log();
+  EXPECT_EQ(load.width, 0);
+  EXPECT_EQ(load.texture->m_width, 1);
+  EXPECT_EQ(load.texture->m_height, 4);
+  EXPECT_EQ(Level0(load.texture), std::vector<uint8_t>(16, 0));
+}
+
 struct SBadTga {
   const char* name;
   std::string (*make)();
