@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/d3d9/D3D9Testing.h"
+#include "platform/d3dx/D3DX9.h"
 #include "render/TextureFixture.h"
 #include "render/TextureScramble.h"
 #include "support/PngWriter.h"
@@ -570,10 +571,23 @@ TEST_F(CTextureTest, PngFromMemoryGoesToD3dxButByFileNameIsRefused) {
   EXPECT_EQ(load.result, E_FAIL);
   EXPECT_EQ(LogCount("CreateTextureFromFile. Load file in memory. File "), 1) << Log();
 
+  // A PNG cut after its header: the size is known, the pixels are not.
+  load = LoadMemory(L"cut.png", withAlpha.substr(0, withAlpha.size() - 20));
+  EXPECT_EQ(load.result, E_FAIL);
+  EXPECT_EQ(LogCount("LoadUnknownTypeFile. Create d3d texture from memory."), 1) << Log();
+  // D3DX here never scales an image.
+  IDirect3DTexture9* scaled = nullptr;
+  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_render->GetDevice(), withAlpha.data(),
+                                                UINT(withAlpha.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                D3DX_DEFAULT, 0, nullptr, nullptr, &scaled),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(scaled, nullptr);
+
   load = LoadMemory(L"junk.png", std::string(40, 'q'));
   EXPECT_EQ(load.result, E_FAIL);
   EXPECT_EQ(LogCount("LoadUnknownTypeFile. get d3d image info."), 1);
-  EXPECT_EQ(LogCount("CreateTextureFromFile. LoadTexturePlatform. Create from memory"), 1);
+  EXPECT_EQ(LogCount("CreateTextureFromFile. LoadTexturePlatform. Create from memory"), 2);
 }
 
 TEST_F(CTextureTest, SizeProbesReadHeadersOnly) {
