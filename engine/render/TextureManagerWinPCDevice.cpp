@@ -11,9 +11,9 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/PathRules.h"
-#include "core/Utf8.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/os/FileOs.h"
+#include "platform/os/PathCase.h"
 #include "render/PreDrawInfo.h"
 #include "render/RenderSystemWinPC.h"
 #include "render/TextureWinPC.h"
@@ -230,8 +230,11 @@ HRESULT CTextureManagerWinPC::ReInit() {
   }
   if (file) {
     std::fclose(file);
-    char narrow[1024];
-    if (zel::WideToUtf8(path.c_str(), narrow, int(sizeof(narrow))) > 0) std::remove(narrow);
+    // The save root may be spelled differently on disk than in its normal form.
+    std::string diskPath;
+    if (zelos::ResolveDiskPath(path.c_str(), diskPath) && std::remove(diskPath.c_str()) != 0) {
+      ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::ReInit. Delete file %s", path.c_str());
+    }
   }
   ClearTempInfo(false);
   return result;
