@@ -231,21 +231,28 @@ HRESULT CBaseTextureManager::PreReInit() {
   return 0;
 }
 
-HRESULT CBaseTextureManager::CreateTextureFromFile(const wchar_t* name, CTexture& handle,
-                                                   unsigned long flags, ED3D_USAGE usage) {
+CBaseTextureLoader* CBaseTextureManager::BeginCreateFromFile(const wchar_t* name, CTexture& handle,
+                                                             std::wstring& requestName,
+                                                             std::wstring& shortName) {
   if (FAILED(DeleteTexture(handle, 0))) {
     ZEL_LOG_WARNING("", kSource, L"CreateTextureFromFile. Delete Texture");
   }
-  if (!name || !*name) return E_FAIL;
+  if (!name || !*name) return nullptr;
   CBaseTextureLoader* loader = GetLoader();
   if (!loader) {
     ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. Texture loader not inizialize.");
-    return E_FAIL;
+    return nullptr;
   }
-  std::wstring requestName;
-  if (!NormalizeName(name, requestName, L"CreateTextureFromFile")) return E_FAIL;
-  std::wstring shortName;
+  if (!NormalizeName(name, requestName, L"CreateTextureFromFile")) return nullptr;
   zel::ExtractFileName(requestName.c_str(), shortName);
+  return loader;
+}
+
+HRESULT CBaseTextureManager::CreateTextureFromFile(const wchar_t* name, CTexture& handle,
+                                                   unsigned long flags, ED3D_USAGE usage) {
+  std::wstring requestName, shortName;
+  CBaseTextureLoader* loader = BeginCreateFromFile(name, handle, requestName, shortName);
+  if (!loader) return E_FAIL;
   const bool mip = (flags & TEXTURE_LOAD_MIPMAPS) != 0;
   const bool pow2 = (flags & TEXTURE_LOAD_POW2) != 0;
   unsigned long recordFlags = (flags & TEXTURE_LOAD_KEEP) ? TEXTURE_KEEP_LOADED : 0;
@@ -330,19 +337,9 @@ HRESULT CBaseTextureManager::CreateTextureFromFile(const wchar_t* name, CTexture
 HRESULT CBaseTextureManager::CreateTextureFromFile(const wchar_t* name, unsigned char* data,
                                                    unsigned long size, CTexture& handle,
                                                    unsigned long flags, ED3D_USAGE usage) {
-  if (FAILED(DeleteTexture(handle, 0))) {
-    ZEL_LOG_WARNING("", kSource, L"CreateTextureFromFile. Delete Texture");
-  }
-  if (!name || !*name) return E_FAIL;
-  CBaseTextureLoader* loader = GetLoader();
-  if (!loader) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. Texture loader not inizialize.");
-    return E_FAIL;
-  }
-  std::wstring requestName;
-  if (!NormalizeName(name, requestName, L"CreateTextureFromFile")) return E_FAIL;
-  std::wstring shortName;
-  zel::ExtractFileName(requestName.c_str(), shortName);
+  std::wstring requestName, shortName;
+  CBaseTextureLoader* loader = BeginCreateFromFile(name, handle, requestName, shortName);
+  if (!loader) return E_FAIL;
   const bool mip = (flags & TEXTURE_LOAD_MIPMAPS) != 0;
   const bool pow2 = (flags & TEXTURE_LOAD_POW2) != 0;
   unsigned long recordFlags = TEXTURE_FROM_MEMORY | TEXTURE_KEEP_LOADED | TEXTURE_PRIVATE;

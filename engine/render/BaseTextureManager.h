@@ -169,7 +169,11 @@ class CBaseTextureManager {
   int SubTextures(int id);
   // Normalises `name` into `out`; false (logged) when empty or too long.
   bool NormalizeName(const wchar_t* name, std::wstring& out, const wchar_t* caller);
-  // The white fallback texture is the device side's; these drop it.
+  // The shared first steps of both CreateTextureFromFile forms: releases the handle, checks
+  // the name and the loader, and gives the normalised and the short name. Null on failure.
+  CBaseTextureLoader* BeginCreateFromFile(const wchar_t* name, CTexture& handle,
+                                          std::wstring& requestName, std::wstring& shortName);
+  // The white fallback texture is the device side's; this drops it.
   virtual void ReleaseEmptyTexture() {}
 
   std::vector<STextureInfo> m_records;

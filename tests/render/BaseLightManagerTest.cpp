@@ -97,6 +97,21 @@ TEST_F(LightManagerTest, AfterAResetEveryEnabledLightIsSentAgain) {
   EXPECT_EQ(Send(), expect);
 }
 
+TEST_F(LightManagerTest, ADeviceRecreationSendsTheEnabledLightsToTheNewDevice) {
+  CLight light;
+  ASSERT_EQ(m_lights->CreateLight(light), 1);
+  ASSERT_EQ(light.SetType(zelcore::D3D_LIGHT_SPOT), 1);
+  ASSERT_EQ(light.Enable(true), 1);
+  Send();
+  zelcore::SDevInitParams params;
+  params.Width = 64;
+  params.Height = 48;
+  params.Format = 1095;
+  ASSERT_EQ(m_render->ReInit(params), 0);
+  const std::vector<std::string> expect = {"SetLight(0, type 2)", "LightEnable(0, 1)", "LightEnable(1, 0)"};
+  EXPECT_EQ(Send(), expect);
+}
+
 TEST_F(LightManagerTest, CopiesAreEmptyAndAssignmentCopiesParametersIntoACreatedLight) {
   CLight source;
   ASSERT_EQ(m_lights->CreateLight(source), 1);

@@ -109,6 +109,12 @@ TEST_F(TextureManagerTest, TheSameFileSharesOneRecordUnlessAskedForAPrivateOne) 
   EXPECT_EQ(Record(c).RefCount, 1);
   EXPECT_TRUE(Record(c).Flags & 0x2);
 
+  // Mip-mapped records have name tables of their own.
+  CTexture mip;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(file.c_str(), mip, 0x100000, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  EXPECT_NE(mip.GetID(), a.GetID());
+  EXPECT_NE(mip.GetID(), c.GetID());
+
   // A copy is one more reference; its destruction drops it again.
   {
     CTexture copy(a);
@@ -372,4 +378,23 @@ TEST_F(TextureManagerTest, UnLoadWithoutALoadReferenceOrOnAMemoryTextureKeepsIts
   EXPECT_EQ(loaded.UnLoad(0x10000), 1);
   EXPECT_EQ(Record(loaded).Texture, nullptr);
   EXPECT_FALSE(loaded.GetLoad());
+}
+
+TEST_F(TextureManagerTest, UnlockAllTexturesEndsOpenLocksOfTexturesWithASystemCopy) {
+  const std::vector<uint8_t> pixels = Pattern(2, 2, 8);
+  CTexture copied, plain;
+  ASSERT_EQ(m_textures->CreateTexture(copied, 2, 2, zelcore::IMAGE_FORMAT_A8R8G8B8, pixels.data(),
+                                      zelcore::D3D_USAGE_SYSTEM_COPY, false, false),
+            S_OK);
+  ASSERT_EQ(m_textures->CreateTexture(plain, 2, 2, zelcore::IMAGE_FORMAT_A8R8G8B8, pixels.data(),
+                                      zelcore::D3D_USAGE_DEFAULT, false, false),
+            S_OK);
+  void* bits = nullptr;
+  ASSERT_EQ(copied.Lock(&bits, 0), 1);
+  ASSERT_EQ(copied.Lock(&bits, 0), 1);
+  EXPECT_TRUE(Record(copied).Flags & 0x10);
+  m_textures->UnlockAllTextures(1);
+  EXPECT_EQ(LogCount("UnlockAllTextures. iRefLock"), 1);
+  EXPECT_EQ(Record(copied).Texture->m_lockCount, 0);
+  EXPECT_EQ(copied.LockLevel(1, &bits, 0), 0) << "only level 0 can be locked";
 }
