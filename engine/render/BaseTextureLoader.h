@@ -25,11 +25,11 @@ class CBaseTexture;
 
 class CBaseTextureLoader {
  public:
-  static const int KIND_OTHER = 0;
-  static const int KIND_JPEG = 1;
-  static const int KIND_TGA = 2;
-  static const int KIND_SCRAMBLED = 2798;
-  static const int KIND_JPEG_ALPHA = 3290;
+  static constexpr int KIND_OTHER = 0;
+  static constexpr int KIND_JPEG = 1;
+  static constexpr int KIND_TGA = 2;
+  static constexpr int KIND_SCRAMBLED = 2798;
+  static constexpr int KIND_JPEG_ALPHA = 3290;
 
   CBaseTextureLoader();
   virtual ~CBaseTextureLoader();

@@ -321,7 +321,7 @@ bool CTextureLoaderWinPC::LoadTgaFile(ED3D_USAGE usage, CBaseTexture** out, int&
       DecodeTgaRunLength(m_data, m_size, header.pixelStart, level, header.width, header.height);
     }
   }
-  if (!(header.descriptor & 0x20)) {
+  if (!(header.descriptor & 0x20) && rowBytes > 0) {
     std::vector<uint8_t> swap(rowBytes);
     for (uint32_t y = 0; y < header.height / 2; ++y) {
       uint8_t* top = level.Row(y);

@@ -12,7 +12,6 @@
 #include "render/TextureTypes.h"
 #include "render/TextureWinPC.h"
 
-struct IDirect3DDevice9;
 
 namespace zelcore {
 

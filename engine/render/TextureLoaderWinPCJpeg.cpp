@@ -167,6 +167,19 @@ class CTextureJpegTarget final : public IJpegTarget {
   SLockedLevel* m_level = nullptr;
 };
 
+// The log lines of the refusals both decoders and probes share.
+void LogRefusal(EJpegResult result, const wchar_t* caller, const SJpegRun& run, const wchar_t* file) {
+  if (result == JPEG_TOO_LARGE) {
+    ZEL_LOG_ERROR("", kSource, L"%s. Texture size %u x %u above %u. File %s", caller, run.width,
+                  run.height, unsigned(CTextureWinPC::kMaxSide), file);
+  } else if (result == JPEG_COLOUR_SPACE) {
+    ZEL_LOG_ERROR("", kSource, L"%s. Unsupported JPEG colour space %i (only RGB and grey). File %s",
+                  caller, run.colourSpace, file);
+  } else if (result == JPEG_LIBRARY_ERROR) {
+    ZEL_LOG_ERROR("", kSource, L"libjpeg error: %hs", run.message);
+  }
+}
+
 uint32_t Read32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -231,7 +244,8 @@ bool CTextureLoaderWinPC::LoadJpeg(uint32_t offset, EImageFormat format, bool re
   CTextureJpegTarget target(begin, &load, !withAlpha);
   SJpegRun run = {m_data + offset, size_t(m_size - offset), refuseProgressive, &target,
                   m_jpegMessage, 0, 0, 0};
-  switch (RunJpeg(&run)) {
+  const EJpegResult result = RunJpeg(&run);
+  switch (result) {
     case JPEG_OK:
       break;
     case JPEG_PROGRESSIVE:
@@ -245,15 +259,9 @@ bool CTextureLoaderWinPC::LoadJpeg(uint32_t offset, EImageFormat format, bool re
       }
       return false;
     case JPEG_TOO_LARGE:
-      ZEL_LOG_ERROR("", kSource, L"%s. Texture size %u x %u above %u. File %s", caller, run.width,
-                    run.height, unsigned(CTextureWinPC::kMaxSide), CurrentName());
-      return false;
     case JPEG_COLOUR_SPACE:
-      ZEL_LOG_ERROR("", kSource, L"%s. Unsupported JPEG colour space %i (only RGB and grey). File %s",
-                    caller, run.colourSpace, CurrentName());
-      return false;
     case JPEG_LIBRARY_ERROR:
-      ZEL_LOG_ERROR("", kSource, L"libjpeg error: %hs", m_jpegMessage);
+      LogRefusal(result, caller, run, CurrentName());
       return false;
   }
   if (withAlpha) {
@@ -271,7 +279,8 @@ bool CTextureLoaderWinPC::ProbeJpeg(uint32_t offset, bool refuseProgressive, con
   if (!m_data || m_size < offset) return false;
   SJpegRun run = {m_data + offset, size_t(m_size - offset), refuseProgressive, nullptr,
                   m_jpegMessage, 0, 0, 0};
-  switch (RunJpeg(&run)) {
+  const EJpegResult result = RunJpeg(&run);
+  switch (result) {
     case JPEG_OK:
       width = int(run.width);
       height = int(run.height);
@@ -283,15 +292,9 @@ bool CTextureLoaderWinPC::ProbeJpeg(uint32_t offset, bool refuseProgressive, con
     case JPEG_TARGET_FAILED:
       return false;
     case JPEG_TOO_LARGE:
-      ZEL_LOG_ERROR("", kSource, L"%s. Texture size %u x %u above %u. File %s", caller, run.width,
-                    run.height, unsigned(CTextureWinPC::kMaxSide), CurrentName());
-      return false;
     case JPEG_COLOUR_SPACE:
-      ZEL_LOG_ERROR("", kSource, L"%s. Unsupported JPEG colour space %i (only RGB and grey). File %s",
-                    caller, run.colourSpace, CurrentName());
-      return false;
     case JPEG_LIBRARY_ERROR:
-      ZEL_LOG_ERROR("", kSource, L"libjpeg error: %hs", m_jpegMessage);
+      LogRefusal(result, caller, run, CurrentName());
       return false;
   }
   return false;

@@ -86,9 +86,9 @@ HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_
 // image's size, D3DX_DEFAULT the powers of two at or above it, else as given. mipLevels:
 // D3DX_DEFAULT or 0 a full chain, else that many. format: D3DFMT_UNKNOWN takes the image's.
 // filter: D3DX_FILTER_NONE puts the image at the top left of a larger level and cuts it to a
-// smaller one (the rest transparent black); D3DX_FILTER_POINT scales it by nearest texel, any
-// other filter (D3DX_DEFAULT included) bilinearly. mipFilter: D3DX_FILTER_NONE leaves the lower
-// levels as created, else they are filtered as D3DXFilterTexture does. A colour key, a palette
+// smaller one (the rest transparent black); scaling (any other filter with a level size other
+// than the image's) is not supported and fails with a warning. mipFilter: D3DX_FILTER_NONE
+// leaves the lower levels as created, else they are filtered as D3DXFilterTexture does. A colour key, a palette
 // and usage other than 0 are not supported (they fail with a warning). On success *texture is
 // the caller's; srcInfo, when given, receives the image information.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size,

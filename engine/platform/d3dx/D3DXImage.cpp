@@ -42,50 +42,16 @@ UINT PickSide(UINT requested, UINT image) {
   return requested;
 }
 
-// Fills a width x height level (rows `pitch` bytes apart) from the decoded B, G, R, A image.
+// Puts the decoded B, G, R, A image at the top left of a width x height level (rows `pitch`
+// bytes apart), cut to the level; the rest of the level is transparent black.
 void PlaceImage(const std::vector<BYTE>& pixels, UINT imageWidth, UINT imageHeight, BYTE* bits,
-                size_t pitch, UINT width, UINT height, DWORD filter) {
+                size_t pitch, UINT width, UINT height) {
   for (UINT y = 0; y < height; ++y) std::memset(bits + size_t(y) * pitch, 0, size_t(width) * 4);
   const size_t imagePitch = size_t(imageWidth) * 4;
-  const bool same = imageWidth == width && imageHeight == height;
-  if (same || filter == D3DX_FILTER_NONE) {
-    const UINT rows = imageHeight < height ? imageHeight : height;
-    const size_t bytes = size_t(imageWidth < width ? imageWidth : width) * 4;
-    for (UINT y = 0; y < rows; ++y) {
-      std::memcpy(bits + size_t(y) * pitch, pixels.data() + size_t(y) * imagePitch, bytes);
-    }
-    return;
-  }
-  for (UINT y = 0; y < height; ++y) {
-    BYTE* out = bits + size_t(y) * pitch;
-    for (UINT x = 0; x < width; ++x, out += 4) {
-      if (filter == D3DX_FILTER_POINT) {
-        const UINT sx = UINT(uint64_t(x) * imageWidth / width);
-        const UINT sy = UINT(uint64_t(y) * imageHeight / height);
-        std::memcpy(out, pixels.data() + size_t(sy) * imagePitch + size_t(sx) * 4, 4);
-        continue;
-      }
-      // Texel centres of the level mapped onto the image, clamped at its edges.
-      double fx = (x + 0.5) * imageWidth / width - 0.5;
-      double fy = (y + 0.5) * imageHeight / height - 0.5;
-      if (fx < 0) fx = 0;
-      if (fy < 0) fy = 0;
-      UINT x0 = UINT(fx), y0 = UINT(fy);
-      if (x0 > imageWidth - 1) x0 = imageWidth - 1;
-      if (y0 > imageHeight - 1) y0 = imageHeight - 1;
-      const UINT x1 = x0 + 1 < imageWidth ? x0 + 1 : x0;
-      const UINT y1 = y0 + 1 < imageHeight ? y0 + 1 : y0;
-      const double ax = fx - x0 > 1 ? 1 : fx - x0, ay = fy - y0 > 1 ? 1 : fy - y0;
-      const BYTE* p00 = pixels.data() + size_t(y0) * imagePitch + size_t(x0) * 4;
-      const BYTE* p10 = pixels.data() + size_t(y0) * imagePitch + size_t(x1) * 4;
-      const BYTE* p01 = pixels.data() + size_t(y1) * imagePitch + size_t(x0) * 4;
-      const BYTE* p11 = pixels.data() + size_t(y1) * imagePitch + size_t(x1) * 4;
-      for (int c = 0; c < 4; ++c) {
-        const double top = p00[c] + (p10[c] - p00[c]) * ax;
-        const double bottom = p01[c] + (p11[c] - p01[c]) * ax;
-        out[c] = BYTE(top + (bottom - top) * ay + 0.5);
-      }
-    }
+  const UINT rows = imageHeight < height ? imageHeight : height;
+  const size_t bytes = size_t(imageWidth < width ? imageWidth : width) * 4;
+  for (UINT y = 0; y < rows; ++y) {
+    std::memcpy(bits + size_t(y) * pitch, pixels.data() + size_t(y) * imagePitch, bytes);
   }
 }
 
@@ -122,6 +88,11 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
   const UINT imageWidth = image.width, imageHeight = image.height;
   const D3DFORMAT imageFormat = FormatOf(image);
   const UINT levelWidth = PickSide(width, imageWidth), levelHeight = PickSide(height, imageHeight);
+  if ((levelWidth != imageWidth || levelHeight != imageHeight) && filter != D3DX_FILTER_NONE) {
+    png_image_free(&image);
+    zeld3d9::WarnUnsupportedOnce("D3DXCreateTextureFromFileInMemoryEx scaling an image (only D3DX_FILTER_NONE)");
+    return D3DERR_INVALIDCALL;
+  }
   if (imageWidth == 0 || imageHeight == 0 || imageWidth > kMaxSide || imageHeight > kMaxSide ||
       levelWidth > kMaxSide || levelHeight > kMaxSide) {
     png_image_free(&image);
@@ -152,7 +123,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     return result;
   }
   PlaceImage(pixels, imageWidth, imageHeight, static_cast<BYTE*>(locked.pBits),
-             size_t(locked.Pitch), levelWidth, levelHeight, filter);
+             size_t(locked.Pitch), levelWidth, levelHeight);
   created->UnlockRect(0);
   if (created->GetLevelCount() > 1 && mipFilter != D3DX_FILTER_NONE) {
     result = D3DXFilterTexture(created, nullptr, 0, mipFilter);
