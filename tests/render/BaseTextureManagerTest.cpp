@@ -398,3 +398,20 @@ TEST_F(TextureManagerTest, UnlockAllTexturesEndsOpenLocksOfTexturesWithASystemCo
   EXPECT_EQ(Record(copied).Texture->m_lockCount, 0);
   EXPECT_EQ(copied.LockLevel(1, &bits, 0), 0) << "only level 0 can be locked";
 }
+
+TEST_F(TextureManagerTest, WithManagedFilesOffTwoNamesOfOneFileShareARecord) {
+  m_textures->SetTypeManagedFiles(0);
+  const std::wstring full = Tga("same.tga", 2, 2);
+  zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(moru_test::Wide(m_files->Path()).c_str());
+  CTexture byPath, byName, missing;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(full.c_str(), byPath, 0x10000, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  ASSERT_EQ(m_textures->CreateTextureFromFile(L"SAME.tga", byName, 0, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  EXPECT_EQ(byName.GetID(), byPath.GetID());
+  EXPECT_EQ(Record(byPath).RefCount, 2);
+  EXPECT_FALSE(byName.GetLoad()) << "a deferred second handle holds no load reference";
+  // With the file system asked first, a missing file makes no record at all.
+  EXPECT_EQ(m_textures->CreateTextureFromFile(L"nowhere.tga", missing, 0, zelcore::D3D_USAGE_DEFAULT), E_FAIL);
+  EXPECT_TRUE(missing.GetFlags() & 0x400);
+  EXPECT_EQ(LogCount("CreateTextureFromFile. No find file nowhere.tga"), 1);
+  EXPECT_EQ(m_textures->GetActiveIDs().size(), 1u);
+}
