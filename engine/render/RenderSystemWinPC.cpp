@@ -14,8 +14,8 @@
 #include "platform/d3dx/D3DX9.h"
 #include "platform/os/DisplayOs.h"
 #include "render/AddapterInfoWinPC.h"
-#include "render/BaseLightManager.h"
-#include "render/BaseTextureManager.h"
+#include "render/LightManagerWinPC.h"
+#include "render/TextureManagerWinPC.h"
 #include "render/RenderSettingsManagerWinPC.h"
 #include "render/VertexBufferManagerWinPC.h"
 
@@ -262,10 +262,10 @@ void CRenderSystemWinPC::LoadBlendingShader() {
 
 int CRenderSystemWinPC::NewMemoryForManagers() {
   m_vertexBuffers = new (std::nothrow) CVertexBufferManagerWinPC();
-  m_textures = new (std::nothrow) CBaseTextureManager();
+  m_textures = new (std::nothrow) CTextureManagerWinPC();
   m_renderSettings = new (std::nothrow) CRenderSettingsManagerWinPC();
   m_meshes = new (std::nothrow) CBaseMeshManager();
-  m_lights = new (std::nothrow) CBaseLightManager();
+  m_lights = new (std::nothrow) CLightManagerWinPC();
   m_fonts = new (std::nothrow) CBaseFontManager();
   if (!m_vertexBuffers || !m_textures || !m_renderSettings || !m_meshes || !m_lights || !m_fonts) {
     ZEL_LOG_ERROR("", kSource, L"NewMemoryForManagers. Out of memory.");

@@ -18,6 +18,8 @@ static const wchar_t* const kSource = L"..\\Core\\Source\\Render\\WinPC\\Texture
 CTextureManagerWinPC::CTextureManagerWinPC() : m_loader(new (std::nothrow) CTextureLoaderWinPC()) {}
 
 CTextureManagerWinPC::~CTextureManagerWinPC() {
+  // While this class is still whole, so that the records' device textures are deleted here.
+  Release();
   DeletePlatformTexture(&m_whiteTexture);
   delete m_loader;
   m_loader = nullptr;

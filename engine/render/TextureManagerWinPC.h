@@ -4,12 +4,12 @@
 // deletes them, locks and unlocks level 0 (only level 0 can be locked), describes them, keeps
 // the process-wide count of texture memory, and makes the white fallback texture.
 //
-// Not here yet: texture records and handles, sharing by name and the release and idle
-// policies, the stage binding done before each draw, and keeping private textures across a
-// re-creation of the device.
+// TextureManagerWinPCDevice.cpp holds the stage binding done before each draw and keeping
+// private textures across a re-creation of the device (through "tmanager.ds" in the save root).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "render/BaseTextureManager.h"
 #include "render/RenderTypes.h"
@@ -28,39 +28,55 @@ class CTextureManagerWinPC : public CBaseTextureManager {
   CTextureManagerWinPC();
   ~CTextureManagerWinPC() override;
 
+  using CBaseTextureManager::CreateEmptyTexture;
+
   // The loader this manager owns; null when it could not be made.
-  CBaseTextureLoader* GetLoader() const;
+  CBaseTextureLoader* GetLoader() const override;
+
+  // Sends the stages that changed since the last draw and fills the stage spans of `info`.
+  void PreDraw(SPreDrawInfo& info, bool force) override;
+  // Unbinds the device stages in use (all eight with `all`), then forgets every binding.
+  void ClearTempInfo(bool all) override;
+  // Saves the private textures to "tmanager.ds" and releases every device texture.
+  HRESULT PreReInit() override;
+  // Creates the device textures again: private ones from the file (or their system copy),
+  // the others from their files, or on next use under the idle policy.
+  HRESULT ReInit() override;
 
   // Adds `delta` bytes to the texture memory count (kept within 0 and 2^32 - 1).
   static void CountTextureMemory(int64_t delta);
 
   // Format, width and height of the object's level 0 (whatever `level` is asked for). 1, or 0
   // without object or description.
-  virtual int GetPlatformTextureLevelDesc(CBaseTexture* texture, STextureLevelDesc* desc);
+  int GetPlatformTextureLevelDesc(CBaseTexture* texture, STextureLevelDesc* desc) override;
   // A device texture of width x height pixels (rows width x 4 bytes apart; null pixels: zero).
   // 1 with the new object in *out (the caller's), 0 (logged) on failure.
-  virtual int CreatePlatformTexture(unsigned width, unsigned height, EImageFormat format,
+  int CreatePlatformTexture(unsigned width, unsigned height, EImageFormat format,
                                     const void* pixels, ED3D_USAGE usage, bool pow2, bool mip,
-                                    CBaseTexture** out);
+                                    CBaseTexture** out) override;
   // Releases and deletes the object in *slot and empties the slot.
-  virtual void DeletePlatformTexture(CBaseTexture** slot);
+  void DeletePlatformTexture(CBaseTexture** slot) override;
   // Level 0 only. *bits: rows width x 4 bytes apart (the system-memory copy when there is one).
   // Locks nest; 1 or 0 (logged).
-  virtual int LockLevelPlatformTexture(int level, void** bits, DWORD flags, CBaseTexture* texture);
+  int LockLevelPlatformTexture(int level, void** bits, DWORD flags, CBaseTexture* texture) override;
   // The last unlock of a texture with a copy writes the copy to the device. 1 or 0 (logged).
-  virtual int UnlockLevelPlatformTexture(int level, CBaseTexture* texture);
+  int UnlockLevelPlatformTexture(int level, CBaseTexture* texture) override;
   // Ends every lock of a texture with a copy, writing it to the device: 1, or 0 when there was
   // no such lock (or the device refused, logged).
-  virtual int UnlockAllLevelPlatformTexture(CBaseTexture* texture);
-  virtual bool IsPlatformTextureMipMapLevels(CBaseTexture* texture);
-  virtual bool IsPlatformTextureAlpha(CBaseTexture* texture);
+  int UnlockAllLevelPlatformTexture(CBaseTexture* texture) override;
+  bool IsPlatformTextureMipMapLevels(CBaseTexture* texture) override;
+  bool IsPlatformTextureAlpha(CBaseTexture* texture) override;
 
   // Makes the white fallback texture (32 x 32, format 14, every byte 0xFF) unless it exists.
-  virtual bool CreateEmptyTexture();
+  bool CreateEmptyTexture() override;
   // The white fallback texture, or null before CreateEmptyTexture. Owned by the manager.
   CBaseTexture* GetWhiteTexture() const { return m_whiteTexture; }
 
  protected:
+  void ReleaseEmptyTexture() override;
+  // "tmanager.ds" in the save root.
+  static std::wstring SaveFilePath();
+
   // Writes the system-memory copy of `texture` into its level 0. `lockError` and
   // `unlockError` are logged when the device refuses.
   int WriteSystemCopy(class CTextureWinPC* texture, const wchar_t* lockError,
