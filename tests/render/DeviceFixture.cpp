@@ -58,7 +58,7 @@ void CGLDeviceTest::SetUp() {
     }
     GTEST_SKIP() << "No GL context (" << why << "); run under Xvfb or SDL_VIDEODRIVER=offscreen";
   }
-  m_screenDeclaration = MakeDeclaration(kScreenElements);
+  m_screenDeclaration = MakeDeclaration(kScreenElements);  // the fixture's, re-made by tests
   ASSERT_NE(m_screenDeclaration, nullptr);
 }
 
@@ -71,6 +71,8 @@ void CGLDeviceTest::TearDown() {
   if (m_window) SDL_DestroyWindow(m_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+HWND CGLDeviceTest::WindowHandle() const { return zelos::FromSdlWindow(m_window); }
 
 IDirect3DVertexDeclaration9* CGLDeviceTest::MakeDeclaration(const D3DVERTEXELEMENT9* elements) {
   IDirect3DVertexDeclaration9* declaration = nullptr;

@@ -51,6 +51,7 @@ class CGLDeviceTest : public ::testing::Test {
   // An XYZRHW quad covering screen x0..x1, y0..y1 (as given: callers add the -0.5).
   void DrawScreenQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR color);
   IDirect3DVertexDeclaration9* MakeDeclaration(const D3DVERTEXELEMENT9* elements);
+  HWND WindowHandle() const;
 
   SDL_Window* m_window = nullptr;
   IDirect3D9* m_d3d = nullptr;

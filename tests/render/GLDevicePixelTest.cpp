@@ -243,7 +243,20 @@ class LightingTest : public GLDevicePixelTest {
   }
 };
 
-TEST_F(LightingTest, DirectionalLightGivesDiffuseTimesMaterial) {
+// One light over the quad with a diffuse material (1, 0.5, 0.25) and no ambient. The point and
+// spot lights sit 2 in front of the quad's centre, so all four corners get the same light: at
+// distance 2.1213 with N . L = 0.9428 and attenuation 1 / d, diffuse 0.4444.
+struct SLightCase {
+  const char* name;
+  D3DLIGHTTYPE type;
+  float theta, phi;  // degrees, spots only
+  int r, g, b;
+};
+
+class LightTypeTest : public LightingTest, public ::testing::WithParamInterface<SLightCase> {};
+
+TEST_P(LightTypeTest, LightsByDirect3DsEquations) {
+  const SLightCase& c = GetParam();
   Begin(kBackground);
   D3DMATERIAL9 material;
   material.Diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
@@ -251,21 +264,42 @@ TEST_F(LightingTest, DirectionalLightGivesDiffuseTimesMaterial) {
   ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
   ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0), D3D_OK);
   D3DLIGHT9 light;
-  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Type = c.type;
   light.Diffuse = {1, 1, 1, 1};
-  // 60 degrees off the normal: N . L = 0.5.
-  light.Direction = {std::sin(1.0471976f), 0, std::cos(1.0471976f)};
+  if (c.type == D3DLIGHT_DIRECTIONAL) {
+    // 60 degrees off the normal: N . L = 0.5.
+    light.Direction = {std::sin(1.0471976f), 0, std::cos(1.0471976f)};
+  } else {
+    light.Position = {0, 0, -1.5f};
+    light.Direction = {0, 0, 1};
+    light.Range = 10;
+    light.Attenuation1 = 1;
+    light.Theta = c.theta * 3.14159265f / 180;
+    light.Phi = c.phi * 3.14159265f / 180;
+    light.Falloff = 1;
+  }
   ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
   ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
   DrawLitQuad();
   End();
-  SavePicture("d3d9_light_directional");
+  SavePicture(std::string("d3d9_light_") + c.name);
   std::vector<uint32_t> pixels = ReadBack();
   ASSERT_FALSE(pixels.empty());
-  uint32_t p = Pixel(pixels, 32, 24);
-  EXPECT_TRUE(Near(p, 128, 64, 32, 2)) << std::hex << p;
+  for (int y : {12, 24, 35}) {
+    uint32_t p = Pixel(pixels, 32, y);
+    EXPECT_TRUE(Near(p, c.r, c.g, c.b, 2)) << c.name << " row " << y << std::hex << " " << p;
+  }
   EXPECT_EQ(Pixel(pixels, 2, 2), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lights, LightTypeTest,
+    ::testing::Values(SLightCase{"directional", D3DLIGHT_DIRECTIONAL, 0, 0, 128, 64, 32},
+                      SLightCase{"point", D3DLIGHT_POINT, 0, 0, 113, 57, 28},
+                      SLightCase{"spot_inside", D3DLIGHT_SPOT, 60, 90, 113, 57, 28},
+                      // rho 0.9428 between cos 10 and cos 30 degrees: (rho - 0.8660) / 0.1188
+                      SLightCase{"spot_edge", D3DLIGHT_SPOT, 20, 60, 73, 37, 18},
+                      SLightCase{"spot_outside", D3DLIGHT_SPOT, 10, 30, 0, 0, 0}));
 
 TEST_F(LightingTest, GlobalAmbientAloneLightsTheAmbientMaterial) {
   Begin(kBackground);
@@ -280,6 +314,65 @@ TEST_F(LightingTest, GlobalAmbientAloneLightsTheAmbientMaterial) {
   ASSERT_FALSE(pixels.empty());
   uint32_t p = Pixel(pixels, 32, 24);
   EXPECT_TRUE(Near(p, 64, 32, 64, 2)) << std::hex << p;
+}
+
+TEST_F(GLDevicePixelTest, LinearFogMixesTheFogColourByDepth) {
+  Begin(kBackground);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGENABLE, TRUE), D3D_OK);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF0000), D3D_OK);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR), D3D_OK);
+  const float start = 0.0f, end = 1.0f;
+  DWORD bits;
+  std::memcpy(&bits, &start, 4);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGSTART, bits), D3D_OK);
+  std::memcpy(&bits, &end, 4);
+  ASSERT_EQ(m_device->SetRenderState(D3DRS_FOGEND, bits), D3D_OK);
+  const D3DVERTEXELEMENT9 elements[] = {
+      {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+      {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+      D3DDECL_END(),
+  };
+  IDirect3DVertexDeclaration9* declaration = MakeDeclaration(elements);
+  ASSERT_NE(declaration, nullptr);
+  const SColorVertex quad[4] = {{-1, 1, 0.5f, 0xFFFFFFFF}, {1, 1, 0.5f, 0xFFFFFFFF},
+                                {-1, -1, 0.5f, 0xFFFFFFFF}, {1, -1, 0.5f, 0xFFFFFFFF}};
+  ASSERT_EQ(m_device->SetVertexDeclaration(declaration), D3D_OK);
+  ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SColorVertex)),
+            D3D_OK);
+  declaration->Release();
+  End();
+  std::vector<uint32_t> pixels = ReadBack();
+  ASSERT_FALSE(pixels.empty());
+  // Half way from start to end: half fog, half white.
+  EXPECT_TRUE(Near(Pixel(pixels, 30, 20), 255, 128, 128, 2)) << std::hex << Pixel(pixels, 30, 20);
+}
+
+TEST_F(GLDevicePixelTest, ARecreatedDeviceDrawsAgainOnTheSameWindow) {
+  m_screenDeclaration->Release();
+  m_screenDeclaration = nullptr;
+  EXPECT_EQ(m_device->Release(), 0u);
+  m_device = nullptr;
+  EXPECT_EQ(m_d3d->Release(), 0u);
+  m_d3d = Direct3DCreate9(31);
+  ASSERT_NE(m_d3d, nullptr);
+  D3DPRESENT_PARAMETERS p = WindowedParameters(kWidth, kHeight);
+  p.hDeviceWindow = nullptr;
+  ASSERT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, WindowHandle(), 0, &p, &m_device), D3D_OK);
+  const D3DVERTEXELEMENT9 elements[] = {
+      {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+      {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+      D3DDECL_END(),
+  };
+  m_screenDeclaration = MakeDeclaration(elements);
+  ASSERT_NE(m_screenDeclaration, nullptr);
+  Begin(kBackground);
+  DrawScreenQuad(-0.5f, -0.5f, 9.5f, 9.5f, 0.5f, 0xFF00FF00);
+  End();
+  std::vector<uint32_t> pixels = ReadBack();
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(Pixel(pixels, 9, 9), 0x00FF00u);
+  EXPECT_EQ(Pixel(pixels, 10, 9), 0u);
 }
 
 // Stage 0 of the combiner over a diffuse 0x80C04020 and a texture factor 0x40808080.

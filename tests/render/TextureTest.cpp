@@ -2,6 +2,7 @@
 // gives each pixel its own texel), stage combining with the texture, and survival of a reset.
 #include <cstring>
 
+#include "platform/d3dx/D3DX9.h"
 #include "render/DeviceFixture.h"
 
 namespace moru_test {
@@ -107,6 +108,29 @@ TEST_F(TextureTest, ModulatesTheTextureAlphaAndSurvivesReset) {
   EXPECT_NEAR(Channel(p32, 2), 48, 2);
   EXPECT_NEAR(Channel(p32, 1), 32, 2);
   EXPECT_NEAR(Channel(p32, 0), 4, 2);
+  EXPECT_EQ(texture->Release(), 0u);
+}
+
+TEST_F(TextureTest, FiltersTheMipLevelsAndSamplesThem) {
+  IDirect3DTexture9* texture = MakeTexture(0);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_EQ(D3DXFilterTexture(texture, nullptr, 0, D3DX_DEFAULT), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  // Level 1 texel (1, 0) averages texels (2..3, 0..1): red (128 + 192) / 2, green 32.
+  const DWORD* row = static_cast<const DWORD*>(locked.pBits);
+  EXPECT_EQ(row[1], 0x80A02011u);
+  ASSERT_EQ(texture->UnlockRect(1), D3D_OK);
+  ASSERT_EQ(texture->LockRect(2, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<const DWORD*>(locked.pBits), 0x80606011u);
+  ASSERT_EQ(texture->UnlockRect(2), D3D_OK);
+  EXPECT_EQ(D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_NONE), D3DERR_INVALIDCALL);
+  // Drawn at a quarter of its size with a point mip filter, the texture shows its 1 x 1 level.
+  ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT), D3D_OK);
+  DrawTexturedQuad(texture, 7.5f, 7.5f, 1);
+  std::vector<uint32_t> pixels = ReadBack();
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(Pixel(pixels, 8, 8), 0x606011u);
   EXPECT_EQ(texture->Release(), 0u);
 }
 

@@ -215,6 +215,17 @@ HRESULT CDeviceBase::Present(const RECT* source, const RECT* destination, HWND o
   return BackEndPresent(destination);
 }
 
+CSurface9* CDeviceBase::MakeSurface(CSurface9::EKind kind, D3DFORMAT format, DWORD usage,
+                                    D3DPOOL pool, UINT width, UINT height) {
+  D3DSURFACE_DESC desc;
+  desc.Format = format;
+  desc.Usage = usage;
+  desc.Pool = pool;
+  desc.Width = width;
+  desc.Height = height;
+  return new CSurface9(this, kind, desc);
+}
+
 HRESULT CDeviceBase::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
                                    IDirect3DSurface9** surface) {
   Note("GetBackBuffer(%u, %u)", swapChain, index);
@@ -222,12 +233,9 @@ HRESULT CDeviceBase::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYP
       type != D3DBACKBUFFER_TYPE_MONO) {
     return D3DERR_INVALIDCALL;
   }
-  D3DSURFACE_DESC desc;
-  desc.Format = m_parameters.BackBufferFormat;
-  desc.Usage = D3DUSAGE_RENDERTARGET;
-  desc.Width = m_parameters.BackBufferWidth;
-  desc.Height = m_parameters.BackBufferHeight;
-  *surface = new CSurface9(this, CSurface9::EKind::BackBuffer, desc);
+  *surface = MakeSurface(CSurface9::EKind::BackBuffer, m_parameters.BackBufferFormat,
+                         D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, m_parameters.BackBufferWidth,
+                         m_parameters.BackBufferHeight);
   return D3D_OK;
 }
 
@@ -255,12 +263,7 @@ HRESULT CDeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFOR
     WarnUnsupportedOnce("an off-screen surface other than 32-bit in system memory");
     return D3DERR_INVALIDCALL;
   }
-  D3DSURFACE_DESC desc;
-  desc.Format = format;
-  desc.Pool = pool;
-  desc.Width = width;
-  desc.Height = height;
-  *surface = new CSurface9(this, CSurface9::EKind::SystemMemory, desc);
+  *surface = MakeSurface(CSurface9::EKind::SystemMemory, format, 0, pool, width, height);
   return D3D_OK;
 }
 
@@ -268,12 +271,9 @@ HRESULT CDeviceBase::GetDepthStencilSurface(IDirect3DSurface9** surface) {
   Note("GetDepthStencilSurface()");
   if (!surface) return D3DERR_INVALIDCALL;
   if (!m_parameters.EnableAutoDepthStencil) return D3DERR_NOTFOUND;
-  D3DSURFACE_DESC desc;
-  desc.Format = m_parameters.AutoDepthStencilFormat;
-  desc.Usage = D3DUSAGE_DEPTHSTENCIL;
-  desc.Width = m_parameters.BackBufferWidth;
-  desc.Height = m_parameters.BackBufferHeight;
-  *surface = new CSurface9(this, CSurface9::EKind::DepthStencil, desc);
+  *surface = MakeSurface(CSurface9::EKind::DepthStencil, m_parameters.AutoDepthStencilFormat,
+                         D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, m_parameters.BackBufferWidth,
+                         m_parameters.BackBufferHeight);
   return D3D_OK;
 }
 

@@ -170,6 +170,8 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   void SetDefaultState();
   HRESULT Draw(SDrawRequest request, UINT primitiveCount);
   SLightSlot* FindLight(DWORD index);
+  CSurface9* MakeSurface(CSurface9::EKind kind, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                         UINT width, UINT height);
   // Checks a value against the state's table row and stores it; the refusals warn once.
   HRESULT StoreState(EStateKind kind, DWORD id, DWORD value, DWORD* slot);
   HRESULT ReadState(EStateKind kind, DWORD id, const DWORD* slot, DWORD* value);

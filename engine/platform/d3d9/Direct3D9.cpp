@@ -1,13 +1,14 @@
 // The Direct3D object: adapter modes (from SDL's display modes for the OpenGL back end, a fixed
 // list for the recording one), format checks, capabilities and device creation; the choice of
 // back end and the test faults.
+#include "platform/d3d9/D3D9Testing.h"
+
 #include <SDL.h>
 
 #include <atomic>
 
 #include "core/DebugLog.h"
 #include "platform/d3d9/D3D9StateTable.h"
-#include "platform/d3d9/D3D9Testing.h"
 #include "platform/d3d9/GLDevice.h"
 #include "platform/d3d9/RecordingDevice.h"
 

@@ -1,6 +1,8 @@
 // Drawing in the OpenGL back end: vertex fetch from the declaration and streams, the program
 // for the current states (generated and cached by key), its uniforms, and the fixed GL states
 // (depth, blend, cull, fill, shade, colour mask, viewport) from the render states.
+#include "platform/d3d9/GLDevice.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -8,7 +10,6 @@
 #include "platform/d3d9/D3D9Conventions.h"
 #include "platform/d3d9/D3D9Math.h"
 #include "platform/d3d9/D3D9StateTable.h"
-#include "platform/d3d9/GLDevice.h"
 
 namespace zeld3d9 {
 

@@ -2,11 +2,12 @@
 // generic attributes of their dcl usage (the same locations the fixed pipeline uses), constants
 // the uniform array c, outputs GL's built-in varyings; the position goes through the same
 // Direct3D-to-GL clip conversion as the fixed pipeline. Relative addressing (a0) is refused.
+#include "platform/d3d9/FixedFunctionShader.h"
+
 #include <cstdio>
 #include <map>
 
 #include "platform/d3d9/D3D9Conventions.h"
-#include "platform/d3d9/FixedFunctionShader.h"
 
 namespace zeld3d9 {
 

@@ -1,6 +1,6 @@
 // The few D3DX 9 helpers the engine uses, written for this platform: a byte buffer, row-major
 // matrix multiply and transpose, and the assembler for version 1.x vertex shaders (its token
-// stream goes to IDirect3DDevice9::CreateVertexShader). Texture helpers come with textures.
+// stream goes to IDirect3DDevice9::CreateVertexShader), and mip-level filtering of textures.
 #pragma once
 
 #include "platform/d3d9/D3D9.h"
@@ -19,6 +19,24 @@ struct D3DXMACRO {
   const char* Definition;
 };
 class ID3DXInclude;
+
+#define D3DX_DEFAULT 0xFFFFFFFFu
+#define D3DX_FILTER_NONE 1u
+#define D3DX_FILTER_POINT 2u
+#define D3DX_FILTER_LINEAR 3u
+#define D3DX_FILTER_TRIANGLE 4u
+#define D3DX_FILTER_BOX 5u
+
+struct PALETTEENTRY {
+  BYTE peRed, peGreen, peBlue, peFlags;
+};
+
+// Makes every level after `sourceLevel` from the one before it: D3DX_FILTER_POINT takes the
+// top-left texel of each 2 x 2 block, D3DX_DEFAULT, BOX, LINEAR and TRIANGLE average the block
+// (edge texels of odd sizes repeat). Palettes, D3DX_FILTER_NONE and filter flags (dither,
+// mirror, sRGB) are not supported: they fail with a warning.
+HRESULT D3DXFilterTexture(IDirect3DBaseTexture9* texture, const PALETTEENTRY* palette,
+                          UINT sourceLevel, DWORD filter);
 
 // out = a * b (a applies first to a row vector); out may be a or b. Returns out.
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b);

@@ -1,8 +1,9 @@
 // D3DX matrix helpers and the byte buffer.
+#include "platform/d3dx/D3DX9.h"
+
 #include <cstring>
 
 #include "platform/d3d9/D3D9Math.h"
-#include "platform/d3dx/D3DX9.h"
 
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b) {
   if (!out || !a || !b) return nullptr;

@@ -2,6 +2,8 @@
 // then one instruction a line: dcl_<usage>[index] vN, def cN, x, y, z, w, and the instructions
 // of ShaderTokens.h with a destination (r, oPos, oFog, oD, oT with an optional write mask) and
 // sources (r, v, c, c[n], with an optional minus and swizzle). Comments start with ';' or '//'.
+#include "platform/d3dx/D3DX9.h"
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "core/Utf8.h"
 #include "platform/d3d9/D3D9StateTable.h"
 #include "platform/d3d9/ShaderTokens.h"
-#include "platform/d3dx/D3DX9.h"
 
 using namespace zeld3d9;
 

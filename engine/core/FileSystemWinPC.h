@@ -1,0 +1,20 @@
+// This platform's file system class and the process-wide file system: created by the first
+// accessor call, destroyed (and forgotten, so that the next call makes a fresh one) by
+// GlobalFileSystemDestroy. The accessor takes no lock.
+#pragma once
+
+#include "core/BaseFileSystem.h"
+
+namespace zelfile {
+
+class CFileSystemWinPC : public CBaseFileSystem {
+ public:
+  CFileSystemWinPC() = default;
+  ~CFileSystemWinPC() override;
+};
+
+CBaseFileSystem* CGlobalFileSystemGetInstance();
+CFileSystemWinPC* CGlobalFileSystemGetInstance2();
+void GlobalFileSystemDestroy();
+
+}  // namespace zelfile
