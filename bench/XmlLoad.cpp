@@ -1,9 +1,11 @@
-// Loading a document of about 1 MB through the engine's XML layer against TinyXML parsing the
-// same bytes alone, in the same run. The layer's own cost is the one pass that unpacks and
+// Loading a document of about 1 MB through the engine's XML layer against TinyXML alone, in the
+// same run: from memory (the layer's load of file bytes against TinyXML's parse of the same
+// text) and from a disk file (through the file object against TinyXML's own file load). The layer's own cost is the one pass that unpacks and
 // normalises line ends; wrappers are made only when nodes are looked at.
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/XmlDocument.h"
@@ -54,6 +56,42 @@ void BM_LayerLoadFromMemory(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LayerLoadFromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same document as a disk file: the layer loads it through the file object (found by its
+// full path, mapped into memory), TinyXML reads it with the C library.
+const std::string& DocumentFile(int64_t crlf) {
+  static const std::string lf = std::string(MORU_BINARY_DIR) + "/bench-xmlload-lf.xml";
+  static const std::string withCr = std::string(MORU_BINARY_DIR) + "/bench-xmlload-crlf.xml";
+  const std::string& path = crlf ? withCr : lf;
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    const std::string& text = Document(crlf);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  return path;
+}
+
+void BM_TinyXmlLoadFile(benchmark::State& state) {
+  const std::string& path = DocumentFile(state.range(0));
+  for (auto _ : state) {
+    ::TiXmlDocument doc;
+    if (!doc.LoadFile(path.c_str())) state.SkipWithError(doc.ErrorDesc());
+    benchmark::DoNotOptimize(doc.RootElement());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document(state.range(0)).size()));
+}
+BENCHMARK(BM_TinyXmlLoadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LayerLoadFile(benchmark::State& state) {
+  const std::string& path = DocumentFile(state.range(0));
+  for (auto _ : state) {
+    zelxml::TiXmlDocument doc;
+    if (!doc.LoadFile(path.c_str())) state.SkipWithError(doc.ErrorDesc());
+    benchmark::DoNotOptimize(doc.RootElement());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document(state.range(0)).size()));
+}
+BENCHMARK(BM_LayerLoadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "core/XmlDocument.h"
 
+#include <cstring>
+
+#include "core/DebugLog.h"
 #include "core/XmlElement.h"
 #include "core/XmlPack.h"
 #include "core/XmlWrap.h"
@@ -7,6 +10,8 @@
 namespace zelxml {
 
 namespace {
+
+const wchar_t kSource[] = L"..\\Core\\Source\\XmlDocument";
 
 ::TiXmlDocument* Lib(const TiXmlDocument* document) {
   return static_cast<::TiXmlDocument*>(CXmlWrap::Lib(static_cast<const TiXmlNode*>(document)));
@@ -28,6 +33,46 @@ void* CopyDocument(const TiXmlDocument& copy) {
 // lead byte by the length the byte announces, even when the text ends inside that sequence, and
 // would read past the end of a text held in a buffer of its own length.
 const size_t kParsePadding = 16;
+
+// The parser recurses once a nesting level and runs out of stack on a text nested some tens of
+// thousands of elements deep; such a text is refused before it reaches the parser.
+const int kMaxNesting = 1000;
+
+const char* SkipPast(const char* p, const char* end) {
+  const char* found = std::strstr(p, end);
+  return found ? found + std::strlen(end) : p + std::strlen(p);
+}
+
+// An upper bound of how deep the parser would nest the elements of `text`; counting stops past
+// `limit`. Comments and CDATA end where the parser ends them, tags at their '>' outside quotes.
+int NestingDepth(const char* p, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  while ((p = std::strchr(p, '<')) != nullptr) {
+    if (p[1] == '/') {
+      if (depth) --depth;
+      p += 2;
+    } else if (std::strncmp(p, "<!--", 4) == 0) {
+      p = SkipPast(p + 4, "-->");
+    } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+      p = SkipPast(p + 9, "]]>");
+    } else if (p[1] == '!' || p[1] == '?') {
+      p = SkipPast(p + 1, ">");
+    } else {
+      const char* q = p + 1;
+      for (char quote = 0; *q && (quote || *q != '>'); ++q) {
+        if (quote) {
+          if (*q == quote) quote = 0;
+        } else if (*q == '"' || *q == '\'') {
+          quote = *q;
+        }
+      }
+      if (!(*q && q[-1] == '/') && ++depth > deepest && (deepest = depth) > limit) return deepest;
+      p = *q ? q + 1 : q;
+    }
+  }
+  return deepest;
+}
 
 bool BeginsWithSignature(const char* text) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -54,11 +99,7 @@ TiXmlDocument::~TiXmlDocument() = default;
 
 TiXmlDocument& TiXmlDocument::operator=(const TiXmlDocument& copy) {
   if (this == &copy) return *this;
-  ::TiXmlDocument* self = Lib(this);
-  CXmlWrap::Release(self, false);
-  *self = *Lib(&copy);
-  CXmlWrap::ForgetCopiedWrappers(self);
-  CXmlWrap::Attach(this, self);
+  CXmlWrap::Assign(this, Lib(this), *Lib(&copy));
   m_utf8Signature = copy.m_utf8Signature;
   m_wideValue = copy.m_wideValue;
   SetUserData(const_cast<void*>(copy.GetUserData()));
@@ -91,6 +132,13 @@ const char* TiXmlDocument::Parse(const char* text, TiXmlEncoding encoding) {
 
 const char* TiXmlDocument::ParsePadded(std::string& text, TiXmlEncoding encoding) {
   if (encoding == TIXML_ENCODING_UNKNOWN && BeginsWithSignature(text.c_str())) m_utf8Signature = true;
+  if (NestingDepth(text.c_str(), kMaxNesting) > kMaxNesting) {
+    ZEL_LOG_WARNING("", kSource, L"TiXmlDocument::Parse. Elements nested deeper than %d levels are not supported",
+                    kMaxNesting);
+    ClearError();
+    SetError(TIXML_ERROR);
+    return nullptr;
+  }
   const size_t length = text.size();
   text.append(kParsePadding, '\0');
   const char* start = text.c_str();

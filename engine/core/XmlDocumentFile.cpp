@@ -2,37 +2,27 @@
 // nodes into the file object.
 #include "core/XmlDocument.h"
 
-#include <cstdint>
-
-#include "core/DebugLog.h"
-#include "core/XmlPack.h"
-
-#if __has_include("core/FileWinPC.h")
+#include "core/BaseFileSystem.h"
 #include "core/FileWinPC.h"
-#define ZEL_XML_HAS_FILE_OBJECT 1
-#endif
+#include "core/XmlPack.h"
 
 namespace zelxml {
 
 namespace {
-
-const wchar_t kSource[] = L"..\\Core\\Source\\XmlDocument";
 
 template <class Char>
 bool IsEmptyName(const Char* name) {
   return !name || !*name;
 }
 
-#ifdef ZEL_XML_HAS_FILE_OBJECT
 // Resource kinds a load searches, and those a save considers.
-const uint32_t kLoadTypes = 0x20;
-const uint32_t kSaveTypes = 0x0FFFFFFF;
-// File object modes and kinds.
+const DWORD kLoadTypes = zelfile::RESOURCE_XML;
+const DWORD kSaveTypes = zelfile::RESOURCE_ANY;
+// File object modes.
+const int kModeStream = 0;
 const int kModeWholeFile = 1;
 const int kModeWriteBinary = 3;
 const int kModeWriteText = 4;
-const int kKindStream = 2;
-#endif
 
 }  // namespace
 
@@ -42,8 +32,6 @@ void TiXmlDocument::StoreFileName(const wchar_t* fileName) {
   SetValue("");
   m_wideValue = fileName ? fileName : L"";
 }
-
-#ifdef ZEL_XML_HAS_FILE_OBJECT
 
 void TiXmlBase::Print(zelfile::CFileWinPC& file, int depth) const {
   std::string text;
@@ -56,16 +44,23 @@ bool TiXmlDocument::LoadNamed(const Char* fileName, TiXmlEncoding encoding) {
   StartLoad();
   StoreFileName(fileName);
   zelfile::CFileWinPC file;
-  if (IsEmptyName(fileName) || !file.OpenFS(fileName, kModeWholeFile, true, kLoadTypes)) {
+  if (IsEmptyName(fileName)) {
     SetError(TIXML_ERROR_OPENING_FILE);
     return false;
   }
-  const uint32_t size = file.Size();
+  if (!file.OpenFS(fileName, kModeWholeFile, true, kLoadTypes)) {
+    // An empty disk file cannot be held in memory, yet it is an empty file, not a missing one.
+    const bool empty = file.OpenFS(fileName, kModeStream, true, kLoadTypes) && file.Size() == 0;
+    file.Close();
+    if (!empty) SetError(TIXML_ERROR_OPENING_FILE);
+    return false;
+  }
+  const DWORD size = file.Size();
   if (!size) {
     file.Close();
     return false;
   }
-  const char* bytes = static_cast<const char*>(file.GetBuffer());
+  const char* bytes = reinterpret_cast<const char*>(file.GetBuffer());
   std::string content;
   if (!bytes) {
     content.resize(size);
@@ -94,34 +89,12 @@ bool TiXmlDocument::SaveNamed(const Char* fileName, bool pack) const {
   file.Close();
   if (!written || !pack) return written;
   const std::string packed = CXmlPack::Pack(text);
-  if (!file.Open(fullName.c_str(), kModeWriteBinary, kKindStream)) return false;
-  written = file.Write(packed.data(), 1, static_cast<uint32_t>(packed.size())) == packed.size();
+  if (!file.Open(fullName.c_str(), kModeWriteBinary, zelfile::FILE_KIND_STREAM)) return false;
+  written = file.Write(packed.data(), 1, static_cast<DWORD>(packed.size())) == packed.size();
   file.Close();
   return written;
 }
 
-#else
-
-void TiXmlBase::Print(zelfile::CFileWinPC&, int) const {
-  ZEL_LOG_WARNING("", kSource, L"TiXmlBase::Print. The file object is not available in this build");
-}
-
-template <class Char>
-bool TiXmlDocument::LoadNamed(const Char* fileName, TiXmlEncoding) {
-  StartLoad();
-  StoreFileName(fileName);
-  ZEL_LOG_WARNING("", kSource, L"TiXmlDocument::LoadFile. The file object is not available in this build");
-  SetError(TIXML_ERROR_OPENING_FILE);
-  return false;
-}
-
-template <class Char>
-bool TiXmlDocument::SaveNamed(const Char*, bool) const {
-  ZEL_LOG_WARNING("", kSource, L"TiXmlDocument::SaveFile. The file object is not available in this build");
-  return false;
-}
-
-#endif
 
 bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding) { return LoadNamed(fileName, encoding); }
 bool TiXmlDocument::LoadFile(const std::string& fileName, TiXmlEncoding encoding) {
@@ -139,8 +112,11 @@ bool TiXmlDocument::LoadFile(TiXmlEncoding encoding) {
   const std::string narrow = Value();
   const std::wstring wide = m_wideValue;
   if (!narrow.empty() && LoadNamed(narrow.c_str(), encoding)) return true;
-  if (wide.empty()) return false;
-  return LoadNamed(wide.c_str(), encoding);
+  if (!wide.empty() && LoadNamed(wide.c_str(), encoding)) return true;
+  // Both names stay for the next try.
+  SetValue(narrow);
+  m_wideValue = wide;
+  return false;
 }
 
 bool TiXmlDocument::SaveFile(const char* fileName, bool pack) const { return SaveNamed(fileName, pack); }

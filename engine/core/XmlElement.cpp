@@ -55,6 +55,11 @@ const wchar_t* ReadWide(const TiXmlAttribute* a, T* out) {
   return WideOf(a);
 }
 
+template <class T>
+int Query(const TiXmlAttribute* a, T* out, int (TiXmlAttribute::*query)(T*) const) {
+  return a ? (a->*query)(out) : TIXML_NO_ATTRIBUTE;
+}
+
 bool UsableName(const CXmlName& name) {
   if (name.Text() && *name.Text()) return true;
   ZEL_LOG_WARNING("", kSource, L"TiXmlElement::SetAttribute. An attribute without a name is not supported");
@@ -76,11 +81,7 @@ TiXmlElement::~TiXmlElement() = default;
 
 TiXmlElement& TiXmlElement::operator=(const TiXmlElement& copy) {
   if (this == &copy) return *this;
-  ::TiXmlElement* self = Lib(this);
-  CXmlWrap::Release(self, false);
-  *self = *Lib(&copy);
-  CXmlWrap::ForgetCopiedWrappers(self);
-  CXmlWrap::Attach(this, self);
+  CXmlWrap::Assign(this, Lib(this), *Lib(&copy));
   SetUserData(const_cast<void*>(copy.GetUserData()));
   return *this;
 }
@@ -138,45 +139,35 @@ const wchar_t* TiXmlElement::AttributeUpper(const wchar_t* n, uint32_t* v) const
 const wchar_t* TiXmlElement::AttributeUpper(const wchar_t* n, float* v) const { return ReadWide(Lookup(n, true), v); }
 const wchar_t* TiXmlElement::AttributeUpper(const wchar_t* n, bool* v) const { return ReadWide(Lookup(n, true), v); }
 
-int TiXmlElement::QueryIntAttribute(const CXmlName& name, int* value) const {
-  const TiXmlAttribute* a = m_attributes.Find(name);
-  return a ? a->QueryIntValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryIntAttribute(const CXmlName& n, int* v) const {
+  return Query(m_attributes.Find(n), v, &TiXmlAttribute::QueryIntValue);
 }
-int TiXmlElement::QueryDoubleAttribute(const CXmlName& name, double* value) const {
-  const TiXmlAttribute* a = m_attributes.Find(name);
-  return a ? a->QueryDoubleValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryDoubleAttribute(const CXmlName& n, double* v) const {
+  return Query(m_attributes.Find(n), v, &TiXmlAttribute::QueryDoubleValue);
 }
-int TiXmlElement::QueryFloatAttribute(const CXmlName& name, float* value) const {
-  const TiXmlAttribute* a = m_attributes.Find(name);
-  return a ? a->QueryFloatValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryFloatAttribute(const CXmlName& n, float* v) const {
+  return Query(m_attributes.Find(n), v, &TiXmlAttribute::QueryFloatValue);
 }
-int TiXmlElement::QueryDwordAttribute(const CXmlName& name, uint32_t* value) const {
-  const TiXmlAttribute* a = m_attributes.Find(name);
-  return a ? a->QueryDwordValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryDwordAttribute(const CXmlName& n, uint32_t* v) const {
+  return Query(m_attributes.Find(n), v, &TiXmlAttribute::QueryDwordValue);
 }
-int TiXmlElement::QueryBoolAttribute(const CXmlName& name, bool* value) const {
-  const TiXmlAttribute* a = m_attributes.Find(name);
-  return a ? a->QueryBoolValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryBoolAttribute(const CXmlName& n, bool* v) const {
+  return Query(m_attributes.Find(n), v, &TiXmlAttribute::QueryBoolValue);
 }
-int TiXmlElement::QueryIntAttributeUpper(const CXmlName& name, int* value) const {
-  const TiXmlAttribute* a = m_attributes.FindUpper(name);
-  return a ? a->QueryIntValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryIntAttributeUpper(const CXmlName& n, int* v) const {
+  return Query(m_attributes.FindUpper(n), v, &TiXmlAttribute::QueryIntValue);
 }
-int TiXmlElement::QueryDoubleAttributeUpper(const CXmlName& name, double* value) const {
-  const TiXmlAttribute* a = m_attributes.FindUpper(name);
-  return a ? a->QueryDoubleValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryDoubleAttributeUpper(const CXmlName& n, double* v) const {
+  return Query(m_attributes.FindUpper(n), v, &TiXmlAttribute::QueryDoubleValue);
 }
-int TiXmlElement::QueryFloatAttributeUpper(const CXmlName& name, float* value) const {
-  const TiXmlAttribute* a = m_attributes.FindUpper(name);
-  return a ? a->QueryFloatValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryFloatAttributeUpper(const CXmlName& n, float* v) const {
+  return Query(m_attributes.FindUpper(n), v, &TiXmlAttribute::QueryFloatValue);
 }
-int TiXmlElement::QueryDwordAttributeUpper(const CXmlName& name, uint32_t* value) const {
-  const TiXmlAttribute* a = m_attributes.FindUpper(name);
-  return a ? a->QueryDwordValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryDwordAttributeUpper(const CXmlName& n, uint32_t* v) const {
+  return Query(m_attributes.FindUpper(n), v, &TiXmlAttribute::QueryDwordValue);
 }
-int TiXmlElement::QueryBoolAttributeUpper(const CXmlName& name, bool* value) const {
-  const TiXmlAttribute* a = m_attributes.FindUpper(name);
-  return a ? a->QueryBoolValue(value) : TIXML_NO_ATTRIBUTE;
+int TiXmlElement::QueryBoolAttributeUpper(const CXmlName& n, bool* v) const {
+  return Query(m_attributes.FindUpper(n), v, &TiXmlAttribute::QueryBoolValue);
 }
 
 void TiXmlElement::SetAttribute(const CXmlName& name, const char* value) {

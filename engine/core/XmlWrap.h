@@ -38,6 +38,14 @@ class CXmlWrap {
   static void ReleaseWrapper(::TiXmlBase* object);
   // Clears the user-data pointers that the library's copies take over from their originals.
   static void ForgetCopiedWrappers(::TiXmlNode* copy);
+  // Makes `self` (wrapped by `wrapper`) a copy of `from`, as the library's assignment does.
+  template <class Lib>
+  static void Assign(zelxml::TiXmlBase* wrapper, Lib* self, const Lib& from) {
+    Release(self, false);
+    *self = from;
+    ForgetCopiedWrappers(self);
+    Attach(wrapper, self);
+  }
   // Makes `wrapper` the one of `lib`.
   static void Attach(zelxml::TiXmlBase* wrapper, ::TiXmlBase* lib);
 };

@@ -154,3 +154,24 @@ TEST(XmlPackTest, TextCutInsideACharacterReadsNothingBeyondIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlPackTest, DeepNestingIsRefusedBeforeTheParserRunsOutOfStack) {
+  std::string deep;
+  for (int i = 0; i < 60000; ++i) deep += "<a>";
+  zelxml::TiXmlDocument doc;
+  EXPECT_FALSE(doc.LoadFromMemory(deep.data(), deep.size()));
+  EXPECT_EQ(doc.ErrorId(), zelxml::TiXmlBase::TIXML_ERROR);
+  EXPECT_TRUE(doc.NoChildren());
+
+  // Closed, empty and commented elements do not count; 900 open levels are fine.
+  std::string wide = "<r>";
+  for (int i = 0; i < 3000; ++i) wide += "<e x='>'/><f></f><!--<g>--><![CDATA[<h>]]>";
+  for (int i = 0; i < 900; ++i) wide += "<d>";
+  for (int i = 0; i < 900; ++i) wide += "</d>";
+  wide += "</r>";
+  EXPECT_TRUE(doc.LoadFromMemory(wide.data(), wide.size())) << doc.ErrorDesc();
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/Utf8.h"
 #include "platform/os/Counter.h"
 
@@ -14,7 +16,9 @@ namespace moru_test {
 namespace fs = std::filesystem;
 
 CScratchDir::CScratchDir(const std::string& name) {
-  m_path = std::string(MORU_BINARY_DIR) + "/scratch/" + name;
+  // CTest runs tests side by side, each in its own process: the process id keeps two tests
+  // that chose the same name out of each other's folders.
+  m_path = std::string(MORU_BINARY_DIR) + "/scratch/" + name + "-" + std::to_string(getpid());
   std::error_code ec;
   fs::remove_all(m_path, ec);
   fs::create_directories(m_path, ec);

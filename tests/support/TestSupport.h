@@ -8,7 +8,8 @@
 
 namespace moru_test {
 
-// A fresh empty folder under the build tree, removed when the object goes away.
+// A fresh empty folder under the build tree (unique to the process), removed when the object
+// goes away.
 class CScratchDir {
  public:
   explicit CScratchDir(const std::string& name);
