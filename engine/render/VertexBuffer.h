@@ -25,7 +25,7 @@ class CVertexBuffer {
   // 1 and *out pointing at the bytes, or 0 (logged) for an unbound handle or a failed lock.
   int Lock(unsigned offset, unsigned size, void** out, DWORD type);
   int Lock(void** out, DWORD flags);
-  int SetData(unsigned long offset, void* data, unsigned long length);
+  int SetData(DWORD offset, void* data, DWORD length);
   int Unlock();
 
   bool Empty() const { return HeapID == -1 || SubBufferID == -1; }
