@@ -89,6 +89,18 @@ bool CBaseVertexBufferManager::IsValidBufferID(CVertexBuffer& buffer, const wcha
 
 // ---- creation and deletion ----
 
+void CBaseVertexBufferManager::BindHandle(CVertexBuffer& out, int heap, int subBuffer, uint32_t fvf, ED3D_USAGE usage,
+                                          uint32_t length, uint32_t elementSize, uint32_t offset) {
+  out.HeapID = heap;
+  out.SubBufferID = subBuffer;
+  out.FVF = fvf;
+  out.Usage = usage;
+  out.Length = length;
+  out.ElementSize = elementSize;
+  out.Offset = offset;
+  out.Manager = this;
+}
+
 void CBaseVertexBufferManager::AddInfoBuffer(DWORD usage, DWORD fvf, unsigned heapBytes) {
   if (SHeapSizeInfo* info = FindHeapSizeInfo(fvf, usage)) {
     info->HeapSize = heapBytes;
@@ -129,14 +141,7 @@ HRESULT CBaseVertexBufferManager::CreateVertexBuffer(unsigned bytes, unsigned el
       sub.Offset = heap.Capacity - heap.TailFree;
       heap.TailFree -= bytes;
       heap.TotalFree -= bytes;
-      out.HeapID = heapID;
-      out.SubBufferID = subID;
-      out.FVF = fvf;
-      out.Usage = usage;
-      out.Length = bytes;
-      out.ElementSize = elementSize;
-      out.Offset = sub.Offset;
-      out.Manager = this;
+      BindHandle(out, heapID, subID, fvf, usage, bytes, elementSize, sub.Offset);
       info->InUse += bytes;
       info->PeakInUse = std::max(info->PeakInUse, info->InUse);
       info->ElementSize = elementSize;
@@ -179,14 +184,7 @@ HRESULT CBaseVertexBufferManager::CreateVertexBuffer(unsigned bytes, unsigned el
   heap.LiveSubBuffers.push_back(0);
   s_useVertexMemory += capacity;
 
-  out.HeapID = heapID;
-  out.SubBufferID = 0;
-  out.FVF = fvf;
-  out.Usage = usage;
-  out.Length = bytes;
-  out.ElementSize = elementSize;
-  out.Offset = 0;
-  out.Manager = this;
+  BindHandle(out, heapID, 0, fvf, usage, bytes, elementSize, 0);
   if (data && bytes) {
     SetDataPlatformVertexBuffer(0, data, bytes, false, buffer);
     NoteWritten(heapID, false);
@@ -232,13 +230,7 @@ HRESULT CBaseVertexBufferManager::DeleteVertexBuffer(CVertexBuffer& buffer, int 
     }
     heap.TailFree = heap.Capacity - end;
     heap.TotalFree += sub.Size;
-    for (SStream& stream : m_streams) {
-      if (stream.Heap == heapID) {
-        stream.Heap = -1;
-        stream.SubBuffer = -1;
-        stream.Offset = 0;
-      }
-    }
+    ForgetStreams(heapID, -1, false);
     EraseValue(heap.LiveSubBuffers, subID);
     heap.FreeSubBuffers.push_back(subID);
     if (SHeapSizeInfo* info = FindHeapSizeInfo(heap.FVF, heap.Usage)) {
@@ -287,14 +279,8 @@ HRESULT CBaseVertexBufferManager::AddRefVertexBuffer(const CVertexBuffer& source
   SSubBuffer& sub = m_heaps[size_t(source.HeapID)].SubBuffers[size_t(source.SubBufferID)];
   if (sub.RefCount > 0 && source.ElementSize == heap.ElementSize && source.Length == sub.Size) {
     sub.RefCount += 1;
-    target.HeapID = source.HeapID;
-    target.SubBufferID = source.SubBufferID;
-    target.FVF = source.FVF;
-    target.Usage = source.Usage;
-    target.Length = source.Length;
-    target.ElementSize = source.ElementSize;
-    target.Offset = source.Offset;
-    target.Manager = this;
+    BindHandle(target, source.HeapID, source.SubBufferID, source.FVF, source.Usage, source.Length,
+               source.ElementSize, source.Offset);
     return 0;
   }
   ZEL_LOG_ERROR("", kSource, L"AddRefVertexBuffer. Invalid vertex buffer. ID = %i IDL = %i", source.HeapID,
@@ -536,35 +522,30 @@ HRESULT CBaseVertexBufferManager::SetVertexBuffer(unsigned stream, const CVertex
   return 0;
 }
 
-void CBaseVertexBufferManager::ClearBufferIDForBuffersStage(int heap) {
+// subBuffer -1: every stream of the heap; heap -1 as well: every stream.
+void CBaseVertexBufferManager::ForgetStreams(int heap, int subBuffer, bool markChanged) {
   for (SStream& stream : m_streams) {
-    if (stream.Heap != heap) continue;
+    if (heap != -1 && (stream.Heap != heap || (subBuffer != -1 && stream.SubBuffer != subBuffer))) continue;
     stream.Heap = -1;
     stream.SubBuffer = -1;
     stream.Offset = 0;
-    stream.Changed = true;
-    m_streamsChanged = true;
+    if (markChanged) {
+      stream.Changed = true;
+      m_streamsChanged = true;
+    }
   }
+}
+
+void CBaseVertexBufferManager::ClearBufferIDForBuffersStage(int heap) {
+  if (heap >= 0) ForgetStreams(heap, -1, true);
 }
 
 void CBaseVertexBufferManager::ClearBufferIDForBuffersStage(int heap, int subBuffer) {
-  for (SStream& stream : m_streams) {
-    if (stream.Heap != heap || stream.SubBuffer != subBuffer) continue;
-    stream.Heap = -1;
-    stream.SubBuffer = -1;
-    stream.Offset = 0;
-    stream.Changed = true;
-    m_streamsChanged = true;
-  }
+  if (heap >= 0 && subBuffer >= 0) ForgetStreams(heap, subBuffer, true);
 }
 
 void CBaseVertexBufferManager::SetUpdateActiveBuffersStage() {
-  for (SStream& stream : m_streams) {
-    stream.Heap = -1;
-    stream.SubBuffer = -1;
-    stream.Offset = 0;
-    stream.Changed = true;
-  }
+  ForgetStreams(-1, -1, true);
   m_streamsChanged = true;
 }
 

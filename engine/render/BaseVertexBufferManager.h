@@ -159,6 +159,11 @@ class CBaseVertexBufferManager {
   };
 
   SHeapSizeInfo* FindHeapSizeInfo(uint32_t fvf, uint32_t usage);
+  void BindHandle(CVertexBuffer& out, int heap, int subBuffer, uint32_t fvf, ED3D_USAGE usage, uint32_t length,
+                  uint32_t elementSize, uint32_t offset);
+  // Unbinds the streams of a heap (of one sub-buffer when subBuffer is not -1; all streams when
+  // heap is -1); markChanged sets their changed flags so the next draw sends them again.
+  void ForgetStreams(int heap, int subBuffer, bool markChanged);
   // Frees the heap's platform buffer and moves its ID to the free heap IDs.
   void FreeHeap(int heap);
   void NoteWritten(int heap, bool wasWritten);

@@ -82,6 +82,36 @@ uint32_t SavedBytes(const THeap& heap) {
   return total;
 }
 
+// The Windows form of a heap's platform buffer, or null after logging why not, with the
+// calling method's name in the message. `needDevice`: also refuse one without device buffer.
+CVertexBufferWinPC* CheckedBuffer(CBaseVertexBuffer* buffer, const wchar_t* method, bool needDevice) {
+  if (!buffer) {
+    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. Invalid pBuffer.", method);
+    return nullptr;
+  }
+  CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(buffer);
+  if (!winBuffer) {
+    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. Invalid type platform buffer.", method);
+    return nullptr;
+  }
+  if (needDevice && !winBuffer->Buffer) {
+    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. Null data buffer.", method);
+    return nullptr;
+  }
+  return winBuffer;
+}
+
+// Locks the whole device buffer into `cached` unless that lock is open already.
+bool OpenDeviceLock(CVertexBufferWinPC& buffer, void*& cached, const wchar_t* method) {
+  if (cached) return true;
+  if (FAILED(buffer.Buffer->Lock(0, 0, &cached, 0)) || !cached) {
+    cached = nullptr;
+    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. d3d Lock buffer!", method);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 IDirect3DDevice9* CVertexBufferManagerWinPC::Device() {
@@ -160,19 +190,8 @@ int CVertexBufferManagerWinPC::LockPlatformVertexBuffer(unsigned offset, unsigne
     return 0;
   }
   *out = nullptr;
-  if (!buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid pBuffer.");
-    return 0;
-  }
-  CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(buffer);
-  if (!winBuffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid type platform buffer.");
-    return 0;
-  }
-  if (!winBuffer->Buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Null data buffer.");
-    return 0;
-  }
+  CVertexBufferWinPC* winBuffer = CheckedBuffer(buffer, L"LockPlatformVertexBuffer", true);
+  if (!winBuffer) return 0;
   if (offset >= winBuffer->Length) {
     ZEL_LOG_ERROR("", kSource,
                   L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid _uiOffsetToLock = %d lenght buffer = %d",
@@ -180,11 +199,7 @@ int CVertexBufferManagerWinPC::LockPlatformVertexBuffer(unsigned offset, unsigne
     return 0;
   }
   void*& cached = CachedLock(*winBuffer, type);
-  if (!cached && (FAILED(winBuffer->Buffer->Lock(0, 0, &cached, 0)) || !cached)) {
-    cached = nullptr;
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. d3d Lock buffer!");
-    return 0;
-  }
+  if (!OpenDeviceLock(*winBuffer, cached, L"LockPlatformVertexBuffer")) return 0;
   *out = static_cast<uint8_t*>(cached) + offset;
   winBuffer->LockCount += 1;
   winBuffer->Written = 1;
@@ -192,15 +207,8 @@ int CVertexBufferManagerWinPC::LockPlatformVertexBuffer(unsigned offset, unsigne
 }
 
 int CVertexBufferManagerWinPC::UnlockPlatformVertexBuffer(bool force, CBaseVertexBuffer* buffer) {
-  if (!buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::UnlockPlatformVertexBuffer. Invalid pBuffer.");
-    return 0;
-  }
-  CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(buffer);
-  if (!winBuffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::UnlockPlatformVertexBuffer. Invalid type platform buffer.");
-    return 0;
-  }
+  CVertexBufferWinPC* winBuffer = CheckedBuffer(buffer, L"UnlockPlatformVertexBuffer", false);
+  if (!winBuffer) return 0;
   if (force) {
     winBuffer->LockCount = 0;
     UnlockDXBuffer(winBuffer);
@@ -220,19 +228,8 @@ int CVertexBufferManagerWinPC::SetDataPlatformVertexBuffer(unsigned offset, cons
     ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid ppbData.");
     return 0;
   }
-  if (!buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid pBuffer.");
-    return 0;
-  }
-  CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(buffer);
-  if (!winBuffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid type platform buffer.");
-    return 0;
-  }
-  if (!winBuffer->Buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Null data buffer.");
-    return 0;
-  }
+  CVertexBufferWinPC* winBuffer = CheckedBuffer(buffer, L"SetDataPlatformVertexBuffer", true);
+  if (!winBuffer) return 0;
   if (offset >= winBuffer->Length || uint64_t(offset) + length > winBuffer->Length) {
     ZEL_LOG_ERROR("", kSource,
                   L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid _uiOffsetToLock = %d lenght buffer = %d",
@@ -240,11 +237,7 @@ int CVertexBufferManagerWinPC::SetDataPlatformVertexBuffer(unsigned offset, cons
     return 0;
   }
   void*& cached = winBuffer->LockedOther;
-  if (!cached && (FAILED(winBuffer->Buffer->Lock(0, 0, &cached, 0)) || !cached)) {
-    cached = nullptr;
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. d3d Lock buffer!");
-    return 0;
-  }
+  if (!OpenDeviceLock(*winBuffer, cached, L"SetDataPlatformVertexBuffer")) return 0;
   std::memcpy(static_cast<uint8_t*>(cached) + offset, data, length);
   if (!unlockNow) winBuffer->LockCount += 1;
   winBuffer->Written = 1;

@@ -357,7 +357,8 @@ TEST_F(VertexBufferManagerTest, HandlesCountReferencesAndCloneCopies) {
   CVertexBuffer assigned;
   assigned = copy;
   EXPECT_EQ(Sub(copy).RefCount, 3);
-  assigned = assigned;
+  CVertexBuffer& self = assigned;
+  assigned = self;
   EXPECT_EQ(Sub(copy).RefCount, 3) << "self-assignment changes nothing";
   assigned = CVertexBuffer();
   EXPECT_TRUE(assigned.Empty());
