@@ -3,6 +3,7 @@
 // recovery and the order of the managers' reset steps).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "render/VertexBufferManagerWinPC.h"
 #include "core/BaseWindowSystem.h"
 #include "core/DebugLog.h"
+#include "core/FileSystemWinPC.h"
 #include "font/BaseFontManager.h"
 
 using moru_test::CRenderSystemTest;
@@ -353,7 +355,8 @@ TEST_F(RenderSystemRecordingTest, TwoHundredFailedResetsGiveUp) {
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(LogCount("CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!"), 2);
-  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets);
+  // Each call still tries a reset, also after giving up.
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets + 1);
 }
 
 TEST_F(RenderSystemRecordingTest, ADeviceLossInBetweenRestartsTheResetCount) {
@@ -409,6 +412,8 @@ TEST_F(RenderSystemRecordingTest, ReInitRecreatesTheDeviceWithTheManagersInOrder
                          "texture PreReInit", "font ReInit", "light ReInit", "settings ReInit",
                          "vertex ReInit", "texture ReInit"};
   EXPECT_EQ(m_steps, expect);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit. No delete device."), 0);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit: [OK]!"), 1);
   // The new device got the declarations again.
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZ"), 0);
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZNormal_Tex1_Blend"), 23);
@@ -613,4 +618,59 @@ TEST(RenderSystemWithoutDeviceTest, InitWithoutAWindowFailsAndSaysWhy) {
   zelcore::GlobalWindowSystemDestroy();
   zelcore::StopAllDebugLogs();
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
+
+// The vertex-blending shader: a key-frame blend by c0.z and c0.w, transformed by c1 to c4.
+static const char kBlendingShader[] =
+    "vs.1.1\n"
+    "dcl_position v0\n"
+    "dcl_normal v1\n"
+    "dcl_position1 v2\n"
+    "dcl_normal1 v3\n"
+    "dcl_texcoord v4\n"
+    "mul r0, v0, c0.z\n"
+    "mad r0, v2, c0.w, r0\n"
+    "m4x4 oPos, r0, c1\n"
+    "mov oD0, c5\n"
+    "mov oT0, v4\n";
+
+class RenderSystemShaderTest : public CRenderSystemTest {
+ protected:
+  void TearDown() override {
+    CRenderSystemTest::TearDown();
+    zelfile::GlobalFileSystemDestroy();
+  }
+  void DataFolderWith(const std::string& shaderText) {
+    m_data = std::make_unique<moru_test::CScratchDir>("render_shader_data");
+    if (!shaderText.empty()) {
+      ASSERT_TRUE(moru_test::WriteFile(*m_data / "vertexblending.vsh", shaderText));
+    }
+    zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(moru_test::Wide(m_data->Path()).c_str());
+  }
+  std::unique_ptr<moru_test::CScratchDir> m_data;
+};
+
+TEST_F(RenderSystemShaderTest, TheBlendingShaderFileTurnsHardwareBlendingOn) {
+  CaptureLog();
+  DataFolderWith(kBlendingShader);
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_TRUE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("Not find shaders file vertexblending.vsh"), 0);
+  // Released with the device, made again with a new one.
+  ASSERT_EQ(m_render->Release(), 0);
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+}
+
+TEST_F(RenderSystemShaderTest, AMissingOrBrokenShaderLeavesBlendingOff) {
+  CaptureLog();
+  DataFolderWith("");
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh"), 1);
+  zelcore::GlobalRenderSystemDestroy();
+
+  DataFolderWith("vs.1.1\nfrobnicate r0, v0\n");
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh"), 1);
 }
