@@ -289,18 +289,20 @@ HRESULT CVertexBufferManagerWinPC::PreReInit() {
   DeleteVertexDeclarations();
   HRESULT result = 0;
   zelfile::CFileWinPC file;
-  bool opened = false;
+  bool tried = false;
   for (int heapID : m_liveHeaps) {
     SHeap& heap = m_heaps[size_t(heapID)];
     if (!heap.Buffer) continue;
-    if (!opened) {
+    if (!tried) {
+      tried = true;
       const std::wstring path = SaveFilePath();
       ZEL_LOG_INFO("", kSource, L"CVertexBufferManagerWinPC::PreReInit: Save vertex to %ls", path.c_str());
+      // Without the file the contents are lost, but the device buffers still go: they belong
+      // to the device about to be destroyed.
       if (!file.Open(path.c_str(), 3, zelfile::FILE_KIND_STREAM)) {
         ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerWinPC::PreReInit: Create save file.");
-        return E_FAIL;
+        result = E_FAIL;
       }
-      opened = true;
     }
     CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(heap.Buffer);
     const uint8_t* bytes = nullptr;
@@ -327,7 +329,7 @@ HRESULT CVertexBufferManagerWinPC::PreReInit() {
     if (!bytes) zeros.assign(SavedBytes(heap), 0);
     for (int subID : heap.LiveSubBuffers) {
       const SSubBuffer& sub = heap.SubBuffers[size_t(subID)];
-      if (sub.Size == 0) continue;
+      if (sub.Size == 0 || !file.IsOpen()) continue;
       const uint8_t* from = bytes ? bytes + sub.Offset : zeros.data();
       if (file.Write(from, 1, sub.Size) != sub.Size) {
         ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerWinPC::PreReInit. save data buffer.");

@@ -636,6 +636,20 @@ TEST_F(VertexBufferManagerTest, AHeapWithoutDeviceBufferKeepsTheSaveFileAligned)
   EXPECT_EQ(Bytes(lost), std::vector<uint8_t>(16, 0));
 }
 
+// Without a save file the contents are lost, but no device buffer outlives its device.
+TEST_F(VertexBufferManagerTest, ASaveFileThatCannotBeMadeStillLetsTheOldDeviceGo) {
+  CVertexBuffer a;
+  Make(a, 24, 0x2, 1);
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(Wide(*m_save / "missing/folder").c_str());
+  EXPECT_EQ(Recreate(), 0);
+  EXPECT_EQ(LogCount("CVertexBufferManagerWinPC::PreReInit: Create save file."), 1);
+  EXPECT_EQ(LogCount("PreReInit Vertex Buffer Manager."), 1);
+  EXPECT_EQ(LogCount("No delete device."), 0);
+  EXPECT_FALSE(m_manager->SavedFileExisted);
+  EXPECT_EQ(dynamic_cast<zelcore::CVertexBufferWinPC*>(Heap(a).Buffer)->Buffer, nullptr);
+  EXPECT_EQ(a.Release(0), 0);
+}
+
 TEST_F(VertexBufferManagerTest, AMissingSaveFileRestoresNothingAndFailsNothing) {
   CVertexBuffer a;
   Make(a, 24, 0x2, 1);
