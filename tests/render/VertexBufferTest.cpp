@@ -665,3 +665,65 @@ TEST_F(VertexBufferManagerTest, AMissingSaveFileRestoresNothingAndFailsNothing) 
 
 }  // namespace
 }  // namespace moru_test
+
+namespace moru_test {
+namespace {
+
+// On a real device: a sub-buffer that shares its heap is drawn from its own offset, before and
+// after the device is re-created.
+class VertexBufferGLTest : public CRenderSystemTest {
+ protected:
+  void TearDown() override {
+    CRenderSystemTest::TearDown();
+    zelfile::GlobalFileSystemDestroy();
+  }
+  void DrawAndProbe(zelcore::CVertexBuffer& buffer, const char* when) {
+    SCOPED_TRACE(when);
+    m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+    m_render->SetColorClear(0xFF000000u);
+    ASSERT_EQ(m_render->Clear(), 1);
+    ASSERT_EQ(m_render->BeginRender(), 1);
+    IDirect3DDevice9* device = m_render->GetDevice();
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    zelmath::Mat4<float> identity;
+    const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / 64, 2.0f / 48, 1.0f);
+    ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &identity), 0);
+    ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
+    ASSERT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
+    EXPECT_EQ(m_render->RenderColorTriangles(buffer, 2, -1.0f, zelcore::SRGBColor(0, 1, 0, 1), 0), 0);
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_EQ(m_render->EndRender(), 1);
+    ASSERT_EQ(pixels.size(), size_t(64 * 48 * 4));
+    EXPECT_EQ(Pixel(pixels, 48, 24) & 0x00FF00u, 0x00FF00u) << "inside the right-hand square";
+    EXPECT_EQ(Pixel(pixels, 16, 24), 0u) << "where only the first buffer's triangle lies";
+    if (HasFailure()) SavePicture(std::string("vertex_buffer_gl_") + when, pixels);
+  }
+};
+
+TEST_F(VertexBufferGLTest, ASharedHeapIsDrawnFromTheSubBufferOffsetAlsoAfterRecreation) {
+  MORU_REQUIRE_GL(64, 48);
+  CScratchDir save("vbmanager_gl_save");
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(Wide(save.Path()).c_str());
+  m_render->AddInfoVertexBuffer(0, D3DFVF_XYZ, 1000);
+  const float left[] = {-30, -20, 0, -2, -20, 0, -16, 20, 0};
+  const float right[] = {4, -20, 0, 30, -20, 0, 30, 20, 0, 4, -20, 0, 30, 20, 0, 4, 20, 0};
+  zelcore::CVertexBuffer first, second;
+  ASSERT_EQ(m_render->CreateVertexBuffer(sizeof(left), 12, zelcore::D3D_USAGE_DEFAULT, D3DFVF_XYZ, left, first), 0);
+  ASSERT_EQ(m_render->CreateVertexBuffer(sizeof(right), 12, zelcore::D3D_USAGE_DEFAULT, D3DFVF_XYZ, right, second), 0);
+  ASSERT_EQ(first.HeapID, second.HeapID);
+  ASSERT_EQ(second.Offset, sizeof(left));
+  DrawAndProbe(second, "before");
+
+  zelcore::SDevInitParams params;
+  params.Width = 64;
+  params.Height = 48;
+  params.Format = 1095;
+  params.BackBufferCount = 1;
+  ASSERT_EQ(m_render->ReInit(params), 0);
+  EXPECT_FALSE(FileExists(save / "vbmanager.ds"));
+  DrawAndProbe(second, "after");
+}
+
+}  // namespace
+}  // namespace moru_test
