@@ -104,6 +104,7 @@ struct CTestManager : zelcore::CVertexBufferManagerWinPC {
   using CBaseVertexBufferManager::m_declarations;
   using CBaseVertexBufferManager::m_heaps;
   using CBaseVertexBufferManager::m_liveHeaps;
+  using CBaseVertexBufferManager::m_streams;
   HRESULT ReInit() override {
     SavedFile = ReadFile(Narrow(SaveFilePath()));
     SavedFileExisted = FileExists(Narrow(SaveFilePath()));
@@ -606,6 +607,26 @@ TEST_F(VertexBufferManagerTest, ARecreatedDeviceGetsEveryLiveSubBufferBackThroug
   EXPECT_EQ(none.GetLength(), 0u);
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZNormal_Tex1_Blend"), 23);
   EXPECT_EQ(LogCount("CVertexBufferManagerWinPC::PreReInit: Save vertex to"), 1);
+}
+
+TEST_F(VertexBufferManagerTest, APlainResetKeepsTheBuffersAndForgetsTheBindings) {
+  CVertexBuffer a;
+  Make(a, 24, 0x2, 1);
+  ASSERT_EQ(m_render->BindDeclaration(m_render->GetDeclarationID(L"XYZ")), 0);
+  ASSERT_EQ(m_render->SetVertexBuffer(0, a, 0), 0);
+  ASSERT_EQ(m_render->Reset(), 0);
+  EXPECT_EQ(m_manager->m_streams[0].Heap, -1);
+  EXPECT_EQ(Bytes(a), Pattern(24, 1));
+  EXPECT_EQ(LogCount("Save vertex to"), 0);
+  EXPECT_FALSE(FileExists(SavePath()));
+  // Bound again after the reset, the buffer is sent again.
+  zelcore::SPreDrawInfo info;
+  ASSERT_TRUE(zeld3d9::ClearRecordedCalls(m_render->GetDevice()));
+  ASSERT_EQ(m_render->BindDeclaration(m_render->GetDeclarationID(L"XYZ")), 0);
+  ASSERT_EQ(m_render->SetVertexBuffer(0, a, 0), 0);
+  m_manager->PreDraw(info, false);
+  EXPECT_EQ(CountCalls("SetVertexDeclaration"), 1);
+  EXPECT_EQ(CountCalls("SetStreamSource(0, buffer, 0, 12)"), 1);
 }
 
 TEST_F(VertexBufferManagerTest, ARecreationWithoutBuffersMakesNoFile) {
