@@ -119,7 +119,7 @@ HRESULT CBaseVertexBufferManager::CreateVertexBuffer(unsigned bytes, unsigned el
   DeleteVertexBuffer(out, 0);
   SHeapSizeInfo* info = FindHeapSizeInfo(fvf, usage);
   if (share && info && bytes <= info->LargestHeap) {
-    // The list may change under compaction only in offsets, never in membership.
+    // Compaction moves sub-buffers within a heap but never changes the live heap list.
     for (int heapID : m_liveHeaps) {
       SHeap& heap = m_heaps[size_t(heapID)];
       if (heap.FVF != fvf || heap.Usage != uint32_t(usage)) continue;
