@@ -57,3 +57,43 @@ HRESULT D3DXAssembleShaderFromFileW(const wchar_t* file, const D3DXMACRO* define
 HRESULT D3DXAssembleShaderFromFileA(const char* file, const D3DXMACRO* defines,
                                     ID3DXInclude* include, DWORD flags, ID3DXBuffer** shader,
                                     ID3DXBuffer** errors);
+
+// ---- Textures from image files in memory ----
+// Only PNG is read (through libpng): every PNG colour type, bit depth and transparency becomes
+// 8-bit B, G, R, A; a PNG with an alpha channel or transparency reads as D3DFMT_A8R8G8B8, one
+// without as D3DFMT_X8R8G8B8. Other image formats fail with D3DXERR_INVALIDDATA. Images with a
+// side above 4096 (the device's limit) are refused before their pixels are decoded.
+
+#define D3DX_DEFAULT_NONPOW2 0xFFFFFFFEu
+#define D3DXERR_INVALIDDATA D3D9_MAKE_HRESULT(2905)
+
+enum D3DXIMAGE_FILEFORMAT { D3DXIFF_BMP = 0, D3DXIFF_JPG = 1, D3DXIFF_TGA = 2, D3DXIFF_PNG = 3 };
+
+struct D3DXIMAGE_INFO {
+  UINT Width = 0;
+  UINT Height = 0;
+  UINT Depth = 1;
+  UINT MipLevels = 1;
+  D3DFORMAT Format = D3DFMT_UNKNOWN;
+  D3DRESOURCETYPE ResourceType = D3DRTYPE_TEXTURE;
+  D3DXIMAGE_FILEFORMAT ImageFileFormat = D3DXIFF_PNG;
+};
+
+// Reads the image's header only.
+HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_INFO* info);
+
+// Decodes the image into a new texture. width and height: D3DX_DEFAULT_NONPOW2 (or 0) the
+// image's size, D3DX_DEFAULT the powers of two at or above it, else as given. mipLevels:
+// D3DX_DEFAULT or 0 a full chain, else that many. format: D3DFMT_UNKNOWN takes the image's.
+// filter: D3DX_FILTER_NONE puts the image at the top left of a larger level and cuts it to a
+// smaller one (the rest transparent black); scaling (any other filter with a level size other
+// than the image's) is not supported and fails with a warning. mipFilter: D3DX_FILTER_NONE
+// leaves the lower levels as created, else they are filtered as D3DXFilterTexture does. A colour key, a palette
+// and usage other than 0 are not supported (they fail with a warning). On success *texture is
+// the caller's; srcInfo, when given, receives the image information.
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size,
+                                            UINT width, UINT height, UINT mipLevels, DWORD usage,
+                                            D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                            DWORD mipFilter, D3DCOLOR colorKey,
+                                            D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
+                                            IDirect3DTexture9** texture);
