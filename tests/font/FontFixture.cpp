@@ -1,0 +1,83 @@
+// The font fixture.
+#include "font/FontFixture.h"
+
+#include <sstream>
+#include <vector>
+
+#include "FontGenCommand.h"
+#include "core/FileSystemWinPC.h"
+#include "core/BaseFileSystem.h"
+
+namespace moru_test {
+
+const DWORD kToolLoadNow = 0x10000;
+
+const SToolFont& ToolFont() {
+  static const SToolFont font = [] {
+    SToolFont f;
+    const std::string dir = TestOutDir() + "/font_tool";
+    MakeDirs(dir);
+    std::ostringstream out, err;
+    const int rc = zelfontgen::CFontGenCommand::Run(
+        {"--size", "16", "--out", dir + "/sans16", "--name", "Sans16", "--ranges", "0020-007E,00A0-00FF,0400-04FF,05D0-05EA,25A1"},
+        out, err);
+    if (rc != 0) {
+      ADD_FAILURE() << "zelfont failed: " << err.str();
+      return f;
+    }
+    f.xml = dir + "/sans16.xml";
+    f.tga = dir + "/sans16.tga";
+    f.name = "Sans16";
+    return f;
+  }();
+  return font;
+}
+
+void CFontTest::SetUp() {
+  CaptureLog();
+  ASSERT_TRUE(InitRecording(64, 48));
+  m_files = std::make_unique<CScratchDir>(std::string("font_") +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(Wide(m_files->Path()).c_str());
+  ASSERT_NE(m_render->GetFontManager(), nullptr);
+}
+
+void CFontTest::TearDown() {
+  CRenderSystemTest::TearDown();
+  zelfile::GlobalFileSystemDestroy();
+}
+
+std::wstring CFontTest::Tga(const std::string& name, int width, int height, uint8_t seed) {
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = char(width & 0xFF);
+  bytes[13] = char(width >> 8);
+  bytes[14] = char(height & 0xFF);
+  bytes[15] = char(height >> 8);
+  bytes[16] = 32;
+  bytes[17] = 0x20;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bytes += char(0xFF);
+      bytes += char(0xFF);
+      bytes += char(seed);
+      bytes += char((x * 16) & 0xFF);
+    }
+  }
+  EXPECT_TRUE(WriteFile(*m_files / name, bytes));
+  return Wide(*m_files / name);
+}
+
+std::wstring CFontTest::Xml(const std::string& name, const std::string& attributes, const std::string& body) {
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Font " + attributes + ">\n" + body + "</Font>\n";
+  EXPECT_TRUE(WriteFile(*m_files / name, text));
+  return Wide(*m_files / name);
+}
+
+HRESULT CFontTest::AddToolFont(const wchar_t* language) {
+  const SToolFont& f = ToolFont();
+  if (f.xml.empty()) return E_FAIL;
+  return Fonts().AddResourceFont(Wide(f.tga).c_str(), Wide(f.xml).c_str(), language, 1.0f, kToolLoadNow);
+}
+
+}  // namespace moru_test
