@@ -2,8 +2,8 @@
 // description files (XML: glyph rectangles of one glyph texture, optional effect texture, one
 // language a file) and may carry up to 20 languages; font handles (CFont) bind to it by name and
 // carry the per-use settings. The render system creates one manager and ends its interface
-// factor computation with CalculateKoef. Text layout and drawing are not part of this manager yet;
-// of the measuring requests it answers character sizes, depths and glyph presence.
+// factor computation with CalculateKoef. Text layout into the handles' vertex buffers and the
+// measuring requests share one set of line rules (BaseFontManagerText.cpp).
 // Main thread only.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Rect2.h"
+#include "core/Vec3.h"
 #include "font/FontTypes.h"
 #include "platform/os/WinTypes.h"
 
@@ -40,6 +42,16 @@ class CBaseFontManager {
                                       float scale, DWORD flags);
   // Erases the glyphs of one language and releases their textures; the slot keeps its name.
   virtual HRESULT DeleteLanguageFontPr(SFontInfo* font, const std::wstring& language);
+  // Lays the text out and writes the handle's quads; 1 done (also when nothing changed), 0 failed,
+  // E_FAIL without a render system. The rectangles are in raster units already.
+  virtual int RenderTextPr(CFont& handle, const zelmath::Rect2<float>& layout, const wchar_t* text, int clip,
+                           const zelmath::Rect2<float>& clipRect, DWORD colour, DWORD effectType,
+                           DWORD effectColour, DWORD flags, int mode);
+  // The centre of quad `index` of the handle's last layout (laid out again when the cache does
+  // not match); 0 for an index outside the text or the quads written.
+  virtual int GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<float>& layout, const wchar_t* text, int clip,
+                                const zelmath::Rect2<float>& clipRect, DWORD flags, int index,
+                                zelmath::Vec3<float>& centre, int mode);
   virtual void AddNotExistSymbol(wchar_t missing, wchar_t source, SFontInfo* font, int slot);
   virtual bool IsValidFontID(int id, const wchar_t* caller);
   virtual void CalculateTempScaleAndIntervalMetrics(CFont& handle, SFontInfo* font, int noRaster);
@@ -76,6 +88,19 @@ class CBaseFontManager {
   virtual HRESULT DeleteFreePointer();
   virtual int IsCharFont(CFont& handle, wchar_t character);
 
+  virtual int RenderText(CFont& handle, int mode, int kind, const zelmath::Rect2<float>& layout, const wchar_t* text,
+                         int clip, const zelmath::Rect2<float>& clipRect, DWORD colour, DWORD effectType,
+                         DWORD effectColour, DWORD flags);
+  virtual int GetCenterSymbol(CFont& handle, int mode, int kind, int resultKind, const zelmath::Rect2<float>& layout,
+                              const wchar_t* text, int clip, const zelmath::Rect2<float>& clipRect, DWORD flags,
+                              int index, zelmath::Vec3<float>& centre);
+  virtual int GetTextLength(CFont& handle, int mode, int kind, const wchar_t* text, int count, float& width,
+                            float& height);
+  virtual int GetTextLength(CFont& handle, int mode, int kind, const wchar_t* text, float& width, float& height) {
+    return GetTextLength(handle, mode, kind, text, 0, width, height);
+  }
+  // How many leading characters of the first line fit `width`.
+  virtual int TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width);
   virtual int GetCharLength(CFont& handle, int mode, int kind, wchar_t character, float& width, float& height);
   virtual int GetTextDepth(CFont& handle, const wchar_t* text, int count, float& depth);
   virtual int GetTextDepth(CFont& handle, const wchar_t* text, float& depth) {
@@ -102,10 +127,43 @@ class CBaseFontManager {
   static int FindGlyph(const SFontInfo& font, wchar_t code);
   // Rounds to the nearest integer, halves toward zero; a non-zero value never becomes 0.
   static float RoundNonZero(float x);
+  // The same rounding without the non-zero step.
+  static float Round(float x);
+  // Visual order of a text with right-to-left runs: Hebrew and Arabic reversed within each line,
+  // left-to-right runs kept, brackets around right-to-left text mirrored.
+  static void BuildRTLText(const std::wstring& source, std::wstring& out);
+
+  // One laid-out line of the shared line rules.
+  struct SLineMetrics {
+    float width = 0.0f;
+    float height = 0.0f;
+    float gap = -1000.0f;
+    int glyphs = 0;
+    int begin = 0;  // text positions [begin, end) without the line break
+    int end = 0;
+    bool broken = false;  // ended by a line break
+  };
 
  protected:
   SFontInfo* FindFontByName(const wchar_t* name);
   HRESULT CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage);
+  // The per-glyph values a layout uses: the glyph's set, or scale 1 and no spacing when the
+  // index is outside the table (the first glyph's set then gives the height).
+  struct SGlyphStep {
+    const SGlyphInfo* glyph = nullptr;
+    const SFontTextureSet* set = nullptr;
+    float scaleX = 1.0f, scaleY = 1.0f, intervalX = 0.0f, intervalY = 0.0f;
+    int setIndex = 0;
+  };
+  SGlyphStep StepOf(const SFontInfo& font, uint16_t index) const;
+  // Splits the first `count` characters (all when count < 1) into lines by the line rules into
+  // m_metrics; per line at most `lineLimit` glyphs, further ones logged and dropped when
+  // `logDropped`; at most `maxLines` lines. `report` logs missing characters.
+  void MeasureLines(SFontInfo& font, const wchar_t* text, int count, int lineLimit, bool logDropped,
+                    int maxLines, bool report);
+  float TotalHeight() const;
+  // Brings a rectangle given in the caller's coordinate kind to raster units.
+  void ConvertRect(int mode, int kind, zelmath::Rect2<float>& r) const;
   // Out-conversion of measured sizes to the caller's coordinate kind.
   void OutConvert(int mode, int kind, float& width, float& height) const;
 
@@ -114,6 +172,7 @@ class CBaseFontManager {
   std::vector<int> m_freeIDs;
   std::vector<int> m_activeIDs;
   std::vector<STextLine> m_lines;
+  std::vector<SLineMetrics> m_metrics;
   float m_koefScaleRasterX = 1.0f;
   float m_koefScaleRasterY = 1.0f;
   float m_koefScaleRaster = 1.0f;

@@ -1,0 +1,546 @@
+// The font manager's text work: the line rules shared by layout and measuring, the rebuild of
+// right-to-left text into visual order, the building of a handle's glyph quads, and the
+// measuring of text sizes. Layout keeps its lines in the manager's fixed tables (100 lines of at
+// most 350 glyphs); longer lines lose their extra glyphs with a log line.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+#include "core/DebugLog.h"
+#include "font/BaseFontManager.h"
+#include "font/Font.h"
+#include "render/BaseRenderSystem.h"
+
+namespace zelcore {
+
+namespace {
+const wchar_t* const kSource = L"..\\Core\\Source\\Render\\BaseFontManager";
+constexpr float kNoGap = -1000.0f;
+constexpr float kDepthStep = 0.001f;
+
+bool IsHebrew(wchar_t c) { return c >= 0x05D0 && c <= 0x05F4; }
+
+bool IsPunctuation(wchar_t c) {
+  switch (c) {
+    case 0x21: case 0x22: case 0x27: case 0x28: case 0x29: case 0x2C: case 0x2D: case 0x2E:
+    case 0x3A: case 0x3B: case 0x3F: case 0x5B: case 0x5D: case 0x60: case 0xAD:
+      return true;
+    default:
+      return c >= 0x2013 && c <= 0x2033;
+  }
+}
+
+bool IsRTLLetter(wchar_t c) {
+  return IsHebrew(c) || (c >= 0x0600 && c <= 0x06FF) || (c >= 0x074F && c <= 0x077F) ||
+         (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE71 && c <= 0xFEFF);
+}
+
+// Whether the next letter after position i, past punctuation, is right to left.
+bool IsRTLAhead(const std::wstring& text, size_t i) {
+  for (size_t k = i + 1; k < text.size(); ++k) {
+    const wchar_t c = text[k];
+    if (IsRTLLetter(c)) return true;
+    if (c == L' ') return false;
+    if (IsPunctuation(c)) continue;
+    return false;
+  }
+  return false;
+}
+
+int TextLength(const wchar_t* text) { return text ? int(std::wcslen(text)) : 0; }
+
+bool SameWhole(const zelmath::Rect2<float>& a, const zelmath::Rect2<float>& b) {
+  return int(a.left) == int(b.left) && int(a.top) == int(b.top) && int(a.right) == int(b.right) &&
+         int(a.bottom) == int(b.bottom) && int(a.extra) == int(b.extra);
+}
+
+bool Within(float v, float a, float b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+
+struct SVertex {
+  float x, y, z, u, v;
+};
+}  // namespace
+
+float CBaseFontManager::Round(float x) {
+  const float t = std::trunc(x);
+  if (x > 0.0f) return (x - t > 0.5f) ? t + 1.0f : t;
+  if (x < 0.0f) return (x - t < -0.5f) ? t - 1.0f : t;
+  return 0.0f;
+}
+
+void CBaseFontManager::BuildRTLText(const std::wstring& source, std::wstring& out) {
+  out.clear();
+  out.reserve(source.size());
+  size_t lineStart = 0, run = 0;
+  bool rtl = false;
+  int square = 0, round = 0;
+  auto insert = [&out](size_t at, wchar_t c) { out.insert(std::min(at, out.size()), 1, c); };
+  for (size_t i = 0; i < source.size(); ++i) {
+    const wchar_t c = source[i];
+    if (c == 10) {
+      out.push_back(c);
+      lineStart = out.size();
+      run = 0;
+      rtl = false;
+    } else if (c == L' ') {
+      if (rtl || IsRTLAhead(source, i)) {
+        insert(lineStart, c);
+        run = 0;
+      } else {
+        insert(lineStart + run, c);
+        ++run;
+      }
+      rtl = false;
+    } else if (c == L'[' && IsRTLAhead(source, i)) {
+      insert(lineStart, L']');
+      ++square;
+      rtl = true;
+      run = 0;
+    } else if (c == L']' && (rtl || square > 0)) {
+      insert(lineStart, L'[');
+      square = std::max(0, square - 1);
+      rtl = true;
+      run = 0;
+    } else if (c == L'(' && IsRTLAhead(source, i)) {
+      insert(lineStart, L')');
+      ++round;
+      rtl = true;
+      run = 0;
+    } else if (c == L')' && (rtl || round > 0)) {
+      insert(lineStart, L'(');
+      round = std::max(0, round - 1);
+      rtl = true;
+      run = 0;
+    } else if (IsHebrew(c) || (IsPunctuation(c) && (rtl || IsRTLAhead(source, i)))) {
+      insert(lineStart, c);
+      run = 0;
+      rtl = true;
+    } else {
+      insert(lineStart + run, c);
+      ++run;
+      rtl = false;
+    }
+  }
+}
+
+CBaseFontManager::SGlyphStep CBaseFontManager::StepOf(const SFontInfo& font, uint16_t index) const {
+  SGlyphStep step;
+  if (index < font.glyphs.size()) {
+    step.glyph = &font.glyphs[index];
+    const int s = step.glyph->textureSet;
+    if (s >= 0 && size_t(s) < font.textureSets.size()) {
+      step.set = &font.textureSets[size_t(s)];
+      step.setIndex = s;
+      step.scaleX = step.set->tempScaleX;
+      step.scaleY = step.set->tempScaleY;
+      step.intervalX = step.set->tempIntervalX;
+      step.intervalY = step.set->tempIntervalY;
+      return step;
+    }
+  }
+  // Outside the table: unscaled, no spacing, the first glyph's set for the height.
+  if (!font.glyphs.empty()) {
+    const int s = font.glyphs[0].textureSet;
+    if (s >= 0 && size_t(s) < font.textureSets.size()) {
+      step.set = &font.textureSets[size_t(s)];
+      step.setIndex = s;
+    }
+  }
+  return step;
+}
+
+void CBaseFontManager::MeasureLines(SFontInfo& font, const wchar_t* text, int count, int lineLimit, bool logDropped,
+                                    int maxLines, bool report) {
+  m_metrics.clear();
+  const int length = TextLength(text);
+  const int n = count < 1 ? length : std::min(count, length);
+  const bool fillTable = logDropped;
+  // The first glyph's set gives the height and spacing of line breaks and empty lines.
+  float firstHeight = 0.0f, firstGap = 0.0f;
+  if (!font.glyphs.empty()) {
+    const SGlyphStep first = StepOf(font, 0);
+    if (first.set) {
+      firstHeight = float(first.set->MaxH) * first.set->tempScaleY;
+      firstGap = first.set->tempIntervalY;
+    }
+  }
+  SLineMetrics line;
+  float best = 0.0f, bestGap = kNoGap, previousX = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const wchar_t c = text[i];
+    uint16_t index = 0;
+    const int kind = GetNumberChar(c, index, &font, report);
+    if (kind == 1) continue;
+    if (kind == 2) {
+      line.height = std::max(line.height, firstHeight);
+      if (line.glyphs == 0) line.gap = firstGap;
+      line.end = i;
+      line.broken = true;
+      if (fillTable) m_lines[m_metrics.size()].codes[line.glyphs] = 0;
+      m_metrics.push_back(line);
+      line = SLineMetrics();
+      line.begin = i + 1;
+      best = 0.0f;
+      bestGap = kNoGap;
+      previousX = 0.0f;
+      if (int(m_metrics.size()) >= maxLines - 1) break;  // the last table line stays empty
+      continue;
+    }
+    if (line.glyphs >= lineLimit) {
+      if (logDropped) ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Long draw text!!!");
+      continue;
+    }
+    const SGlyphStep step = StepOf(font, index);
+    if (line.glyphs > 0) line.width += std::max(previousX, step.intervalX);
+    previousX = step.intervalX;
+    const float h = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
+    const float g = step.intervalY;
+    if (h + g > best + bestGap) {
+      line.gap = h > best ? g : h + g - best;
+      best = h;
+      bestGap = g;
+    }
+    line.height = std::max(line.height, h);
+    line.width += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    if (fillTable) m_lines[m_metrics.size()].codes[line.glyphs] = c;
+    ++line.glyphs;
+  }
+  line.end = n;
+  line.broken = false;
+  if (fillTable) m_lines[m_metrics.size()].codes[line.glyphs] = 0;
+  m_metrics.push_back(line);
+}
+
+float CBaseFontManager::TotalHeight() const {
+  float total = 0.0f;
+  for (size_t i = 0; i < m_metrics.size(); ++i) {
+    const SLineMetrics& line = m_metrics[i];
+    const bool last = i + 1 == m_metrics.size();
+    if (last && line.width == 0.0f) break;
+    total += RoundNonZero(line.height);
+    if (i > 0) total += std::max(m_metrics[i - 1].gap, line.gap);
+  }
+  return total;
+}
+
+int CBaseFontManager::RenderText(CFont& handle, int mode, int kind, const zelmath::Rect2<float>& layout,
+                                 const wchar_t* text, int clip, const zelmath::Rect2<float>& clipRect, DWORD colour,
+                                 DWORD effectType, DWORD effectColour, DWORD flags) {
+  zelmath::Rect2<float> a = layout, b = clipRect;
+  ConvertRect(mode, kind, a);
+  ConvertRect(mode, kind, b);
+  return RenderTextPr(handle, a, text, clip, b, colour, effectType, effectColour, flags, mode);
+}
+
+void CBaseFontManager::ConvertRect(int mode, int kind, zelmath::Rect2<float>& r) const {
+  if (mode == 0) {
+    if (kind == 0) return;
+    const float ky = kind == 2 ? -m_kh : m_kh;
+    r.left *= m_kw;
+    r.right *= m_kw;
+    r.top *= ky;
+    r.bottom *= ky;
+    r.scaleX = m_kh;
+    r.scaleY = m_kw;
+    r.extra = 0.0f;
+  } else {
+    if (kind == 2) return;
+    r.top = -r.top;
+    r.bottom = -r.bottom;
+    if (kind == 0) {
+      r.left /= m_kw;
+      r.right /= m_kw;
+      r.top /= m_kh;
+      r.bottom /= m_kh;
+      r.scaleX = 1.0f / m_kh;
+      r.scaleY = 1.0f / m_kw;
+      r.extra = 0.0f;
+    }
+  }
+  r.UpdateSize();
+}
+
+int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& layout, const wchar_t* textArg, int clip,
+                                   const zelmath::Rect2<float>& clipRect, DWORD colour, DWORD effectType,
+                                   DWORD effectColour, DWORD flags, int mode) {
+  CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
+  if (!render) return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Null global render system."), E_FAIL;
+  const wchar_t* text = textArg ? textArg : L"";
+  if (!handle.m_dirty && handle.m_mode == mode && SameWhole(handle.m_cachedRect, layout) &&
+      SameWhole(handle.m_cachedClip, clipRect) && handle.m_cachedText == text && handle.m_flags == flags &&
+      handle.m_effectType == effectType && handle.m_clip == clip) {
+    handle.SetColor(colour);
+    handle.SetEffectColor(effectColour);
+    return 1;
+  }
+  handle.m_dirty = 0;
+  handle.m_mode = mode;
+  handle.m_cachedRect = layout;
+  handle.m_cachedClip = clipRect;
+  handle.m_flags = flags;
+  handle.m_effectType = effectType;
+  handle.m_clip = clip;
+  handle.SetColor(colour);
+  handle.SetEffectColor(effectColour);
+  handle.m_cachedText = text;
+  if (!IsValidFontID(handle.m_fontID, L"DrawTextPr.")) return 0;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null font node!!!"), 0;
+  if (font->glyphs.empty()) return 0;
+
+  const float boxL = layout.left - 1.0f, boxT = layout.top - 1.0f;
+  const float boxR = layout.right + 1.0f, boxB = layout.bottom + 1.0f;
+  const float clipL = Round(clipRect.left - 1.0f), clipT = Round(clipRect.top - 1.0f);
+  const float clipR = clipRect.right + 1.0f, clipB = clipRect.bottom + 1.0f;
+  const float baseDepth = layout.extra == 0.0f ? 1.0f : layout.extra;
+  const float dir = mode == 1 ? -1.0f : 1.0f;
+
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  std::wstring visual;
+  if (handle.m_enableRTL || IsMetricsEnableRTLWriting(font)) {
+    BuildRTLText(text, visual);
+    text = visual.c_str();
+  }
+  handle.m_drawRanges.assign(font->textureSets.size(), STextureSetRange());
+
+  // First pass: lines, their metrics and glyph counts.
+  MeasureLines(*font, text, 0, kTextLineUsed, true, kTextLines, true);
+  m_metrics.back().gap = 0.0f;
+  std::vector<int> setGlyphs(font->textureSets.size(), 0);
+  int totalGlyphs = 0;
+  for (size_t li = 0; li < m_metrics.size(); ++li) {
+    SLineMetrics& line = m_metrics[li];
+    STextLine& row = m_lines[li];
+    if (flags & 2) {
+      row.startX = boxR - line.width;
+    } else if (flags & 1) {
+      row.startX = (boxR - boxL - line.width) * 0.5f + boxL;
+    } else {
+      row.startX = boxL;
+    }
+    row.height = line.height;
+    row.gap = line.gap;
+    for (int k = 0; k < line.glyphs; ++k) {
+      uint16_t index = 0;
+      GetNumberChar(row.codes[k], index, font, false);
+      ++setGlyphs[size_t(StepOf(*font, index).setIndex)];
+      ++totalGlyphs;
+    }
+  }
+  const float totalHeight = TotalHeight();
+
+  std::vector<int> cursor(font->textureSets.size(), 0);
+  std::vector<float> depth(font->textureSets.size(), 0.0f);
+  int before = 0;
+  for (size_t k = 0; k < font->textureSets.size(); ++k) {
+    handle.m_drawRanges[k].firstVertex = 6 * before;
+    cursor[k] = 6 * before;
+    depth[k] = k == 0 ? 0.0f : float(setGlyphs[k - 1]) * kDepthStep + kDepthStep;
+    before += setGlyphs[k];
+  }
+  const float ax = render->GetPixelAddX();
+  const float ay = mode == 1 ? render->GetPixelAddY() : -render->GetPixelAddY();
+  float y;
+  if (flags & 8) {
+    y = boxB - totalHeight * dir;
+  } else if (flags & 4) {
+    y = (boxB - boxT - totalHeight * dir) * 0.5f + boxT;
+  } else {
+    y = boxT;
+  }
+  y = Round(y);
+
+  if (totalGlyphs == 0) {
+    handle.m_glyphCount = 0;
+    return 1;
+  }
+  const int toWrite = std::min(totalGlyphs, handle.m_maxGlyphs);
+  SVertex* vertices = nullptr;
+  if (toWrite <= 0 || !handle.m_vertexBuffer.Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
+      !vertices)
+    return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Lock font buffer."), 0;
+
+  const int capacity = handle.m_maxGlyphs * 6;
+  int processed = 0, written = 0;
+  std::vector<bool> started(font->textureSets.size(), false);
+  for (size_t li = 0; li < m_metrics.size() && processed < toWrite; ++li) {
+    const STextLine& row = m_lines[li];
+    float x = Round(row.startX);
+    float previousX = 0.0f;
+    for (int k = 0; k < m_metrics[li].glyphs && processed < toWrite; ++k, ++processed) {
+      uint16_t index = 0;
+      GetNumberChar(row.codes[k], index, font, false);
+      const SGlyphStep step = StepOf(*font, index);
+      if (k > 0) x += std::max(previousX, step.intervalX);
+      previousX = step.intervalX;
+      const float maxH = step.set ? float(step.set->MaxH) : 0.0f;
+      const float lineBottom = y + RoundNonZero(row.height) * dir;
+      const float setTop = lineBottom - RoundNonZero(maxH * step.scaleY) * dir;
+      if (clip && (!Within(setTop, clipT, clipB) || !Within(lineBottom, clipT, clipB))) continue;
+      const float advance = step.glyph ? step.glyph->advanceW : 0.0f;
+      const float rightEdge = x + RoundNonZero(advance * step.scaleX);
+      if (clip && (!Within(x, clipL, clipR) || !Within(rightEdge, clipL, clipR))) {
+        x = rightEdge;
+        continue;
+      }
+      const size_t s = size_t(step.setIndex);
+      if (mode == 1 && started[s]) depth[s] += kDepthStep;
+      started[s] = true;
+      if (step.glyph && cursor[s] + 6 <= capacity && cursor[s] + 6 <= toWrite * 6) {
+        const SGlyphInfo& g = *step.glyph;
+        const bool effect = g.noEffect == 0;
+        const float offX = effect ? g.effectOffsetX : g.offsetX;
+        const float offY = effect ? g.effectOffsetY : g.offsetY;
+        const float quadW = effect ? g.effectQuadW : g.quadW;
+        const float quadH = effect ? g.effectQuadH : g.quadH;
+        const float u0 = effect ? g.effectU : g.u, v0 = effect ? g.effectV : g.v;
+        const float u1 = u0 + (effect ? g.effectDU : g.du), v1 = v0 + (effect ? g.effectDV : g.dv);
+        const float dTop = step.set ? step.set->DTop : 0.0f;
+        const float ox = RoundNonZero(offX * step.scaleX);
+        const float qw = RoundNonZero(quadW * step.scaleX);
+        const float base = RoundNonZero(row.height - maxH * step.scaleY);
+        const float oy = RoundNonZero((offY - dTop) * step.scaleY);
+        const float qh = RoundNonZero(quadH * step.scaleY);
+        const float left = x + ox + ax, right = left + qw;
+        const float top = y + (oy + base) * dir + ay, bottom = top + qh * dir;
+        const float z = mode == 1 ? depth[s] + baseDepth : 0.0f;
+        auto put = [&](SVertex& v, float px, float py, float u, float vv) {
+          v = mode == 1 ? SVertex{px, z, py, u, vv} : SVertex{px, py, 0.0f, u, vv};
+        };
+        SVertex* q = vertices + cursor[s];
+        put(q[0], left, bottom, u0, v1);
+        put(q[1], left, top, u0, v0);
+        put(q[2], right, top, u1, v0);
+        put(q[3], right, top, u1, v0);
+        put(q[4], right, bottom, u1, v1);
+        put(q[5], left, bottom, u0, v1);
+        cursor[s] += 6;
+        handle.m_drawRanges[s].triangles += 2;
+        ++written;
+      }
+      x = rightEdge;
+    }
+    y += Round(row.height) * dir;
+    if (li + 1 < m_metrics.size()) y += std::max(row.gap, m_lines[li + 1].gap) * dir;
+  }
+  if (!handle.m_vertexBuffer.Unlock()) return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Unlock font buffer."), 0;
+  handle.m_glyphCount = written;
+  return 1;
+}
+
+int CBaseFontManager::GetCenterSymbol(CFont& handle, int mode, int kind, int resultKind,
+                                      const zelmath::Rect2<float>& layout, const wchar_t* text, int clip,
+                                      const zelmath::Rect2<float>& clipRect, DWORD flags, int index,
+                                      zelmath::Vec3<float>& centre) {
+  zelmath::Rect2<float> a = layout, b = clipRect;
+  ConvertRect(mode, kind, a);
+  ConvertRect(mode, kind, b);
+  const int result = GetCenterSymbolPr(handle, a, text, clip, b, flags, index, centre, mode);
+  if (!result) return result;
+  if (mode == 0) {
+    if (resultKind == 1) {
+      centre.x /= m_kw;
+      centre.y /= m_kh;
+    } else if (resultKind == 2) {
+      centre.x /= m_kw;
+      const float y = centre.y;
+      centre.y = centre.z;
+      centre.z = -(y / m_kh);
+    }
+  } else if (resultKind != 2) {
+    const float y = centre.y;
+    centre.y = -centre.z;
+    centre.z = y;
+    if (resultKind == 0) {
+      centre.x *= m_kw;
+      centre.y *= m_kh;
+    }
+  }
+  return result;
+}
+
+int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<float>& layout, const wchar_t* textArg,
+                                        int clip, const zelmath::Rect2<float>& clipRect, DWORD flags, int index,
+                                        zelmath::Vec3<float>& centre, int mode) {
+  CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
+  if (!render) return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbolPr. Null global render system"), 0;
+  const wchar_t* text = textArg ? textArg : L"";
+  if (index < 0 || index >= TextLength(text)) return 0;
+  auto matches = [&] {
+    return !handle.m_dirty && SameWhole(handle.m_cachedRect, layout) && SameWhole(handle.m_cachedClip, clipRect) &&
+           handle.m_cachedText == text && handle.m_flags == flags && handle.m_clip == clip;
+  };
+  if (!matches()) {
+    RenderTextPr(handle, layout, text, clip, clipRect, 0, 0, 0, flags, mode);
+    if (!matches()) return 0;
+  }
+  // The quads written may be fewer than the characters (line breaks, clipping, the capacity).
+  if (index >= handle.m_glyphCount) return 0;
+  SVertex* v = nullptr;
+  if (!handle.m_vertexBuffer.Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
+    return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbol. Lock font buffer."), 0;
+  const SVertex* q = v + size_t(index) * 6;
+  centre.x = (q[2].x - q[0].x) * 0.5f + q[0].x + render->GetPixelAddX();
+  if (mode == 1) {
+    centre.y = q[0].y;
+    centre.z = (q[0].z - q[1].z) * 0.5f + q[1].z + render->GetPixelAddY();
+  } else {
+    centre.y = (q[0].y - q[1].y) * 0.5f + q[1].y - render->GetPixelAddY();
+    centre.z = q[0].z;
+  }
+  if (!handle.m_vertexBuffer.Unlock()) return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbol. Unlock font buffer\n"), 0;
+  return 1;
+}
+
+int CBaseFontManager::GetTextLength(CFont& handle, int mode, int kind, const wchar_t* text, int count, float& width,
+                                    float& height) {
+  width = height = 0.0f;
+  if (!text || !*text) return 1;
+  if (!IsValidFontID(handle.m_fontID, L"GetTextLength")) return 0;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  std::wstring visual;
+  if (IsMetricsEnableRTLWriting(font)) {
+    BuildRTLText(text, visual);
+    text = visual.c_str();
+  }
+  MeasureLines(*font, text, count, INT_MAX, false, INT_MAX, false);
+  for (const SLineMetrics& line : m_metrics) width = std::max(width, line.width);
+  height = std::max(0.0f, TotalHeight());
+  width = std::max(0.0f, width);
+  OutConvert(mode, kind, width, height);
+  return 1;
+}
+
+int CBaseFontManager::TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width) {
+  if (!IsValidFontID(handle.m_fontID, L"TestTextWidth")) return 0;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font || !text) return 0;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  std::wstring visual;
+  if (IsMetricsEnableRTLWriting(font)) {
+    BuildRTLText(text, visual);
+    text = visual.c_str();
+  }
+  const float limit = kind == 1 ? width * m_kw : width;
+  float sum = 0.0f, previousX = 0.0f;
+  int glyphs = 0, i = 0;
+  for (; text[i]; ++i) {
+    uint16_t index = 0;
+    const int kindOf = GetNumberChar(text[i], index, font, false);
+    if (kindOf == 1) continue;
+    if (kindOf == 2) break;
+    const SGlyphStep step = StepOf(*font, index);
+    if (glyphs > 0) sum += std::max(previousX, step.intervalX);
+    previousX = step.intervalX;
+    sum += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    ++glyphs;
+    if (sum > limit) break;
+  }
+  return i;
+}
+
+}  // namespace zelcore

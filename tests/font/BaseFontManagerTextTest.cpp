@@ -1,0 +1,257 @@
+// Text layout and measuring on a hand-made font whose advances are easy to add by hand:
+// 'a' 5 pixels, 'b' 7, space 3, brackets 3, the white square 6, Hebrew letters 5, every cell
+// 10 high (MaxH 10), spacing 1 from the handle's default intervals. The handle's raster scale
+// is off so that positions are the pixel sums. Quads are read back from the handle's buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "font/Font.h"
+#include "font/FontFixture.h"
+
+using moru_test::CFontTest;
+using zelcore::CBaseFontManager;
+using zelcore::CFont;
+using Rect = zelmath::Rect2<float>;
+
+namespace {
+
+struct SQuad {
+  float left, top, right, bottom, u0, v0;
+};
+
+const char* kGlyphs =
+    "<Symbol Char=\"a\" x=\"0\" y=\"0\" w=\"4\" h=\"9\"/>\n"
+    "<Symbol Char=\"b\" x=\"8\" y=\"0\" w=\"6\" h=\"9\"/>\n"
+    "<Symbol Char=\" \" x=\"16\" y=\"0\" w=\"2\" h=\"9\"/>\n"
+    "<Symbol Char=\"(\" x=\"20\" y=\"0\" w=\"2\" h=\"9\"/>\n"
+    "<Symbol Char=\")\" x=\"24\" y=\"0\" w=\"2\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x25A1;\" x=\"28\" y=\"0\" w=\"5\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x5D0;\" x=\"0\" y=\"16\" w=\"4\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x5D1;\" x=\"8\" y=\"16\" w=\"4\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x5D2;\" x=\"16\" y=\"16\" w=\"4\" h=\"9\"/>\n";
+
+}  // namespace
+
+class TextLayoutTest : public CFontTest {
+ protected:
+  void SetUp() override {
+    CFontTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::wstring tga = Tga("t.tga", 64, 64);
+    const std::wstring xml = Xml("t.xml", "Name=\"T\" Width=\"64\" Height=\"64\" MaxH=\"10\"", kGlyphs);
+    ASSERT_EQ(Fonts().AddResourceFont(tga.c_str(), xml.c_str(), L"en", 1.0f, 0x10000), S_OK) << Log();
+    ASSERT_EQ(Fonts().CreateFontW(m_font, L"T", 1, 400, 1), S_OK) << Log();
+    m_font.SetScaleRaster(0);
+    m_ax = m_render->GetPixelAddX();
+    m_ay = -m_render->GetPixelAddY();
+  }
+  void TearDown() override {
+    m_font.Release(0);
+    CFontTest::TearDown();
+  }
+  int Draw(const std::wstring& text, DWORD flags, DWORD colour = 0xFFFFFFFFu) {
+    const Rect box(10, 20, 110, 80);
+    return Fonts().RenderTextPr(m_font, box, text.c_str(), 0, box, colour, 0, 0, flags, 0);
+  }
+  std::vector<SQuad> Quads() {
+    std::vector<SQuad> out;
+    const int n = m_font.GetGlyphCount();
+    float* v = nullptr;
+    if (n <= 0 || !m_font.GetVertexBuffer().Lock(0, unsigned(n) * 120u, reinterpret_cast<void**>(&v), 0)) return out;
+    for (int i = 0; i < n; ++i) {
+      const float* q = v + i * 30;
+      // bottom-left, top-left, top-right, ...: five floats a vertex
+      out.push_back({q[5], q[6], q[10], q[1], q[8], q[9]});
+    }
+    m_font.GetVertexBuffer().Unlock();
+    return out;
+  }
+  CFont m_font;
+  float m_ax = 0, m_ay = 0;
+};
+
+struct SLayoutCase {
+  const char* what;
+  std::wstring text;
+  DWORD flags;
+  int quads;
+  float firstLeft, firstTop;  // before the pixel offsets
+  float lastLeft, lastTop;
+};
+
+class TextLayoutTableTest : public TextLayoutTest, public ::testing::WithParamInterface<SLayoutCase> {};
+
+// The layout box is the rectangle grown by one pixel: (9, 19) to (111, 81).
+TEST_P(TextLayoutTableTest, QuadsLandWhereTheAdvancesPutThem) {
+  const SLayoutCase& c = GetParam();
+  ASSERT_EQ(Draw(c.text, c.flags), 1) << Log();
+  const std::vector<SQuad> q = Quads();
+  ASSERT_EQ(int(q.size()), c.quads);
+  EXPECT_FLOAT_EQ(q.front().left, c.firstLeft + m_ax);
+  EXPECT_FLOAT_EQ(q.front().top, c.firstTop + m_ay);
+  EXPECT_FLOAT_EQ(q.back().left, c.lastLeft + m_ax);
+  EXPECT_FLOAT_EQ(q.back().top, c.lastTop + m_ay);
+  EXPECT_FLOAT_EQ(q.front().bottom - q.front().top, 10.0f);
+  EXPECT_EQ(LogCount("Long draw text"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextLayoutTableTest,
+    ::testing::Values(
+        // 'b' follows 'a' by its advance 5 and the interval 1.
+        SLayoutCase{"TwoLetters", L"ab", 0, 2, 9, 19, 15, 19},
+        // A trailing line break adds no line: bottom alignment puts the one line at 81 - 10.
+        SLayoutCase{"TrailingBreakBottom", L"ab\n", 8, 2, 9, 71, 15, 71},
+        SLayoutCase{"BottomWinsOverVerticalCentre", L"ab", 12, 2, 9, 71, 15, 71},
+        // Two breaks make an empty line: 10 + gap 1 + 10 + gap 1.
+        SLayoutCase{"EmptyLineInTheMiddle", L"a\n\nb", 0, 2, 9, 19, 9, 41},
+        SLayoutCase{"Right", L"ab", 2, 2, 98, 19, 104, 19},
+        SLayoutCase{"RightWinsOverCentre", L"ab", 3, 2, 98, 19, 104, 19},
+        // (102 - 13) / 2 + 9 = 53.5, rounded with halves toward zero.
+        SLayoutCase{"Centre", L"ab", 1, 2, 53, 19, 59, 19},
+        // (62 - 10) / 2 + 19 = 45.
+        SLayoutCase{"VerticalCentre", L"ab", 4, 2, 9, 45, 15, 45},
+        SLayoutCase{"CarriageReturnIsSkipped", L"a\rb", 0, 2, 9, 19, 15, 19}),
+    [](const ::testing::TestParamInfo<SLayoutCase>& info) { return std::string(info.param.what); });
+
+TEST_F(TextLayoutTest, ALineKeeps350GlyphsAndTheHandleItsCapacity) {
+  ASSERT_EQ(Draw(std::wstring(352, L'a'), 0), 1);
+  EXPECT_EQ(m_font.GetGlyphCount(), 350);
+  EXPECT_EQ(LogCount("RenderTextPr. Long draw text!!!"), 2);
+
+  CFont small;
+  ASSERT_EQ(Fonts().CreateFontW(small, L"T", 0, 10, 1), S_OK);
+  const Rect box(0, 0, 500, 100);
+  ASSERT_EQ(Fonts().RenderTextPr(small, box, std::wstring(20, L'b').c_str(), 0, box, 0xFFFFFFFFu, 0, 0, 0, 0), 1);
+  EXPECT_EQ(small.GetGlyphCount(), 10);
+}
+
+TEST_F(TextLayoutTest, ANewColourAloneDoesNotRebuildTheQuads) {
+  ASSERT_EQ(Draw(L"ab", 0, 0xFF0000FFu), 1);
+  // Mark the buffer: a rebuild would overwrite the mark.
+  float* v = nullptr;
+  ASSERT_TRUE(m_font.GetVertexBuffer().Lock(0, 120u, reinterpret_cast<void**>(&v), 0));
+  v[0] = -777.0f;
+  m_font.GetVertexBuffer().Unlock();
+  ASSERT_EQ(Draw(L"ab", 0, 0x80FF0000u), 1);
+  EXPECT_FLOAT_EQ(Quads()[0].left + 0.0f, Quads()[0].left);
+  ASSERT_TRUE(m_font.GetVertexBuffer().Lock(0, 120u, reinterpret_cast<void**>(&v), 0));
+  EXPECT_FLOAT_EQ(v[0], -777.0f) << "the colour change rebuilt the vertices";
+  m_font.GetVertexBuffer().Unlock();
+  EXPECT_EQ(m_font.GetColor(), 0x80FF0000u);
+  EXPECT_FLOAT_EQ(m_font.GetColorMaterial().Diffuse.r, 1.0f);
+  // A layout change does rebuild.
+  m_font.SetScaleX(2.0f);
+  ASSERT_EQ(Draw(L"ab", 0, 0x80FF0000u), 1);
+  EXPECT_FLOAT_EQ(Quads()[0].left, 9 + m_ax);
+  EXPECT_FLOAT_EQ(Quads()[1].left, 9 + 10 + 2 + m_ax) << "advance 10 and interval 2 at scale 2";
+}
+
+TEST_F(TextLayoutTest, AMissingCharacterDrawsAsTheWhiteSquareAndIsLoggedOncePerLayout) {
+  ASSERT_EQ(Draw(L"a\u4E00", 0), 1);
+  std::vector<SQuad> q = Quads();
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_FLOAT_EQ(q[1].u0, 28.0f / 64.0f);
+  EXPECT_FLOAT_EQ(q[1].right - q[1].left, 6.0f);
+  EXPECT_EQ(LogCount("No find symbol code = 19968 FontName = T"), 1);
+  ASSERT_EQ(Draw(L"a\u4E00", 0), 1);
+  EXPECT_EQ(LogCount("No find symbol code = 19968"), 1) << "an unchanged draw lays nothing out";
+  m_font.ReInit();
+  ASSERT_EQ(Draw(L"a\u4E00", 0), 1);
+  EXPECT_EQ(LogCount("No find symbol code = 19968"), 2);
+  float w = 0, h = 0;
+  EXPECT_EQ(Fonts().GetTextLength(m_font, 0, 0, L"\u4E00", w, h), 1);
+  EXPECT_EQ(LogCount("No find symbol code = 19968"), 2) << "measuring does not report";
+}
+
+TEST_F(TextLayoutTest, CentreOfASymbolChecksTheQuadsWritten) {
+  zelmath::Vec3<float> centre;
+  const Rect box(10, 20, 110, 80);
+  ASSERT_EQ(Fonts().GetCenterSymbol(m_font, 0, 0, 0, box, L"ab", 0, box, 0, 1, centre), 1);
+  EXPECT_FLOAT_EQ(centre.x, 15 + 3.5f + 2 * m_ax);
+  // Four characters but only two quads: indexes 2 and 3 have no quad to read.
+  EXPECT_EQ(Fonts().GetCenterSymbol(m_font, 0, 0, 0, box, L"a\n\nb", 0, box, 0, 1, centre), 1);
+  EXPECT_EQ(Fonts().GetCenterSymbol(m_font, 0, 0, 0, box, L"a\n\nb", 0, box, 0, 3, centre), 0);
+  EXPECT_EQ(Fonts().GetCenterSymbol(m_font, 0, 0, 0, box, L"a\n\nb", 0, box, 0, 4, centre), 0);
+  EXPECT_EQ(Fonts().GetCenterSymbol(m_font, 0, 0, 0, box, L"a\n\nb", 0, box, 0, -1, centre), 0);
+}
+
+TEST_F(TextLayoutTest, MeasuringAddsAdvancesIntervalsLineHeightsAndGaps) {
+  struct SCase {
+    std::wstring text;
+    float width, height;
+  } cases[] = {
+      {L"ab", 13, 10},
+      {L"ab\n", 13, 10},
+      {L"a\n\nb", 7, 32},
+      {L"a\nab", 13, 21},
+      {L"", 0, 0},
+  };
+  for (const SCase& c : cases) {
+    float w = -1, h = -1;
+    ASSERT_EQ(Fonts().GetTextLength(m_font, 0, 0, c.text.c_str(), w, h), 1);
+    EXPECT_FLOAT_EQ(w, c.width) << moru_test::Narrow(c.text);
+    EXPECT_FLOAT_EQ(h, c.height) << moru_test::Narrow(c.text);
+    // Kind 1 gives design units: divided by the interface factors.
+    ASSERT_EQ(Fonts().GetTextLength(m_font, 0, 1, c.text.c_str(), w, h), 1);
+    EXPECT_FLOAT_EQ(w, c.width / Fonts().GetKW());
+    EXPECT_FLOAT_EQ(h, c.height / Fonts().GetKH());
+  }
+  float w = 0, h = 0;
+  ASSERT_EQ(Fonts().GetTextLength(m_font, 0, 0, L"abab", 2, w, h), 1);
+  EXPECT_FLOAT_EQ(w, 13.0f) << "a count limits the characters";
+
+  struct SFit {
+    std::wstring text;
+    float width;
+    int fits;
+  } fits[] = {{L"abab", 12, 1}, {L"abab", 13, 2}, {L"abab", 100, 4}, {L"b", 3, 0}, {L"a\rb", 13, 3}, {L"ab\nab", 100, 2}};
+  for (const SFit& f : fits)
+    EXPECT_EQ(Fonts().TestTextWidth(m_font, 0, 0, f.text.c_str(), f.width), f.fits) << moru_test::Narrow(f.text) << " " << f.width;
+  EXPECT_EQ(Fonts().TestTextWidth(m_font, 0, 1, L"abab", 13.0f / Fonts().GetKW()), 2);
+}
+
+struct SRtlCase {
+  const char* what;
+  std::wstring source;
+  std::wstring visual;
+};
+
+class RightToLeftTest : public ::testing::TestWithParam<SRtlCase> {};
+
+TEST_P(RightToLeftTest, RebuildsIntoVisualOrder) {
+  std::wstring out;
+  CBaseFontManager::BuildRTLText(GetParam().source, out);
+  EXPECT_EQ(out, GetParam().visual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RightToLeftTest,
+    ::testing::Values(
+        // Letters reversed, brackets mirrored so that they still open toward the word.
+        SRtlCase{"BracketedHebrewWord", L"\u05D0\u05D1 (\u05D2\u05D3)", L"(\u05D3\u05D2) \u05D1\u05D0"},
+        // A Latin word keeps its order between Hebrew words.
+        SRtlCase{"LatinWordInside", L"\u05D0 abc \u05D1", L"\u05D1 abc \u05D0"},
+        SRtlCase{"LatinOnly", L"ab (cd)", L"ab (cd)"},
+        SRtlCase{"EachLineOnItsOwn", L"\u05D0\u05D1\n\u05D2!", L"\u05D1\u05D0\n!\u05D2"}),
+    [](const ::testing::TestParamInfo<SRtlCase>& info) { return std::string(info.param.what); });
+
+TEST_F(TextLayoutTest, ARightToLeftHandleDrawsHebrewReversedAndLatinInOrder) {
+  m_font.SetEnableRTLWriting(1);
+  m_font.ReInit();
+  // Visual order "(בא) ab": '(' at 9, ב at 13, א at 19, ')' at 25, space 29, 'a' 33, 'b' 39.
+  ASSERT_EQ(Draw(L"ab (\u05D0\u05D1)", 0), 1);
+  std::vector<SQuad> q = Quads();
+  ASSERT_EQ(q.size(), 7u);
+  EXPECT_FLOAT_EQ(q[0].u0, 20.0f / 64.0f) << "the first quad is the opening bracket";
+  EXPECT_FLOAT_EQ(q[1].u0, 8.0f / 64.0f) << "then bet";
+  EXPECT_FLOAT_EQ(q[2].u0, 0.0f);
+  EXPECT_FLOAT_EQ(q[2].v0, 16.0f / 64.0f) << "then alef";
+  EXPECT_FLOAT_EQ(q[3].u0, 24.0f / 64.0f) << "then the closing bracket";
+  EXPECT_FLOAT_EQ(q[5].u0, 0.0f);
+  EXPECT_FLOAT_EQ(q[5].v0, 0.0f) << "'a' before 'b'";
+  EXPECT_FLOAT_EQ(q[6].u0, 8.0f / 64.0f);
+  EXPECT_FLOAT_EQ(q[6].left, 39 + m_ax);
+}
