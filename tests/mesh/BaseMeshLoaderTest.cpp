@@ -296,7 +296,9 @@ SModelFile ForKind(EModelKind kind) {
 TEST_P(DamagedModelFileTest, RefusedWithoutReadingPastTheEnd) {
   const SDamage& d = GetParam();
   // Sound sub-meshes before the damaged one get their buffers made.
-  if (d.kind == MODEL_KIND_MESH) ASSERT_TRUE(StartRender());
+  if (d.kind == MODEL_KIND_MESH) {
+    ASSERT_TRUE(StartRender());
+  }
   SModelFile file = ForKind(d.kind);
   d.damage(file);
   std::vector<uint8_t> bytes;
