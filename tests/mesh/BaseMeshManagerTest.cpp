@@ -216,6 +216,9 @@ TEST_F(BaseMeshManagerTest, RectangleQuadHasTheSixVerticesAndBox) {
   const std::vector<float> expected = {0, 0, 10, 0, 0, 0, 20, 0, 10, 20, 0, 10, 0, 0, 0, 20, 0, 0};
   EXPECT_EQ(v, expected);
   EXPECT_NE(record->SubMeshes[0].Material.DeclarationID, -1) << "the XYZ declaration";
+  zelcore::CSubMesh noVertices = record->SubMeshes[0];
+  noVertices.CountVertexSub = 0;
+  EXPECT_EQ(noVertices.GetStride(), 0u) << "a buffer but no vertices";
 }
 
 TEST_F(BaseMeshManagerTest, QuadWithoutRenderSystemDevice) {
