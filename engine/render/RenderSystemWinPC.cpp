@@ -3,12 +3,15 @@
 #include "render/RenderSystemWinPC.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/DebugLog.h"
+#include "core/FileSystemWinPC.h"
 #include "core/GlobalInstance.h"
 #include "core/WindowSystemWinPC.h"
 #include "font/BaseFontManager.h"
 #include "mesh/BaseMeshManager.h"
+#include "platform/d3dx/D3DX9.h"
 #include "platform/os/DisplayOs.h"
 #include "render/AddapterInfoWinPC.h"
 #include "render/BaseLightManager.h"
@@ -229,13 +232,32 @@ HRESULT CRenderSystemWinPC::CreateDevice(const SDevInitParams& params) {
   }
   m_device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, FALSE);
   m_hardwareTweenBlending = 0;
-  if (m_vertexShaderVersion >= 0xFFFE0101u) {
-    // The shader file is found through the file system, which this build does not have yet.
-    ZEL_LOG_INFO("", kSource, L"CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh");
-  }
+  if (m_vertexShaderVersion >= 0xFFFE0101u) LoadBlendingShader();
   m_presentParams = present;
   m_deviceOrientation = int32_t(GetScreenOrientation());
   return 0;
+}
+
+void CRenderSystemWinPC::LoadBlendingShader() {
+  zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
+  if (!files || !files->FileExist(L"vertexblending.vsh", false, zelfile::RESOURCE_SHADER, false)) {
+    ZEL_LOG_INFO("", kSource, L"CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh");
+    return;
+  }
+  std::wstring path;
+  files->GetFullPathTempFile(path);
+  ID3DXBuffer* tokens = nullptr;
+  if (FAILED(D3DXAssembleShaderFromFileW(path.c_str(), nullptr, nullptr, 0, &tokens, nullptr)) || !tokens)
+    return;
+  if (m_blendShader) m_blendShader->Release();
+  m_blendShader = nullptr;
+  if (SUCCEEDED(m_device->CreateVertexShader(static_cast<const DWORD*>(tokens->GetBufferPointer()),
+                                             &m_blendShader)) &&
+      m_blendShader)
+    m_hardwareTweenBlending = 1;
+  else
+    m_blendShader = nullptr;
+  tokens->Release();
 }
 
 int CRenderSystemWinPC::NewMemoryForManagers() {
@@ -305,8 +327,7 @@ int CRenderSystemWinPC::BeginRender() {
   }
   if (level == D3DERR_DEVICENOTRESET) {
     if (!SameOrientationClass(unsigned(m_deviceOrientation), GetScreenOrientation())) return 0;
-    // After giving up no further reset is tried: the application leaves its loop.
-    if (m_failedResets < kMaxFailedResets && Reset() < 0) ++m_failedResets;
+    if (Reset() < 0) ++m_failedResets;
     if (m_failedResets < kMaxFailedResets) return 0;
     ZEL_LOG_INFO("", kSource, L"CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!");
     return -1;

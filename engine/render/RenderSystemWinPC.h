@@ -3,9 +3,9 @@
 // the processor at most one frame ahead), lost-device recovery that gives up after 200 failed
 // resets, device re-creation, the sending of pending transforms and the material before each
 // draw, and back-buffer copies for screenshots.
-// Not here yet: the blended-mesh drawing and the vertex-blending shader file (they need meshes
-// and the file system), and screenshots into textures (they need texture handles): the
-// back-buffer copy is handed out as pixels instead.
+// Not here yet: the blended-mesh drawing (it needs meshes; the vertex-blending shader is
+// loaded), and screenshots into textures (they need texture handles): the back-buffer copy is
+// handed out as pixels instead.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,9 @@ class CRenderSystemWinPC : public CBaseRenderSystem {
 
  protected:
   HWND WindowForDevice() const;
+  // "vertexblending.vsh" through the file system, assembled and made the blending shader; a
+  // missing file is logged, a file that does not assemble leaves blending off silently.
+  void LoadBlendingShader();
   void CreateQueries(const wchar_t* query0Error, const wchar_t* query1Error);
   void ReleaseQueries();
 

@@ -3,6 +3,7 @@
 // recovery and the order of the managers' reset steps).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "render/RenderSystemFixture.h"
 #include "render/VertexBuffer.h"
 #include "render/VertexBufferManagerWinPC.h"
+#include "core/BaseWindowSystem.h"
+#include "core/DebugLog.h"
+#include "core/FileSystemWinPC.h"
 #include "font/BaseFontManager.h"
 
 using moru_test::CRenderSystemTest;
@@ -107,6 +111,39 @@ TEST_F(RenderSystemGLTest, RenderRectInDesignSpaceCoversExactlyItsPixels) {
   ASSERT_EQ(pixels.size(), size_t(1366 * 900 * 4));
   ExpectRectPixels(pixels, 1366, "render_rect_exact.png");
   if (HasFailure()) SavePicture("render_rect_exact", pixels);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+TEST_F(RenderSystemGLTest, RenderRectInTheWorldLiesOnTheGroundPlane) {
+  MORU_REQUIRE_GL(320, 240);
+  m_render->Set2DOrthoInfo(160.0f, 120.0f);
+  m_render->CalculateInterfaceKoef();  // KW = KH = 2
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  RectStates(m_render->GetDevice());
+  // Looking down the world's y axis: x to the right, z up the screen, one unit a pixel.
+  const zelmath::Mat4<float> view(1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / 320, 2.0f / 240, 1.0f);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &view), 0);
+  ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
+  ASSERT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
+  // Design units with y down become world x and -z: pixels (l + 160, t + 120) on.
+  EXPECT_EQ(m_render->RenderRect(1, 1, Rect(-100, -60, -20, 40), 0, 1), 1);
+  // Screen pixels are divided by the factors first.
+  EXPECT_EQ(m_render->RenderRect(1, 0, Rect(40, -100, 200, 0), 0, 1), 1);
+  const std::vector<uint8_t> pixels = ReadBack();
+  ASSERT_EQ(pixels.size(), size_t(320 * 240 * 4));
+  struct SProbe { int x, y; bool inside; };
+  const SProbe probes[] = {{60, 60, true},   {139, 159, true},  {59, 60, false}, {140, 100, false},
+                           {60, 160, false}, {180, 70, true},   {259, 119, true}, {260, 100, false},
+                           {180, 120, false}, {180, 69, false}};
+  for (const SProbe& probe : probes) {
+    SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+    EXPECT_EQ(R(Pixel(pixels, probe.x, probe.y)) > 90, probe.inside);
+  }
+  if (HasFailure()) SavePicture("render_rect_world", pixels);
   EXPECT_EQ(m_render->EndRender(), 1);
 }
 
@@ -318,7 +355,8 @@ TEST_F(RenderSystemRecordingTest, TwoHundredFailedResetsGiveUp) {
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(m_render->BeginRender(), -1);
   EXPECT_EQ(LogCount("CRenderSystemWinPC::BeginRender: excess number of calls Reset!!!"), 2);
-  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets);
+  // Each call still tries a reset, also after giving up.
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::Reset: D3DERR_DEVICELOST"), CRenderSystemWinPC::kMaxFailedResets + 1);
 }
 
 TEST_F(RenderSystemRecordingTest, ADeviceLossInBetweenRestartsTheResetCount) {
@@ -374,6 +412,8 @@ TEST_F(RenderSystemRecordingTest, ReInitRecreatesTheDeviceWithTheManagersInOrder
                          "texture PreReInit", "font ReInit", "light ReInit", "settings ReInit",
                          "vertex ReInit", "texture ReInit"};
   EXPECT_EQ(m_steps, expect);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit. No delete device."), 0);
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::ReInit: [OK]!"), 1);
   // The new device got the declarations again.
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZ"), 0);
   EXPECT_EQ(m_render->GetDeclarationID(L"XYZNormal_Tex1_Blend"), 23);
@@ -549,4 +589,88 @@ TEST(RenderSystemWithoutDeviceTest, ANewWindowSizeBeforeAnyDeviceStartsOne) {
   zelcore::GlobalRenderSystemDestroy();  // nothing left to destroy
   EXPECT_EQ(zeld3d9::LiveObjectCount(), 0) << "every device object was released";
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
+
+TEST_F(RenderSystemRecordingTest, InterfaceFactorsReachTheFontManager) {
+  m_render->Set2DOrthoInfo(32.0f, 12.0f);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_NE(m_render->GetFontManager(), nullptr);
+  EXPECT_FLOAT_EQ(m_render->GetFontManager()->GetKW(), 2.0f);
+  EXPECT_FLOAT_EQ(m_render->GetFontManager()->GetKH(), 4.0f);
+}
+
+TEST(RenderSystemWithoutDeviceTest, InitWithoutAWindowFailsAndSaysWhy) {
+  moru_test::CScratchDir dir("render_init_no_window");
+  zelcore::InitDebugSystem("", moru_test::Wide(dir.Path()).c_str(), L"log.html");
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
+  CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  zelcore::SDevInitParams params;
+  params.Width = 40;
+  params.Height = 30;
+  EXPECT_EQ(render->Init(nullptr, params), E_FAIL);  // the window system has no window
+  EXPECT_EQ(render->GetDevice(), nullptr);
+  EXPECT_EQ(render->BeginRender(), 0);
+  const std::string log = moru_test::ReadFile(dir / "log.html");
+  EXPECT_NE(log.find("CRenderSystemWinPC::CreateDevice. Null window HWND!!!"), std::string::npos) << log;
+  EXPECT_NE(log.find("CRenderSystemWinPC::Init. Create d3d device."), std::string::npos);
+  EXPECT_EQ(log.find("CRenderSystemWinPC::Init. OK."), std::string::npos);
+  zelcore::GlobalRenderSystemDestroy();
+  zelcore::GlobalWindowSystemDestroy();
+  zelcore::StopAllDebugLogs();
+  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
+}
+
+// The vertex-blending shader: a key-frame blend by c0.z and c0.w, transformed by c1 to c4.
+static const char kBlendingShader[] =
+    "vs.1.1\n"
+    "dcl_position v0\n"
+    "dcl_normal v1\n"
+    "dcl_position1 v2\n"
+    "dcl_normal1 v3\n"
+    "dcl_texcoord v4\n"
+    "mul r0, v0, c0.z\n"
+    "mad r0, v2, c0.w, r0\n"
+    "m4x4 oPos, r0, c1\n"
+    "mov oD0, c5\n"
+    "mov oT0, v4\n";
+
+class RenderSystemShaderTest : public CRenderSystemTest {
+ protected:
+  void TearDown() override {
+    CRenderSystemTest::TearDown();
+    zelfile::GlobalFileSystemDestroy();
+  }
+  void DataFolderWith(const std::string& shaderText) {
+    m_data = std::make_unique<moru_test::CScratchDir>("render_shader_data");
+    if (!shaderText.empty()) {
+      ASSERT_TRUE(moru_test::WriteFile(*m_data / "vertexblending.vsh", shaderText));
+    }
+    zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(moru_test::Wide(m_data->Path()).c_str());
+  }
+  std::unique_ptr<moru_test::CScratchDir> m_data;
+};
+
+TEST_F(RenderSystemShaderTest, TheBlendingShaderFileTurnsHardwareBlendingOn) {
+  CaptureLog();
+  DataFolderWith(kBlendingShader);
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_TRUE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("Not find shaders file vertexblending.vsh"), 0);
+  // Released with the device, made again with a new one.
+  ASSERT_EQ(m_render->Release(), 0);
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+}
+
+TEST_F(RenderSystemShaderTest, AMissingOrBrokenShaderLeavesBlendingOff) {
+  CaptureLog();
+  DataFolderWith("");
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh"), 1);
+  zelcore::GlobalRenderSystemDestroy();
+
+  DataFolderWith("vs.1.1\nfrobnicate r0, v0\n");
+  ASSERT_TRUE(InitRecording(64, 48));
+  EXPECT_FALSE(m_render->IsHardwareTweenBlending());
+  EXPECT_EQ(LogCount("CRenderSystemWinPC::CreateDevice. Not find shaders file vertexblending.vsh"), 1);
 }
