@@ -166,148 +166,100 @@ int64_t CBaseMeshLoader::GoToModel(const SKind& kind, const wchar_t* model, int&
 
 // ---- loads ----
 
-HRESULT CBaseMeshLoader::LoadMesh(const wchar_t* file, SMeshInfo& record, const wchar_t* model,
-                                  uint32_t flags, bool normalize) {
+// The messages of one kind's loads.
+struct CBaseMeshLoader::SLoadTexts {
+  const wchar_t* InvalidFile;
+  const wchar_t* NameNotFound;
+  const wchar_t* NumberNotFound;
+  const wchar_t* FailedByName;
+  const wchar_t* FailedByNumber;
+};
+
+namespace {
+const CBaseMeshLoader::SLoadTexts kMeshTexts{
+    L"LoadMesh. Invalid mesh file %s", L"CBaseMeshLoader::LoadMeshFromZelm. Invalid name model = %s",
+    L"CBaseMeshLoader::LoadMeshFromZelm. Invalid number model = %i", L"LoadMesh. Load mesh namemodel = %s File: %s",
+    L"LoadMesh. Load mesh Number = %i File: %s"};
+const CBaseMeshLoader::SLoadTexts kTriangleTexts{
+    L"LoadTriangle. Invalid mesh file %s", L"CBaseMeshLoader::LoadMeshFromZelt. Invalid name model = %s",
+    L"CBaseMeshLoader::LoadMeshFromZelt. Invalid number model = %i",
+    L"LoadTriangle. Load triangle NameModel = %s File: %s", L"LoadTriangle. Load triangle Number = %i File: %s"};
+const CBaseMeshLoader::SLoadTexts kPointTexts{
+    L"LoadPoint. Invalid mesh file %s", L"CBaseMeshLoader::LoadMeshFromZelp. Invalid name model = %s",
+    L"CBaseMeshLoader::LoadMeshFromZelp. Invalid number model = %i", L"LoadPoint. Load point NameModel = %s File: %s",
+    L"LoadPoint. Load point Number = %i File: %s"};
+}  // namespace
+
+HRESULT CBaseMeshLoader::LoadModel(int32_t kindCode, const SLoadTexts& texts, const wchar_t* file,
+                                   SBaseMeshInfo& record, const wchar_t* model, int number, uint32_t flags,
+                                   bool normalize) {
   if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMesh. Invalid mesh file %s", file ? file : L"");
+    ZEL_LOG_ERROR("", kSource, texts.InvalidFile, file ? file : L"");
     return E_FAIL;
   }
-  if (m_kind != KIND_MESH) return 0;
-  int number = -1;
-  const int64_t at = GoToModel(KindOf(KIND_MESH), model, number);
+  // A file of another kind is not this load's business.
+  if (m_kind != kindCode) return 0;
+  const SKind& kind = KindOf(kindCode);
+  int found = number < 0 ? 0 : number;
+  const int64_t at = model ? GoToModel(kind, model, found) : GoToModel(kind, number);
   HRESULT result = E_FAIL;
   if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::LoadMeshFromZelm. Invalid name model = %s",
-                  model ? model : L"");
+    if (model) {
+      ZEL_LOG_ERROR("", kSource, texts.NameNotFound, model);
+    } else {
+      ZEL_LOG_ERROR("", kSource, texts.NumberNotFound, number);
+    }
+  } else if (kindCode == KIND_MESH) {
+    result = LoadMeshFromZelm(at, static_cast<SMeshInfo&>(record), flags);
+  } else if (kindCode == KIND_TRIANGLES) {
+    result = LoadMeshFromZelt(at, static_cast<SMeshTriInfo&>(record), flags);
   } else {
-    result = LoadMeshFromZelm(at, record, flags);
+    result = LoadMeshFromZelp(at, static_cast<SMeshPointInfo&>(record), flags);
   }
   if (FAILED(result)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMesh. Load mesh namemodel = %s File: %s", model ? model : L"", file);
+    if (model) {
+      ZEL_LOG_ERROR("", kSource, texts.FailedByName, model, file);
+    } else {
+      ZEL_LOG_ERROR("", kSource, texts.FailedByNumber, number, file);
+    }
     return E_FAIL;
   }
-  record.NumberModel = number;
+  record.NumberModel = found;
   record.FullFileName = m_file->GetFullName();
   return 0;
 }
 
-HRESULT CBaseMeshLoader::LoadMesh(const wchar_t* file, SMeshInfo& record, int number,
+HRESULT CBaseMeshLoader::LoadMesh(const wchar_t* file, SMeshInfo& record, const wchar_t* model,
                                   uint32_t flags, bool normalize) {
-  if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMesh. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_MESH) return 0;
-  const int64_t at = GoToModel(KindOf(KIND_MESH), number);
-  HRESULT result = E_FAIL;
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::LoadMeshFromZelm. Invalid number model = %i", number);
-  } else {
-    result = LoadMeshFromZelm(at, record, flags);
-  }
-  if (FAILED(result)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMesh. Load mesh Number = %i File: %s", number, file);
-    return E_FAIL;
-  }
-  record.NumberModel = number < 0 ? 0 : number;
-  record.FullFileName = m_file->GetFullName();
-  return 0;
+  if (!model) model = L"";
+  return LoadModel(KIND_MESH, kMeshTexts, file, record, model, 0, flags, normalize);
+}
+
+HRESULT CBaseMeshLoader::LoadMesh(const wchar_t* file, SMeshInfo& record, int number, uint32_t flags,
+                                  bool normalize) {
+  return LoadModel(KIND_MESH, kMeshTexts, file, record, nullptr, number, flags, normalize);
 }
 
 HRESULT CBaseMeshLoader::LoadPoint(const wchar_t* file, SMeshPointInfo& record, const wchar_t* model,
                                    uint32_t flags, bool normalize) {
-  if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadPoint. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_POINTS) return 0;
-  int number = -1;
-  const int64_t at = GoToModel(KindOf(KIND_POINTS), model, number);
-  HRESULT result = E_FAIL;
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::LoadMeshFromZelp. Invalid name model = %s",
-                  model ? model : L"");
-  } else {
-    result = LoadMeshFromZelp(at, record, flags);
-  }
-  if (FAILED(result)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadPoint. Load point NameModel = %s File: %s", model ? model : L"", file);
-    return E_FAIL;
-  }
-  record.NumberModel = number;
-  record.FullFileName = m_file->GetFullName();
-  return 0;
+  if (!model) model = L"";
+  return LoadModel(KIND_POINTS, kPointTexts, file, record, model, 0, flags, normalize);
 }
 
-HRESULT CBaseMeshLoader::LoadPoint(const wchar_t* file, SMeshPointInfo& record, int number,
-                                   uint32_t flags, bool normalize) {
-  if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadPoint. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_POINTS) return 0;
-  const int64_t at = GoToModel(KindOf(KIND_POINTS), number);
-  HRESULT result = E_FAIL;
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::LoadMeshFromZelp. Invalid number model = %i", number);
-  } else {
-    result = LoadMeshFromZelp(at, record, flags);
-  }
-  if (FAILED(result)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadPoint. Load point Number = %i File: %s", number, file);
-    return E_FAIL;
-  }
-  record.NumberModel = number < 0 ? 0 : number;
-  record.FullFileName = m_file->GetFullName();
-  return 0;
+HRESULT CBaseMeshLoader::LoadPoint(const wchar_t* file, SMeshPointInfo& record, int number, uint32_t flags,
+                                   bool normalize) {
+  return LoadModel(KIND_POINTS, kPointTexts, file, record, nullptr, number, flags, normalize);
 }
 
 HRESULT CBaseMeshLoader::LoadTriangle(const wchar_t* file, SMeshTriInfo& record, const wchar_t* model,
                                       uint32_t flags, bool normalize) {
-  if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriangle. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_TRIANGLES) return 0;
-  int number = -1;
-  const int64_t at = GoToModel(KindOf(KIND_TRIANGLES), model, number);
-  HRESULT result = E_FAIL;
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::LoadMeshFromZelt. Invalid name model = %s",
-                  model ? model : L"");
-  } else {
-    result = LoadMeshFromZelt(at, record, flags);
-  }
-  if (FAILED(result)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriangle. Load triangle NameModel = %s File: %s", model ? model : L"", file);
-    return E_FAIL;
-  }
-  record.NumberModel = number;
-  record.FullFileName = m_file->GetFullName();
-  return 0;
+  if (!model) model = L"";
+  return LoadModel(KIND_TRIANGLES, kTriangleTexts, file, record, model, 0, flags, normalize);
 }
 
-HRESULT CBaseMeshLoader::LoadTriangle(const wchar_t* file, SMeshTriInfo& record, int number,
-                                      uint32_t flags, bool normalize) {
-  if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriangle. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_TRIANGLES) return 0;
-  const int64_t at = GoToModel(KindOf(KIND_TRIANGLES), number);
-  HRESULT result = E_FAIL;
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::LoadMeshFromZelt. Invalid number model = %i", number);
-  } else {
-    result = LoadMeshFromZelt(at, record, flags);
-  }
-  if (FAILED(result)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriangle. Load triangle Number = %i File: %s", number, file);
-    return E_FAIL;
-  }
-  record.NumberModel = number < 0 ? 0 : number;
-  record.FullFileName = m_file->GetFullName();
-  return 0;
+HRESULT CBaseMeshLoader::LoadTriangle(const wchar_t* file, SMeshTriInfo& record, int number, uint32_t flags,
+                                      bool normalize) {
+  return LoadModel(KIND_TRIANGLES, kTriangleTexts, file, record, nullptr, number, flags, normalize);
 }
 
 HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_t flags) {

@@ -24,6 +24,7 @@ class CFileWinPC;
 
 namespace zelcore {
 
+struct SBaseMeshInfo;
 struct SMeshInfo;
 struct SMeshPointInfo;
 struct SMeshTriInfo;
@@ -36,6 +37,9 @@ class CBaseMeshLoader {
   static const int32_t KIND_MESH = 4026;
   static const int32_t KIND_TRIANGLES = 4027;
   static const int32_t KIND_POINTS = 4028;
+
+  // The messages of one kind's loads (defined with the loader).
+  struct SLoadTexts;
 
   CBaseMeshLoader();
   virtual ~CBaseMeshLoader();
@@ -90,6 +94,10 @@ class CBaseMeshLoader {
   };
   static const SKind& KindOf(int32_t code);
 
+  // The load of every kind: find the model by name (model != null) or number, read it with
+  // the kind's reader, name the file and the model in any failure.
+  HRESULT LoadModel(int32_t kind, const SLoadTexts& texts, const wchar_t* file, SBaseMeshInfo& record,
+                    const wchar_t* model, int number, uint32_t flags, bool normalize);
   // Opens `file` (whole, in memory, model type mask) and takes its content. 0 or E_FAIL.
   virtual HRESULT TestFile(const wchar_t* file, bool normalize);
   // Position of model `number` (a negative number selects the first) or of the first model

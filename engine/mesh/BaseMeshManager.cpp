@@ -392,20 +392,21 @@ HRESULT CBaseMeshManager::DeleteMesh(CMesh& handle, int freeNow) {
 
 // ---- sharing and copying ----
 
-HRESULT CBaseMeshManager::CloneMesh(const CMeshPoint& source, CMeshPoint& target, uint32_t flags) {
-  if (&source == &target) return 0;
+template <class Handle, class Record>
+HRESULT CBaseMeshManager::CloneRecord(const Handle& source, Handle& target, uint32_t flags,
+                                      void (Record::*copyFrom)(const Record&, uint32_t)) {
   DeleteMesh(target, 0);
   const int id = source.ID_Mesh;
   if (!IsValidMeshID(id, L"CloneMesh")) return E_FAIL;
   SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
   if (flags != 0) {
-    const SMeshPointInfo* from = dynamic_cast<const SMeshPointInfo*>(r);
+    const Record* from = dynamic_cast<const Record*>(r);
     if (!from || FAILED(CreateMesh(target))) {
       ZEL_LOG_ERROR("", kSource, L"CloneMesh. Create new mesh");
       return E_FAIL;
     }
-    SMeshPointInfo* copy = static_cast<SMeshPointInfo*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
-    copy->CopyFrom(*from, flags);
+    Record* copy = static_cast<Record*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
+    (copy->*copyFrom)(*from, flags);
     copy->RefCount = 1;
   } else {
     ++r->RefCount;
@@ -419,77 +420,36 @@ HRESULT CBaseMeshManager::CloneMesh(const CMeshPoint& source, CMeshPoint& target
   target.NumberModel = source.NumberModel;
   target.Transform = source.Transform;
   target.Loaded = source.Loaded;
-  target.CountPoint = source.CountPoint;
   target.Manager = this;
   return 0;
+}
+
+HRESULT CBaseMeshManager::CloneMesh(const CMeshPoint& source, CMeshPoint& target, uint32_t flags) {
+  if (&source == &target) return 0;
+  const HRESULT result = CloneRecord(source, target, flags, &SMeshPointInfo::CopyFrom);
+  if (SUCCEEDED(result)) target.CountPoint = source.CountPoint;
+  return result;
 }
 
 HRESULT CBaseMeshManager::CloneMesh(const CMeshTri& source, CMeshTri& target, uint32_t flags) {
   if (&source == &target) return 0;
-  DeleteMesh(target, 0);
-  const int id = source.ID_Mesh;
-  if (!IsValidMeshID(id, L"CloneMesh")) return E_FAIL;
-  SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-  if (flags != 0) {
-    const SMeshTriInfo* from = dynamic_cast<const SMeshTriInfo*>(r);
-    if (!from || FAILED(CreateMesh(target))) {
-      ZEL_LOG_ERROR("", kSource, L"CloneMesh. Create new mesh");
-      return E_FAIL;
-    }
-    SMeshTriInfo* copy = static_cast<SMeshTriInfo*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
-    copy->CopyTriFrom(*from, flags);
-    copy->RefCount = 1;
-  } else {
-    ++r->RefCount;
-    if (source.Loaded) ++r->iLoadVertex;
-    target.ID_Mesh = id;
-  }
-  target.Box = source.Box;
-  target.FileName = source.FileName;
-  target.FullFileName = source.FullFileName;
-  target.NameModel = source.NameModel;
-  target.NumberModel = source.NumberModel;
-  target.Transform = source.Transform;
-  target.Loaded = source.Loaded;
-  target.CountPoint = source.CountPoint;
-  target.Manager = this;
-  return 0;
+  const HRESULT result = CloneRecord(source, target, flags, &SMeshTriInfo::CopyTriFrom);
+  if (SUCCEEDED(result)) target.CountPoint = source.CountPoint;
+  return result;
 }
 
 HRESULT CBaseMeshManager::CloneMesh(const CMesh& source, CMesh& target, uint32_t flags) {
   if (&source == &target) return 0;
-  DeleteMesh(target, 0);
-  const int id = source.ID_Mesh;
-  if (!IsValidMeshID(id, L"CloneMesh")) return E_FAIL;
-  SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-  SMeshInfo* from = dynamic_cast<SMeshInfo*>(r);
-  if (flags != 0) {
-    if (!from || FAILED(CreateMesh(target))) {
-      ZEL_LOG_ERROR("", kSource, L"CloneMesh. Create new mesh");
-      return E_FAIL;
-    }
-    SMeshInfo* copy = static_cast<SMeshInfo*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
-    copy->CopyFrom(*from, flags);
-    copy->RefCount = 1;
-    target.AlphaAll = (flags & 0x200) ? source.AlphaAll : 1.0f;
-  } else {
-    ++r->RefCount;
-    if (source.Loaded) ++r->iLoadVertex;
-    if (source.TextureLoaded && from) ++from->iLoadTexture;
-    target.ID_Mesh = id;
-    target.AlphaAll = source.AlphaAll;
+  const HRESULT result = CloneRecord(source, target, flags, &SMeshInfo::CopyFrom);
+  if (FAILED(result)) return result;
+  if (flags == 0) {
+    SMeshInfo* shared = dynamic_cast<SMeshInfo*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
+    if (source.TextureLoaded && shared) ++shared->iLoadTexture;
   }
-  target.Box = source.Box;
-  target.FileName = source.FileName;
-  target.FullFileName = source.FullFileName;
-  target.NameModel = source.NameModel;
-  target.NumberModel = source.NumberModel;
-  target.Transform = source.Transform;
-  target.Loaded = source.Loaded;
+  target.AlphaAll = (flags == 0 || (flags & 0x200)) ? source.AlphaAll : 1.0f;
   target.TextureLoaded = source.TextureLoaded;
   target.CountVertex = source.CountVertex;
   target.CountFaces = source.CountFaces;
-  target.Manager = this;
   return 0;
 }
 

@@ -199,6 +199,10 @@ class CBaseMeshManager {
   CSubMesh* SubMeshOf(int id, int number, const wchar_t* caller, const wchar_t* message, bool makePrivate);
   void CopyBaseInfo(CBaseMesh& handle, const SBaseMeshInfo& record);
   void FinishCreate(CBaseMesh& handle, SBaseMeshInfo* record, bool mesh);
+  // The three CloneMesh forms: share (flags 0) or copy the record with `copyFrom`.
+  template <class Handle, class Record>
+  HRESULT CloneRecord(const Handle& source, Handle& target, uint32_t flags,
+                      void (Record::*copyFrom)(const Record&, uint32_t));
   HRESULT DeleteCommon(CBaseMesh& handle, int freeNow, uint8_t* textureLoaded, const wchar_t* vertexMessage);
   void DeleteRecord(int id);
   int LoadPointsCommon(int id, int firstLoad, bool triangles, const wchar_t* caller);
