@@ -107,5 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     manager.CloseOpenFiles();
   }
+  // Buffers let go this run are really freed, so memory stays flat over runs.
+  if (zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance()) render->FreeNullMemory();
   return 0;
 }

@@ -643,71 +643,54 @@ bool CBaseMeshLoader::IsFileModel(const wchar_t* file, const wchar_t* model) {
   return GetNumberModelFromName(file, model) >= 0;
 }
 
-int CBaseMeshLoader::GetMatrixTransform(Mat4& out, const wchar_t* file, int number) {
+int64_t CBaseMeshLoader::FindForQuery(const wchar_t* query, const wchar_t* file, const wchar_t* model, int number,
+                                      const SKind*& kind) {
   if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"GetMatrixTransform. Invalid mesh file %s", file ? file : L"");
-    return 0;
+    ZEL_LOG_ERROR("", kSource, L"%s. Invalid mesh file %s", query, file ? file : L"");
+    return -1;
   }
-  if (!IsModelKind(m_kind)) return 0;
-  const SKind& kind = KindOf(m_kind);
-  const int64_t at = GoToModel(kind, number);
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::GetMatrixTransform%s. Invalid number model = %i", kind.Tag, number);
-    return 0;
+  if (!IsModelKind(m_kind)) return -1;
+  kind = &KindOf(m_kind);
+  int found = -1;
+  const int64_t at = model ? GoToModel(*kind, model, found) : GoToModel(*kind, number);
+  if (at >= 0) return at;
+  if (model) {
+    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::%s%s. Invalid name model = %s", query, kind->Tag, model);
+  } else {
+    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::%s%s. Invalid number model = %i", query, kind->Tag, number);
   }
-  ReadMat(at + kind.TransformAt, out);
+  return -1;
+}
+
+int CBaseMeshLoader::GetMatrixTransform(Mat4& out, const wchar_t* file, int number) {
+  const SKind* kind = nullptr;
+  const int64_t at = FindForQuery(L"GetMatrixTransform", file, nullptr, number, kind);
+  if (at < 0) return 0;
+  ReadMat(at + kind->TransformAt, out);
   return 1;
 }
 
 int CBaseMeshLoader::GetMatrixTransform(Mat4& out, const wchar_t* file, const wchar_t* model) {
-  if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"GetMatrixTransform. Invalid mesh file %s", file ? file : L"");
-    return 0;
-  }
-  if (!IsModelKind(m_kind)) return 0;
-  const SKind& kind = KindOf(m_kind);
-  int number = -1;
-  const int64_t at = GoToModel(kind, model, number);
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::GetMatrixTransform%s. Invalid name model = %s", kind.Tag,
-                  model ? model : L"");
-    return 0;
-  }
-  ReadMat(at + kind.TransformAt, out);
+  const SKind* kind = nullptr;
+  const int64_t at = FindForQuery(L"GetMatrixTransform", file, model ? model : L"", 0, kind);
+  if (at < 0) return 0;
+  ReadMat(at + kind->TransformAt, out);
   return 1;
 }
 
 int CBaseMeshLoader::GetAABBox(AABBox3& out, const wchar_t* file, int number) {
-  if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"GetAABBox. Invalid mesh file %s", file ? file : L"");
-    return 0;
-  }
-  if (!IsModelKind(m_kind)) return 0;
-  const SKind& kind = KindOf(m_kind);
-  const int64_t at = GoToModel(kind, number);
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::GetAABBox%s. Invalid number model = %i", kind.Tag, number);
-    return 0;
-  }
-  ReadBox(at + kind.BoxAt, out);
+  const SKind* kind = nullptr;
+  const int64_t at = FindForQuery(L"GetAABBox", file, nullptr, number, kind);
+  if (at < 0) return 0;
+  ReadBox(at + kind->BoxAt, out);
   return 1;
 }
 
 int CBaseMeshLoader::GetAABBox(AABBox3& out, const wchar_t* file, const wchar_t* model) {
-  if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"GetAABBox. Invalid mesh file %s", file ? file : L"");
-    return 0;
-  }
-  if (!IsModelKind(m_kind)) return 0;
-  const SKind& kind = KindOf(m_kind);
-  int number = -1;
-  const int64_t at = GoToModel(kind, model, number);
-  if (at < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshLoader::GetAABBox%s. Invalid name model = %s", kind.Tag,
-                  model ? model : L"");
-    return 0;
-  }
-  ReadBox(at + kind.BoxAt, out);
+  const SKind* kind = nullptr;
+  const int64_t at = FindForQuery(L"GetAABBox", file, model ? model : L"", 0, kind);
+  if (at < 0) return 0;
+  ReadBox(at + kind->BoxAt, out);
   return 1;
 }
 

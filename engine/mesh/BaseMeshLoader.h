@@ -106,6 +106,10 @@ class CBaseMeshLoader {
   int64_t GoToModel(const SKind& kind, int number);
   int64_t GoToModel(const SKind& kind, const wchar_t* model, int& found);
   int32_t ModelCount() const;
+  // The record a transform or box query names (model != null: by name), -1 when the file
+  // cannot be read, is of no model kind or lacks the model (logged with `query`'s name).
+  int64_t FindForQuery(const wchar_t* query, const wchar_t* file, const wchar_t* model, int number,
+                       const SKind*& kind);
   // Whether the record at `at` has a size above 0 and lies, with its fixed part, in the file.
   bool RecordSound(const SKind& kind, int64_t at);
   std::wstring ModelName(int64_t at) const;

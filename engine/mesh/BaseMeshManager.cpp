@@ -70,36 +70,26 @@ SColorMaterial CBaseMeshManager::ZeroMaterial() {
 
 // ---- finding records ----
 
+int CBaseMeshManager::FindShared(bool full, const wchar_t* name, const wchar_t* model, int number) {
+  for (int id : m_live) {
+    const SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
+    if (!r || r->LockFlags != 0 || !EqualNoCase(full ? r->FullFileName : r->FileName, name)) continue;
+    if (model ? r->NameModel == model : r->NumberModel == number) return id;
+  }
+  return -1;
+}
+
 int CBaseMeshManager::FindMeshFileName(const wchar_t* shortName, const wchar_t* model) {
-  for (int id : m_live) {
-    const SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-    if (r && r->LockFlags == 0 && EqualNoCase(r->FileName, shortName) && model && r->NameModel == model) return id;
-  }
-  return -1;
+  return model ? FindShared(false, shortName, model, 0) : -1;
 }
-
 int CBaseMeshManager::FindMeshFileName(const wchar_t* shortName, int number) {
-  for (int id : m_live) {
-    const SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-    if (r && r->LockFlags == 0 && EqualNoCase(r->FileName, shortName) && r->NumberModel == number) return id;
-  }
-  return -1;
+  return FindShared(false, shortName, nullptr, number);
 }
-
 int CBaseMeshManager::FindMeshFullFileName(const wchar_t* fullName, const wchar_t* model) {
-  for (int id : m_live) {
-    const SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-    if (r && r->LockFlags == 0 && EqualNoCase(r->FullFileName, fullName) && model && r->NameModel == model) return id;
-  }
-  return -1;
+  return model ? FindShared(true, fullName, model, 0) : -1;
 }
-
 int CBaseMeshManager::FindMeshFullFileName(const wchar_t* fullName, int number) {
-  for (int id : m_live) {
-    const SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-    if (r && r->LockFlags == 0 && EqualNoCase(r->FullFileName, fullName) && r->NumberModel == number) return id;
-  }
-  return -1;
+  return FindShared(true, fullName, nullptr, number);
 }
 
 int CBaseMeshManager::FindMeshFileNameMap(const wchar_t* n, const wchar_t* m, FileMap::iterator& it) {

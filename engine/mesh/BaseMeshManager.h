@@ -191,6 +191,9 @@ class CBaseMeshManager {
   virtual void CopyMeshInfo(CMeshPoint& handle, const SMeshPointInfo& record);
 
  private:
+  // The linear searches: first live record with creation word 0 of that (short or full) name,
+  // ignoring case, and that model name (model != null) or number.
+  int FindShared(bool full, const wchar_t* name, const wchar_t* model, int number);
   SMeshInfo* MeshRecord(int id, const wchar_t* caller);
   SMeshPointInfo* PointRecord(int id, const wchar_t* caller);
   SMeshTriInfo* TriRecord(int id, const wchar_t* caller);

@@ -14,6 +14,8 @@
 
 namespace {
 
+using moru_test::BufferFloats;
+
 using namespace zelmodelfile;
 using zelcore::CBaseMeshLoader;
 using zelcore::SMeshInfo;
@@ -230,15 +232,6 @@ TEST_F(BaseMeshLoaderTest, MeshWithoutVertexFlagReadsCountsMaterialsAndColours) 
   EXPECT_EQ(post.SubMeshes.size(), 2u);
 }
 
-std::vector<float> BufferFloats(zelcore::CVertexBuffer& buffer) {
-  void* data = nullptr;
-  std::vector<float> out;
-  if (!buffer.Lock(&data, 0) || !data) return out;
-  out.resize(buffer.GetLength() / 4);
-  std::memcpy(out.data(), data, out.size() * 4);
-  buffer.Unlock();
-  return out;
-}
 
 TEST_F(BaseMeshLoaderTest, MeshVertexBuffersTakeConsecutiveRuns) {
   ASSERT_TRUE(StartRender());

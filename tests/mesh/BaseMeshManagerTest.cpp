@@ -16,6 +16,8 @@
 
 namespace {
 
+using moru_test::BufferFloats;
+
 using namespace zelmodelfile;
 using zelcore::CBaseMeshManager;
 using zelcore::CMesh;
@@ -26,15 +28,6 @@ using zelcore::SMeshTriInfo;
 using Vec3 = zelmath::Vec3<float>;
 using Tri = zelmath::Triangle3<float>;
 
-std::vector<float> BufferFloats(zelcore::CVertexBuffer& buffer) {
-  void* data = nullptr;
-  std::vector<float> out;
-  if (!buffer.Lock(&data, 0) || !data) return out;
-  out.resize(buffer.GetLength() / 4);
-  std::memcpy(out.data(), data, out.size() * 4);
-  buffer.Unlock();
-  return out;
-}
 
 class BaseMeshManagerTest : public moru_test::CMeshTestBase {
  protected:

@@ -1,12 +1,24 @@
 // The mesh tests' model files.
 #include "MeshTestSupport.h"
 
+#include <cstring>
+
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
 
 namespace moru_test {
 
 using namespace zelmodelfile;
+
+std::vector<float> BufferFloats(zelcore::CVertexBuffer& buffer) {
+  void* data = nullptr;
+  std::vector<float> out;
+  if (!buffer.Lock(&data, 0) || !data) return out;
+  out.resize(buffer.GetLength() / 4);
+  std::memcpy(out.data(), data, out.size() * 4);
+  buffer.Unlock();
+  return out;
+}
 
 bool CMeshTestBase::StartRender() {
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);

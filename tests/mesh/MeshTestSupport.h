@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ModelFileWriter.h"
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
+#include "render/VertexBuffer.h"
 #include "support/TestSupport.h"
 
 namespace moru_test {
@@ -56,6 +58,9 @@ class CMeshTestBase : public ::testing::Test {
   CScratchDir m_dir;
   bool m_renderStarted = false;
 };
+
+// The bytes of a vertex buffer as floats (empty when it cannot be locked).
+std::vector<float> BufferFloats(zelcore::CVertexBuffer& buffer);
 
 // Three models of each kind, as the loader's tests read them.
 zelmodelfile::SModelFile MeshFile();
