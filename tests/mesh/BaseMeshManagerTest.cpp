@@ -442,3 +442,56 @@ TEST_F(BaseMeshManagerTest, SubMeshAccessors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the registration for the name-map tests.
+class CMapsManager : public zelcore::CBaseMeshManager {
+ public:
+  using zelcore::CBaseMeshManager::AddMeshFullFileNameMap;
+  using zelcore::CBaseMeshManager::AddMeshTriFullFileNameMap;
+  using zelcore::CBaseMeshManager::DeleteMeshFullFileNameMap;
+};
+
+class MeshNameMapsTest : public moru_test::CMeshTestBase {
+ protected:
+  CMapsManager m_manager;
+};
+
+TEST_F(MeshNameMapsTest, RegisteredRecordsAreFoundUntilLocked) {
+  CMesh mesh;
+  ASSERT_EQ(m_manager.CreateMesh(mesh), 0);
+  zelcore::SBaseMeshInfo* record = m_manager.GetMeshPoint(mesh.ID_Mesh);
+  record->LockFlags = 0;
+  record->FileName = L"lamp.zelm";
+  record->FullFileName = L"/data/lamp.zelm";
+  record->NameModel = L"Lamp";
+  record->NumberModel = 2;
+  CBaseMeshManager::FileMap::iterator it;
+  EXPECT_EQ(m_manager.FindMeshFileNameMap(L"lamp.zelm", L"Lamp", it), -1);
+  m_manager.SetTypeManagedFiles(0);
+  m_manager.AddMeshFullFileNameMap(mesh.ID_Mesh, it, it, L"/data/lamp.zelm", L"lamp.zelm", L"Lamp", 2);
+  EXPECT_EQ(m_manager.FindMeshFileNameMap(L"lamp.zelm", L"Lamp", it), mesh.ID_Mesh);
+  EXPECT_EQ(m_manager.FindMeshFullFileNameMap(L"/data/lamp.zelm", 2, it), mesh.ID_Mesh);
+  EXPECT_EQ(m_manager.FindMeshFileNameMap(L"LAMP.zelm", L"Lamp", it), -1) << "the maps compare exactly";
+  EXPECT_EQ(m_manager.FindMeshTriFileNameMap(L"lamp.zelm", L"Lamp", it), -1) << "each kind has its own maps";
+  // The linear searches ignore the case of the file name, not of the model name.
+  EXPECT_EQ(m_manager.FindMeshFileName(L"LAMP.ZELM", L"Lamp"), mesh.ID_Mesh);
+  EXPECT_EQ(m_manager.FindMeshFileName(L"lamp.zelm", L"lamp"), -1);
+  EXPECT_EQ(m_manager.FindMeshFullFileName(L"/DATA/lamp.zelm", 2), mesh.ID_Mesh);
+
+  // A setter makes the record private: it leaves the maps and the searches.
+  m_manager.LockMesh(mesh.ID_Mesh);
+  EXPECT_EQ(record->LockFlags, 0x2ff00u);
+  EXPECT_EQ(m_manager.FindMeshFileNameMap(L"lamp.zelm", L"Lamp", it), -1);
+  EXPECT_EQ(m_manager.FindMeshFullFileNameMap(L"/data/lamp.zelm", 2, it), -1);
+  EXPECT_EQ(m_manager.FindMeshFileName(L"lamp.zelm", L"Lamp"), -1);
+
+  // Removing an entry that holds another ID says so.
+  m_manager.AddMeshTriFullFileNameMap(7, it, it, L"/data/hit.zelt", L"hit.zelt", L"Hit", 0);
+  m_manager.DeleteMeshFullFileNameMap(3, L"/data/hit.zelt", L"hit.zelt", L"Hit", 0);
+  EXPECT_TRUE(LogHas("DeleteMeshFullFileNameMap. Invalid ID. Full = /data/hit.zelt Model = Hit"));
+  EXPECT_EQ(m_manager.FindMeshTriFileNameMap(L"hit.zelt", 0, it), -1);
+}
+
+}  // namespace
