@@ -94,6 +94,9 @@ class CFont {
   CBaseFontManager* GetManager() const { return m_manager; }
   CVertexBuffer& GetVertexBuffer() { return m_vertexBuffer; }
   float GetBaseScale() const { return m_baseScale; }
+  // One range a texture set of the font, as the last layout wrote them.
+  const std::vector<STextureSetRange>& GetDrawRanges() const { return m_drawRanges; }
+  DWORD GetEffectType() const { return m_effectType; }
 
  private:
   friend class CBaseFontManager;

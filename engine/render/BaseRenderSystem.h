@@ -31,6 +31,7 @@ class CBaseFontManager;
 class CBaseLightManager;
 class CBaseAddapterInfo;
 class CVertexBuffer;
+class CFont;
 
 // Direct3D 9's transform types, which these operations take.
 enum : DWORD {
@@ -64,6 +65,13 @@ class CBaseRenderSystem {
  protected:
   virtual void PreDrawTransform(SPreDrawInfo& info) = 0;
   virtual void PreDrawMaterial() = 0;
+  // The text and symbol passes behind the RenderText and RenderSymbol forms.
+  virtual HRESULT RenderTextPr(CFont& font, int mode, int kind, const zelmath::Rect2<float>& layout,
+                               const wchar_t* text, int clip, const zelmath::Rect2<float>& clipRect, DWORD colour,
+                               DWORD effectType, DWORD effectColour, DWORD flags);
+  virtual HRESULT RenderSymbolPr(int index, CFont& font, int mode, int kind, const zelmath::Rect2<float>& layout,
+                                 const wchar_t* text, int clip, const zelmath::Rect2<float>& clipRect, DWORD colour,
+                                 DWORD effectType, DWORD effectColour, DWORD flags);
 
  public:
   // Base part, called last by the platform class: default matrices, cached declaration IDs,
@@ -170,6 +178,58 @@ class CBaseRenderSystem {
   // 2D design space, 2 world units. 1 when drawn (or nothing to draw), 0 on failure.
   virtual int RenderRect(int target, int space, const Rect2& rect, int bindSettings,
                          int setMaterial);
+  // Text through the font manager (BaseRenderSystemText.cpp). Results: 0 drawn (also nothing to
+  // draw), E_FAIL when the layout or a bind failed; the failing step is logged. Forms without a
+  // clip rectangle clip against the layout; forms with a clip flag take it as given.
+  virtual HRESULT RenderText(CFont& font, int mode, int kind, float x, float y, const wchar_t* text, DWORD colour,
+                             DWORD effectType, DWORD effectColour);
+  virtual HRESULT RenderText(CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text,
+                             const Rect2& clipRect, DWORD colour, DWORD flags);
+  virtual HRESULT RenderText(CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text,
+                             const Rect2& clipRect, DWORD colour, DWORD effectType, DWORD effectColour, DWORD flags);
+  virtual HRESULT RenderText(CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text, int clip,
+                             DWORD colour, DWORD flags);
+  virtual HRESULT RenderText(CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text, int clip,
+                             DWORD colour, DWORD effectType, DWORD effectColour, DWORD flags);
+  // One character of the laid-out text: E_FAIL for an index outside the text or its quads.
+  virtual HRESULT RenderSymbol(int index, CFont& font, int mode, int kind, float x, float y, const wchar_t* text,
+                               DWORD colour, DWORD effectType, DWORD effectColour);
+  virtual HRESULT RenderSymbol(int index, CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text,
+                               const Rect2& clipRect, DWORD colour, DWORD flags);
+  virtual HRESULT RenderSymbol(int index, CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text,
+                               const Rect2& clipRect, DWORD colour, DWORD effectType, DWORD effectColour,
+                               DWORD flags);
+  virtual HRESULT RenderSymbol(int index, CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text,
+                               int clip, DWORD colour, DWORD flags);
+  virtual HRESULT RenderSymbol(int index, CFont& font, int mode, int kind, const Rect2& layout, const wchar_t* text,
+                               int clip, DWORD colour, DWORD effectType, DWORD effectColour, DWORD flags);
+  virtual int GetCenterSymbol(CFont& font, int mode, int kind, int resultKind, const Rect2& layout,
+                              const wchar_t* text, const Rect2& clipRect, DWORD flags, int index,
+                              zelmath::Vec3<float>& centre);
+  virtual int GetCenterSymbol(CFont& font, int mode, int kind, int resultKind, const Rect2& layout,
+                              const wchar_t* text, int clip, DWORD flags, int index, zelmath::Vec3<float>& centre);
+
+  // Font manager forwarders; E_FAIL with "Null memory font manager" without one.
+  virtual HRESULT AddResourceFont(const wchar_t* name, const wchar_t* textureFile, const wchar_t* descriptionFile,
+                                  const wchar_t* language, float scale, DWORD flags);
+  virtual HRESULT AddResourceFont(const wchar_t* textureFile, const wchar_t* descriptionFile,
+                                  const wchar_t* language, float scale, DWORD flags);
+  virtual HRESULT AddResourceFontEffect(const wchar_t* name, const wchar_t* textureFile,
+                                        const wchar_t* effectTextureFile, const wchar_t* descriptionFile,
+                                        const wchar_t* language, float scale, DWORD flags);
+  virtual HRESULT AddResourceFontEffect(const wchar_t* textureFile, const wchar_t* effectTextureFile,
+                                        const wchar_t* descriptionFile, const wchar_t* language, float scale,
+                                        DWORD flags);
+  virtual HRESULT DeleteResourceFont(const wchar_t* name);
+  virtual HRESULT DeleteLanguageFont(const wchar_t* name, const wchar_t* language);
+  virtual HRESULT DeleteLanguageFontAll(const wchar_t* language);
+  virtual HRESULT CreateFontW(CFont& font, const wchar_t* name, int dynamic, DWORD maxGlyphs, DWORD flags);
+  virtual void SetTempLanguage(const wchar_t* language);
+  virtual void LoadTexturesFont(const wchar_t* name, DWORD flags);
+  virtual void UnLoadTexturesFont(const wchar_t* name, DWORD flags);
+  virtual void LoadAllTexturesFonts(DWORD flags);
+  virtual void UnLoadAllTexturesFonts(DWORD flags);
+
   virtual int RenderAABBoxXY(int target, const zelmath::AABBox3<float>& box, int bindSettings,
                              int setMaterial);
   virtual int RenderAABBoxXZ(int target, const zelmath::AABBox3<float>& box, int bindSettings,

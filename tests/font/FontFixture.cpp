@@ -19,7 +19,7 @@ const SToolFont& ToolFont() {
     MakeDirs(dir);
     std::ostringstream out, err;
     const int rc = zelfontgen::CFontGenCommand::Run(
-        {"--size", "16", "--out", dir + "/sans16", "--name", "Sans16", "--ranges", "0020-007E,00A0-00FF,0400-04FF,05D0-05EA,25A1"},
+        {"--size", "16", "--out", dir + "/sans16", "--name", "Sans16", "--ranges", "0020-007E,00A0-00FF,0400-04FF,05D0-05EA,2010-2015,25A1"},
         out, err);
     if (rc != 0) {
       ADD_FAILURE() << "zelfont failed: " << err.str();
