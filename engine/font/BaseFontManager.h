@@ -101,6 +101,9 @@ class CBaseFontManager {
   }
   // How many leading characters of the first line fit `width`.
   virtual int TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width);
+  // The larger interval X of two characters (0 for control characters), in the caller's kind.
+  virtual float GetIntervalX(CFont& handle, int mode, int kind, wchar_t a, wchar_t b);
+  virtual float GetIntervalX(CFont& handle, int mode, int kind, wchar_t a);
   virtual int GetCharLength(CFont& handle, int mode, int kind, wchar_t character, float& width, float& height);
   virtual int GetTextDepth(CFont& handle, const wchar_t* text, int count, float& depth);
   virtual int GetTextDepth(CFont& handle, const wchar_t* text, float& depth) {
@@ -166,6 +169,10 @@ class CBaseFontManager {
   void ConvertRect(int mode, int kind, zelmath::Rect2<float>& r) const;
   // Out-conversion of measured sizes to the caller's coordinate kind.
   void OutConvert(int mode, int kind, float& width, float& height) const;
+  // Down-conversion of one measured width (KW) or height (KH) to the caller's kind.
+  float DownConvert(int mode, int kind, float value, bool height) const;
+  // The per-draw interval X of one character; 0 for control characters.
+  float CharIntervalX(SFontInfo& font, wchar_t c);
 
   std::map<std::wstring, int> m_names;
   std::vector<SFontInfo*> m_fonts;

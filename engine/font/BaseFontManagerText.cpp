@@ -543,4 +543,31 @@ int CBaseFontManager::TestTextWidth(CFont& handle, int mode, int kind, const wch
   return i;
 }
 
+float CBaseFontManager::DownConvert(int mode, int kind, float value, bool height) const {
+  if ((mode == 0 && (kind == 1 || kind == 2)) || (mode != 0 && kind == 0)) return value / (height ? m_kh : m_kw);
+  return value;
+}
+
+float CBaseFontManager::CharIntervalX(SFontInfo& font, wchar_t c) {
+  uint16_t index = 0;
+  if (GetNumberChar(c, index, &font, false) != 0 || index >= font.glyphs.size()) return 0.0f;
+  return StepOf(font, index).intervalX;
+}
+
+float CBaseFontManager::GetIntervalX(CFont& handle, int mode, int kind, wchar_t a, wchar_t b) {
+  if (!IsValidFontID(handle.m_fontID, L"GetInervalX")) return 0.0f;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return 0.0f;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  return DownConvert(mode, kind, std::max(CharIntervalX(*font, a), CharIntervalX(*font, b)), false);
+}
+
+float CBaseFontManager::GetIntervalX(CFont& handle, int mode, int kind, wchar_t a) {
+  if (!IsValidFontID(handle.m_fontID, L"GetInervalX")) return 0.0f;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return 0.0f;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  return DownConvert(mode, kind, CharIntervalX(*font, a), false);
+}
+
 }  // namespace zelcore

@@ -183,4 +183,21 @@ int CFont::GetTextDepth(const wchar_t* text, int count, float& depth) {
   return m_manager ? m_manager->GetTextDepth(*this, text, count, depth) : 0;
 }
 
+int CFont::GetTextLength(int mode, int kind, const wchar_t* text, float& width, float& height) {
+  width = height = 0.0f;
+  return m_manager ? m_manager->GetTextLength(*this, mode, kind, text, width, height) : 0;
+}
+
+int CFont::TestTextWidth(int mode, int kind, const wchar_t* text, float width) {
+  return m_manager ? m_manager->TestTextWidth(*this, mode, kind, text, width) : 0;
+}
+
+float CFont::GetIntervalX(int mode, int kind, wchar_t a, wchar_t b) {
+  return m_manager ? m_manager->GetIntervalX(*this, mode, kind, a, b) : 0.0f;
+}
+
+float CFont::GetIntervalX(int mode, int kind, wchar_t a) {
+  return m_manager ? m_manager->GetIntervalX(*this, mode, kind, a) : 0.0f;
+}
+
 }  // namespace zelcore

@@ -81,6 +81,27 @@ class CFont {
   int GetCharLength(int mode, int kind, wchar_t character, float& width, float& height);
   int GetTextDepth(const wchar_t* text, int count, float& depth);
   int GetTextDepth(const wchar_t* text, float& depth) { return GetTextDepth(text, 0, depth); }
+  int GetTextLength(int mode, int kind, const wchar_t* text, float& width, float& height);
+  int TestTextWidth(int mode, int kind, const wchar_t* text, float width);
+  float GetIntervalX(int mode, int kind, wchar_t a, wchar_t b);
+  float GetIntervalX(int mode, int kind, wchar_t a);
+
+  // Line breaking (FontLineBreak.cpp). The result points into one buffer shared by all
+  // handles, valid until the next line-breaking call; empty without a manager. Newline modes:
+  // 1 keep the text's line breaks, 2 turn them into spaces, 3 keep those after a sentence end,
+  // others drop them. `prefix` starts every line made by wrapping. Scale type 1 shrinks the text
+  // to fit the box, 2 also grows it up to `maxScale`; other types only break.
+  const wchar_t* InsertPerenos(int mode, int kind, const wchar_t* text, const zelmath::Rect2<float>& box,
+                               int newlineMode, const wchar_t* prefix, int scaleType, float minScale, float maxScale);
+  const wchar_t* InsertPerenos(int mode, int kind, const wchar_t* text, float width, int newlineMode,
+                               const wchar_t* prefix, int scaleType, float minScale, float maxScale);
+  // Fits one text into the box by its scales, without breaking it.
+  void CorrectFontScale(int mode, int kind, const wchar_t* text, const zelmath::Rect2<float>& box, int scaleType,
+                        float minScale, float maxScale);
+  // Splits a text into the shared word list.
+  static void FindSlova(const std::wstring& text);
+  static const std::vector<STextWord>& GetWords();
+
   float GetDeltaDepthSymbol() const { return m_manager ? 0.001f : 0.0f; }
 
   int GetFontID() const { return m_fontID; }
@@ -101,6 +122,10 @@ class CFont {
  private:
   friend class CBaseFontManager;
   void DefaultInitialize();
+  void InsertPerenosPr(int mode, int kind, const std::wstring& text, const zelmath::Rect2<float>& box,
+                       int newlineMode, const std::wstring& prefix);
+  bool BreakAndMeasure(int mode, int kind, const std::wstring& text, const zelmath::Rect2<float>& box,
+                       int newlineMode, const std::wstring& prefix, float scale, float& width, float& height);
   SFontLanguageParams* FindLanguage(const std::wstring& language);
   const SFontLanguageParams* FindLanguage(const std::wstring& language) const;
   SFontLanguageParams& LanguageEntry(const std::wstring& language);

@@ -71,6 +71,15 @@ struct SFontLanguageParams {
   int32_t intervalY = 0;
 };
 
+// One record of the line breaker's word list: kind 0 a word with its trailing separators (or a
+// katakana segment, or the text before a line break), 1 a line break, 2 the text's last word
+// when no separator follows it.
+struct STextWord {
+  std::wstring text;
+  int32_t length = 0;
+  int32_t kind = 0;
+};
+
 // The quads of one texture set in a handle's vertex buffer.
 struct STextureSetRange {
   int32_t triangles = 0;

@@ -1,7 +1,5 @@
-// Text layout and measuring on a hand-made font whose advances are easy to add by hand:
-// 'a' 5 pixels, 'b' 7, space 3, brackets 3, the white square 6, Hebrew letters 5, every cell
-// 10 high (MaxH 10), spacing 1 from the handle's default intervals. The handle's raster scale
-// is off so that positions are the pixel sums. Quads are read back from the handle's buffer.
+// Text layout and measuring on the hand-made font of CHandFontTest; quads are read back from
+// the handle's buffer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,60 +15,11 @@ using Rect = zelmath::Rect2<float>;
 
 namespace {
 
-struct SQuad {
-  float left, top, right, bottom, u0, v0;
-};
-
-const char* kGlyphs =
-    "<Symbol Char=\"a\" x=\"0\" y=\"0\" w=\"4\" h=\"9\"/>\n"
-    "<Symbol Char=\"b\" x=\"8\" y=\"0\" w=\"6\" h=\"9\"/>\n"
-    "<Symbol Char=\" \" x=\"16\" y=\"0\" w=\"2\" h=\"9\"/>\n"
-    "<Symbol Char=\"(\" x=\"20\" y=\"0\" w=\"2\" h=\"9\"/>\n"
-    "<Symbol Char=\")\" x=\"24\" y=\"0\" w=\"2\" h=\"9\"/>\n"
-    "<Symbol Char=\"&#x25A1;\" x=\"28\" y=\"0\" w=\"5\" h=\"9\"/>\n"
-    "<Symbol Char=\"&#x5D0;\" x=\"0\" y=\"16\" w=\"4\" h=\"9\"/>\n"
-    "<Symbol Char=\"&#x5D1;\" x=\"8\" y=\"16\" w=\"4\" h=\"9\"/>\n"
-    "<Symbol Char=\"&#x5D2;\" x=\"16\" y=\"16\" w=\"4\" h=\"9\"/>\n";
 
 }  // namespace
 
-class TextLayoutTest : public CFontTest {
- protected:
-  void SetUp() override {
-    CFontTest::SetUp();
-    if (HasFatalFailure()) return;
-    const std::wstring tga = Tga("t.tga", 64, 64);
-    const std::wstring xml = Xml("t.xml", "Name=\"T\" Width=\"64\" Height=\"64\" MaxH=\"10\"", kGlyphs);
-    ASSERT_EQ(Fonts().AddResourceFont(tga.c_str(), xml.c_str(), L"en", 1.0f, 0x10000), S_OK) << Log();
-    ASSERT_EQ(Fonts().CreateFontW(m_font, L"T", 1, 400, 1), S_OK) << Log();
-    m_font.SetScaleRaster(0);
-    m_ax = m_render->GetPixelAddX();
-    m_ay = -m_render->GetPixelAddY();
-  }
-  void TearDown() override {
-    m_font.Release(0);
-    CFontTest::TearDown();
-  }
-  int Draw(const std::wstring& text, DWORD flags, DWORD colour = 0xFFFFFFFFu) {
-    const Rect box(10, 20, 110, 80);
-    return Fonts().RenderTextPr(m_font, box, text.c_str(), 0, box, colour, 0, 0, flags, 0);
-  }
-  std::vector<SQuad> Quads() {
-    std::vector<SQuad> out;
-    const int n = m_font.GetGlyphCount();
-    float* v = nullptr;
-    if (n <= 0 || !m_font.GetVertexBuffer().Lock(0, unsigned(n) * 120u, reinterpret_cast<void**>(&v), 0)) return out;
-    for (int i = 0; i < n; ++i) {
-      const float* q = v + i * 30;
-      // bottom-left, top-left, top-right, ...: five floats a vertex
-      out.push_back({q[5], q[6], q[10], q[1], q[8], q[9]});
-    }
-    m_font.GetVertexBuffer().Unlock();
-    return out;
-  }
-  CFont m_font;
-  float m_ax = 0, m_ay = 0;
-};
+using TextLayoutTest = moru_test::CHandFontTest;
+using moru_test::SQuad;
 
 struct SLayoutCase {
   const char* what;

@@ -12,6 +12,19 @@ namespace moru_test {
 
 const DWORD kToolLoadNow = 0x10000;
 
+const char* const kHandGlyphs =
+    "<Symbol Char=\"a\" x=\"0\" y=\"0\" w=\"4\" h=\"9\"/>\n"
+    "<Symbol Char=\"b\" x=\"8\" y=\"0\" w=\"6\" h=\"9\"/>\n"
+    "<Symbol Char=\" \" x=\"16\" y=\"0\" w=\"2\" h=\"9\"/>\n"
+    "<Symbol Char=\"(\" x=\"20\" y=\"0\" w=\"2\" h=\"9\"/>\n"
+    "<Symbol Char=\")\" x=\"24\" y=\"0\" w=\"2\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x25A1;\" x=\"28\" y=\"0\" w=\"5\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x5D0;\" x=\"0\" y=\"16\" w=\"4\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x5D1;\" x=\"8\" y=\"16\" w=\"4\" h=\"9\"/>\n"
+    "<Symbol Char=\"&#x5D2;\" x=\"16\" y=\"16\" w=\"4\" h=\"9\"/>\n";
+
+
+
 const SToolFont& ToolFont() {
   static const SToolFont font = [] {
     SToolFont f;
