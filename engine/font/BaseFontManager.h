@@ -101,6 +101,23 @@ class CBaseFontManager {
   }
   // How many leading characters of the first line fit `width`.
   virtual int TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width);
+  // Characters of whole lines, from the start, that fit `height`.
+  virtual int TestTextHeight(CFont& handle, int mode, int kind, const wchar_t* text, float height);
+  // Caret x after character `index` of its line (the line's end past the text), aligned in
+  // `width` by flags 1 and 2.
+  virtual float GetXChar(CFont& handle, int mode, int widthKind, int resultKind, const wchar_t* text, int index,
+                         float width, DWORD flags);
+  // The caret index of the first line nearest x: -1 left of the line's start.
+  virtual int GetIndexChar(CFont& handle, int mode, int kind, const wchar_t* text, float x, float width, DWORD flags);
+  // The y below line `line`, aligned in `height` by flags 4 and 8.
+  virtual float GetYLine(CFont& handle, int mode, int heightKind, int resultKind, const wchar_t* text, int line,
+                         float height, DWORD flags);
+  // The line at y: -1 above the text's start.
+  virtual int GetIndexLine(CFont& handle, int mode, int kind, const wchar_t* text, float y, float height, DWORD flags);
+  virtual float GetIntervalY(CFont& handle, int mode, int kind, wchar_t character);
+  virtual float GetHeightFirstChar(CFont& handle, int mode, int kind);
+  virtual float GetIntervalXFirstChar(CFont& handle, int mode, int kind);
+  virtual float GetIntervalYFirstChar(CFont& handle, int mode, int kind);
   // The larger interval X of two characters (0 for control characters), in the caller's kind.
   virtual float GetIntervalX(CFont& handle, int mode, int kind, wchar_t a, wchar_t b);
   virtual float GetIntervalX(CFont& handle, int mode, int kind, wchar_t a);
@@ -165,6 +182,12 @@ class CBaseFontManager {
   void MeasureLines(SFontInfo& font, const wchar_t* text, int count, int lineLimit, bool logDropped,
                     int maxLines, bool report);
   float TotalHeight() const;
+  // Checks the handle under `caller`, computes the per-draw values and rebuilds right-to-left
+  // text into `visual` (then `text` points at it); null when the font is not usable.
+  SFontInfo* PrepareMeasure(CFont& handle, const wchar_t* caller, int mode, const wchar_t*& text,
+                            std::wstring& visual);
+  // Vertical start of a text of total height `total` in `height` by flags 4 and 8.
+  static float AlignedStartY(float height, float total, DWORD flags);
   // Brings a rectangle given in the caller's coordinate kind to raster units.
   void ConvertRect(int mode, int kind, zelmath::Rect2<float>& r) const;
   // Out-conversion of measured sizes to the caller's coordinate kind.

@@ -570,4 +570,217 @@ float CBaseFontManager::GetIntervalX(CFont& handle, int mode, int kind, wchar_t 
   return DownConvert(mode, kind, CharIntervalX(*font, a), false);
 }
 
+SFontInfo* CBaseFontManager::PrepareMeasure(CFont& handle, const wchar_t* caller, int mode, const wchar_t*& text,
+                                            std::wstring& visual) {
+  if (!IsValidFontID(handle.m_fontID, caller)) return nullptr;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return nullptr;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  if (!text) text = L"";
+  if (IsMetricsEnableRTLWriting(font)) {
+    BuildRTLText(text, visual);
+    text = visual.c_str();
+  }
+  return font;
+}
+
+float CBaseFontManager::AlignedStartY(float height, float total, DWORD flags) {
+  if (flags & 8) return height - total;
+  if (flags & 4) return height * 0.5f - total * 0.5f;
+  return 0.0f;
+}
+
+int CBaseFontManager::TestTextHeight(CFont& handle, int mode, int kind, const wchar_t* text, float height) {
+  std::wstring visual;
+  SFontInfo* font = PrepareMeasure(handle, L"TestTextHeight", mode, text, visual);
+  if (!font) return 0;
+  const float limit = kind == 1 ? height * m_kh : height;
+  MeasureLines(*font, text, 0, INT_MAX, false, INT_MAX, false);
+  float total = 0.0f;
+  int chars = 0;
+  for (size_t i = 0; i < m_metrics.size(); ++i) {
+    const SLineMetrics& line = m_metrics[i];
+    if (!line.broken && line.end == line.begin) break;  // nothing after the last break
+    total += RoundNonZero(line.height) + (i > 0 ? std::max(m_metrics[i - 1].gap, line.gap) : 0.0f);
+    if (total > limit) return chars;
+    chars += line.end - line.begin + (line.broken ? 1 : 0);
+  }
+  return chars;
+}
+
+float CBaseFontManager::GetXChar(CFont& handle, int mode, int widthKind, int resultKind, const wchar_t* text,
+                                 int index, float width, DWORD flags) {
+  std::wstring visual;
+  SFontInfo* font = PrepareMeasure(handle, L"GetXChar", mode, text, visual);
+  if (!font) return 0.0f;
+  if (widthKind == 1) width *= m_kw;
+  if (!*text) return (flags & 1) ? width * 0.5f : (flags & 2) ? width : 0.0f;
+  float caret = 0.0f, lineWidth = 0.0f;
+  if (index >= 0) {
+    bool found = false;
+    float previousX = 0.0f;
+    int glyphs = 0;
+    for (int i = 0; text[i]; ++i) {
+      uint16_t glyph = 0;
+      const int kindOf = GetNumberChar(text[i], glyph, font, false);
+      if (kindOf == 1) continue;
+      if (kindOf == 2) {
+        if (found) break;
+        lineWidth = 0.0f;
+        glyphs = 0;
+        previousX = 0.0f;
+        continue;
+      }
+      const SGlyphStep step = StepOf(*font, glyph);
+      if (glyphs > 0) lineWidth += std::max(previousX, step.intervalX);
+      previousX = step.intervalX;
+      lineWidth += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+      ++glyphs;
+      if (i == index) {
+        caret = lineWidth;
+        found = true;
+      }
+    }
+    if (!found) caret = lineWidth;
+  }
+  if (flags & 2) {
+    caret = std::max(0.0f, caret + width - lineWidth);
+  } else if (flags & 1) {
+    caret = std::min(width, std::max(0.0f, caret + width * 0.5f - lineWidth * 0.5f));
+  }
+  if (mode == 0 && (resultKind == 1 || resultKind == 2)) return caret / m_kw;
+  if (mode != 0 && resultKind == 0) return caret * m_kw;
+  return caret;
+}
+
+int CBaseFontManager::GetIndexChar(CFont& handle, int mode, int kind, const wchar_t* text, float x, float width,
+                                   DWORD flags) {
+  std::wstring visual;
+  SFontInfo* font = PrepareMeasure(handle, L"GetIndexChar", mode, text, visual);
+  if (!font || !*text) return -1;
+  if (kind == 1) {
+    x *= m_kw;
+    width *= m_kw;
+  }
+  // The first line ends at the first 13 or 10.
+  int lineEnd = 0;
+  while (text[lineEnd] && text[lineEnd] != 13 && text[lineEnd] != 10) ++lineEnd;
+  float lineWidth = 0.0f, previousX = 0.0f;
+  for (int i = 0; i < lineEnd; ++i) {
+    uint16_t glyph = 0;
+    GetNumberChar(text[i], glyph, font, false);
+    const SGlyphStep step = StepOf(*font, glyph);
+    if (i > 0) lineWidth += std::max(previousX, step.intervalX);
+    previousX = step.intervalX;
+    lineWidth += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+  }
+  float start = 0.0f;
+  if (flags & 2) {
+    start = width - lineWidth;
+  } else if (flags & 1) {
+    start = Round(width * 0.5f - lineWidth * 0.5f);
+  }
+  if (x <= start) return -1;
+  float pos = start;
+  previousX = 0.0f;
+  for (int i = 0; i < lineEnd; ++i) {
+    if (pos > width) return i - 1;
+    uint16_t glyph = 0;
+    GetNumberChar(text[i], glyph, font, false);
+    const SGlyphStep step = StepOf(*font, glyph);
+    const float gap = i > 0 ? std::max(previousX, step.intervalX) : 0.0f;
+    previousX = step.intervalX;
+    const float extent = gap + RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    if (x < pos + extent * 0.5f) return i - 1;
+    if (x < pos + extent) return i;
+    pos += extent;
+  }
+  return lineEnd;
+}
+
+float CBaseFontManager::GetYLine(CFont& handle, int mode, int heightKind, int resultKind, const wchar_t* text,
+                                 int line, float height, DWORD flags) {
+  std::wstring visual;
+  SFontInfo* font = PrepareMeasure(handle, L"GetYLine", mode, text, visual);
+  if (!font) return 0.0f;
+  if (heightKind == 1) height *= m_kh;
+  MeasureLines(*font, text, 0, INT_MAX, false, INT_MAX, false);
+  float y = AlignedStartY(height, TotalHeight(), flags);
+  if (line >= 0) {
+    for (size_t i = 0; i < m_metrics.size(); ++i) {
+      const SLineMetrics& l = m_metrics[i];
+      if (!l.broken && l.width == 0.0f) break;
+      y += RoundNonZero(l.height) + (i > 0 ? std::max(m_metrics[i - 1].gap, l.gap) : 0.0f);
+      if (int(i) == line) break;
+    }
+  }
+  if (mode == 0) {
+    if (resultKind == 1) return y / m_kh;
+    if (resultKind == 2) return -(y / m_kh);
+    return y;
+  }
+  if (resultKind == 2) return y;
+  if (resultKind == 1) return -y;
+  return -y / m_kh;
+}
+
+int CBaseFontManager::GetIndexLine(CFont& handle, int mode, int kind, const wchar_t* text, float y, float height,
+                                   DWORD flags) {
+  std::wstring visual;
+  SFontInfo* font = PrepareMeasure(handle, L"GetIndexLine", mode, text, visual);
+  if (!font) return 0;
+  if (kind == 1) {
+    y *= m_kh;
+    height *= m_kh;
+  }
+  MeasureLines(*font, text, 0, INT_MAX, false, INT_MAX, false);
+  const float start = AlignedStartY(height, TotalHeight(), flags);
+  if (y < start) return -1;
+  float bottom = start;
+  int breaks = 0;
+  for (size_t i = 0; i < m_metrics.size(); ++i) {
+    const SLineMetrics& l = m_metrics[i];
+    if (!l.broken) break;
+    bottom += RoundNonZero(l.height) + (i > 0 ? std::max(m_metrics[i - 1].gap, l.gap) : 0.0f);
+    if ((bottom >= 0.0f && bottom > y) || bottom > height) return int(i);
+    ++breaks;
+  }
+  return breaks;
+}
+
+float CBaseFontManager::GetIntervalY(CFont& handle, int mode, int kind, wchar_t character) {
+  if (!IsValidFontID(handle.m_fontID, L"GetInervalY")) return 0.0f;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return 0.0f;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  uint16_t index = 0;
+  if (GetNumberChar(character, index, font, false) != 0 || index >= font->glyphs.size()) return 0.0f;
+  return DownConvert(mode, kind, StepOf(*font, index).intervalY, true);
+}
+
+float CBaseFontManager::GetHeightFirstChar(CFont& handle, int mode, int kind) {
+  if (!IsValidFontID(handle.m_fontID, L"GetHeightFirstChar")) return 0.0f;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font || font->glyphs.empty()) return 0.0f;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  const SGlyphStep step = StepOf(*font, 0);
+  return step.set ? DownConvert(mode, kind, float(step.set->MaxH) * step.scaleY, true) : 0.0f;
+}
+
+float CBaseFontManager::GetIntervalXFirstChar(CFont& handle, int mode, int kind) {
+  if (!IsValidFontID(handle.m_fontID, L"GetIntervalXFirstChar")) return 0.0f;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font || font->glyphs.empty()) return 0.0f;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  return DownConvert(mode, kind, StepOf(*font, 0).intervalX, false);
+}
+
+float CBaseFontManager::GetIntervalYFirstChar(CFont& handle, int mode, int kind) {
+  if (!IsValidFontID(handle.m_fontID, L"GetIntervalYFirstChar")) return 0.0f;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font || font->glyphs.empty()) return 0.0f;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  return DownConvert(mode, kind, StepOf(*font, 0).intervalY, true);
+}
+
 }  // namespace zelcore

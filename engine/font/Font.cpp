@@ -192,6 +192,36 @@ int CFont::TestTextWidth(int mode, int kind, const wchar_t* text, float width) {
   return m_manager ? m_manager->TestTextWidth(*this, mode, kind, text, width) : 0;
 }
 
+int CFont::TestTextHeight(int mode, int kind, const wchar_t* text, float height) {
+  return m_manager ? m_manager->TestTextHeight(*this, mode, kind, text, height) : 0;
+}
+float CFont::GetXChar(int mode, int widthKind, int resultKind, const wchar_t* text, int index, float width,
+                      DWORD flags) {
+  return m_manager ? m_manager->GetXChar(*this, mode, widthKind, resultKind, text, index, width, flags) : 0.0f;
+}
+int CFont::GetIndexChar(int mode, int kind, const wchar_t* text, float x, float width, DWORD flags) {
+  return m_manager ? m_manager->GetIndexChar(*this, mode, kind, text, x, width, flags) : 0;
+}
+float CFont::GetYLine(int mode, int heightKind, int resultKind, const wchar_t* text, int line, float height,
+                      DWORD flags) {
+  return m_manager ? m_manager->GetYLine(*this, mode, heightKind, resultKind, text, line, height, flags) : 0.0f;
+}
+int CFont::GetIndexLine(int mode, int kind, const wchar_t* text, float y, float height, DWORD flags) {
+  return m_manager ? m_manager->GetIndexLine(*this, mode, kind, text, y, height, flags) : 0;
+}
+float CFont::GetIntervalY(int mode, int kind, wchar_t character) {
+  return m_manager ? m_manager->GetIntervalY(*this, mode, kind, character) : 0.0f;
+}
+float CFont::GetHeightFirstChar(int mode, int kind) {
+  return m_manager ? m_manager->GetHeightFirstChar(*this, mode, kind) : 0.0f;
+}
+float CFont::GetIntervalXFirstChar(int mode, int kind) {
+  return m_manager ? m_manager->GetIntervalXFirstChar(*this, mode, kind) : 0.0f;
+}
+float CFont::GetIntervalYFirstChar(int mode, int kind) {
+  return m_manager ? m_manager->GetIntervalYFirstChar(*this, mode, kind) : 0.0f;
+}
+
 float CFont::GetIntervalX(int mode, int kind, wchar_t a, wchar_t b) {
   return m_manager ? m_manager->GetIntervalX(*this, mode, kind, a, b) : 0.0f;
 }

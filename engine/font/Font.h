@@ -83,6 +83,15 @@ class CFont {
   int GetTextDepth(const wchar_t* text, float& depth) { return GetTextDepth(text, 0, depth); }
   int GetTextLength(int mode, int kind, const wchar_t* text, float& width, float& height);
   int TestTextWidth(int mode, int kind, const wchar_t* text, float width);
+  int TestTextHeight(int mode, int kind, const wchar_t* text, float height);
+  float GetXChar(int mode, int widthKind, int resultKind, const wchar_t* text, int index, float width, DWORD flags);
+  int GetIndexChar(int mode, int kind, const wchar_t* text, float x, float width, DWORD flags);
+  float GetYLine(int mode, int heightKind, int resultKind, const wchar_t* text, int line, float height, DWORD flags);
+  int GetIndexLine(int mode, int kind, const wchar_t* text, float y, float height, DWORD flags);
+  float GetIntervalY(int mode, int kind, wchar_t character);
+  float GetHeightFirstChar(int mode, int kind);
+  float GetIntervalXFirstChar(int mode, int kind);
+  float GetIntervalYFirstChar(int mode, int kind);
   float GetIntervalX(int mode, int kind, wchar_t a, wchar_t b);
   float GetIntervalX(int mode, int kind, wchar_t a);
 

@@ -204,3 +204,73 @@ TEST_F(TextLayoutTest, ARightToLeftHandleDrawsHebrewReversedAndLatinInOrder) {
   EXPECT_FLOAT_EQ(q[6].u0, 8.0f / 64.0f);
   EXPECT_FLOAT_EQ(q[6].left, 39 + m_ax);
 }
+
+// Caret positions and hit tests on "ab" (a: 0..5, b: 6..13) and "a\nab" (lines 10 high, gap 1).
+TEST_F(TextLayoutTest, CaretsAndHitTestsMatchTheAdvancesInEveryCoordinateKind) {
+  // Interface factors 2 and 4, so that every conversion shows.
+  m_render->Set2DOrthoInfo(32.0f, 12.0f);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_FLOAT_EQ(Fonts().GetKW(), 2.0f);
+  ASSERT_FLOAT_EQ(Fonts().GetKH(), 4.0f);
+  const float kw = Fonts().GetKW(), kh = Fonts().GetKH();
+  struct SX {
+    const wchar_t* text;
+    int index;
+    float width;
+    DWORD flags;
+    float caret;  // raster units
+  } xs[] = {{L"ab", 0, 100, 0, 5},      {L"ab", 1, 100, 0, 13},     {L"ab", 5, 100, 0, 13},
+            {L"ab", -1, 100, 0, 0},     {L"ab", 0, 100, 2, 92},     {L"ab", 0, 100, 1, 48.5f},
+            {L"a\nab", 2, 100, 0, 5},   {L"a\nab", 3, 100, 0, 13}};
+  for (const SX& c : xs) {
+    SCOPED_TRACE(moru_test::Narrow(c.text) + " index " + std::to_string(c.index));
+    EXPECT_FLOAT_EQ(m_font.GetXChar(0, 0, 0, c.text, c.index, c.width, c.flags), c.caret);
+    EXPECT_FLOAT_EQ(m_font.GetXChar(0, 0, 1, c.text, c.index, c.width, c.flags), c.caret / kw);
+    EXPECT_FLOAT_EQ(m_font.GetXChar(0, 1, 2, c.text, c.index, c.width / kw, c.flags), c.caret / kw);
+    EXPECT_FLOAT_EQ(m_font.GetXChar(1, 0, 0, c.text, c.index, c.width, c.flags), c.caret * kw);
+  }
+  EXPECT_FLOAT_EQ(m_font.GetXChar(0, 0, 1, L"", 0, 100, 1), 50.0f) << "an empty text is not converted";
+
+  struct SHit {
+    float x;
+    DWORD flags;
+    int index;
+  } hits[] = {{0, 0, -1}, {2, 0, -1}, {3, 0, 0}, {7, 0, 0}, {10, 0, 1}, {50, 0, 2}, {80, 2, -1}, {90, 2, 0}};
+  for (const SHit& h : hits) {
+    EXPECT_EQ(m_font.GetIndexChar(0, 0, L"ab", h.x, 100, h.flags), h.index) << h.x << " flags " << h.flags;
+    EXPECT_EQ(m_font.GetIndexChar(0, 1, L"ab", h.x / kw, 100 / kw, h.flags), h.index) << h.x;
+  }
+  EXPECT_EQ(m_font.GetIndexChar(0, 0, L"", 5, 100, 0), -1);
+
+  struct SY {
+    int line;
+    DWORD flags;
+    float y;
+  } ys[] = {{0, 0, 10}, {1, 0, 21}, {5, 0, 21}, {-1, 0, 0}, {0, 8, 89}, {-1, 8, 79}, {-1, 4, 39.5f}};
+  for (const SY& c : ys) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " flags " + std::to_string(c.flags));
+    EXPECT_FLOAT_EQ(m_font.GetYLine(0, 0, 0, L"a\nab", c.line, 100, c.flags), c.y);
+    EXPECT_FLOAT_EQ(m_font.GetYLine(0, 0, 1, L"a\nab", c.line, 100, c.flags), c.y / kh);
+    EXPECT_FLOAT_EQ(m_font.GetYLine(0, 1, 2, L"a\nab", c.line, 100 / kh, c.flags), -(c.y / kh));
+    EXPECT_FLOAT_EQ(m_font.GetYLine(1, 0, 1, L"a\nab", c.line, 100, c.flags), -c.y);
+  }
+  struct SLine {
+    float y;
+    int line;
+  } lines[] = {{-1, -1}, {5, 0}, {15, 1}, {50, 1}};
+  for (const SLine& c : lines) {
+    EXPECT_EQ(m_font.GetIndexLine(0, 0, L"a\nab", c.y, 100, 0), c.line) << c.y;
+    EXPECT_EQ(m_font.GetIndexLine(0, 1, L"a\nab", c.y / kh, 100 / kh, 0), c.line) << c.y;
+  }
+  // Whole lines only, line breaks counted: 2 + 3 characters fit 25 (lines end at 10, 21, 32).
+  EXPECT_EQ(m_font.TestTextHeight(0, 0, L"a\nab\nb", 25), 5);
+  EXPECT_EQ(m_font.TestTextHeight(0, 0, L"a\nab\nb", 9), 0);
+  EXPECT_EQ(m_font.TestTextHeight(0, 0, L"a\nab\nb", 40), 6);
+  EXPECT_EQ(m_font.TestTextHeight(0, 1, L"a\nab\nb", 25 / kh), 5);
+  EXPECT_FLOAT_EQ(m_font.GetHeightFirstChar(0, 0), 10.0f);
+  EXPECT_FLOAT_EQ(m_font.GetHeightFirstChar(0, 1), 10.0f / kh);
+  EXPECT_FLOAT_EQ(m_font.GetIntervalXFirstChar(0, 0), 1.0f);
+  EXPECT_FLOAT_EQ(m_font.GetIntervalYFirstChar(0, 0), 1.0f);
+  EXPECT_FLOAT_EQ(m_font.GetIntervalX(0, 0, L'a', L'\n'), 1.0f);
+  EXPECT_FLOAT_EQ(m_font.GetIntervalY(0, 0, L'\n'), 0.0f);
+}
