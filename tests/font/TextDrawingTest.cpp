@@ -4,6 +4,7 @@
 // (build/test-out/text_sample.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,14 +175,19 @@ TEST_F(TextDrawingTest, APictureOfAParagraphAShadowedLineAndAHebrewLine) {
   m_render->SetColorClear(0xFF203040u);
   ASSERT_EQ(m_render->Clear(), 1);
   ASSERT_EQ(m_render->BeginRender(), 1);
-  const Rect box(10, 10, 410, 90);
-  EXPECT_EQ(m_render->RenderText(m_font, 0, 0, box,
-                                 L"Lanterns drift over the quiet harbour,\nwhere cards are laid in patient rows\n"
-                                 L"\u0422\u0438\u0445\u0430\u044F \u0433\u0430\u0432\u0430\u043D\u044C \u2014 "
-                                 L"\u0444\u043E\u043D\u0430\u0440\u0438 \u0433\u043E\u0440\u044F\u0442.",
-                                 1, 0xFFFFFFFFu, 1),
-            0)
-      << Log();
+  // The paragraph is wrapped into its box by the line breaker, then drawn centred in it.
+  const Rect box(10, 10, 300, 95);
+  const std::wstring wrapped = m_font.InsertPerenos(
+      0, 0,
+      L"Lanterns drift over the quiet harbour, where cards are laid in patient rows. "
+      L"\u0422\u0438\u0445\u0430\u044F \u0433\u0430\u0432\u0430\u043D\u044C \u2014 "
+      L"\u0444\u043E\u043D\u0430\u0440\u0438 \u0433\u043E\u0440\u044F\u0442.",
+      box.width, 1, nullptr, 0, 0.0f, 1.0f);
+  EXPECT_GE(std::count(wrapped.begin(), wrapped.end(), L'\n'), 2) << moru_test::Narrow(wrapped);
+  float w = 0, h = 0;
+  m_font.GetTextLength(0, 0, wrapped.c_str(), w, h);
+  EXPECT_LE(w, box.width);
+  EXPECT_EQ(m_render->RenderText(m_font, 0, 0, box, wrapped.c_str(), 1, 0xFFFFFFFFu, 1), 0) << Log();
   CFont shadowed(m_font);
   EXPECT_EQ(m_render->RenderText(shadowed, 0, 0, 12.0f, 110.0f, L"A shadowed line: 12 + 30 = 42", 0xFFFFE070u, 1,
                                  0xFF000000u),
