@@ -176,6 +176,10 @@ class CBaseFontManager {
     int setIndex = 0;
   };
   SGlyphStep StepOf(const SFontInfo& font, uint16_t index) const;
+  // The pen step of a glyph at its scale, rounded (0 outside the table).
+  static float StepAdvance(const SGlyphStep& step) {
+    return RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+  }
   // Splits the first `count` characters (all when count < 1) into lines by the line rules into
   // m_metrics; per line at most `lineLimit` glyphs, further ones logged and dropped when
   // `logDropped`; at most `maxLines` lines. `report` logs missing characters.

@@ -203,7 +203,7 @@ void CBaseFontManager::MeasureLines(SFontInfo& font, const wchar_t* text, int co
       bestGap = g;
     }
     line.height = std::max(line.height, h);
-    line.width += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    line.width += StepAdvance(step);
     if (fillTable) m_lines[m_metrics.size()].codes[line.glyphs] = c;
     ++line.glyphs;
   }
@@ -536,7 +536,7 @@ int CBaseFontManager::TestTextWidth(CFont& handle, int mode, int kind, const wch
     const SGlyphStep step = StepOf(*font, index);
     if (glyphs > 0) sum += std::max(previousX, step.intervalX);
     previousX = step.intervalX;
-    sum += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    sum += StepAdvance(step);
     ++glyphs;
     if (sum > limit) break;
   }
@@ -634,7 +634,7 @@ float CBaseFontManager::GetXChar(CFont& handle, int mode, int widthKind, int res
       const SGlyphStep step = StepOf(*font, glyph);
       if (glyphs > 0) lineWidth += std::max(previousX, step.intervalX);
       previousX = step.intervalX;
-      lineWidth += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+      lineWidth += StepAdvance(step);
       ++glyphs;
       if (i == index) {
         caret = lineWidth;
@@ -672,7 +672,7 @@ int CBaseFontManager::GetIndexChar(CFont& handle, int mode, int kind, const wcha
     const SGlyphStep step = StepOf(*font, glyph);
     if (i > 0) lineWidth += std::max(previousX, step.intervalX);
     previousX = step.intervalX;
-    lineWidth += RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    lineWidth += StepAdvance(step);
   }
   float start = 0.0f;
   if (flags & 2) {
@@ -690,7 +690,7 @@ int CBaseFontManager::GetIndexChar(CFont& handle, int mode, int kind, const wcha
     const SGlyphStep step = StepOf(*font, glyph);
     const float gap = i > 0 ? std::max(previousX, step.intervalX) : 0.0f;
     previousX = step.intervalX;
-    const float extent = gap + RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
+    const float extent = gap + StepAdvance(step);
     if (x < pos + extent * 0.5f) return i - 1;
     if (x < pos + extent) return i;
     pos += extent;

@@ -19,6 +19,17 @@ const wchar_t* const kNoFontManager = L"Null memory font manager";
 zelmath::Rect2<float> PointBox(float x, float y) { return zelmath::Rect2<float>(x, y, x + 1000.0f, y + 800.0f); }
 }  // namespace
 
+// The world matrix with its translation moved by (dx, dy, dz).
+static zelmath::Mat4<float> Moved(const zelmath::Mat4<float>& m, float dx, float dy, float dz) {
+  zelmath::Mat4<float> out = m;
+  zelmath::Vec3<float> t = m.GetTranslation();
+  t.x += dx;
+  t.y += dy;
+  t.z += dz;
+  out.SetTranslation(t);
+  return out;
+}
+
 // Draws the ranges of the handle with the glyph textures (effect false) or the effect textures;
 // with quad >= 0 only that quad. 0, or E_FAIL after logging `bindError`.
 static HRESULT DrawFontRanges(CBaseRenderSystem& render, CBaseTextureManager* textures, CFont& font,
@@ -63,17 +74,10 @@ HRESULT CBaseRenderSystem::RenderTextPr(CFont& font, int mode, int kind, const z
     return ZEL_LOG_ERROR("", kSource, L"Bind vertex declaration font"), E_FAIL;
 
   if (effectType == 1) {
-    Mat4 world, shifted;
+    Mat4 world;
     GetTransform(ZEL_TS_WORLD, &world);
-    shifted = world;
-    Vec3 t = world.GetTranslation();
-    t.x += 1.0f;
-    if (mode == 0) {
-      t.y += 1.0f;
-    } else {
-      t.z -= 1.0f;
-    }
-    shifted.SetTranslation(t);
+    // One pixel right and down on the screen; in the world one unit right and below.
+    const Mat4 shifted = mode == 0 ? Moved(world, 1.0f, 1.0f, 0.0f) : Moved(world, 1.0f, 0.0f, -1.0f);
     SetTransform(ZEL_TS_WORLD, &shifted);
     if (FAILED(BindRenderSettings(font.GetShadowRenderSettingsID(), 0, 0, 1, false))) {
       SetTransform(ZEL_TS_WORLD, &world);
@@ -96,10 +100,7 @@ HRESULT CBaseRenderSystem::RenderTextPr(CFont& font, int mode, int kind, const z
   const bool lift = mode == 1 && (effectType == 1 || effectType == 2);
   if (lift) {
     GetTransform(ZEL_TS_WORLD, &saved);
-    Mat4 lifted = saved;
-    Vec3 t = saved.GetTranslation();
-    t.y += depth;
-    lifted.SetTranslation(t);
+    const Mat4 lifted = Moved(saved, 0.0f, depth, 0.0f);
     SetTransform(ZEL_TS_WORLD, &lifted);
   }
   SColorMaterial material = font.GetColorMaterial();
@@ -138,16 +139,7 @@ HRESULT CBaseRenderSystem::RenderSymbolPr(int index, CFont& font, int mode, int 
   if (effectType == 1) {
     Mat4 world;
     GetTransform(ZEL_TS_WORLD, &world);
-    Mat4 shifted = world;
-    Vec3 t = world.GetTranslation();
-    t.x += 1.0f;
-    if (mode == 0) {
-      t.y += 1.0f;
-    } else {
-      t.y -= 1.0f;
-      t.z -= 1.0f;
-    }
-    shifted.SetTranslation(t);
+    const Mat4 shifted = mode == 0 ? Moved(world, 1.0f, 1.0f, 0.0f) : Moved(world, 1.0f, -1.0f, -1.0f);
     SetTransform(ZEL_TS_WORLD, &shifted);
     SColorMaterial material = font.GetEffectColorMaterial();
     SetMaterial(&material);

@@ -208,3 +208,33 @@ TEST_F(TextDrawingTest, APictureOfAParagraphAShadowedLineAndAHebrewLine) {
     for (int x = 0; x < m_width; ++x) lit += Ink(Pixel(pixels, x, y));
   EXPECT_GT(lit, 500);
 }
+
+TEST_F(TextDrawingTest, OneSymbolDrawsOnlyItsQuadAndRefusesAnIndexWithoutOne) {
+  MORU_REQUIRE_GL(160, 80);
+  Prepare();
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->RenderSymbol(2, m_font, 0, 0, 20.0f, 30.0f, L"HILAB", 0xFFFFFFFFu, 0, 0), 0) << Log();
+  float* v = nullptr;
+  ASSERT_TRUE(m_font.GetVertexBuffer().Lock(0, 5 * 120, reinterpret_cast<void**>(&v), 0));
+  const float left = v[2 * 30 + 5], right = v[2 * 30 + 10];
+  m_font.GetVertexBuffer().Unlock();
+  const std::vector<uint8_t> pixels = ReadBack();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < m_height; ++y)
+    for (int x = 0; x < m_width; ++x) {
+      const bool ink = Ink(Pixel(pixels, x, y));
+      if (x >= int(left) - 1 && x <= int(right) + 1) inside += ink;
+      else outside += ink;
+    }
+  EXPECT_GT(inside, 4) << "the third glyph";
+  EXPECT_EQ(outside, 0) << "no other glyph";
+  if (HasFailure()) SavePicture("text_symbol", pixels);
+  // Five characters: index 5 is outside the text. "a\n\nb" has four characters but two
+  // quads: index 2 has no quad to draw.
+  EXPECT_EQ(m_render->RenderSymbol(5, m_font, 0, 0, 20.0f, 30.0f, L"HILAB", 0xFFFFFFFFu, 0, 0), E_FAIL);
+  EXPECT_EQ(m_render->RenderSymbol(2, m_font, 0, 0, 20.0f, 30.0f, L"a\n\nb", 0xFFFFFFFFu, 0, 0), E_FAIL);
+  EXPECT_EQ(m_render->RenderSymbol(1, m_font, 0, 0, 20.0f, 30.0f, L"a\n\nb", 0xFFFFFFFFu, 0, 0), 0);
+  EXPECT_EQ(m_render->EndRender(), 1);
+}
