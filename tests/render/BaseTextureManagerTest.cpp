@@ -415,3 +415,35 @@ TEST_F(TextureManagerTest, WithManagedFilesOffTwoNamesOfOneFileShareARecord) {
   EXPECT_EQ(LogCount("CreateTextureFromFile. No find file nowhere.tga"), 1);
   EXPECT_EQ(m_textures->GetActiveIDs().size(), 1u);
 }
+
+TEST_F(TextureManagerTest, ALanguageChangeReloadsTexturesFoundInLanguageFolders) {
+  ASSERT_TRUE(moru_test::MakeDirs(*m_files / "Game/Data/Loc/En/Textures"));
+  ASSERT_TRUE(moru_test::MakeDirs(*m_files / "Game/Data/Loc/De/Textures"));
+  Tga("Game/Data/Loc/En/Textures/Flag.tga", 4, 4);
+  Tga("Game/Data/Loc/De/Textures/Flag.tga", 8, 2);
+  zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+  fs->SetRootAppPath(moru_test::Wide(*m_files / "Game").c_str());
+  fs->SetRootDataPath(L"Data");
+  fs->InsertResourcesPath(L"Textures", zelfile::RESOURCE_TEXTURE);
+  fs->InsertLocalisationFile(L"Loc", L"Textures", L"flag.tga", zelfile::RESOURCE_TEXTURE);
+  fs->AddRootLocalisationPath(L"loc");
+  fs->SetTempLanguage(L"en");
+
+  CTexture flag;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(L"Flag.tga", flag, 0x10000, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  EXPECT_TRUE(Record(flag).Flags & 0x20);
+  EXPECT_EQ(Record(flag).Width, 4);
+
+  fs->SetTempLanguage(L"de");
+  // The file system's cache of recent finds does not follow a language change; four other
+  // finds push the old one out.
+  ASSERT_TRUE(moru_test::MakeDirs(*m_files / "Game/Data/Textures"));
+  for (const char* other : {"a.tga", "b.tga", "c.tga", "d.tga"}) {
+    Tga(std::string("Game/Data/Textures/") + other, 1, 1);
+    ASSERT_TRUE(fs->FileExist(moru_test::Wide(other).c_str(), false, zelfile::RESOURCE_TEXTURE, true));
+  }
+  m_textures->ReLoadTexturesLanguage();
+  EXPECT_EQ(Record(flag).Width, 8);
+  EXPECT_EQ(Record(flag).RealHeight, 2);
+  EXPECT_NE(Record(flag).FullPath.find(L"/de/"), std::wstring::npos) << moru_test::Narrow(Record(flag).FullPath);
+}
