@@ -342,9 +342,15 @@ TEST_F(TextureManagerTest, AFailedLoadBindsTheWhiteTextureWhenAHigherStageIsActi
   ASSERT_EQ(m_textures->BindTexture(0, broken), S_OK);
   EXPECT_TRUE(broken.GetFlags() & 0x400);
   EXPECT_TRUE(m_textures->IsStageWhite(0));
+  zelcore::SPreDrawInfo info;
+  // As the only stage it lies above the highest active stage, so no texture is set on it.
+  zeld3d9::ClearRecordedCalls(m_render->GetDevice());
+  m_textures->PreDraw(info, false);
+  EXPECT_EQ(*zeld3d9::RecordedCalls(m_render->GetDevice()), std::vector<std::string>{"SetTexture(0, null)"});
+
+  ASSERT_EQ(m_textures->BindTexture(0, broken), S_OK);
   ASSERT_EQ(m_textures->BindTexture(1, other), S_OK);
   zeld3d9::ClearRecordedCalls(m_render->GetDevice());
-  zelcore::SPreDrawInfo info;
   m_textures->PreDraw(info, false);
   const std::vector<std::string>& calls = *zeld3d9::RecordedCalls(m_render->GetDevice());
   int whiteBinds = 0;
@@ -446,4 +452,20 @@ TEST_F(TextureManagerTest, ALanguageChangeReloadsTexturesFoundInLanguageFolders)
   EXPECT_EQ(Record(flag).Width, 8);
   EXPECT_EQ(Record(flag).RealHeight, 2);
   EXPECT_NE(Record(flag).FullPath.find(L"/de/"), std::wstring::npos) << moru_test::Narrow(Record(flag).FullPath);
+}
+
+TEST_F(TextureManagerTest, WithoutASaveFileAPrivateTextureIsLostAndSaysSo) {
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(moru_test::Wide(*m_files / "no/such/folder").c_str());
+  CTexture t;
+  const std::vector<uint8_t> pixels = Pattern(2, 2, 3);
+  ASSERT_EQ(m_textures->CreateTexture(t, 2, 2, zelcore::IMAGE_FORMAT_A8R8G8B8, pixels.data(),
+                                      zelcore::D3D_USAGE_DEFAULT, false, false),
+            S_OK);
+  EXPECT_EQ(m_textures->PreReInit(), E_FAIL);
+  EXPECT_EQ(LogCount("CTextureManagerWinPC::PreReInit. Create save file."), 1);
+  EXPECT_EQ(Record(t).Texture, nullptr);
+  EXPECT_EQ(m_textures->ReInit(), E_FAIL);
+  EXPECT_EQ(LogCount("CTextureManagerWinPC::ReInit. Failed load texture."), 1);
+  void* bits = nullptr;
+  EXPECT_EQ(t.Lock(&bits, 0), 0) << "nothing left to lock";
 }
