@@ -171,6 +171,12 @@ TEST_F(TextureManagerTest, PolicyOneKeepsTheRecordAsACacheUntilFreeNullMemory) {
   ASSERT_EQ(m_textures->FreeNullMemory(), S_OK);
   EXPECT_TRUE(m_textures->GetActiveIDs().empty());
   EXPECT_EQ(m_textures->FindTextureName(file.c_str(), false), -1);
+
+  // A release that asks for it frees at once.
+  CTexture forced;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(file.c_str(), forced, 0x10000, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  ASSERT_EQ(forced.Release(1), S_OK);
+  EXPECT_TRUE(m_textures->GetActiveIDs().empty());
 }
 
 TEST_F(TextureManagerTest, AnIdleTextureIsDroppedAfterTheIdleTimeAndReloadsOnTheNextBind) {
