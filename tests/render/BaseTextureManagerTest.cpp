@@ -222,6 +222,12 @@ TEST_F(TextureManagerTest, PrivateTexturesSurviveADeviceRecreationByteForByte) {
                                       zelcore::D3D_USAGE_SYSTEM_COPY, false, false),
             S_OK);
   ASSERT_EQ(LockedBytes(a), plain);
+  CTexture fromFile;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(Tga("file.tga", 2, 2, 77).c_str(), fromFile, 0x10000,
+                                              zelcore::D3D_USAGE_DEFAULT),
+            S_OK);
+  const std::vector<uint8_t> fileBytes = LockedBytes(fromFile);
+  const uint32_t memory = zelcore::CBaseTextureManager::GetUseTextureMemory();
 
   IDirect3DDevice9* before = m_render->GetDevice();
   zelcore::SDevInitParams params;
@@ -237,6 +243,8 @@ TEST_F(TextureManagerTest, PrivateTexturesSurviveADeviceRecreationByteForByte) {
   EXPECT_FALSE(moru_test::FileExists(*m_files / "tmanager.ds")) << "the file is gone after ReInit";
   EXPECT_EQ(LockedBytes(a), plain);
   EXPECT_EQ(LockedBytes(b), copied);
+  EXPECT_EQ(LockedBytes(fromFile), fileBytes) << "a texture with a file is loaded from it again";
+  EXPECT_EQ(zelcore::CBaseTextureManager::GetUseTextureMemory(), memory);
   auto* device = dynamic_cast<zelcore::CTextureWinPC*>(Record(a).Texture);
   ASSERT_NE(device, nullptr);
   EXPECT_NE(device->m_texture, nullptr);
