@@ -2,9 +2,11 @@
 // the global switches with their stacks.
 #include "render/BaseRenderSettingsManager.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "core/DebugLog.h"
+#include "render/BaseRenderSettings.h"
 
 namespace zelcore {
 
@@ -23,12 +25,18 @@ bool CBaseRenderSettingsManager::IsValidRenderSettingsID(int id, const wchar_t* 
   return false;
 }
 
+CBaseRenderSettings* CBaseRenderSettingsManager::FindSet(int id) const {
+  return id >= 0 && size_t(id) < m_sets.size() ? m_sets[size_t(id)] : nullptr;
+}
+
 void CBaseRenderSettingsManager::ClearMap() {
   for (CBaseRenderSettings*& set : m_sets) {
     if (set) DeletePlatformRenderSettings(&set);
   }
   m_sets.clear();
   m_ids.clear();
+  // The bound ID named a set that is gone; a platform ClearTempInfo may keep the binding.
+  m_boundID = -1;
   ClearTempInfo();
 }
 
@@ -46,14 +54,10 @@ bool CBaseRenderSettingsManager::IsExistRenderSettings(const wchar_t* name) {
 }
 
 HRESULT CBaseRenderSettingsManager::GetNameRenderSettings(int id, wchar_t* out) {
-  if (!out || !IsValidRenderSettingsID(id, L"GetNameRenderSetting")) return E_FAIL;
-  for (const auto& entry : m_ids) {
-    if (entry.second == id) {
-      std::wcscpy(out, entry.first.c_str());
-      return 0;
-    }
-  }
-  out[0] = 0;
+  if (!IsValidRenderSettingsID(id, L"GetNameRenderSetting") || !out) return E_FAIL;
+  // The set's own name: a later set of a repeated name is not in the name map.
+  const std::wstring& name = m_sets[size_t(id)]->GetName();
+  std::wmemcpy(out, name.c_str(), name.size() + 1);
   return 0;
 }
 
@@ -124,7 +128,8 @@ void CBaseRenderSettingsManager::SetEnableVertexBlend(int enable) {
 }
 
 void CBaseRenderSettingsManager::SetVertexBlendFactor(float factor) {
-  m_vertexBlendFactor = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
+  // NaN is outside 0 to 1 as well.
+  m_vertexBlendFactor = std::isnan(factor) || factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
 }
 
 HRESULT CBaseRenderSettingsManager::Release() {

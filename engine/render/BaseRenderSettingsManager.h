@@ -1,7 +1,8 @@
 // zelcore::CBaseRenderSettingsManager: named sets of render, sampler and texture-stage states,
 // their dense IDs, the bound set with its three per-draw modifiers, and the global depth,
 // culling, blending and alpha-test switches with their push/pop stacks. The platform class
-// reads the sets from XML and sends them to the device before each draw.
+// reads the sets from XML and sends them to the device before each draw. IDs are indices in
+// load order; a name that two sets share finds the first of them. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,10 @@ class CBaseRenderSettingsManager {
   virtual bool IsValidRenderSettingsID(int id, const wchar_t* caller);
   // Deletes the set in *slot and empties the slot.
   virtual void DeletePlatformRenderSettings(CBaseRenderSettings** slot) = 0;
+  // Deletes every set, empties the name map and the binding, then ClearTempInfo.
   virtual void ClearMap();
+  // The set of an ID, or null; never logs.
+  CBaseRenderSettings* FindSet(int id) const;
 
  public:
   virtual HRESULT ReInit() { return 0; }
@@ -40,8 +44,11 @@ class CBaseRenderSettingsManager {
   // -1 and a warning for an unknown name.
   virtual int GetRenderSettingsID(const wchar_t* name);
   virtual bool IsExistRenderSettings(const wchar_t* name);
-  // Copies the name with its terminating zero into `out`; E_FAIL for an invalid ID.
+  // Copies the name with its terminating zero into `out`, which must hold it (names are not
+  // cut); E_FAIL for an invalid ID or a null buffer.
   virtual HRESULT GetNameRenderSettings(int id, wchar_t* out);
+  // Makes the set current for the next draws with the three per-draw modifiers; force sends it
+  // again in full. E_FAIL (and the binding unchanged) for an invalid ID.
   virtual HRESULT BindRenderSettings(int id, DWORD typeSmooth, int alpha, int clamp, bool force);
   virtual void SetAlphaMaterial(int alpha);
   virtual void SetGlobalZEnable(int value, bool push);
@@ -62,16 +69,20 @@ class CBaseRenderSettingsManager {
     (void)stage;
     (void)enable;
   }
+  // Pending until the next draw that has a set bound; a bind discards it.
   virtual void SetTextureCoordIndex(unsigned slot, unsigned index);
   virtual void SetEnableVertexBlend(int enable);
   virtual int GetEnableVertexBlend() { return m_vertexBlend; }
+  // Kept within 0 to 1.
   virtual void SetVertexBlendFactor(float factor);
   virtual float GetVertexBlendFactor() { return m_vertexBlendFactor; }
   virtual int PreReset() { return 1; }
   virtual int Reset() { return 1; }
   virtual HRESULT Release();
   virtual void PreDraw(SPreDrawInfo& info, bool force) = 0;
+  // Forgets the binding, modifiers, vertex-blend values, stacks and the frame's count.
   virtual void ClearTempInfo();
+  // Draws this frame that sent their set in full.
   virtual int GetCountBindRenderSettingsForFrame() { return m_bindsThisFrame; }
   virtual void ClearCountBindRenderSettingsForFrame() { m_bindsThisFrame = 0; }
 

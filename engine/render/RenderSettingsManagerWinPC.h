@@ -1,31 +1,83 @@
-// zelcore::CRenderSettingsManagerWinPC: the render-settings manager over the Direct3D 9
-// device: reads the settings file and sends the bound set's states through a state cache
-// before each draw. This first form keeps no sets of its own yet: loading reports that it is
-// not available, and PreDraw sends nothing.
+// zelcore::CRenderSettingsManagerWinPC: the render-settings manager over the Direct3D 9 device.
+// It reads the settings file (root "Render", a "MATERIAL_DEFAULT" set every "Material" starts
+// from, "Material" sets by name) and, just before each draw, sends the bound set's states,
+// adjusted by the global switches and the per-draw modifiers, to the device stages the bound
+// textures occupy. A device cache (one depth, rasterizer and blend record, and eight sampler
+// and texture-stage records) lets a state through only when it differs from what was sent last.
+// Limits: the per-stage sends refuse a stage whose stage + count reaches 8, so device stage 7 is
+// never set; a BlendOp that no file names goes to the device as D3DBLENDOP_ADD.
 #pragma once
 
 #include "render/BaseRenderSettingsManager.h"
+#include "render/RenderSettingsWinPC.h"
+
+class IDirect3DDevice9;
+
+namespace zelxml {
+class TiXmlElement;
+}
 
 namespace zelcore {
 
 class CRenderSettingsManagerWinPC : public CBaseRenderSettingsManager {
  public:
+  static constexpr int kDeviceStages = 8;
+
   CRenderSettingsManagerWinPC();
   ~CRenderSettingsManagerWinPC() override;
 
+ protected:
+  void DeletePlatformRenderSettings(CBaseRenderSettings** slot) override;
+
+ public:
+  // ClearTempInfo and the upscaled flag again; 0.
   HRESULT ReInit() override;
+  // Appends the file's sets (after ClearMap with clear). E_FAIL, logged, when the file cannot be
+  // read or has no "Render" root; the sets loaded before stay.
   HRESULT LoadSettingsFromXml(const wchar_t* file, bool clear) override;
+  // Depth writing changed behind the bound set's back; the next bind of the set restores it.
   void SetZWriteEnable(int enable) override;
+  // ClearTempInfo and the upscaled flag again; 1.
   int Reset() override;
   HRESULT Release() override;
   void PreDraw(SPreDrawInfo& info, bool force) override;
+  // Only forgets what the device holds (every cache record invalid); the binding stays.
   void ClearTempInfo() override;
 
+  // The set of an ID as loaded, or null; never logs. Owned by the manager.
+  const CRenderSettingsWinPC* GetRenderSettings(int id) const;
+  // 1 when the display mode exceeds the 2D design size both ways.
+  int GetUpscaled() const { return m_upscaled; }
+
  protected:
-  void DeletePlatformRenderSettings(CBaseRenderSettings** slot) override;
+  // Fills `target` from a set element: with `defaults`, a "Material" inheriting its records and
+  // stage entries (0 when it has no Name), without, the default set itself. 1 on success.
+  virtual int LoadRS(zelxml::TiXmlElement* element, CRenderSettingsWinPC* target,
+                     CRenderSettingsWinPC* defaults);
+  // Send a record through the device cache; without a device nothing is sent or cached.
+  virtual void SetTempDepthState(SDepthRSInfoWinPC& info);
+  virtual void SetTempRasterizerState(SRasterizerRSInfoWinPC& info);
+  virtual void SetTempBlendState(SBlendRSInfoWinPC& info);
+  // The same for one device stage; nothing at all when stage + count >= 8.
+  virtual void SetTempSamplerState(SSamplerRSInfoWinPC& info, DWORD stage, int count);
+  virtual void SetTempTextureState(STextureRSInfoWinPC& info, DWORD stage, int count);
+
   // 1 when the display mode is larger than the 2D design size both ways.
   void ComputeUpscaled();
 
+ private:
+  static IDirect3DDevice9* Device();
+  // The bound set's blend record with the alpha modifier and the global switches applied.
+  SBlendRSInfoWinPC AdjustedBlend(const CRenderSettingsWinPC& set) const;
+  void SendSamplers(const CRenderSettingsWinPC& set, const SPreDrawInfo& info, int highest);
+  void SendTextureStages(const CRenderSettingsWinPC& set, const SPreDrawInfo& info, int highest);
+  void SendCoordOverrides(const SPreDrawInfo& info);
+
+  SDepthRSInfoWinPC m_cacheDepth;
+  SRasterizerRSInfoWinPC m_cacheRasterizer;
+  SBlendRSInfoWinPC m_cacheBlend;
+  SSamplerRSInfoWinPC m_cacheSamplers[kDeviceStages];
+  STextureRSInfoWinPC m_cacheTextures[kDeviceStages];
   int m_upscaled = 0;
 };
 

@@ -65,7 +65,7 @@ int CVertexBuffer::Lock(void** out, DWORD flags) {
   return Manager->LockBuffer(*this, out, 0);
 }
 
-int CVertexBuffer::SetData(unsigned long offset, void* data, unsigned long length) {
+int CVertexBuffer::SetData(DWORD offset, void* data, DWORD length) {
   if (!Manager) {
     ZEL_LOG_ERROR("", kSource, L"VertexBuffer. SetData buffer.");
     return 0;

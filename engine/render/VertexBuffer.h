@@ -19,13 +19,16 @@ class CVertexBuffer {
   CVertexBuffer& operator=(const CVertexBuffer& source);
   virtual ~CVertexBuffer();
 
-  // Releases this handle's reference, then takes an own copy of the source's contents.
+  // Releases this handle's reference, then takes an own copy of the source's contents (a
+  // handle cloned from itself keeps what it holds).
   HRESULT Clone(CVertexBuffer& source);
   HRESULT Release(int force);
-  // 1 and *out pointing at the bytes, or 0 (logged) for an unbound handle or a failed lock.
+  // 1 and *out pointing at the bytes, or 0 (logged) for an unbound handle or a failed lock. The
+  // device lock stays open until the frame boundary or the next draw of the heap; Unlock only
+  // balances the count.
   int Lock(unsigned offset, unsigned size, void** out, DWORD type);
   int Lock(void** out, DWORD flags);
-  int SetData(unsigned long offset, void* data, unsigned long length);
+  int SetData(DWORD offset, void* data, DWORD length);
   int Unlock();
 
   bool Empty() const { return HeapID == -1 || SubBufferID == -1; }

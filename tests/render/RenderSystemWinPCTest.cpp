@@ -147,9 +147,8 @@ TEST_F(RenderSystemGLTest, RenderRectInTheWorldLiesOnTheGroundPlane) {
   EXPECT_EQ(m_render->EndRender(), 1);
 }
 
-// Needs the render-settings manager's file loading: the skeleton manager refuses settings
-// files, so this stays off until that manager lands.
-TEST_F(RenderSystemGLTest, DISABLED_RenderRectWithTheRenderRectSettingsFromAFile) {
+// The same rectangle with "MT_RENDER_RECT" read from a render-settings file.
+TEST_F(RenderSystemGLTest, RenderRectWithTheRenderRectSettingsFromAFile) {
   MORU_REQUIRE_GL(1366, 900);
   moru_test::CScratchDir dir("render_rect_settings");
   ASSERT_TRUE(moru_test::WriteFile(dir / "settings.xml",

@@ -1,0 +1,145 @@
+// zelcore::CBaseMeshLoader: reads the engine's binary model files (.ZELM meshes, .ZELT
+// triangle lists, .ZELP point lists; the kind is the file's first word, not its extension)
+// into the mesh manager's records, and answers questions about the models a file holds.
+// A file is held whole in the file object's memory; models are found by stepping over record
+// sizes. Every offset and count comes from the file, so each is checked against the file's
+// size before it is used: a model whose record, table, arrays or triangle indices reach past
+// the file's end is refused with a log line naming the file and the check.
+// Not here yet: sub-mesh textures (the texture handle is not in the engine yet); a textured
+// sub-mesh gets its texture-coordinate buffer and render settings but no texture.
+// Main thread only; the mesh manager is its only user.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/AABBox3.h"
+#include "core/Mat4.h"
+#include "platform/os/WinTypes.h"
+
+namespace zelfile {
+class CFileWinPC;
+}
+
+namespace zelcore {
+
+struct SBaseMeshInfo;
+struct SMeshInfo;
+struct SMeshPointInfo;
+struct SMeshTriInfo;
+
+class CBaseMeshLoader {
+ public:
+  typedef zelmath::Mat4<float> Mat4;
+  typedef zelmath::AABBox3<float> AABBox3;
+
+  static const int32_t KIND_MESH = 4026;
+  static const int32_t KIND_TRIANGLES = 4027;
+  static const int32_t KIND_POINTS = 4028;
+
+  // The messages of one kind's loads (defined with the loader).
+  struct SLoadTexts;
+
+  CBaseMeshLoader();
+  virtual ~CBaseMeshLoader();
+  CBaseMeshLoader(const CBaseMeshLoader&) = delete;
+  CBaseMeshLoader& operator=(const CBaseMeshLoader&) = delete;
+
+  // Loads by model name (model != null) or by number into `record`. 0 or E_FAIL; a file of
+  // another kind returns 0 and leaves the record as it was.
+  virtual HRESULT LoadMesh(const wchar_t* file, SMeshInfo& record, const wchar_t* model,
+                           uint32_t flags, bool normalize);
+  virtual HRESULT LoadMesh(const wchar_t* file, SMeshInfo& record, int number, uint32_t flags,
+                           bool normalize);
+  virtual HRESULT LoadPoint(const wchar_t* file, SMeshPointInfo& record, const wchar_t* model,
+                            uint32_t flags, bool normalize);
+  virtual HRESULT LoadPoint(const wchar_t* file, SMeshPointInfo& record, int number,
+                            uint32_t flags, bool normalize);
+  virtual HRESULT LoadTriangle(const wchar_t* file, SMeshTriInfo& record, const wchar_t* model,
+                               uint32_t flags, bool normalize);
+  virtual HRESULT LoadTriangle(const wchar_t* file, SMeshTriInfo& record, int number,
+                               uint32_t flags, bool normalize);
+  // Read the vertex data of a record loaded earlier again. 0 or E_FAIL.
+  virtual HRESULT LoadVertexMesh(const wchar_t* file, SMeshInfo& record);
+  virtual HRESULT LoadTriangleMesh(const wchar_t* file, SMeshTriInfo& record);
+  virtual HRESULT LoadPointMesh(const wchar_t* file, SMeshPointInfo& record);
+
+  virtual uint32_t GetCountModel(const wchar_t* file);
+  // Fills the first min(names.size(), models) names; count = how many. 1, 0 for another
+  // kind, E_FAIL for an unreadable file.
+  virtual int GetListNameModel(const wchar_t* file, std::vector<std::wstring>& names,
+                               uint32_t& count);
+  // -1 when not found or another kind; E_FAIL for an unreadable file.
+  virtual int GetNumberModelFromName(const wchar_t* file, const wchar_t* model);
+  virtual bool IsFileModel(const wchar_t* file, const wchar_t* model);
+  // 1 when found (out filled), else 0.
+  virtual int GetMatrixTransform(Mat4& out, const wchar_t* file, int number);
+  virtual int GetMatrixTransform(Mat4& out, const wchar_t* file, const wchar_t* model);
+  virtual int GetAABBox(AABBox3& out, const wchar_t* file, int number);
+  virtual int GetAABBox(AABBox3& out, const wchar_t* file, const wchar_t* model);
+  virtual int GetTypeFind();
+  virtual void CloseOpenFiles();
+  // Forgets the file in use without closing it. 0.
+  virtual HRESULT Release();
+
+ protected:
+  // Record layout of one kind.
+  struct SKind {
+    int32_t Code;
+    const wchar_t* Tag;  // "Zelm", "Zelt", "Zelp" in messages
+    uint32_t Fixed;      // bytes of the record's fixed part
+    uint32_t TransformAt;
+    uint32_t BoxAt;
+  };
+  static const SKind& KindOf(int32_t code);
+
+  // The load of every kind: find the model by name (model != null) or number, read it with
+  // the kind's reader, name the file and the model in any failure.
+  HRESULT LoadModel(int32_t kind, const SLoadTexts& texts, const wchar_t* file, SBaseMeshInfo& record,
+                    const wchar_t* model, int number, uint32_t flags, bool normalize);
+  // Opens `file` (whole, in memory, model type mask) and takes its content. 0 or E_FAIL.
+  virtual HRESULT TestFile(const wchar_t* file, bool normalize);
+  // Position of model `number` (a negative number selects the first) or of the first model
+  // named `model`; -1 when not found or when a record on the way is damaged (logged).
+  // `found` gets the model's number.
+  int64_t GoToModel(const SKind& kind, int number);
+  int64_t GoToModel(const SKind& kind, const wchar_t* model, int& found);
+  int32_t ModelCount() const;
+  // The record a transform or box query names (model != null: by name), -1 when the file
+  // cannot be read, is of no model kind or lacks the model (logged with `query`'s name).
+  int64_t FindForQuery(const wchar_t* query, const wchar_t* file, const wchar_t* model, int number,
+                       const SKind*& kind);
+  // Whether the record at `at` has a size above 0 and lies, with its fixed part, in the file.
+  bool RecordSound(const SKind& kind, int64_t at);
+  std::wstring ModelName(int64_t at) const;
+
+  virtual HRESULT LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_t flags);
+  virtual HRESULT LoadVertexMeshFromZelm(SMeshInfo& record);
+  virtual HRESULT LoadMeshFromZelt(int64_t at, SMeshTriInfo& record, uint32_t flags);
+  virtual HRESULT LoadMeshFromZelp(int64_t at, SMeshPointInfo& record, uint32_t flags);
+  virtual HRESULT LoadTriFromZelt(SMeshTriInfo& record);
+  virtual HRESULT LoadPointFromZelp(SMeshPointInfo& record);
+
+  // Shared by the point and triangle readers: the data table at PosBeg, checked, then copied
+  // into the record (nothing is changed when a check fails). 0 or E_FAIL.
+  HRESULT ReadPointData(SMeshPointInfo& record, SMeshTriInfo* triangles, const wchar_t* who);
+  HRESULT RereadPoints(SMeshPointInfo& record, SMeshTriInfo* triangles, const wchar_t* who);
+
+  bool InFile(int64_t at, int64_t bytes) const {
+    return at >= 0 && bytes >= 0 && at <= static_cast<int64_t>(m_size) &&
+           bytes <= static_cast<int64_t>(m_size) - at;
+  }
+  int32_t I32(int64_t at) const;
+  float F32(int64_t at) const;
+  void ReadMat(int64_t at, Mat4& out) const;
+  void ReadBox(int64_t at, AABBox3& out) const;
+
+  int32_t m_kind;
+  const uint8_t* m_content;
+  uint32_t m_size;
+  zelfile::CFileWinPC* m_file;
+  std::wstring m_fileName;
+};
+
+}  // namespace zelcore
