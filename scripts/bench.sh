@@ -10,5 +10,10 @@ for b in "$build"/bench/bench_*; do
   name=$(basename "$b")
   if [ $# -gt 0 ] && [[ ! " $* " == *" ${name#bench_} "* ]]; then continue; fi
   echo "== $name"
-  "$b" --benchmark_min_time=0.2
+  # Some benchmarks draw: without a display they run under Xvfb.
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$b" --benchmark_min_time=0.2
+  else
+    "$b" --benchmark_min_time=0.2
+  fi
 done

@@ -171,6 +171,12 @@ TEST_F(TextureManagerTest, PolicyOneKeepsTheRecordAsACacheUntilFreeNullMemory) {
   ASSERT_EQ(m_textures->FreeNullMemory(), S_OK);
   EXPECT_TRUE(m_textures->GetActiveIDs().empty());
   EXPECT_EQ(m_textures->FindTextureName(file.c_str(), false), -1);
+
+  // A release that asks for it frees at once.
+  CTexture forced;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(file.c_str(), forced, 0x10000, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  ASSERT_EQ(forced.Release(1), S_OK);
+  EXPECT_TRUE(m_textures->GetActiveIDs().empty());
 }
 
 TEST_F(TextureManagerTest, AnIdleTextureIsDroppedAfterTheIdleTimeAndReloadsOnTheNextBind) {
@@ -216,6 +222,12 @@ TEST_F(TextureManagerTest, PrivateTexturesSurviveADeviceRecreationByteForByte) {
                                       zelcore::D3D_USAGE_SYSTEM_COPY, false, false),
             S_OK);
   ASSERT_EQ(LockedBytes(a), plain);
+  CTexture fromFile;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(Tga("file.tga", 2, 2, 77).c_str(), fromFile, 0x10000,
+                                              zelcore::D3D_USAGE_DEFAULT),
+            S_OK);
+  const std::vector<uint8_t> fileBytes = LockedBytes(fromFile);
+  const uint32_t memory = zelcore::CBaseTextureManager::GetUseTextureMemory();
 
   IDirect3DDevice9* before = m_render->GetDevice();
   zelcore::SDevInitParams params;
@@ -231,6 +243,8 @@ TEST_F(TextureManagerTest, PrivateTexturesSurviveADeviceRecreationByteForByte) {
   EXPECT_FALSE(moru_test::FileExists(*m_files / "tmanager.ds")) << "the file is gone after ReInit";
   EXPECT_EQ(LockedBytes(a), plain);
   EXPECT_EQ(LockedBytes(b), copied);
+  EXPECT_EQ(LockedBytes(fromFile), fileBytes) << "a texture with a file is loaded from it again";
+  EXPECT_EQ(zelcore::CBaseTextureManager::GetUseTextureMemory(), memory);
   auto* device = dynamic_cast<zelcore::CTextureWinPC*>(Record(a).Texture);
   ASSERT_NE(device, nullptr);
   EXPECT_NE(device->m_texture, nullptr);
@@ -342,9 +356,15 @@ TEST_F(TextureManagerTest, AFailedLoadBindsTheWhiteTextureWhenAHigherStageIsActi
   ASSERT_EQ(m_textures->BindTexture(0, broken), S_OK);
   EXPECT_TRUE(broken.GetFlags() & 0x400);
   EXPECT_TRUE(m_textures->IsStageWhite(0));
+  zelcore::SPreDrawInfo info;
+  // As the only stage it lies above the highest active stage, so no texture is set on it.
+  zeld3d9::ClearRecordedCalls(m_render->GetDevice());
+  m_textures->PreDraw(info, false);
+  EXPECT_EQ(*zeld3d9::RecordedCalls(m_render->GetDevice()), std::vector<std::string>{"SetTexture(0, null)"});
+
+  ASSERT_EQ(m_textures->BindTexture(0, broken), S_OK);
   ASSERT_EQ(m_textures->BindTexture(1, other), S_OK);
   zeld3d9::ClearRecordedCalls(m_render->GetDevice());
-  zelcore::SPreDrawInfo info;
   m_textures->PreDraw(info, false);
   const std::vector<std::string>& calls = *zeld3d9::RecordedCalls(m_render->GetDevice());
   int whiteBinds = 0;
@@ -414,4 +434,52 @@ TEST_F(TextureManagerTest, WithManagedFilesOffTwoNamesOfOneFileShareARecord) {
   EXPECT_TRUE(missing.GetFlags() & 0x400);
   EXPECT_EQ(LogCount("CreateTextureFromFile. No find file nowhere.tga"), 1);
   EXPECT_EQ(m_textures->GetActiveIDs().size(), 1u);
+}
+
+TEST_F(TextureManagerTest, ALanguageChangeReloadsTexturesFoundInLanguageFolders) {
+  ASSERT_TRUE(moru_test::MakeDirs(*m_files / "Game/Data/Loc/En/Textures"));
+  ASSERT_TRUE(moru_test::MakeDirs(*m_files / "Game/Data/Loc/De/Textures"));
+  Tga("Game/Data/Loc/En/Textures/Flag.tga", 4, 4);
+  Tga("Game/Data/Loc/De/Textures/Flag.tga", 8, 2);
+  zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+  fs->SetRootAppPath(moru_test::Wide(*m_files / "Game").c_str());
+  fs->SetRootDataPath(L"Data");
+  fs->InsertResourcesPath(L"Textures", zelfile::RESOURCE_TEXTURE);
+  fs->InsertLocalisationFile(L"Loc", L"Textures", L"flag.tga", zelfile::RESOURCE_TEXTURE);
+  fs->AddRootLocalisationPath(L"loc");
+  fs->SetTempLanguage(L"en");
+
+  CTexture flag;
+  ASSERT_EQ(m_textures->CreateTextureFromFile(L"Flag.tga", flag, 0x10000, zelcore::D3D_USAGE_DEFAULT), S_OK);
+  EXPECT_TRUE(Record(flag).Flags & 0x20);
+  EXPECT_EQ(Record(flag).Width, 4);
+
+  fs->SetTempLanguage(L"de");
+  // The file system's cache of recent finds does not follow a language change; four other
+  // finds push the old one out.
+  ASSERT_TRUE(moru_test::MakeDirs(*m_files / "Game/Data/Textures"));
+  for (const char* other : {"a.tga", "b.tga", "c.tga", "d.tga"}) {
+    Tga(std::string("Game/Data/Textures/") + other, 1, 1);
+    ASSERT_TRUE(fs->FileExist(moru_test::Wide(other).c_str(), false, zelfile::RESOURCE_TEXTURE, true));
+  }
+  m_textures->ReLoadTexturesLanguage();
+  EXPECT_EQ(Record(flag).Width, 8);
+  EXPECT_EQ(Record(flag).RealHeight, 2);
+  EXPECT_NE(Record(flag).FullPath.find(L"/de/"), std::wstring::npos) << moru_test::Narrow(Record(flag).FullPath);
+}
+
+TEST_F(TextureManagerTest, WithoutASaveFileAPrivateTextureIsLostAndSaysSo) {
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(moru_test::Wide(*m_files / "no/such/folder").c_str());
+  CTexture t;
+  const std::vector<uint8_t> pixels = Pattern(2, 2, 3);
+  ASSERT_EQ(m_textures->CreateTexture(t, 2, 2, zelcore::IMAGE_FORMAT_A8R8G8B8, pixels.data(),
+                                      zelcore::D3D_USAGE_DEFAULT, false, false),
+            S_OK);
+  EXPECT_EQ(m_textures->PreReInit(), E_FAIL);
+  EXPECT_EQ(LogCount("CTextureManagerWinPC::PreReInit. Create save file."), 1);
+  EXPECT_EQ(Record(t).Texture, nullptr);
+  EXPECT_EQ(m_textures->ReInit(), E_FAIL);
+  EXPECT_EQ(LogCount("CTextureManagerWinPC::ReInit. Failed load texture."), 1);
+  void* bits = nullptr;
+  EXPECT_EQ(t.Lock(&bits, 0), 0) << "nothing left to lock";
 }
