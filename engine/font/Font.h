@@ -48,7 +48,11 @@ class CFont {
   void SetRenderSettingsID(int id) { m_renderSettingsID = id; }
   void SetEffectRenderSettingsID(int id) { m_effectRenderSettingsID = id; }
   void SetShadowRenderSettingsID(int id) { m_shadowRenderSettingsID = id; }
-  void SetEnableRTLWriting(int v) { m_enableRTL = v; }
+  // A change of direction changes the quads of the cached text: it forces a rebuild.
+  void SetEnableRTLWriting(int v) {
+    if (v != m_enableRTL) m_dirty = 1;
+    m_enableRTL = v;
+  }
   float GetScaleX() const { return m_scaleX; }
   float GetScaleY() const { return m_scaleY; }
   int GetIntervalX() const { return m_intervalX; }

@@ -188,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SRtlCase>& info) { return std::string(info.param.what); });
 
 TEST_F(TextLayoutTest, ARightToLeftHandleDrawsHebrewReversedAndLatinInOrder) {
-  m_font.SetEnableRTLWriting(1);
-  m_font.ReInit();
+  ASSERT_EQ(Draw(L"ab (\u05D0\u05D1)", 0), 1);
+  EXPECT_FLOAT_EQ(Quads()[0].u0, 0.0f) << "left to right first: 'a' leads";
+  m_font.SetEnableRTLWriting(1);  // the same text again, now laid out right to left
   // Visual order "(בא) ab": '(' at 9, ב at 13, א at 19, ')' at 25, space 29, 'a' 33, 'b' 39.
   ASSERT_EQ(Draw(L"ab (\u05D0\u05D1)", 0), 1);
   std::vector<SQuad> q = Quads();
