@@ -275,3 +275,21 @@ TEST_F(TextLayoutTest, CaretsAndHitTestsMatchTheAdvancesInEveryCoordinateKind) {
   EXPECT_FLOAT_EQ(m_font.GetIntervalX(0, 0, L'a', L'\n'), 1.0f);
   EXPECT_FLOAT_EQ(m_font.GetIntervalY(0, 0, L'\n'), 0.0f);
 }
+
+TEST_F(TextLayoutTest, ClippingDropsGlyphsOutsideTheClipBoxAndLayoutStopsAtTheHundredthLine) {
+  // Clip box 9..31 wide: a 9..14, b 15..22, a 23..28 fit; the last b (29..36) does not.
+  const Rect layout(10, 20, 110, 80), clip(10, 20, 30, 80);
+  ASSERT_EQ(Fonts().RenderTextPr(m_font, layout, L"abab", 1, clip, 0xFFFFFFFFu, 0, 0, 0, 0), 1);
+  EXPECT_EQ(m_font.GetGlyphCount(), 3);
+  // A clip box above the text drops every glyph.
+  m_font.ReInit();
+  ASSERT_EQ(Fonts().RenderTextPr(m_font, layout, L"abab", 1, Rect(10, 0, 110, 5), 0xFFFFFFFFu, 0, 0, 0, 0), 1);
+  EXPECT_EQ(m_font.GetGlyphCount(), 0);
+  // 150 lines of one glyph: the line table ends after the 99th break.
+  std::wstring lines;
+  for (int i = 0; i < 150; ++i) lines += L"a\n";
+  ASSERT_EQ(Fonts().RenderTextPr(m_font, Rect(0, 0, 100, 5000), lines.c_str(), 0, Rect(0, 0, 100, 5000), 0xFFFFFFFFu,
+                                 0, 0, 0, 0),
+            1);
+  EXPECT_EQ(m_font.GetGlyphCount(), 99);
+}
