@@ -11,6 +11,8 @@
 #include "core/XmlElement.h"
 #include "font/Font.h"
 #include "font/FontFixture.h"
+#include "FontGenCommand.h"
+#include <sstream>
 
 using moru_test::CFontTest;
 using moru_test::Wide;
@@ -363,4 +365,44 @@ TEST(FontGlyphSearchTest, FindGlyphFindsEveryCodeOfTablesOfAnySize) {
     }
     EXPECT_EQ(CBaseFontManager::FindGlyph(font, wchar_t(5)), -1);
   }
+}
+
+// The tool's effect texture: every symbol carries a RectE, and drawing uses the larger effect
+// rectangle so that the outline fits around the glyph.
+TEST_F(FontManagerTest, AToolFontWithAnEffectTextureLoadsItsEffectRectangles) {
+  const std::string dir = moru_test::TestOutDir() + "/font_tool";
+  ASSERT_TRUE(moru_test::MakeDirs(dir));
+  std::ostringstream out, err;
+  ASSERT_EQ(zelfontgen::CFontGenCommand::Run({"--size", "14", "--out", dir + "/outline14", "--name", "Outline14",
+                                              "--ranges", "0020-007E,25A1", "--effect", "2"},
+                                             out, err),
+            0)
+      << err.str();
+  ASSERT_EQ(Fonts().AddResourceFontEffect(Wide(dir + "/outline14.tga").c_str(), Wide(dir + "/outline14_effect.tga").c_str(),
+                                          Wide(dir + "/outline14.xml").c_str(), L"en", 1.0f, kLoadNow),
+            S_OK)
+      << Log();
+  const SGlyphInfo* a = Glyph(L"Outline14", L'A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->noEffect, 0);
+  EXPECT_FLOAT_EQ(a->effectOffsetX, -2.0f) << "the outline reaches 2 pixels left of the cell";
+  EXPECT_FLOAT_EQ(a->effectOffsetY, -2.0f);
+  EXPECT_FLOAT_EQ(a->effectQuadW, a->quadW + 4.0f);
+  EXPECT_FLOAT_EQ(a->effectQuadH, a->quadH + 4.0f);
+  SFontInfo* font = Font(L"Outline14");
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font->textureSets.size(), 1u);
+  EXPECT_FALSE(font->textureSets[0].effectTexture.Empty());
+
+  CFont handle;
+  ASSERT_EQ(Fonts().CreateFontW(handle, L"Outline14", 0, 8, 1), S_OK);
+  handle.SetScaleRaster(0);
+  const zelmath::Rect2<float> box(10, 10, 200, 100);
+  ASSERT_EQ(Fonts().RenderTextPr(handle, box, L"A", 0, box, 0xFFFFFFFFu, 2, 0xFF000000u, 0, 0), 1);
+  float* v = nullptr;
+  ASSERT_TRUE(handle.GetVertexBuffer().Lock(0, 120, reinterpret_cast<void**>(&v), 0));
+  const float left = v[5], right = v[10];
+  handle.GetVertexBuffer().Unlock();
+  EXPECT_FLOAT_EQ(right - left, a->quadW + 4.0f);
+  EXPECT_FLOAT_EQ(left, 9.0f - 2.0f + m_render->GetPixelAddX());
 }
