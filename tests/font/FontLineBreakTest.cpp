@@ -124,3 +124,17 @@ TEST(FontLineBreakUnboundTest, AnUnboundHandleBreaksNothing) {
   CFont font;
   EXPECT_STREQ(font.InsertPerenos(0, 0, L"ab ab", 10.0f, 1, nullptr, 1, 0.0f, 1.0f), L"");
 }
+
+TEST_F(FontLineBreakTest, CorrectFontScaleShrinksOneTextUntilItFits) {
+  // 13 x 10 into 8 x 5: first 0.6 (still 6 high), then 0.55 (8 x 5).
+  m_font.CorrectFontScale(0, 0, L"ab", zelmath::Rect2<float>(0, 0, 8, 5), 1, 0.0f, 1.0f);
+  EXPECT_NEAR(m_font.GetScaleX(), 0.55f, 1e-4f);
+  float w = 0, h = 0;
+  m_font.GetTextLength(0, 0, L"ab", w, h);
+  EXPECT_LE(w, 8.0f);
+  EXPECT_LE(h, 5.0f);
+  // Other scale types leave the scales alone.
+  m_font.SetScaleX(1.0f);
+  m_font.CorrectFontScale(0, 0, L"ab", zelmath::Rect2<float>(0, 0, 8, 5), 0, 0.0f, 1.0f);
+  EXPECT_FLOAT_EQ(m_font.GetScaleX(), 1.0f);
+}
