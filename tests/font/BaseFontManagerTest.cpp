@@ -370,7 +370,7 @@ TEST(FontGlyphSearchTest, FindGlyphFindsEveryCodeOfTablesOfAnySize) {
 // The tool's effect texture: every symbol carries a RectE, and drawing uses the larger effect
 // rectangle so that the outline fits around the glyph.
 TEST_F(FontManagerTest, AToolFontWithAnEffectTextureLoadsItsEffectRectangles) {
-  const std::string dir = moru_test::TestOutDir() + "/font_tool";
+  const std::string dir = moru_test::ToolFontDir();
   ASSERT_TRUE(moru_test::MakeDirs(dir));
   std::ostringstream out, err;
   ASSERT_EQ(zelfontgen::CFontGenCommand::Run({"--size", "14", "--out", dir + "/outline14", "--name", "Outline14",

@@ -2,7 +2,10 @@
 #include "font/FontFixture.h"
 
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "FontGenCommand.h"
 #include "core/FileSystemWinPC.h"
@@ -25,10 +28,16 @@ const char* const kHandGlyphs =
 
 
 
+std::string ToolFontDir() {
+  // CTest runs the font tests side by side, each in its own process: each makes its fonts in
+  // a folder of its own, so no test reads a font file another is still writing.
+  return TestOutDir() + "/font_tool-" + std::to_string(getpid());
+}
+
 const SToolFont& ToolFont() {
   static const SToolFont font = [] {
     SToolFont f;
-    const std::string dir = TestOutDir() + "/font_tool";
+    const std::string dir = ToolFontDir();
     MakeDirs(dir);
     std::ostringstream out, err;
     const int rc = zelfontgen::CFontGenCommand::Run(

@@ -19,6 +19,8 @@ struct SToolFont {
   std::string tga;
   std::string name;
 };
+// The folder, unique to this process, where the tests make their fonts with the font tool.
+std::string ToolFontDir();
 const SToolFont& ToolFont();
 
 class CFontTest : public CRenderSystemTest {
