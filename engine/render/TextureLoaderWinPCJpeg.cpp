@@ -42,6 +42,11 @@ class IJpegTarget {
  public:
   virtual bool Begin(uint32_t width, uint32_t height) = 0;
   virtual void StoreRow(uint32_t y, const uint8_t* rgb, uint32_t width) = 0;
+  // A target that takes opaque B G R A rows lets the library write them in place (see
+  // RunJpeg): BgraRow answers where row y goes, or null, and then StoreBgraRow gets a copy.
+  virtual bool TakesBgraRows() const { return false; }
+  virtual uint8_t* BgraRow(uint32_t) { return nullptr; }
+  virtual void StoreBgraRow(uint32_t, const uint8_t*, uint32_t) {}
 
  protected:
   ~IJpegTarget() = default;
@@ -98,6 +103,12 @@ EJpegResult RunJpeg(SJpegRun* run) {
     case JCS_RGB:
       // A grey image is expanded by libjpeg, so every row has three samples a pixel.
       info.out_color_space = JCS_RGB;
+#ifdef JCS_EXTENSIONS
+      // Decoding straight into B G R A rows saves a conversion pass, and above all a second
+      // read of each decoded row: the library writes aligned rows with non-temporal stores, so
+      // reading them back goes to memory for every cache line.
+      if (run->target && run->target->TakesBgraRows()) info.out_color_space = JCS_EXT_BGRA;
+#endif
       break;
     default:
       jpeg_destroy_decompress(&info);
@@ -110,10 +121,11 @@ EJpegResult RunJpeg(SJpegRun* run) {
     return JPEG_TOO_LARGE;
   }
   jpeg_start_decompress(&info);
-  if (info.output_width == 0 || info.output_height == 0 || info.output_components != 3) {
+  const int components = info.out_color_space == JCS_RGB ? 3 : 4;
+  if (info.output_width == 0 || info.output_height == 0 || info.output_components != components) {
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return info.output_components != 3 ? JPEG_COLOUR_SPACE : JPEG_ZERO_SIZE;
+    return info.output_components != components ? JPEG_COLOUR_SPACE : JPEG_ZERO_SIZE;
   }
   run->width = info.output_width;
   run->height = info.output_height;
@@ -128,9 +140,16 @@ EJpegResult RunJpeg(SJpegRun* run) {
     return JPEG_TARGET_FAILED;
   }
   JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                             info.output_width * 3, 1);
+                                             info.output_width * components, 1);
   while (info.output_scanline < info.output_height) {
     const uint32_t y = info.output_scanline;
+    if (components == 4) {
+      JSAMPROW direct = run->target->BgraRow(y);
+      JSAMPROW into = direct ? direct : row[0];
+      if (jpeg_read_scanlines(&info, &into, 1) != 1) break;
+      if (!direct) run->target->StoreBgraRow(y, row[0], info.output_width);
+      continue;
+    }
     if (jpeg_read_scanlines(&info, row, 1) != 1) break;
     run->target->StoreRow(y, row[0], info.output_width);
   }
@@ -146,7 +165,19 @@ class CTextureJpegTarget final : public IJpegTarget {
   CTextureJpegTarget(FBegin begin, void* context, bool opaque)
       : m_begin(begin), m_context(context), m_opaque(opaque) {}
   bool Begin(uint32_t width, uint32_t height) override {
+    m_width = width;
     return m_begin(m_context, width, height, &m_level);
+  }
+  bool TakesBgraRows() const override { return m_opaque; }
+  // Only a level at least as wide as the image takes the library's rows whole.
+  uint8_t* BgraRow(uint32_t y) override {
+    if (!m_level || y >= m_level->height || m_level->width < m_width) return nullptr;
+    return m_level->Row(y);
+  }
+  void StoreBgraRow(uint32_t y, const uint8_t* bgra, uint32_t width) override {
+    if (!m_level || y >= m_level->height) return;
+    const uint32_t count = width < m_level->width ? width : m_level->width;
+    std::memcpy(m_level->Row(y), bgra, size_t(count) * 4);
   }
   void StoreRow(uint32_t y, const uint8_t* rgb, uint32_t width) override {
     if (!m_level || y >= m_level->height) return;
@@ -165,6 +196,7 @@ class CTextureJpegTarget final : public IJpegTarget {
   void* m_context;
   bool m_opaque;
   SLockedLevel* m_level = nullptr;
+  uint32_t m_width = 0;
 };
 
 // The log lines of the refusals both decoders and probes share.
