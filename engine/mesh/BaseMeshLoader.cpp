@@ -550,46 +550,36 @@ HRESULT CBaseMeshLoader::LoadVertexMeshFromZelm(SMeshInfo& record) {
   return 0;
 }
 
-HRESULT CBaseMeshLoader::LoadVertexMesh(const wchar_t* file, SMeshInfo& record) {
+template <typename TRecord>
+HRESULT CBaseMeshLoader::ReloadOfKind(const wchar_t* file, TRecord& record, int32_t kind,
+                                      const wchar_t* caller, const wchar_t* what,
+                                      HRESULT (CBaseMeshLoader::*load)(TRecord&)) {
   if (FAILED(TestFile(file, false))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadVertexMesh. Invalid mesh file %s", file ? file : L"");
+    ZEL_LOG_ERROR("", kSource, L"%s. Invalid mesh file %s", caller, file ? file : L"");
     return E_FAIL;
   }
-  if (m_kind != KIND_MESH) return 0;
-  if (FAILED(LoadVertexMeshFromZelm(record))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadVertexMesh. Load mesh File: %s", file);
+  if (m_kind != kind) return 0;
+  if (FAILED((this->*load)(record))) {
+    ZEL_LOG_ERROR("", kSource, L"%s. Load %s File: %s", caller, what, file);
     return E_FAIL;
   }
   if (record.FullFileName.empty()) record.FullFileName = m_file->GetFullName();
   return 0;
+}
+
+HRESULT CBaseMeshLoader::LoadVertexMesh(const wchar_t* file, SMeshInfo& record) {
+  return ReloadOfKind(file, record, KIND_MESH, L"LoadVertexMesh", L"mesh",
+                      &CBaseMeshLoader::LoadVertexMeshFromZelm);
 }
 
 HRESULT CBaseMeshLoader::LoadTriangleMesh(const wchar_t* file, SMeshTriInfo& record) {
-  if (FAILED(TestFile(file, false))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriangle. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_TRIANGLES) return 0;
-  if (FAILED(LoadTriFromZelt(record))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriangle. Load triangle File: %s", file);
-    return E_FAIL;
-  }
-  if (record.FullFileName.empty()) record.FullFileName = m_file->GetFullName();
-  return 0;
+  return ReloadOfKind(file, record, KIND_TRIANGLES, L"LoadTriangle", L"triangle",
+                      &CBaseMeshLoader::LoadTriFromZelt);
 }
 
 HRESULT CBaseMeshLoader::LoadPointMesh(const wchar_t* file, SMeshPointInfo& record) {
-  if (FAILED(TestFile(file, false))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadPoint. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
-  }
-  if (m_kind != KIND_POINTS) return 0;
-  if (FAILED(LoadPointFromZelp(record))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadPoint. Load point File: %s", file);
-    return E_FAIL;
-  }
-  if (record.FullFileName.empty()) record.FullFileName = m_file->GetFullName();
-  return 0;
+  return ReloadOfKind(file, record, KIND_POINTS, L"LoadPoint", L"point",
+                      &CBaseMeshLoader::LoadPointFromZelp);
 }
 
 // ---- queries ----

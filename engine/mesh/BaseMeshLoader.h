@@ -120,6 +120,11 @@ class CBaseMeshLoader {
   virtual HRESULT LoadMeshFromZelp(int64_t at, SMeshPointInfo& record, uint32_t flags);
   virtual HRESULT LoadTriFromZelt(SMeshTriInfo& record);
   virtual HRESULT LoadPointFromZelp(SMeshPointInfo& record);
+  // The shared steps of reading one kind's vertex data again: check the file, skip another
+  // kind, read through `load`, keep the full file name. 0 or E_FAIL.
+  template <typename TRecord>
+  HRESULT ReloadOfKind(const wchar_t* file, TRecord& record, int32_t kind, const wchar_t* caller,
+                       const wchar_t* what, HRESULT (CBaseMeshLoader::*load)(TRecord&));
 
   // Shared by the point and triangle readers: the data table at PosBeg, checked, then copied
   // into the record (nothing is changed when a check fails). 0 or E_FAIL.
