@@ -10,6 +10,7 @@
 
 #include "core/FileSystemWinPC.h"
 #include "platform/d3d9/D3D9Testing.h"
+#include "platform/os/PathCase.h"
 #include "render/DeviceFixture.h"
 #include "render/PreDrawInfo.h"
 #include "render/RenderSystemFixture.h"
@@ -106,8 +107,11 @@ struct CTestManager : zelcore::CVertexBufferManagerWinPC {
   using CBaseVertexBufferManager::m_liveHeaps;
   using CBaseVertexBufferManager::m_streams;
   HRESULT ReInit() override {
-    SavedFile = ReadFile(Narrow(SaveFilePath()));
-    SavedFileExisted = FileExists(Narrow(SaveFilePath()));
+    // The engine's path is lower case; the disk keeps the save folder's own spelling.
+    std::string disk;
+    zelos::ResolveDiskPath(SaveFilePath().c_str(), disk);
+    SavedFile = ReadFile(disk);
+    SavedFileExisted = !disk.empty() && FileExists(disk);
     return CVertexBufferManagerWinPC::ReInit();
   }
   std::string SavedFile;

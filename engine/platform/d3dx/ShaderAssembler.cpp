@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Utf8.h"
+#include "platform/os/FileOs.h"
 #include "platform/d3d9/D3D9StateTable.h"
 #include "platform/d3d9/ShaderTokens.h"
 
@@ -291,13 +292,16 @@ HRESULT D3DXAssembleShader(const char* source, UINT length, const D3DXMACRO* def
   return D3D_OK;
 }
 
-HRESULT D3DXAssembleShaderFromFileA(const char* file, const D3DXMACRO* defines,
-                                    ID3DXInclude* include, DWORD flags, ID3DXBuffer** shader,
-                                    ID3DXBuffer** errors) {
+namespace {
+
+// Reads a shader file found by the engine. Engine paths are lower case, so the file is opened
+// through the os layer, which finds it under the spelling the disk uses.
+HRESULT AssembleFile(const wchar_t* file, const D3DXMACRO* defines, ID3DXInclude* include,
+                     DWORD flags, ID3DXBuffer** shader, ID3DXBuffer** errors) {
   if (errors) *errors = nullptr;
   if (!file || !shader) return D3DERR_INVALIDCALL;
   *shader = nullptr;
-  std::FILE* f = std::fopen(file, "rb");
+  std::FILE* f = zelos::OpenStream(file, "rb");
   if (!f) return D3DERR_NOTFOUND;
   std::string text;
   char chunk[4096];
@@ -308,11 +312,19 @@ HRESULT D3DXAssembleShaderFromFileA(const char* file, const D3DXMACRO* defines,
                             errors);
 }
 
+}  // namespace
+
+HRESULT D3DXAssembleShaderFromFileA(const char* file, const D3DXMACRO* defines,
+                                    ID3DXInclude* include, DWORD flags, ID3DXBuffer** shader,
+                                    ID3DXBuffer** errors) {
+  if (!file) return AssembleFile(nullptr, defines, include, flags, shader, errors);
+  std::vector<wchar_t> path(std::strlen(file) + 1);
+  zel::Utf8ToWide(file, path.data(), int(path.size()));
+  return AssembleFile(path.data(), defines, include, flags, shader, errors);
+}
+
 HRESULT D3DXAssembleShaderFromFileW(const wchar_t* file, const D3DXMACRO* defines,
                                     ID3DXInclude* include, DWORD flags, ID3DXBuffer** shader,
                                     ID3DXBuffer** errors) {
-  if (!file) return D3DERR_INVALIDCALL;
-  char path[4 * MAX_PATH];
-  zel::WideToUtf8(file, path, int(sizeof(path)));
-  return D3DXAssembleShaderFromFileA(path, defines, include, flags, shader, errors);
+  return AssembleFile(file, defines, include, flags, shader, errors);
 }
