@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "render/ColorMaterial.h"
 #include "render/RGBColor.h"
+#include "render/Texture.h"
 
 namespace zelcore {
 
@@ -42,6 +44,7 @@ class CMaterial {
   int32_t DeclarationID;
   uint32_t TypeSmooth;
   int32_t TextureClamp;
+  std::vector<CTexture> Textures;
 };
 
 }  // namespace zelcore

@@ -12,6 +12,10 @@
 #include "render/BaseRenderSettingsManager.h"
 #include "render/BaseTextureManager.h"
 #include "render/BaseVertexBufferManager.h"
+#include "mesh/Mesh.h"
+#include "mesh/MeshTri.h"
+#include "render/Light.h"
+#include "render/Texture.h"
 #include "render/VertexBuffer.h"
 
 namespace zelcore {
@@ -453,45 +457,154 @@ void CBaseRenderSystem::CloseOpenFiles() {
 uint32_t CBaseRenderSystem::GetUseTextureMemory() { return CBaseTextureManager::GetUseTextureMemory(); }
 uint32_t CBaseRenderSystem::GetUseVertexMemory() { return CBaseVertexBufferManager::GetUseVertexMemory(); }
 
+// ---- textures ----
+
+HRESULT CBaseRenderSystem::LoadTexture(const wchar_t* name, unsigned char* data, unsigned long size,
+                                       CTexture& texture, unsigned long flags, ED3D_USAGE usage) {
+  return m_textures ? m_textures->CreateTextureFromFile(name, data, size, texture, flags, usage) : E_FAIL;
+}
+
+HRESULT CBaseRenderSystem::LoadTexture(const wchar_t* name, CTexture& texture, unsigned long flags,
+                                       ED3D_USAGE usage) {
+  return m_textures ? m_textures->CreateTextureFromFile(name, texture, flags, usage) : E_FAIL;
+}
+
+HRESULT CBaseRenderSystem::GetTextureRealSize(const wchar_t* name, int& width, int& height) {
+  return m_textures ? m_textures->GetTextureRealSize(name, width, height) : E_FAIL;
+}
+
+HRESULT CBaseRenderSystem::CreateTexture(CTexture& texture, unsigned width, unsigned height, EImageFormat format,
+                                         const void* pixels, ED3D_USAGE usage, bool pow2, bool mip) {
+  return m_textures ? m_textures->CreateTexture(texture, width, height, format, pixels, usage, pow2, mip) : E_FAIL;
+}
+
+HRESULT CBaseRenderSystem::BindTexture(unsigned long stage, CTexture& texture) {
+  return m_textures ? m_textures->BindTexture(stage, texture) : E_FAIL;
+}
+
+HRESULT CBaseRenderSystem::BindEmptyTexture(unsigned long stage) {
+  return m_textures ? m_textures->BindEmptyTexture(stage) : E_FAIL;
+}
+
+HRESULT CBaseRenderSystem::SaveTexture(const wchar_t* name, CTexture& texture, int kind) {
+  if (!m_textures) return E_FAIL;
+  return m_textures->SaveTexture(name, texture, kind) != 0 ? 0 : E_FAIL;
+}
+
+// ---- meshes ----
+
+#define ZEL_MESH_FORWARD(message, call)          \
+  if (!m_meshes) {                               \
+    ZEL_LOG_ERROR("", kSource, message);         \
+    return E_FAIL;                               \
+  }                                              \
+  return m_meshes->call
+
+HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMeshPoint& mesh, const wchar_t* model, uint32_t flags) {
+  ZEL_MESH_FORWARD(L"LoadMesh. Null mesh manager!!!", LoadMesh(file, mesh, model, flags));
+}
+HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMeshPoint& mesh, int number, uint32_t flags) {
+  ZEL_MESH_FORWARD(L"LoadMesh. Null mesh manager!!!", LoadMesh(file, mesh, number, flags));
+}
+HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMeshTri& mesh, const wchar_t* model, uint32_t flags) {
+  ZEL_MESH_FORWARD(L"LoadMesh. Null mesh manager!!!", LoadMesh(file, mesh, model, flags));
+}
+HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMeshTri& mesh, int number, uint32_t flags) {
+  ZEL_MESH_FORWARD(L"LoadMesh. Null mesh manager!!!", LoadMesh(file, mesh, number, flags));
+}
+HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMesh& mesh, const wchar_t* model, uint32_t flags) {
+  ZEL_MESH_FORWARD(L"LoadMesh. Null mesh manager!!!", LoadMesh(file, mesh, model, flags));
+}
+HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMesh& mesh, int number, uint32_t flags) {
+  ZEL_MESH_FORWARD(L"LoadMesh. Null mesh manager!!!", LoadMesh(file, mesh, number, flags));
+}
+
+HRESULT CBaseRenderSystem::CreateMesh(CMeshPoint& mesh) {
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh));
+}
+HRESULT CBaseRenderSystem::CreateMesh(CMeshTri& mesh, const Rect2& rect) {
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh, rect));
+}
+HRESULT CBaseRenderSystem::CreateMesh(CMeshTri& mesh) {
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh));
+}
+HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh, const Rect2& rect) {
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh, rect));
+}
+HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh, const Rect2& rect, const wchar_t* textureFile, uint32_t flags) {
+  (void)mesh, (void)rect, (void)textureFile, (void)flags;  // STUB-MESHTEX
+  return E_FAIL;
+}
+HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh, const Rect2& rect, const CTexture& texture) {
+  (void)mesh, (void)rect, (void)texture;  // STUB-MESHTEX
+  return E_FAIL;
+}
+HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh) {
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh));
+}
+
+#undef ZEL_MESH_FORWARD
+
+uint32_t CBaseRenderSystem::GetCountModel(const wchar_t* file) {
+  return m_meshes ? m_meshes->GetCountModel(file) : 0;
+}
+int CBaseRenderSystem::GetListNameModel(const wchar_t* file, std::vector<std::wstring>& names, uint32_t& count) {
+  return m_meshes ? m_meshes->GetListNameModel(file, names, count) : 0;
+}
+int CBaseRenderSystem::GetMatrixTransform(Mat4& out, const wchar_t* file, int number) {
+  return m_meshes ? m_meshes->GetMatrixTransform(out, file, number) : 0;
+}
+int CBaseRenderSystem::GetMatrixTransform(Mat4& out, const wchar_t* file, const wchar_t* model) {
+  return m_meshes ? m_meshes->GetMatrixTransform(out, file, model) : 0;
+}
+int CBaseRenderSystem::GetAABBox(zelmath::AABBox3<float>& out, const wchar_t* file, int number) {
+  return m_meshes ? m_meshes->GetAABBox(out, file, number) : 0;
+}
+int CBaseRenderSystem::GetAABBox(zelmath::AABBox3<float>& out, const wchar_t* file, const wchar_t* model) {
+  return m_meshes ? m_meshes->GetAABBox(out, file, model) : 0;
+}
+bool CBaseRenderSystem::IsFileModel(const wchar_t* file, const wchar_t* model) {
+  return m_meshes && m_meshes->IsFileModel(file, model);
+}
+
+// ---- lights ----
+
+int CBaseRenderSystem::CreateLight(CLight& light) {
+  if (!m_lights) {
+    ZEL_LOG_ERROR("", kSource, L"Null memory ligth manager");
+    return 0;
+  }
+  return m_lights->CreateLight(light);
+}
+
+int CBaseRenderSystem::DeleteLight(CLight& light) {
+  if (!m_lights) {
+    ZEL_LOG_ERROR("", kSource, L"Null memory ligth manager");
+    return 0;
+  }
+  return m_lights->DeleteLight(light);
+}
+
+// ---- screenshots ----
+
+int CBaseRenderSystem::CreateScreenShot(const wchar_t* file, CTexture& texture) {
+  if (!CreateScreenShot(texture)) return 0;
+  // Saving is the texture's; a shot that was not written is not reported as taken.
+  return texture.Save(file, 100) ? 1 : 0;
+}
+
+int CBaseRenderSystem::CreateScreenShot(const wchar_t* file) {
+  CTexture texture;
+  const int result = CreateScreenShot(file, texture);
+  texture.Release(0);
+  return result;
+}
+
 // ---- drawing ----
 
 int CBaseRenderSystem::CachedSettingsID(int& slot, const wchar_t* name) {
   if (slot == -1) slot = GetRenderSettingsID(name);
   return slot;
-}
-
-HRESULT CBaseRenderSystem::RenderTriangleList(const CVertexBuffer& buffer, DWORD triangles,
-                                              int bindSettings) {
-  Clear2DDraw();
-  if (!m_vertexBuffers) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null vertex buffers manager!!!");
-    return E_FAIL;
-  }
-  if (buffer.Empty()) return 0;
-  if (bindSettings &&
-      FAILED(BindRenderSettings(CachedSettingsID(m_rsRenderRect, L"MT_RENDER_RECT"), 0, 0, 1, false)))
-    return E_FAIL;
-  if (FAILED(BindDeclaration(m_declXYZ))) return E_FAIL;
-  if (FAILED(SetVertexBuffer(0, buffer, 0))) return E_FAIL;
-  if (FAILED(DrawPrimitive(D3D_PT_TRIANGLELIST, 0, triangles))) return E_FAIL;
-  return 0;
-}
-
-HRESULT CBaseRenderSystem::RenderColorTriangles(const CVertexBuffer& buffer, DWORD triangles,
-                                                float alpha, const SRGBColor& color,
-                                                int bindSettings) {
-  SColorMaterial material;
-  if (alpha >= 0.0f) {
-    material.Diffuse = SRGBColor(color.r, color.g, color.b, alpha);
-    material.Ambient = material.Diffuse;
-    material.Specular = SRGBColor(color.r, color.g, color.b, 1.0f);
-  } else {
-    material.Diffuse = material.Ambient = material.Specular = color;
-  }
-  material.Emissive = SRGBColor(0.0f, 0.0f, 0.0f, 0.0f);
-  material.Power = 0.0f;
-  SetMaterial(&material);
-  return RenderTriangleList(buffer, triangles, bindSettings);
 }
 
 int CBaseRenderSystem::RenderRect(int target, int space, const Rect2& rect, int bindSettings,

@@ -1,13 +1,16 @@
 // zelcore::CBaseRenderSystem: the one object everything draws through. It owns the resource
 // managers and forwards to them, keeps the transforms and screen metrics (pixels, the 2D
 // design space and the 3D world), the current material, the clear colour and the draw record,
-// and draws debug rectangles and triangle lists over the platform's DrawPrimitive. The device,
-// the frame and device loss are the platform class's (CRenderSystemWinPC).
-// Not here yet: the mesh, text and texture-handle drawing forms, which come with those handles.
-// Main thread only.
+// and draws meshes (with their materials, as overlays, shadows, flat colour or alpha-cut),
+// triangle lists, text and debug rectangles over the platform's DrawPrimitive. The device, the
+// frame and device loss are the platform class's (CRenderSystemWinPC). The virtual operations
+// are declared in the order of the engine's render-system table, so that a platform class
+// overrides a stable layout. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/AABBox3.h"
 #include "core/Mat4.h"
@@ -20,6 +23,7 @@
 #include "render/PreDrawInfo.h"
 #include "render/RGBColor.h"
 #include "render/RenderTypes.h"
+#include "render/TextureTypes.h"
 
 namespace zelcore {
 
@@ -32,6 +36,12 @@ class CBaseLightManager;
 class CBaseAddapterInfo;
 class CVertexBuffer;
 class CFont;
+class CTexture;
+class CLight;
+class CMaterial;
+class CMesh;
+class CMeshTri;
+class CMeshPoint;
 
 // Direct3D 9's transform types, which these operations take.
 enum : DWORD {
@@ -49,8 +59,6 @@ class CBaseRenderSystem {
   typedef zelmath::Rect2<float> Rect2;
 
   CBaseRenderSystem();
-  virtual ~CBaseRenderSystem();
-
   CBaseRenderSystem(const CBaseRenderSystem&) = delete;
   CBaseRenderSystem& operator=(const CBaseRenderSystem&) = delete;
 
@@ -91,7 +99,7 @@ class CBaseRenderSystem {
   virtual CBaseTextureManager* GetTextureManager() { return m_textures; }
   virtual CBaseMeshManager* GetMeshManager() { return m_meshes; }
   virtual CBaseFontManager* GetFontManager() { return m_fonts; }
-  virtual CBaseLightManager* GetLightManager() { return m_lights; }
+  CBaseLightManager* GetLightManager() { return m_lights; }
 
   virtual void SetColorClear(const SRGBColor& color) { m_clearColor = color; }
   // 0xAARRGGBB.
@@ -142,6 +150,19 @@ class CBaseRenderSystem {
   virtual int PopGlobalCullModeEnable();
   virtual int PopGlobalBlendEnable();
 
+  // Texture manager forwarders; E_FAIL (or 0) without one.
+  // From file data in memory (read, not kept).
+  virtual HRESULT LoadTexture(const wchar_t* name, unsigned char* data, unsigned long size, CTexture& texture,
+                              unsigned long flags, ED3D_USAGE usage);
+  // From a file found by the file system.
+  virtual HRESULT LoadTexture(const wchar_t* name, CTexture& texture, unsigned long flags, ED3D_USAGE usage);
+  virtual HRESULT GetTextureRealSize(const wchar_t* name, int& width, int& height);
+  virtual HRESULT CreateTexture(CTexture& texture, unsigned width, unsigned height, EImageFormat format,
+                                const void* pixels, ED3D_USAGE usage, bool pow2, bool mip);
+  virtual HRESULT BindTexture(unsigned long stage, CTexture& texture);
+  virtual HRESULT BindEmptyTexture(unsigned long stage);
+  // 0 when the texture manager saved the file, else E_FAIL.
+  virtual HRESULT SaveTexture(const wchar_t* name, CTexture& texture, int kind);
   virtual void ReLoadTexturesLanguage();
   virtual void AddLogInfoTexturesFrame();
   virtual int GetCountBindTexturesForFrame();
@@ -154,6 +175,10 @@ class CBaseRenderSystem {
   virtual int GetDeclarationID(const wchar_t* name);
   virtual HRESULT GetNameDeclaration(int id, wchar_t* out);
   virtual HRESULT BindDeclaration(int id);
+  // Declaration, colours (alpha scaled by `alpha` when it makes the material translucent),
+  // render settings and textures of a material, each by its switch. 0.
+  virtual HRESULT BindMaterial(CMaterial& material, float alpha, int bindSettings, int bindTextures,
+                               int setMaterial, int useTypeSmooth, int useClamp);
   virtual HRESULT BindRenderSettings(int id, DWORD typeSmooth, int alpha, int clamp, bool force);
   virtual void SetAlphaMaterial(int alpha);
   virtual void SetEnableTransformTexture(unsigned stage, int enable);
@@ -162,22 +187,108 @@ class CBaseRenderSystem {
   // 0 or E_FAIL.
   virtual HRESULT DrawPrimitive(ED3D_PRIMITIVETYPE type, DWORD startVertex, DWORD count) = 0;
 
-  // The drawing half of the triangle-list colour forms: `triangles` triangles of XYZ positions
-  // in `buffer`, drawn with the 3D view; with bindSettings the "MT_RENDER_RECT" set is bound
-  // first. The caller sets the material. 0 or E_FAIL; an empty buffer draws nothing (0).
-  virtual HRESULT RenderTriangleList(const CVertexBuffer& buffer, DWORD triangles,
-                                     int bindSettings);
-  // The material of the triangle-list colour forms: with alpha, diffuse and ambient take it
-  // and specular is opaque; without (alpha below 0), every colour is c. Then the list is drawn.
-  virtual HRESULT RenderColorTriangles(const CVertexBuffer& buffer, DWORD triangles, float alpha,
-                                       const SRGBColor& color, int bindSettings);
+  // Mesh manager forwarders; E_FAIL with "LoadMesh. Null mesh manager!!!" or "CreateMesh. Null
+  // mesh manager!!!" without one.
+  virtual HRESULT LoadMesh(const wchar_t* file, CMeshPoint& mesh, const wchar_t* model, uint32_t flags);
+  virtual HRESULT LoadMesh(const wchar_t* file, CMeshPoint& mesh, int number, uint32_t flags);
+  virtual HRESULT LoadMesh(const wchar_t* file, CMeshTri& mesh, const wchar_t* model, uint32_t flags);
+  virtual HRESULT LoadMesh(const wchar_t* file, CMeshTri& mesh, int number, uint32_t flags);
+  virtual HRESULT LoadMesh(const wchar_t* file, CMesh& mesh, const wchar_t* model, uint32_t flags);
+  virtual HRESULT LoadMesh(const wchar_t* file, CMesh& mesh, int number, uint32_t flags);
+  virtual HRESULT CreateMesh(CMeshPoint& mesh);
+  virtual HRESULT CreateMesh(CMeshTri& mesh, const Rect2& rect);
+  virtual HRESULT CreateMesh(CMeshTri& mesh);
+  virtual HRESULT CreateMesh(CMesh& mesh, const Rect2& rect);
+  virtual HRESULT CreateMesh(CMesh& mesh, const Rect2& rect, const wchar_t* textureFile, uint32_t flags);
+  virtual HRESULT CreateMesh(CMesh& mesh, const Rect2& rect, const CTexture& texture);
+  virtual HRESULT CreateMesh(CMesh& mesh);
 
-  virtual void RenderBlendingMesh() {}
+  // Meshes are drawn with the 3D view: each sub-mesh binds its material (unless geometry only),
+  // its vertex buffers, and is drawn CountRender times. Triangle lists are drawn from their
+  // render buffer, in the caller's material, with "MT_RENDER_RECT" when asked. 0 or E_FAIL.
+  virtual HRESULT RenderMesh(CMeshTri& mesh);
+  virtual HRESULT RenderMesh(CMesh& mesh, int geometryOnly);
+  virtual HRESULT RenderMeshEx(CMeshTri& mesh, int bindSettings);
+  virtual HRESULT RenderMeshEx(CMesh& mesh, int bindSettings, int bindTextures, int setMaterial,
+                               int useTypeSmooth, int useClamp);
 
-  // Debug rectangle: target 0 the 2D screen, 1 the 3D world at y = 0; space 0 pixels, 1 the
-  // 2D design space, 2 world units. 1 when drawn (or nothing to draw), 0 on failure.
-  virtual int RenderRect(int target, int space, const Rect2& rect, int bindSettings,
-                         int setMaterial);
+  // The mesh in one colour over its own textures (overlay, overlay with depth, shadow). Forms
+  // without a colour use white, or black for shadows.
+  virtual HRESULT RenderAsOverlay(CMesh& mesh, float alpha);
+  virtual HRESULT RenderAsOverlay(CMesh& mesh, float alpha, const SRGBColor& color);
+  virtual HRESULT RenderAsOverlayEx(CMesh& mesh, float alpha, int bindSettings, int bindTextures, int setMaterial,
+                                    int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderAsOverlayEx(CMesh& mesh, float alpha, const SRGBColor& color, int bindSettings,
+                                    int bindTextures, int setMaterial, int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderAsOverlayZ(CMesh& mesh, float alpha);
+  virtual HRESULT RenderAsOverlayZ(CMesh& mesh, float alpha, const SRGBColor& color);
+  virtual HRESULT RenderAsOverlayZEx(CMesh& mesh, float alpha, int bindSettings, int bindTextures, int setMaterial,
+                                     int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderAsOverlayZEx(CMesh& mesh, float alpha, const SRGBColor& color, int bindSettings,
+                                     int bindTextures, int setMaterial, int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderShadow(CMesh& mesh, float alpha);
+  virtual HRESULT RenderShadow(CMesh& mesh, float alpha, const SRGBColor& color);
+  virtual HRESULT RenderShadowEx(CMesh& mesh, float alpha, int bindSettings, int bindTextures, int setMaterial,
+                                 int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderShadowEx(CMesh& mesh, float alpha, const SRGBColor& color, int bindSettings,
+                                 int bindTextures, int setMaterial, int useTypeSmooth, int useClamp);
+
+  // Flat colour: with an alpha, diffuse and ambient take it and specular is opaque; without,
+  // every colour is the given one.
+  virtual HRESULT RenderColor(CMeshTri& mesh, const SRGBColor& color);
+  virtual HRESULT RenderColor(CMeshTri& mesh, float alpha, const SRGBColor& color);
+  virtual HRESULT RenderColor(CMesh& mesh, const SRGBColor& color);
+  virtual HRESULT RenderColor(CMesh& mesh, float alpha, const SRGBColor& color);
+  virtual HRESULT RenderColorEx(CMeshTri& mesh, const SRGBColor& color, int bindSettings);
+  virtual HRESULT RenderColorEx(CMeshTri& mesh, float alpha, const SRGBColor& color, int bindSettings);
+  virtual HRESULT RenderColorEx(CMesh& mesh, const SRGBColor& color, int bindSettings, int bindTextures,
+                                int setMaterial, int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderColorEx(CMesh& mesh, float alpha, const SRGBColor& color, int bindSettings,
+                                int bindTextures, int setMaterial, int useTypeSmooth, int useClamp);
+
+  // Alpha-cut drawing with "MT_TRUNCATE_ALPHA2" (texture alpha) or "MT_TRUNCATE_ALPHA" (diffuse).
+  virtual HRESULT RenderTruncateTexture(CMesh& mesh);
+  virtual HRESULT RenderTruncateDiffuse(CMesh& mesh);
+  virtual HRESULT RenderTruncateTextureEx(CMesh& mesh, int bindSettings, int bindTextures, int setMaterial,
+                                          int useTypeSmooth, int useClamp);
+  virtual HRESULT RenderTruncateDiffuseEx(CMesh& mesh, int bindSettings, int bindTextures, int setMaterial,
+                                          int useTypeSmooth, int useClamp);
+  // The blend of two key frames of one structure; the platform class draws it. 0 here.
+  virtual HRESULT RenderBlendingMesh(const CMesh& from, const CMesh& to, float factor) {
+    (void)from, (void)to, (void)factor;
+    return 0;
+  }
+
+  // Model-file questions, through the mesh manager; 0 (false) without one.
+  virtual uint32_t GetCountModel(const wchar_t* file);
+  virtual int GetListNameModel(const wchar_t* file, std::vector<std::wstring>& names, uint32_t& count);
+  virtual int GetMatrixTransform(Mat4& out, const wchar_t* file, int number);
+  virtual int GetMatrixTransform(Mat4& out, const wchar_t* file, const wchar_t* model);
+  virtual int GetAABBox(zelmath::AABBox3<float>& out, const wchar_t* file, int number);
+  virtual int GetAABBox(zelmath::AABBox3<float>& out, const wchar_t* file, const wchar_t* model);
+  virtual bool IsFileModel(const wchar_t* file, const wchar_t* model);
+
+  // Font manager forwarders; E_FAIL with "Null memory font manager" without one.
+  virtual HRESULT AddResourceFont(const wchar_t* name, const wchar_t* textureFile, const wchar_t* descriptionFile,
+                                  const wchar_t* language, float scale, DWORD flags);
+  virtual HRESULT AddResourceFont(const wchar_t* textureFile, const wchar_t* descriptionFile,
+                                  const wchar_t* language, float scale, DWORD flags);
+  virtual HRESULT AddResourceFontEffect(const wchar_t* name, const wchar_t* textureFile,
+                                        const wchar_t* effectTextureFile, const wchar_t* descriptionFile,
+                                        const wchar_t* language, float scale, DWORD flags);
+  virtual HRESULT AddResourceFontEffect(const wchar_t* textureFile, const wchar_t* effectTextureFile,
+                                        const wchar_t* descriptionFile, const wchar_t* language, float scale,
+                                        DWORD flags);
+  virtual HRESULT DeleteResourceFont(const wchar_t* name);
+  virtual HRESULT DeleteLanguageFont(const wchar_t* name, const wchar_t* language);
+  virtual HRESULT DeleteLanguageFontAll(const wchar_t* language);
+  virtual HRESULT CreateFontW(CFont& font, const wchar_t* name, int dynamic, DWORD maxGlyphs, DWORD flags);
+  virtual void SetTempLanguage(const wchar_t* language);
+  virtual void LoadTexturesFont(const wchar_t* name, DWORD flags);
+  virtual void UnLoadTexturesFont(const wchar_t* name, DWORD flags);
+  virtual void LoadAllTexturesFonts(DWORD flags);
+  virtual void UnLoadAllTexturesFonts(DWORD flags);
+
   // Text through the font manager (BaseRenderSystemText.cpp). Results: 0 drawn (also nothing to
   // draw), E_FAIL when the layout or a bind failed; the failing step is logged. Forms without a
   // clip rectangle clip against the layout; forms with a clip flag take it as given.
@@ -209,27 +320,10 @@ class CBaseRenderSystem {
   virtual int GetCenterSymbol(CFont& font, int mode, int kind, int resultKind, const Rect2& layout,
                               const wchar_t* text, int clip, DWORD flags, int index, zelmath::Vec3<float>& centre);
 
-  // Font manager forwarders; E_FAIL with "Null memory font manager" without one.
-  virtual HRESULT AddResourceFont(const wchar_t* name, const wchar_t* textureFile, const wchar_t* descriptionFile,
-                                  const wchar_t* language, float scale, DWORD flags);
-  virtual HRESULT AddResourceFont(const wchar_t* textureFile, const wchar_t* descriptionFile,
-                                  const wchar_t* language, float scale, DWORD flags);
-  virtual HRESULT AddResourceFontEffect(const wchar_t* name, const wchar_t* textureFile,
-                                        const wchar_t* effectTextureFile, const wchar_t* descriptionFile,
-                                        const wchar_t* language, float scale, DWORD flags);
-  virtual HRESULT AddResourceFontEffect(const wchar_t* textureFile, const wchar_t* effectTextureFile,
-                                        const wchar_t* descriptionFile, const wchar_t* language, float scale,
-                                        DWORD flags);
-  virtual HRESULT DeleteResourceFont(const wchar_t* name);
-  virtual HRESULT DeleteLanguageFont(const wchar_t* name, const wchar_t* language);
-  virtual HRESULT DeleteLanguageFontAll(const wchar_t* language);
-  virtual HRESULT CreateFontW(CFont& font, const wchar_t* name, int dynamic, DWORD maxGlyphs, DWORD flags);
-  virtual void SetTempLanguage(const wchar_t* language);
-  virtual void LoadTexturesFont(const wchar_t* name, DWORD flags);
-  virtual void UnLoadTexturesFont(const wchar_t* name, DWORD flags);
-  virtual void LoadAllTexturesFonts(DWORD flags);
-  virtual void UnLoadAllTexturesFonts(DWORD flags);
-
+  // Debug rectangle: target 0 the 2D screen, 1 the 3D world at y = 0; space 0 pixels, 1 the
+  // 2D design space, 2 world units. 1 when drawn (or nothing to draw), 0 on failure.
+  virtual int RenderRect(int target, int space, const Rect2& rect, int bindSettings,
+                         int setMaterial);
   virtual int RenderAABBoxXY(int target, const zelmath::AABBox3<float>& box, int bindSettings,
                              int setMaterial);
   virtual int RenderAABBoxXZ(int target, const zelmath::AABBox3<float>& box, int bindSettings,
@@ -237,7 +331,10 @@ class CBaseRenderSystem {
   virtual int RenderAABBoxYZ(int target, const zelmath::AABBox3<float>& box, int bindSettings,
                              int setMaterial);
 
+  // Light manager forwarders; 0 with "Null memory ligth manager" without one.
+  virtual int CreateLight(CLight& light);
   virtual void DisableAllLights();
+  virtual int DeleteLight(CLight& light);
   virtual void SetGlobalAmbient(const SRGBColor& color) { m_globalAmbient = color; }
   virtual void ReInitGlobalAmbient() { SetGlobalAmbient(m_globalAmbient); }
   virtual bool IsHardwareTweenBlending() = 0;
@@ -280,6 +377,14 @@ class CBaseRenderSystem {
   virtual void SetPixelAddX(float v) { m_pixelAddX = v; }
   virtual void SetPixelAddY(float v) { m_pixelAddY = v; }
 
+  // The back buffer into `texture` (kept by the caller) and saved to `file`. 1 when both were
+  // done, 0 when the copy or the save failed.
+  virtual int CreateScreenShot(const wchar_t* file, CTexture& texture);
+  // The back buffer as a new private texture (32 bits without alpha). 1 or 0.
+  virtual int CreateScreenShot(CTexture& texture) = 0;
+  // Through a temporary texture. 1 or 0.
+  virtual int CreateScreenShot(const wchar_t* file);
+
   virtual void CloseOpenFiles();
   virtual void Update(float frameTime);
   virtual HRESULT Release();
@@ -296,6 +401,15 @@ class CBaseRenderSystem {
   virtual uint32_t GetUseTextureMemory();
   virtual uint32_t GetUseVertexMemory();
   virtual bool IsActiveReInitRender() { return false; }
+  virtual ~CBaseRenderSystem();
+
+  // The drawing half of the triangle-list forms: `triangles` triangles of XYZ positions in
+  // `buffer`, drawn with the 3D view; with bindSettings the "MT_RENDER_RECT" set is bound
+  // first. The caller sets the material. 0 or E_FAIL; an empty buffer draws nothing (0).
+  HRESULT RenderTriangleList(const CVertexBuffer& buffer, DWORD triangles, int bindSettings);
+  // The flat-colour material (alpha below 0: every colour is `color`), then the list.
+  HRESULT RenderColorTriangles(const CVertexBuffer& buffer, DWORD triangles, float alpha,
+                               const SRGBColor& color, int bindSettings);
 
   const SColorMaterial& GetCurrentMaterial() const { return m_material; }
   const SRGBColor& GetGlobalAmbient() const { return m_globalAmbient; }
@@ -308,6 +422,16 @@ class CBaseRenderSystem {
   // The Nearest rule of the snapping operations: halves go toward zero.
   static float Nearest(float v);
   int CachedSettingsID(int& slot, const wchar_t* name);
+  // The materials of the colour forms: with an alpha (alpha material) or without (plain).
+  static SColorMaterial AlphaColorMaterial(float alpha, const SRGBColor& color);
+  static SColorMaterial PlainColorMaterial(const SRGBColor& color);
+  // Shared step of the overlay, shadow and truncate forms: with bindSettings, the cached set
+  // with sub-mesh 0's smoothing and clamp (each when its switch is on); then RenderMeshEx.
+  HRESULT BindSetAndRender(CMesh& mesh, int& settingsSlot, const wchar_t* settingsName, int bindSettings,
+                           int useTypeSmooth, int useClamp, int bindTextures, int setMaterial);
+  HRESULT RenderOverlayForm(CMesh& mesh, int& settingsSlot, const wchar_t* settingsName, float alpha,
+                            const SRGBColor& color, int bindSettings, int bindTextures, int setMaterial,
+                            int useTypeSmooth, int useClamp);
 
   CBaseVertexBufferManager* m_vertexBuffers = nullptr;
   CBaseRenderSettingsManager* m_renderSettings = nullptr;

@@ -11,10 +11,13 @@
 #include "core/WindowSystemWinPC.h"
 #include "font/BaseFontManager.h"
 #include "mesh/BaseMeshManager.h"
+#include "mesh/Mesh.h"
+#include "mesh/MeshInfo.h"
 #include "platform/d3dx/D3DX9.h"
 #include "platform/os/DisplayOs.h"
 #include "render/AddapterInfoWinPC.h"
 #include "render/LightManagerWinPC.h"
+#include "render/Texture.h"
 #include "render/TextureManagerWinPC.h"
 #include "render/RenderSettingsManagerWinPC.h"
 #include "render/VertexBufferManagerWinPC.h"
@@ -611,6 +614,91 @@ HRESULT CRenderSystemWinPC::DrawPrimitive(ED3D_PRIMITIVETYPE type, DWORD startVe
 }
 
 // ---- screenshots ----
+
+int CRenderSystemWinPC::CreateScreenShot(CTexture& texture) {
+  if (!m_device) return 0;
+  std::vector<uint8_t> pixels;
+  UINT width = 0, height = 0;
+  if (!CreateScreenShotPixels(pixels, width, height)) return 0;
+  if (!m_textures || FAILED(m_textures->CreateTexture(texture, width, height, IMAGE_FORMAT_X8R8G8B8, pixels.data(),
+                                                      D3D_USAGE_DEFAULT, false, false))) {
+    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateScreenShot: Create texture");
+    return 0;
+  }
+  return 1;
+}
+
+// ---- key-frame blending ----
+
+HRESULT CRenderSystemWinPC::RenderBlendingMesh(const CMesh& from, const CMesh& to, float factor) {
+  CMesh& first = const_cast<CMesh&>(from);
+  if (!m_hardwareTweenBlending || !m_blendShader) return CBaseRenderSystem::RenderMesh(first, 0);
+  if (!m_device) return E_FAIL;
+  Clear2DDraw();
+  if (!m_vertexBuffers) {
+    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Null vertex buffers manager!!!");
+    return E_FAIL;
+  }
+  if (!m_meshes) {
+    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Null mesh manager!!!");
+    return E_FAIL;
+  }
+  SMeshInfo* a = dynamic_cast<SMeshInfo*>(m_meshes->GetMeshPoint(from.ID_Mesh));
+  SMeshInfo* b = dynamic_cast<SMeshInfo*>(m_meshes->GetMeshPoint(to.ID_Mesh));
+  if (!a || !b) return E_FAIL;
+  if (a->SubMeshes.size() != b->SubMeshes.size()) {
+    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Invalid size sub mesh");
+    return E_FAIL;
+  }
+  factor = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
+  PreDrawTransform(m_preDrawInfo);
+  D3DMATRIX view, projection, world;
+  m_device->GetTransform(D3DTS_VIEW, &view);
+  m_device->GetTransform(D3DTS_PROJECTION, &projection);
+  m_device->GetTransform(D3DTS_WORLD, &world);
+  Mat4 w, v, p;
+  std::memcpy(w.m, world.m, sizeof(w.m));
+  std::memcpy(v.m, view.m, sizeof(v.m));
+  std::memcpy(p.m, projection.m, sizeof(p.m));
+  const Mat4 all = w * v * p;
+  float constants[5][4] = {{0.0f, 0.0f, 1.0f - factor, factor}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) constants[1 + r][c] = all.m[c][r];  // transposed: one row a column
+  m_device->SetVertexShaderConstantF(0, &constants[0][0], 5);
+  m_device->SetVertexShader(m_blendShader);
+
+  for (size_t i = 0; i < a->SubMeshes.size(); ++i) {
+    CSubMesh& subA = a->SubMeshes[i];
+    const CSubMesh& subB = b->SubMeshes[i];
+    if (subA.CountVertexSub != subB.CountVertexSub) {
+      ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Invalid count vertex sub mesh.");
+      continue;
+    }
+    if (subA.Material.DeclarationID != subB.Material.DeclarationID) {
+      ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Invalid ID_Declaration sub mesh.");
+      continue;
+    }
+    if (subA.Material.DeclarationID != m_declXYZNormal_Tex1 || subA.VertexBuffers.size() != 2 ||
+        subB.VertexBuffers.size() != 2)
+      continue;
+    if (FAILED(BindMaterial(subA.Material, from.GetAlphaAll(), 1, 1, 1, 1, 1))) continue;
+    PreDrawMaterial();
+    const float diffuse[4] = {m_material.Diffuse.r, m_material.Diffuse.g, m_material.Diffuse.b, m_material.Diffuse.a};
+    m_device->SetVertexShaderConstantF(5, diffuse, 1);
+    BindDeclaration(m_blendDeclaration);
+    if (FAILED(SetVertexBuffer(0, subA.VertexBuffers[0], 0)) || FAILED(SetVertexBuffer(1, subB.VertexBuffers[0], 0)) ||
+        FAILED(SetVertexBuffer(2, subA.VertexBuffers[1], 0)))
+      continue;
+    for (int n = 0; n < from.GetCountRender(); ++n) {
+      if (FAILED(DrawPrimitive(D3D_PT_TRIANGLELIST, 0, DWORD(subA.CountFacesSub)))) {
+        ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. DrawPrimitive");
+        break;
+      }
+    }
+  }
+  m_device->SetVertexShader(nullptr);
+  return 0;
+}
 
 int CRenderSystemWinPC::CreateScreenShotPixels(std::vector<uint8_t>& pixels, UINT& width, UINT& height) {
   if (!m_device) return 0;

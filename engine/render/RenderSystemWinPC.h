@@ -2,10 +2,8 @@
 // from SDevInitParams, the frame (clear, begin, end and present, with two event queries keeping
 // the processor at most one frame ahead), lost-device recovery that gives up after 200 failed
 // resets, device re-creation, the sending of pending transforms and the material before each
-// draw, and back-buffer copies for screenshots.
-// Not here yet: the blended-mesh drawing (it needs meshes; the vertex-blending shader is
-// loaded), and screenshots into textures (they need texture handles): the back-buffer copy is
-// handed out as pixels instead.
+// draw, the blend of two key-frame meshes through the optional vertex-blending shader, and
+// back-buffer copies into textures for screenshots.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +43,13 @@ class CRenderSystemWinPC : public CBaseRenderSystem {
   HRESULT SetMaterial(SColorMaterial* material) override;
   void SetEnableTransformTexture(unsigned stage, int enable) override;
   HRESULT DrawPrimitive(ED3D_PRIMITIVETYPE type, DWORD startVertex, DWORD count) override;
+  // Without the shader: the first mesh alone. Sub-mesh pairs that differ are skipped.
+  HRESULT RenderBlendingMesh(const CMesh& from, const CMesh& to, float factor) override;
   void SetGlobalAmbient(const SRGBColor& color) override;
   bool IsHardwareTweenBlending() override { return m_hardwareTweenBlending != 0; }
   unsigned GetScreenOrientation() override;
+  int CreateScreenShot(CTexture& texture) override;
+  using CBaseRenderSystem::CreateScreenShot;
   HRESULT Release() override;
   // 1 done or nothing to do, 0 failed.
   int Clear() override;
