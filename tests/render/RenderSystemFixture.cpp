@@ -18,6 +18,7 @@ struct CSlots : zelcore::CRenderSystemWinPC {
   using zelcore::CBaseRenderSystem::m_renderSettings;
   using zelcore::CBaseRenderSystem::m_textures;
   using zelcore::CBaseRenderSystem::m_vertexBuffers;
+  using zelcore::CBaseRenderSystem::m_meshes;
 };
 }  // namespace
 
@@ -30,6 +31,7 @@ zelcore::CBaseRenderSettingsManager*& RenderSettingsSlot(zelcore::CBaseRenderSys
   return r.*(&CSlots::m_renderSettings);
 }
 zelcore::CBaseFontManager*& FontSlot(zelcore::CBaseRenderSystem& r) { return r.*(&CSlots::m_fonts); }
+zelcore::CBaseMeshManager*& MeshSlot(zelcore::CBaseRenderSystem& r) { return r.*(&CSlots::m_meshes); }
 
 void CRenderSystemTest::TearDown() {
   zelcore::GlobalRenderSystemDestroy();

@@ -58,5 +58,6 @@ zelcore::CBaseVertexBufferManager*& VertexBufferSlot(zelcore::CBaseRenderSystem&
 zelcore::CBaseTextureManager*& TextureSlot(zelcore::CBaseRenderSystem& render);
 zelcore::CBaseRenderSettingsManager*& RenderSettingsSlot(zelcore::CBaseRenderSystem& render);
 zelcore::CBaseFontManager*& FontSlot(zelcore::CBaseRenderSystem& render);
+zelcore::CBaseMeshManager*& MeshSlot(zelcore::CBaseRenderSystem& render);
 
 }  // namespace moru_test
