@@ -12,6 +12,7 @@
 #include "render/BaseTextureManager.h"
 #include "render/RenderSettingsManagerWinPC.h"
 #include "render/RenderSystemFixture.h"
+#include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "render/VertexBufferManagerWinPC.h"
 #include "core/BaseWindowSystem.h"
@@ -63,6 +64,20 @@ TEST_F(RenderSystemGLTest, InitLogsOkAndAClearedFrameReadsBackBeforePresent) {
     EXPECT_EQ(pixels[size_t(at) * 4 + 1], 0x66);
     EXPECT_EQ(pixels[size_t(at) * 4 + 2], 0x33);
   }
+  // The same frame as a screenshot texture: B, G, R bytes in rows of 4 x width.
+  zelcore::CTexture shot;
+  ASSERT_EQ(m_render->CreateScreenShot(shot), 1);
+  void* bits = nullptr;
+  ASSERT_EQ(shot.Lock(&bits, 0), 1);
+  ASSERT_NE(bits, nullptr);
+  const uint8_t* texels = static_cast<const uint8_t*>(bits);
+  for (const int at : {0, 64 * 48 - 1}) {
+    EXPECT_EQ(texels[size_t(at) * 4 + 0], 0x99);
+    EXPECT_EQ(texels[size_t(at) * 4 + 1], 0x66);
+    EXPECT_EQ(texels[size_t(at) * 4 + 2], 0x33);
+  }
+  shot.Unlock();
+  shot.Release(1);
   EXPECT_EQ(m_render->EndRender(), 1);
   // The second frame waits for the first one's query and presents as well.
   ASSERT_EQ(m_render->Clear(), 1);

@@ -98,6 +98,13 @@ const char* RenderSettingsFixtureXml() {
       <ColorOp>Modulate</ColorOp><AlphaOp>Modulate</AlphaOp>
     </Stage>
   </Material>
+  <!-- Textured meshes: the texture times the lit colour. -->
+  <Material Name="MT_TEXTURE_SOLID">
+    <Stage Num="0">
+      <ColorOp>Modulate</ColorOp><ColorArg1>Texture</ColorArg1><ColorArg2>Diffuse</ColorArg2>
+      <AlphaOp>SelectArg1</AlphaOp><AlphaArg1>Texture</AlphaArg1>
+    </Stage>
+  </Material>
 </Render>
 )";
 }
