@@ -207,20 +207,6 @@ TEST_F(MeshDrawingTest, ATriangleListDrawsInATranslucentColour) {
   region.Release(1);
 }
 
-// The vertex-blending shader: a key-frame blend by c0.z and c0.w, transformed by c1 to c4,
-// in the material's diffuse colour.
-static const char kBlendingShader[] =
-    "vs.1.1\n"
-    "dcl_position v0\n"
-    "dcl_normal v1\n"
-    "dcl_position1 v2\n"
-    "dcl_normal1 v3\n"
-    "dcl_texcoord v4\n"
-    "mul r0, v0, c0.z\n"
-    "mad r0, v2, c0.w, r0\n"
-    "m4x4 oPos, r0, c1\n"
-    "mov oD0, c5\n"
-    "mov oT0, v4\n";
 
 TEST_F(MeshDrawingTest, KeyFramesBlendThroughTheShaderAndFallBackToTheFirstFrame) {
   WriteTexture("white.png", 0xFFFFFF, 0xFFFFFF);
@@ -238,7 +224,7 @@ TEST_F(MeshDrawingTest, KeyFramesBlendThroughTheShaderAndFallBackToTheFirstFrame
     return WriteModel(name, file);
   };
   const std::wstring left = frame("left.zelm", -20), right = frame("right.zelm", 20);
-  ASSERT_TRUE(moru_test::WriteFile(*m_data / "vertexblending.vsh", kBlendingShader));
+  ASSERT_TRUE(moru_test::WriteFile(*m_data / "vertexblending.vsh", moru_test::kBlendingShader));
 
   MORU_REQUIRE_GL(kWidth, kHeight);
   ASSERT_TRUE(Begin());

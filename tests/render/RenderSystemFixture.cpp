@@ -22,6 +22,22 @@ struct CSlots : zelcore::CRenderSystemWinPC {
 };
 }  // namespace
 
+// The vertex-blending shader: a key-frame blend by c0.z and c0.w, transformed by c1 to c4,
+// in the colour c5. Streams 0 and 1 carry the two frames' positions and normals, stream 2 the
+// texture coordinates.
+const char kBlendingShader[] =
+    "vs.1.1\n"
+    "dcl_position v0\n"
+    "dcl_normal v1\n"
+    "dcl_position1 v2\n"
+    "dcl_normal1 v3\n"
+    "dcl_texcoord v4\n"
+    "mul r0, v0, c0.z\n"
+    "mad r0, v2, c0.w, r0\n"
+    "m4x4 oPos, r0, c1\n"
+    "mov oD0, c5\n"
+    "mov oT0, v4\n";
+
 zelcore::CBaseLightManager*& LightSlot(zelcore::CBaseRenderSystem& r) { return r.*(&CSlots::m_lights); }
 zelcore::CBaseVertexBufferManager*& VertexBufferSlot(zelcore::CBaseRenderSystem& r) {
   return r.*(&CSlots::m_vertexBuffers);

@@ -52,6 +52,9 @@ class CRenderSystemTest : public ::testing::Test {
     GTEST_SKIP() << m_why;                      \
   }
 
+// The vertex-blending shader the blending tests put in their data folder as "vertexblending.vsh".
+extern const char kBlendingShader[];
+
 // Direct access to the manager slots of a render system (the slots are protected members).
 zelcore::CBaseLightManager*& LightSlot(zelcore::CBaseRenderSystem& render);
 zelcore::CBaseVertexBufferManager*& VertexBufferSlot(zelcore::CBaseRenderSystem& render);

@@ -634,19 +634,6 @@ TEST(RenderSystemWithoutDeviceTest, InitWithoutAWindowFailsAndSaysWhy) {
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::OpenGL);
 }
 
-// The vertex-blending shader: a key-frame blend by c0.z and c0.w, transformed by c1 to c4.
-static const char kBlendingShader[] =
-    "vs.1.1\n"
-    "dcl_position v0\n"
-    "dcl_normal v1\n"
-    "dcl_position1 v2\n"
-    "dcl_normal1 v3\n"
-    "dcl_texcoord v4\n"
-    "mul r0, v0, c0.z\n"
-    "mad r0, v2, c0.w, r0\n"
-    "m4x4 oPos, r0, c1\n"
-    "mov oD0, c5\n"
-    "mov oT0, v4\n";
 
 class RenderSystemShaderTest : public CRenderSystemTest {
  protected:
@@ -666,7 +653,7 @@ class RenderSystemShaderTest : public CRenderSystemTest {
 
 TEST_F(RenderSystemShaderTest, TheBlendingShaderFileTurnsHardwareBlendingOn) {
   CaptureLog();
-  DataFolderWith(kBlendingShader);
+  DataFolderWith(moru_test::kBlendingShader);
   ASSERT_TRUE(InitRecording(64, 48));
   EXPECT_TRUE(m_render->IsHardwareTweenBlending());
   EXPECT_EQ(LogCount("Not find shaders file vertexblending.vsh"), 0);
