@@ -207,6 +207,10 @@ class CBaseFontManager {
   std::vector<int> m_activeIDs;
   std::vector<STextLine> m_lines;
   std::vector<SLineMetrics> m_metrics;
+  std::vector<int> m_setGlyphs;
+  std::vector<int> m_setCursor;
+  std::vector<float> m_setDepth;
+  std::vector<char> m_setStarted;
   float m_koefScaleRasterX = 1.0f;
   float m_koefScaleRasterY = 1.0f;
   float m_koefScaleRaster = 1.0f;

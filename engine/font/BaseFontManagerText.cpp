@@ -308,7 +308,10 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   // First pass: lines, their metrics and glyph counts.
   MeasureLines(*font, text, 0, kTextLineUsed, true, kTextLines, true);
   m_metrics.back().gap = 0.0f;
-  std::vector<int> setGlyphs(font->textureSets.size(), 0);
+  // Per texture set: glyph counts, write cursors, depths and started flags. Manager members,
+  // so that laying out text does not allocate once their sizes are reached.
+  std::vector<int>& setGlyphs = m_setGlyphs;
+  setGlyphs.assign(font->textureSets.size(), 0);
   int totalGlyphs = 0;
   for (size_t li = 0; li < m_metrics.size(); ++li) {
     SLineMetrics& line = m_metrics[li];
@@ -331,8 +334,10 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   }
   const float totalHeight = TotalHeight();
 
-  std::vector<int> cursor(font->textureSets.size(), 0);
-  std::vector<float> depth(font->textureSets.size(), 0.0f);
+  std::vector<int>& cursor = m_setCursor;
+  cursor.assign(font->textureSets.size(), 0);
+  std::vector<float>& depth = m_setDepth;
+  depth.assign(font->textureSets.size(), 0.0f);
   int before = 0;
   for (size_t k = 0; k < font->textureSets.size(); ++k) {
     handle.m_drawRanges[k].firstVertex = 6 * before;
@@ -364,7 +369,8 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
 
   const int capacity = handle.m_maxGlyphs * 6;
   int processed = 0, written = 0;
-  std::vector<bool> started(font->textureSets.size(), false);
+  std::vector<char>& started = m_setStarted;
+  started.assign(font->textureSets.size(), 0);
   for (size_t li = 0; li < m_metrics.size() && processed < toWrite; ++li) {
     const STextLine& row = m_lines[li];
     float x = Round(row.startX);
@@ -387,7 +393,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
       }
       const size_t s = size_t(step.setIndex);
       if (mode == 1 && started[s]) depth[s] += kDepthStep;
-      started[s] = true;
+      started[s] = 1;
       if (step.glyph && cursor[s] + 6 <= capacity && cursor[s] + 6 <= toWrite * 6) {
         const SGlyphInfo& g = *step.glyph;
         const bool effect = g.noEffect == 0;
