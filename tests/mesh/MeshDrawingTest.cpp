@@ -254,6 +254,15 @@ TEST_F(MeshDrawingTest, KeyFramesBlendThroughTheShaderAndFallBackToTheFirstFrame
     EXPECT_EQ(At(pixels, 0, 0), 0u);
   }
 
+  // The shader is taken off again: a mesh drawn next goes through the fixed-function path.
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->RenderBlendingMesh(a, b, 0.5f), 0);
+  EXPECT_EQ(m_render->RenderMesh(b, 0), 0);
+  pixels = Finish("mesh_blend_then_plain");
+  EXPECT_NEAR(G(At(pixels, 0, 0)), 128, 3);
+  EXPECT_EQ(At(pixels, 20, 0), 0xFFFFFFu) << "lit by the white ambient, white texture";
+
   // Frames of different structure are refused.
   CMesh quad;
   ASSERT_EQ(m_render->CreateMesh(quad), 0);
