@@ -360,7 +360,7 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     sub.Material.RenderSettingsID = render->GetRenderSettingsID(RenderSettingsName(textured, alphaTexture, subFlags));
     sub.Material.DeclarationID = render->GetDeclarationID(textured ? L"XYZNormal_Tex1" : L"XYZNormal");
     if (textured) {
-      // The texture is only named here; the mesh's own load counting loads it (bits 16 to 23).
+      // Named here only: bits 16 to 23 stay out, so the mesh's own load counting loads it.
       CTexture texture;
       CBaseTextureManager* textures = render->GetTextureManager();
       if (!textures ||
