@@ -13,6 +13,7 @@
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTriInfo.h"
 #include "render/BaseRenderSystem.h"
+#include "render/BaseTextureManager.h"
 
 namespace zelcore {
 
@@ -46,6 +47,15 @@ void ApplyColourRule(CMaterial& material, uint32_t flags, const SRGBColor& defau
     c.Diffuse = defaults;
     c.Ambient = defaults;
   }
+}
+
+// The texture name of a sub-mesh entry: 8-bit characters taken one for one (Latin-1), up to
+// the first zero or the end of the 100-byte field, whichever comes first.
+std::wstring TextureName(const uint8_t* field) {
+  const size_t kField = 100;
+  std::wstring name;
+  for (size_t i = 0; i < kField && field[i] != 0; ++i) name.push_back(static_cast<wchar_t>(field[i]));
+  return name;
 }
 
 }  // namespace
@@ -344,12 +354,21 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     sub.CountVertexSub = 3 * triangles;
     sub.Material.TextureClamp = (subFlags & 0x20000000u) ? 0 : 1;
 
-    char narrow[101] = {};
-    std::memcpy(narrow, m_content + entry + 114, 100);
-    const bool textured = narrow[0] != 0;
+    const std::wstring textureName = TextureName(m_content + entry + 114);
+    const bool textured = !textureName.empty();
     const int32_t alphaTexture = I32(entry + 214);
     sub.Material.RenderSettingsID = render->GetRenderSettingsID(RenderSettingsName(textured, alphaTexture, subFlags));
     sub.Material.DeclarationID = render->GetDeclarationID(textured ? L"XYZNormal_Tex1" : L"XYZNormal");
+    if (textured) {
+      // Named here only: bits 16 to 23 stay out, so the mesh's own load counting loads it.
+      CTexture texture;
+      CBaseTextureManager* textures = render->GetTextureManager();
+      if (!textures ||
+          FAILED(textures->CreateTextureFromFile(textureName.c_str(), texture, flags & ~0xff0000u, D3D_USAGE_DEFAULT))) {
+        ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. No load texture:  %s ", textureName.c_str());
+      }
+      sub.Material.PushTexture(texture);
+    }
 
     const int64_t vertexBytes = int64_t(sub.CountVertexSub) * kVertexBytes;
     const int64_t texCoordBytes = int64_t(sub.CountVertexSub) * kTexCoordBytes;

@@ -5,8 +5,10 @@
 // sizes. Every offset and count comes from the file, so each is checked against the file's
 // size before it is used: a model whose record, table, arrays or triangle indices reach past
 // the file's end is refused with a log line naming the file and the check.
-// Not here yet: sub-mesh textures (the texture handle is not in the engine yet); a textured
-// sub-mesh gets its texture-coordinate buffer and render settings but no texture.
+// A textured sub-mesh's texture is named through the render system without being loaded (the
+// mesh's own load counting loads it); a texture that cannot be had is logged and kept as an
+// empty handle, which does not fail the mesh. Texture names are read as 8-bit characters, one
+// for one, and never past their 100-byte field.
 // Main thread only; the mesh manager is its only user.
 #pragma once
 

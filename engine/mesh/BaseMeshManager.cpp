@@ -16,6 +16,7 @@
 #include "mesh/MeshTri.h"
 #include "mesh/MeshTriInfo.h"
 #include "render/BaseRenderSystem.h"
+#include "render/BaseTextureManager.h"
 #include "render/VertexBuffer.h"
 
 namespace zelcore {
@@ -49,6 +50,18 @@ int FindByNumber(CBaseMeshManager::FileMap& map, const wchar_t* name, int number
   if (it == map.end()) return -1;
   const auto found = it->second.ByNumber.find(number);
   return found == it->second.ByNumber.end() ? -1 : found->second;
+}
+
+// A quad's vertex buffer made by the render system from `data` and appended to the sub-mesh.
+bool PushQuadBuffer(CBaseRenderSystem* render, CSubMesh& sub, float* data, unsigned bytes, unsigned stride,
+                    DWORD fvf) {
+  CVertexBuffer buffer;
+  if (FAILED(render->CreateVertexBuffer(bytes, stride, D3D_USAGE_DEFAULT, fvf, nullptr, buffer)) ||
+      !buffer.SetData(0, data, bytes)) {
+    return false;
+  }
+  sub.PushVertexBuffer(buffer);
+  return true;
 }
 
 }  // namespace
@@ -484,37 +497,67 @@ HRESULT CBaseMeshManager::CreateMesh(CMesh& handle) {
   return 0;
 }
 
-HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect) {
+CBaseRenderSystem* CBaseMeshManager::ReleaseForQuad(CMesh& handle) {
   DeleteMesh(handle, 0);
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) {
-    ZEL_LOG_ERROR("", kSource, L"CreateMesh. Null point global render system.");
-    return E_FAIL;
+  if (!render) ZEL_LOG_ERROR("", kSource, L"CreateMesh. Null point global render system.");
+  return render;
+}
+
+HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect) { return CreateQuad(handle, rect, nullptr); }
+
+HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const wchar_t* textureFile, uint32_t flags) {
+  CBaseRenderSystem* render = ReleaseForQuad(handle);
+  if (!render) return E_FAIL;
+  CTexture texture;
+  CBaseTextureManager* textures = render->GetTextureManager();
+  if (!textureFile || !textures ||
+      FAILED(textures->CreateTextureFromFile(textureFile, texture, flags | 0x100000, D3D_USAGE_DEFAULT))) {
+    ZEL_LOG_ERROR("", kSource, L"Load texture for mesh 2d.");
   }
-  SMeshInfo* r = new (std::nothrow) SMeshInfo();
-  if (!r) return E_FAIL;
+  return CreateQuad(handle, rect, &texture);
+}
+
+HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const CTexture& texture) {
+  return CreateQuad(handle, rect, &texture);
+}
+
+HRESULT CBaseMeshManager::CreateQuad(CMesh& handle, const Rect2& rect, const CTexture* texture) {
+  CBaseRenderSystem* render = ReleaseForQuad(handle);
+  if (!render) return E_FAIL;
   CSubMesh sub;
   sub.CountVertexSub = 6;
   sub.CountFacesSub = 2;
   // Two triangles lying flat at y = 0: x from left and right, z from top and bottom.
   float positions[18] = {rect.left,  0, rect.top, rect.left, 0, rect.bottom, rect.right, 0, rect.top,
                          rect.right, 0, rect.top, rect.left, 0, rect.bottom, rect.right, 0, rect.bottom};
-  CVertexBuffer buffer;
-  if (FAILED(render->CreateVertexBuffer(sizeof positions, 12, D3D_USAGE_DEFAULT, 2, nullptr, buffer)) ||
-      !buffer.SetData(0, positions, sizeof positions)) {
+  if (!PushQuadBuffer(render, sub, positions, sizeof positions, 12, 2)) {
     ZEL_LOG_ERROR("", kSource, L"Create vertex buffer for mesh.");
-    delete r;
     return E_FAIL;
   }
-  sub.PushVertexBuffer(buffer);
-  sub.Material.DeclarationID = render->GetDeclarationID(L"XYZ");
-  if (sub.Material.DeclarationID == -1) ZEL_LOG_ERROR("", kSource, L"No find declaration XYZ");
+  if (texture) {
+    // Left-top of the rectangle takes (0, 0), right-bottom (1, 1), vertex for vertex.
+    float coords[12] = {0, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 1};
+    if (!PushQuadBuffer(render, sub, coords, sizeof coords, 8, 256)) {
+      ZEL_LOG_ERROR("", kSource, L"Create buffer texture coord for mesh.");
+      return E_FAIL;
+    }
+    sub.Material.DeclarationID = render->GetDeclarationID(L"XYZ_Tex1");
+    if (sub.Material.DeclarationID == -1) ZEL_LOG_ERROR("", kSource, L"No find declaration XYZ_Tex1");
+    sub.Material.PushTexture(*texture);
+    sub.Material.SetAlphaD3DMaterial(1.0f);
+  } else {
+    sub.Material.DeclarationID = render->GetDeclarationID(L"XYZ");
+    if (sub.Material.DeclarationID == -1) ZEL_LOG_ERROR("", kSource, L"No find declaration XYZ");
+  }
+  SMeshInfo* r = new (std::nothrow) SMeshInfo();
+  if (!r) return E_FAIL;
   r->SubMeshes.push_back(sub);
   r->CountVertex = 6;
   r->CountFaces = 2;
   r->Box = zelmath::AABBox3<float>(rect.left, 0, rect.bottom, rect.right, 0, rect.top);
   r->iLoadVertex = 1;
-  r->iLoadTexture = 0;
+  r->iLoadTexture = texture && texture->GetLoad() ? 1 : 0;
   FinishCreate(handle, r, true);
   return 0;
 }

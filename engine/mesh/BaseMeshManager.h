@@ -6,8 +6,8 @@
 // material, point and triangle questions of the draw code and the handles.
 // Records are shared only through handles: every load reads its file (the name maps that would
 // let loads of one model share a record stay empty, as no record is registered in them).
-// Not here yet: the textured quad forms of CreateMesh and the material texture accessors,
-// which need the texture handle. Main thread only; no locks.
+// Meshes hold texture handles in their materials: the textured quads of CreateMesh, the
+// textures the loader names, and the accessors below. Main thread only; no locks.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +26,13 @@
 namespace zelcore {
 
 class CBaseMeshLoader;
+class CBaseRenderSystem;
 class CBaseMesh;
 class CMesh;
 class CMeshPoint;
 class CMeshTri;
 class CSubMesh;
+class CTexture;
 struct SBaseMeshInfo;
 struct SMeshInfo;
 struct SMeshPointInfo;
@@ -95,6 +97,12 @@ class CBaseMeshManager {
   virtual bool GetTextureClamp(int id, int number);
   virtual bool SetTextureClamp(int id, int number, int value);
   virtual bool SetAllTextureClamp(int id, int value);
+  // The material's result (1, or 0 for an index outside its list); 0 for a bad sub-mesh.
+  virtual int GetTexture(int id, int number, int index, CTexture& out);
+  virtual int SetTexture(int id, int number, int index, const CTexture& texture);
+  // 1, or 0 for a bad ID or sub-mesh.
+  virtual int PushTexture(int id, int number, const CTexture& texture);
+  virtual int PopTexture(int id, int number);
   virtual SColorMaterial GetD3DMaterial(int id, int number);
   virtual int SetD3DMaterial(int id, int number, const SColorMaterial& material);
   virtual int SetAlphaMaterial(int id, int number, float alpha);
@@ -138,6 +146,12 @@ class CBaseMeshManager {
   virtual HRESULT CreateMesh(CMeshTri& handle, const Rect2& rect);
   virtual HRESULT CreateMesh(CMeshTri& handle);
   virtual HRESULT CreateMesh(CMesh& handle, const Rect2& rect);
+  // The quad of the form above, textured: a second buffer of texture coordinates (left-top
+  // (0, 0), right-bottom (1, 1)), declaration "XYZ_Tex1", the texture in the material, diffuse
+  // and ambient alpha 1. The file form loads the texture with flags | 0x100000 and goes on
+  // with an empty texture when that fails. 0 or E_FAIL (handle left empty).
+  virtual HRESULT CreateMesh(CMesh& handle, const Rect2& rect, const wchar_t* textureFile, uint32_t flags);
+  virtual HRESULT CreateMesh(CMesh& handle, const Rect2& rect, const CTexture& texture);
   virtual HRESULT CreateMesh(CMesh& handle);
 
   // Flags 0 share the source's record; others make an own copy. 0 or E_FAIL.
@@ -202,6 +216,10 @@ class CBaseMeshManager {
   CSubMesh* SubMeshOf(int id, int number, const wchar_t* caller, const wchar_t* message, bool makePrivate);
   void CopyBaseInfo(CBaseMesh& handle, const SBaseMeshInfo& record);
   void FinishCreate(CBaseMesh& handle, SBaseMeshInfo* record, bool mesh);
+  // Releases the handle; the render system the quads need, or null (logged).
+  CBaseRenderSystem* ReleaseForQuad(CMesh& handle);
+  // Both quad forms of CreateMesh: untextured when `texture` is null.
+  HRESULT CreateQuad(CMesh& handle, const Rect2& rect, const CTexture* texture);
   // The three CloneMesh forms: share (flags 0) or copy the record with `copyFrom`.
   template <class Handle, class Record>
   HRESULT CloneRecord(const Handle& source, Handle& target, uint32_t flags,

@@ -118,6 +118,31 @@ bool CBaseMeshManager::SetAllTextureClamp(int id, int value) {
   return true;
 }
 
+int CBaseMeshManager::GetTexture(int id, int number, int index, CTexture& out) {
+  CSubMesh* sub = SubMeshOf(id, number, L"GetTexture", L"GetTexture. Invalid Number submesh. ID = %i Number = %i", false);
+  return sub ? sub->Material.GetTexture(index, out) : 0;
+}
+
+int CBaseMeshManager::SetTexture(int id, int number, int index, const CTexture& texture) {
+  CSubMesh* sub = SubMeshOf(id, number, L"SetTexture", L"SetTexture. Invalid Number submesh. ID = %i Number = %i", true);
+  return sub ? sub->Material.SetTexture(index, texture) : 0;
+}
+
+int CBaseMeshManager::PushTexture(int id, int number, const CTexture& texture) {
+  CSubMesh* sub =
+      SubMeshOf(id, number, L"PushTexture", L"PushTexture. Invalid Number submesh. ID = %i Number = %i", true);
+  if (!sub) return 0;
+  sub->Material.PushTexture(texture);
+  return 1;
+}
+
+int CBaseMeshManager::PopTexture(int id, int number) {
+  CSubMesh* sub = SubMeshOf(id, number, L"PopTexture", L"PopTexture. Invalid Number submesh. ID = %i Number = %i", true);
+  if (!sub) return 0;
+  sub->Material.PopTexture();
+  return 1;
+}
+
 SColorMaterial CBaseMeshManager::GetD3DMaterial(int id, int number) {
   CSubMesh* sub = SubMeshOf(id, number, L"GetD3DMaterial",
                             L"GetD3DMaterial. Invalid Number submesh. ID = %i Number = %i", false);

@@ -78,6 +78,16 @@ HRESULT CMesh::SetSubMesh(int n, const CSubMesh& sub) {
 HRESULT CMesh::AddSubMesh(const CSubMesh& sub) { return Manager ? Manager->AddSubMesh(ID_Mesh, sub) : E_FAIL; }
 int CMesh::GetRenderSettings(int n) { return Manager ? Manager->GetRenderSettings(ID_Mesh, n) : -1; }
 int CMesh::SetRenderSettings(int n, int id) { return Manager ? Manager->SetRenderSettings(ID_Mesh, n, id) : 0; }
+int CMesh::GetTexture(int n, int index, CTexture& out) {
+  return Manager ? Manager->GetTexture(ID_Mesh, n, index, out) : 0;
+}
+int CMesh::SetTexture(int n, int index, const CTexture& texture) {
+  return Manager ? Manager->SetTexture(ID_Mesh, n, index, texture) : 0;
+}
+int CMesh::PushTexture(int n, const CTexture& texture) {
+  return Manager ? Manager->PushTexture(ID_Mesh, n, texture) : 0;
+}
+int CMesh::PopTexture(int n) { return Manager ? Manager->PopTexture(ID_Mesh, n) : 0; }
 
 SColorMaterial CMesh::GetD3DMaterial(int n) {
   if (Manager) return Manager->GetD3DMaterial(ID_Mesh, n);

@@ -13,6 +13,7 @@
 namespace zelcore {
 
 class CSubMesh;
+class CTexture;
 
 class CMesh : public CBaseMesh {
  public:
@@ -33,6 +34,11 @@ class CMesh : public CBaseMesh {
   virtual HRESULT AddSubMesh(const CSubMesh& sub);
   virtual int GetRenderSettings(int number);
   virtual int SetRenderSettings(int number, int id);
+  // The material textures of sub-mesh `number`; 0 without a manager.
+  virtual int GetTexture(int number, int index, CTexture& out);
+  virtual int SetTexture(int number, int index, const CTexture& texture);
+  virtual int PushTexture(int number, const CTexture& texture);
+  virtual int PopTexture(int number);
   virtual SColorMaterial GetD3DMaterial(int number);
   virtual int SetD3DMaterial(int number, const SColorMaterial& material);
   virtual int SetAlphaMaterial(int number, float alpha);

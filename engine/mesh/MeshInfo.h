@@ -16,7 +16,8 @@ struct SMeshInfo : SBaseMeshInfo {
   void UnLoadVertex() override;
   void ClearTempForRender() override {}
   ~SMeshInfo() override;
-  // An own copy of `from`: vertex buffers copied with flag 0x100, else shared.
+  // An own copy of `from`: vertex buffers copied with flag 0x100, textures with 0x20000, else
+  // shared.
   virtual void CopyFrom(const SMeshInfo& from, uint32_t flags);
   virtual void LoadTextures(uint32_t flags);
   virtual void UnLoadTextures(uint32_t flags);

@@ -4,6 +4,7 @@
 namespace zelcore {
 
 HRESULT CSubMesh::Release() {
+  Material.Textures.clear();
   VertexBuffers.clear();
   VertexSources.clear();
   return 0;

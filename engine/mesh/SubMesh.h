@@ -1,7 +1,8 @@
 // zelcore::CSubMesh: one run of a mesh's triangles with its material and vertex buffers
 // (stream 0 positions and normals, stream 1 texture coordinates when textured; a quad has
-// positions only). Copies share the vertex buffers. The vertex sources say where in the model
-// file each buffer's count and data lie, so that the buffers can be made again from the file.
+// positions only). Copies share the vertex buffers and textures. The vertex sources say where
+// in the model file each buffer's count and data lie, so that the buffers can be made again
+// from the file.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ class CSubMesh {
   CSubMesh& operator=(const CSubMesh&) = default;
   virtual ~CSubMesh() = default;
 
-  // Drops the vertex-buffer handles and the sources; material and counts stay. 0.
+  // Drops the material's texture handles, the vertex-buffer handles and the sources; the
+  // material's colours and IDs and the counts stay. 0.
   HRESULT Release();
   void PushVertexBuffer(CVertexBuffer& buffer) { VertexBuffers.push_back(buffer); }
   // Stride of the first buffer; 0 without vertices or without buffers.

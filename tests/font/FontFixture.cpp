@@ -10,6 +10,7 @@
 #include "FontGenCommand.h"
 #include "core/FileSystemWinPC.h"
 #include "core/BaseFileSystem.h"
+#include "support/TgaWriter.h"
 
 namespace moru_test {
 
@@ -70,23 +71,13 @@ void CFontTest::TearDown() {
 }
 
 std::wstring CFontTest::Tga(const std::string& name, int width, int height, uint8_t seed) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;
-  bytes[12] = char(width & 0xFF);
-  bytes[13] = char(width >> 8);
-  bytes[14] = char(height & 0xFF);
-  bytes[15] = char(height >> 8);
-  bytes[16] = 32;
-  bytes[17] = 0x20;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      bytes += char(0xFF);
-      bytes += char(0xFF);
-      bytes += char(seed);
-      bytes += char((x * 16) & 0xFF);
-    }
-  }
-  EXPECT_TRUE(WriteFile(*m_files / name, bytes));
+  // White in blue and green, `seed` in red, an alpha ramp along x.
+  const auto pixel = [seed](int x, int) {
+    return 0xFFu | 0xFFu << 8 | uint32_t(seed) << 16 | uint32_t((x * 16) & 0xFF) << 24;
+  };
+  STgaLayout layout;
+  layout.topDown = true;
+  EXPECT_TRUE(WriteTgaFile(*m_files / name, width, height, pixel, layout));
   return Wide(*m_files / name);
 }
 

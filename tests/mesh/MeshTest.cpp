@@ -7,6 +7,7 @@
 #include "MeshTestSupport.h"
 #include "mesh/BaseMeshManager.h"
 #include "mesh/MeshInfo.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ TEST(MeshTest, DefaultHandleIsEmptyAndAnswersWithoutManager) {
   EXPECT_FALSE(mesh.SetTextureClamp(0, 1));
   EXPECT_FALSE(mesh.GetTextureClamp(0));
   EXPECT_EQ(mesh.SetAlphaMaterialAll(0.5f), 0);
+  zelcore::CTexture texture;
+  EXPECT_EQ(mesh.GetTexture(0, 0, texture), 0);
+  EXPECT_EQ(mesh.SetTexture(0, 0, texture), 0);
+  EXPECT_EQ(mesh.PushTexture(0, texture), 0);
+  EXPECT_EQ(mesh.PopTexture(0), 0);
   const zelcore::SColorMaterial m = mesh.GetD3DMaterial(0);
   EXPECT_FLOAT_EQ(m.Diffuse.a, 0.0f);
   EXPECT_FLOAT_EQ(m.Specular.r, 0.0f);

@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "core/BaseFileSystem.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
+#include "support/TgaWriter.h"
 
 namespace moru_test {
 
@@ -32,6 +34,17 @@ bool CMeshTestBase::StartRender() {
   params.BackBufferCount = 1;
   m_renderStarted = true;
   return render && SUCCEEDED(render->Init(&hwnd, params)) && render->GetDevice();
+}
+
+std::wstring CMeshTestBase::WriteTexture(const std::string& name, uint32_t colour) {
+  EXPECT_TRUE(WriteTgaFile(m_dir / name, 4, 4, [colour](int, int) { return colour; }));
+  return Wide(m_dir / name);
+}
+
+void CMeshTestBase::FindResourcesHere() {
+  zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+  ASSERT_NE(fs, nullptr);
+  fs->SetRootDataPath(Wide(m_dir.Path()).c_str());
 }
 
 void CMeshTestBase::StopRender() {

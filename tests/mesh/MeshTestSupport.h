@@ -1,5 +1,5 @@
 // Shared by the mesh tests: a scratch folder with the main log opened in it, a fresh file
-// system, and model files written there by the model-file writer (sound or damaged on purpose).
+// system, and model files (sound or damaged on purpose) and textures written there.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,6 +46,12 @@ class CMeshTestBase : public ::testing::Test {
     EXPECT_TRUE(WriteFile(m_dir / name, bytes));
     return Wide(m_dir / name);
   }
+
+  // Writes a 4 x 4 32-bit TGA of one colour (B, G, R, A from the low byte) and returns its
+  // path as the engine takes it.
+  std::wstring WriteTexture(const std::string& name, uint32_t colour);
+  // Makes the scratch folder the data root, so that files there are found by short name.
+  void FindResourcesHere();
 
   std::string Log() const { return ReadFile(m_dir / "log.html"); }
   bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }

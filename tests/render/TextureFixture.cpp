@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "support/TgaWriter.h"
+
 namespace moru_test {
 
 uint32_t TestPixel(int x, int y) {
@@ -13,53 +15,14 @@ uint32_t TestPixel(int x, int y) {
   return b | g << 8 | r << 16 | a << 24;
 }
 
-static void PutPixel(std::string& out, uint32_t pixel) {
-  for (int i = 0; i < 4; ++i) out.push_back(char((pixel >> (8 * i)) & 0xFF));
-}
-
 std::string MakeTga(const STga& tga) {
-  std::string out(18, '\0');
-  out[0] = char(tga.idLength);
-  out[1] = char(tga.colourMap ? 1 : 0);
-  out[2] = char(tga.type);
-  out[12] = char(tga.width & 0xFF);
-  out[13] = char(tga.width >> 8);
-  out[14] = char(tga.height & 0xFF);
-  out[15] = char(tga.height >> 8);
-  out[16] = char(tga.depth);
-  out[17] = char(tga.topDown ? 0x28 : 0x08);
-  out += std::string(size_t(tga.idLength), 'i');
-  if (tga.colourMap) out += std::string(768, 'm');
-  std::vector<uint32_t> pixels;
-  for (int row = 0; row < tga.height; ++row) {
-    const int y = tga.topDown ? row : tga.height - 1 - row;
-    for (int x = 0; x < tga.width; ++x) pixels.push_back(TestPixel(x, y));
-  }
-  if (tga.type == 2 || tga.type == 3) {
-    for (uint32_t pixel : pixels) PutPixel(out, pixel);
-    return out;
-  }
-  // Run-length packets across row ends: runs of equal pixels, else raw packets.
-  size_t i = 0;
-  while (i < pixels.size()) {
-    size_t run = 1;
-    while (i + run < pixels.size() && run < 128 && pixels[i + run] == pixels[i]) ++run;
-    if (run >= 2) {
-      out.push_back(char(0x80 | (run - 1)));
-      PutPixel(out, pixels[i]);
-      i += run;
-      continue;
-    }
-    size_t raw = 1;
-    while (i + raw < pixels.size() && raw < 128 &&
-           !(i + raw + 1 < pixels.size() && pixels[i + raw] == pixels[i + raw + 1])) {
-      ++raw;
-    }
-    out.push_back(char(raw - 1));
-    for (size_t k = 0; k < raw; ++k) PutPixel(out, pixels[i + k]);
-    i += raw;
-  }
-  return out;
+  STgaLayout layout;
+  layout.type = tga.type;
+  layout.depth = tga.depth;
+  layout.topDown = tga.topDown;
+  layout.idLength = tga.idLength;
+  layout.colourMap = tga.colourMap;
+  return MakeTgaFile(tga.width, tga.height, TestPixel, layout);
 }
 
 std::string MakePng(int width, int height, bool alpha) {

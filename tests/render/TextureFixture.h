@@ -1,7 +1,7 @@
 // Fixtures of the texture tests: the render system on the recording device (textures keep real
 // memory there, so level 0 can be read back), a texture manager with its loader, the main log
-// captured, a scratch folder for fixture files, and makers of those files: TGA written here,
-// JPEG through libjpeg's cjpeg from a PPM or PGM written here, PNG through libpng.
+// captured, a scratch folder for fixture files, and makers of those files: TGA through the shared
+// writer, JPEG through libjpeg's cjpeg from a PPM or PGM written here, PNG through libpng.
 #pragma once
 
 #include <memory>
