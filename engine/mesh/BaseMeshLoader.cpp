@@ -13,7 +13,6 @@
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTriInfo.h"
 #include "render/BaseRenderSystem.h"
-#include "render/BaseTextureManager.h"
 
 namespace zelcore {
 
@@ -362,9 +361,7 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     if (textured) {
       // Named here only: bits 16 to 23 stay out, so the mesh's own load counting loads it.
       CTexture texture;
-      CBaseTextureManager* textures = render->GetTextureManager();
-      if (!textures ||
-          FAILED(textures->CreateTextureFromFile(textureName.c_str(), texture, flags & ~0xff0000u, D3D_USAGE_DEFAULT))) {
+      if (FAILED(render->LoadTexture(textureName.c_str(), texture, flags & ~0xff0000u, D3D_USAGE_DEFAULT))) {
         ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. No load texture:  %s ", textureName.c_str());
       }
       sub.Material.PushTexture(texture);

@@ -16,7 +16,6 @@
 #include "mesh/MeshTri.h"
 #include "mesh/MeshTriInfo.h"
 #include "render/BaseRenderSystem.h"
-#include "render/BaseTextureManager.h"
 #include "render/VertexBuffer.h"
 
 namespace zelcore {
@@ -510,9 +509,7 @@ HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const wch
   CBaseRenderSystem* render = ReleaseForQuad(handle);
   if (!render) return E_FAIL;
   CTexture texture;
-  CBaseTextureManager* textures = render->GetTextureManager();
-  if (!textureFile || !textures ||
-      FAILED(textures->CreateTextureFromFile(textureFile, texture, flags | 0x100000, D3D_USAGE_DEFAULT))) {
+  if (!textureFile || FAILED(render->LoadTexture(textureFile, texture, flags | 0x100000, D3D_USAGE_DEFAULT))) {
     ZEL_LOG_ERROR("", kSource, L"Load texture for mesh 2d.");
   }
   return CreateQuad(handle, rect, &texture);

@@ -57,7 +57,6 @@ class CMaterial {
   std::vector<CTexture> Textures;
   uint32_t TypeSmooth;
   int32_t TextureClamp;
-  std::vector<CTexture> Textures;
 };
 
 }  // namespace zelcore

@@ -532,12 +532,10 @@ HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh, const Rect2& rect) {
   ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh, rect));
 }
 HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh, const Rect2& rect, const wchar_t* textureFile, uint32_t flags) {
-  (void)mesh, (void)rect, (void)textureFile, (void)flags;  // STUB-MESHTEX
-  return E_FAIL;
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh, rect, textureFile, flags));
 }
 HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh, const Rect2& rect, const CTexture& texture) {
-  (void)mesh, (void)rect, (void)texture;  // STUB-MESHTEX
-  return E_FAIL;
+  ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh, rect, texture));
 }
 HRESULT CBaseRenderSystem::CreateMesh(CMesh& mesh) {
   ZEL_MESH_FORWARD(L"CreateMesh. Null mesh manager!!!", CreateMesh(mesh));

@@ -15,7 +15,7 @@
 #include "mesh/MeshTri.h"
 #include "mesh/SubMesh.h"
 #include "render/RenderSystemFixture.h"
-#include "support/PngWriter.h"
+#include "support/TgaWriter.h"
 #include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 
@@ -83,15 +83,9 @@ class MeshDrawingTest : public moru_test::CRenderSystemTest {
   }
   // A texture file in the data folder: the left half `left`, the right half `right` (0xRRGGBB).
   void WriteTexture(const std::string& name, uint32_t left, uint32_t right) {
-    const int w = 8, h = 8;
-    std::vector<uint8_t> bgrx(size_t(w * h * 4));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t c = x < w / 2 ? left : right;
-        uint8_t* p = &bgrx[size_t((y * w + x) * 4)];
-        p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16), p[3] = 0xFF;
-      }
-    ASSERT_TRUE(moru_test::WritePngBgrx(*m_data / name, w, h, bgrx.data(), w * 4));
+    ASSERT_TRUE(moru_test::WriteTgaFile(*m_data / name, 8, 8, [&](int x, int) {
+      return (x < 4 ? left : right) | 0xFF000000u;
+    }));
   }
   std::wstring WriteModel(const std::string& name, const SModelFile& file) {
     std::string error;
@@ -124,7 +118,7 @@ class MeshDrawingTest : public moru_test::CRenderSystemTest {
 }  // namespace
 
 TEST_F(MeshDrawingTest, ATexturedAndAnUntexturedSubMeshLoadWithTheirSettingsAndDraw) {
-  WriteTexture("stripes.png", 0x0000FF, 0x00FF00);
+  WriteTexture("stripes.tga", 0x0000FF, 0x00FF00);
   SModelFile file;
   SModel model;
   model.name = "board";
@@ -136,7 +130,7 @@ TEST_F(MeshDrawingTest, ATexturedAndAnUntexturedSubMeshLoadWithTheirSettingsAndD
   plain.ambient = {1, 0, 0, 1};
   SModelSubMesh textured;
   textured.triangleCount = 2;
-  textured.texture = "stripes.png";
+  textured.texture = "stripes.tga";
   textured.flags = zelmodelfile::SUBMESH_SMOOTH | 0x6;  // smoothed; low bits not 1
   textured.alphaTexture = 0;
   model.subMeshes = {plain, textured};
@@ -209,7 +203,7 @@ TEST_F(MeshDrawingTest, ATriangleListDrawsInATranslucentColour) {
 
 
 TEST_F(MeshDrawingTest, KeyFramesBlendThroughTheShaderAndFallBackToTheFirstFrame) {
-  WriteTexture("white.png", 0xFFFFFF, 0xFFFFFF);
+  WriteTexture("white.tga", 0xFFFFFF, 0xFFFFFF);
   auto frame = [&](const std::string& name, float x) {
     SModelFile file;
     SModel model;
@@ -217,7 +211,7 @@ TEST_F(MeshDrawingTest, KeyFramesBlendThroughTheShaderAndFallBackToTheFirstFrame
     PushSquare(model, x - 6, -6, x + 6, 6);
     SModelSubMesh sub;
     sub.triangleCount = 2;
-    sub.texture = "white.png";
+    sub.texture = "white.tga";
     sub.diffuse = {1, 0.5f, 0, 1};
     model.subMeshes = {sub};
     file.models.push_back(model);
@@ -277,14 +271,14 @@ TEST_F(MeshDrawingTest, KeyFramesBlendThroughTheShaderAndFallBackToTheFirstFrame
 }
 
 TEST_F(MeshDrawingTest, WithoutTheShaderTheBlendDrawsTheFirstFrame) {
-  WriteTexture("white.png", 0xFFFFFF, 0xFFFFFF);
+  WriteTexture("white.tga", 0xFFFFFF, 0xFFFFFF);
   SModelFile file;
   SModel model;
   model.name = "frame";
   PushSquare(model, -26, -6, -14, 6);
   SModelSubMesh sub;
   sub.triangleCount = 2;
-  sub.texture = "white.png";
+  sub.texture = "white.tga";
   model.subMeshes = {sub};
   file.models.push_back(model);
   const std::wstring path = WriteModel("frame.zelm", file);
