@@ -77,8 +77,9 @@ TEST_F(BaseMeshManagerTest, CopiesShareTheRecordAndTheLastReleaseFreesIt) {
     EXPECT_TRUE(assigned.Loaded);
     EXPECT_EQ(Record(*first)->RefCount, 3);
     EXPECT_EQ(Record(*first)->iLoadVertex, 3);
-    // Self-assignment keeps the share.
-    assigned = assigned;
+    // Self-assignment keeps the share (through a reference, as callers reach it).
+    zelcore::CMeshTri& same = assigned;
+    assigned = same;
     EXPECT_EQ(Record(*first)->RefCount, 3);
   }
   EXPECT_EQ(Record(*first)->RefCount, 1);
