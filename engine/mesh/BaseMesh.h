@@ -59,6 +59,28 @@ class CBaseMesh {
  protected:
   // The handle's part of an empty handle: ID -1, names empty, number 0, no manager, not loaded.
   void ResetBase();
+  // The sharing copy of the handle kinds: `self` gives back what it held and shares the record
+  // of `source` (through the source's manager, which counts the share); an empty source leaves
+  // `self` empty.
+  template <class Handle>
+  static void ShareInto(Handle& self, const Handle& source) {
+    if (source.Manager) {
+      source.Manager->CloneMesh(source, self, 0);
+    } else if (self.Manager) {
+      self.Manager->DeleteMesh(self, 0);
+    } else {
+      self.ID_Mesh = -1;
+    }
+  }
+  // Gives back the share; without a manager only the ID is forgotten.
+  template <class Handle>
+  static HRESULT ReleaseShare(Handle& self, int freeNow) {
+    if (!self.Manager) {
+      self.ID_Mesh = -1;
+      return 0;
+    }
+    return self.Manager->DeleteMesh(self, freeNow);
+  }
 };
 
 }  // namespace zelcore

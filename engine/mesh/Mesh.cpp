@@ -7,20 +7,14 @@ namespace zelcore {
 
 CMesh::CMesh(const CMesh& source) : CBaseMesh() {
   CountRender = source.CountRender;
-  if (source.Manager) source.Manager->CloneMesh(source, *this, 0);
+  ShareInto(*this, source);
   AlphaAll = source.AlphaAll;
 }
 
 CMesh& CMesh::operator=(const CMesh& source) {
   if (&source == this) return *this;
   CountRender = source.CountRender;
-  if (source.Manager) {
-    source.Manager->CloneMesh(source, *this, 0);
-  } else if (Manager) {
-    Manager->DeleteMesh(*this, 0);
-  } else {
-    ID_Mesh = -1;
-  }
+  ShareInto(*this, source);
   AlphaAll = source.AlphaAll;
   return *this;
 }
@@ -50,11 +44,7 @@ int CMesh::UnLoad(uint32_t flags) {
 HRESULT CMesh::Release(int freeNow) {
   CountRender = 1;
   AlphaAll = 1.0f;
-  if (!Manager) {
-    ID_Mesh = -1;
-    return 0;
-  }
-  return Manager->DeleteMesh(*this, freeNow);
+  return ReleaseShare(*this, freeNow);
 }
 
 HRESULT CMesh::Clone(const CMesh& source, uint32_t flags) {

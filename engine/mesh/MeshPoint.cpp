@@ -6,17 +6,11 @@
 namespace zelcore {
 
 CMeshPoint::CMeshPoint(const CMeshPoint& source) : CBaseMesh() {
-  if (source.Manager) source.Manager->CloneMesh(source, *this, 0);
+  ShareInto(*this, source);
 }
 
 CMeshPoint& CMeshPoint::operator=(const CMeshPoint& source) {
-  if (source.Manager) {
-    source.Manager->CloneMesh(source, *this, 0);
-  } else if (Manager) {
-    Manager->DeleteMesh(*this, 0);
-  } else {
-    ID_Mesh = -1;
-  }
+  ShareInto(*this, source);
   return *this;
 }
 
@@ -40,13 +34,7 @@ int CMeshPoint::UnLoad(uint32_t flags) {
   return 1;
 }
 
-HRESULT CMeshPoint::Release(int freeNow) {
-  if (!Manager) {
-    ID_Mesh = -1;
-    return 0;
-  }
-  return Manager->DeleteMesh(*this, freeNow);
-}
+HRESULT CMeshPoint::Release(int freeNow) { return ReleaseShare(*this, freeNow); }
 
 zelmath::Vec3<float> CMeshPoint::GetPoint(unsigned n, bool transform) {
   return Manager ? Manager->GetPoint(ID_Mesh, n, transform) : zelmath::Vec3<float>();

@@ -6,17 +6,11 @@
 namespace zelcore {
 
 CMeshTri::CMeshTri(const CMeshTri& source) : CMeshPoint(SNoShare{}) {
-  if (source.Manager) source.Manager->CloneMesh(source, *this, 0);
+  ShareInto(*this, source);
 }
 
 CMeshTri& CMeshTri::operator=(const CMeshTri& source) {
-  if (source.Manager) {
-    source.Manager->CloneMesh(source, *this, 0);
-  } else if (Manager) {
-    Manager->DeleteMesh(*this, 0);
-  } else {
-    ID_Mesh = -1;
-  }
+  ShareInto(*this, source);
   return *this;
 }
 
@@ -40,13 +34,7 @@ int CMeshTri::UnLoad(uint32_t flags) {
   return 1;
 }
 
-HRESULT CMeshTri::Release(int freeNow) {
-  if (!Manager) {
-    ID_Mesh = -1;
-    return 0;
-  }
-  return Manager->DeleteMesh(*this, freeNow);
-}
+HRESULT CMeshTri::Release(int freeNow) { return ReleaseShare(*this, freeNow); }
 
 HRESULT CMeshTri::Clone(const CMeshPoint& source, uint32_t flags) {
   if (const CMeshTri* tri = dynamic_cast<const CMeshTri*>(&source)) return Clone(*tri, flags);
