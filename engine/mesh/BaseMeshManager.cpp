@@ -512,7 +512,7 @@ HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const wch
   if (!textureFile || FAILED(render->LoadTexture(textureFile, texture, flags | 0x100000, D3D_USAGE_DEFAULT))) {
     ZEL_LOG_ERROR("", kSource, L"Load texture for mesh 2d.");
   }
-  return CreateQuad(handle, rect, &texture);
+  return BuildQuad(render, handle, rect, &texture);
 }
 
 HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const CTexture& texture) {
@@ -521,7 +521,11 @@ HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const CTe
 
 HRESULT CBaseMeshManager::CreateQuad(CMesh& handle, const Rect2& rect, const CTexture* texture) {
   CBaseRenderSystem* render = ReleaseForQuad(handle);
-  if (!render) return E_FAIL;
+  return render ? BuildQuad(render, handle, rect, texture) : E_FAIL;
+}
+
+HRESULT CBaseMeshManager::BuildQuad(CBaseRenderSystem* render, CMesh& handle, const Rect2& rect,
+                                    const CTexture* texture) {
   CSubMesh sub;
   sub.CountVertexSub = 6;
   sub.CountFacesSub = 2;

@@ -220,6 +220,8 @@ class CBaseMeshManager {
   CBaseRenderSystem* ReleaseForQuad(CMesh& handle);
   // Both quad forms of CreateMesh: untextured when `texture` is null.
   HRESULT CreateQuad(CMesh& handle, const Rect2& rect, const CTexture* texture);
+  // The quad itself, on a handle already released.
+  HRESULT BuildQuad(CBaseRenderSystem* render, CMesh& handle, const Rect2& rect, const CTexture* texture);
   // The three CloneMesh forms: share (flags 0) or copy the record with `copyFrom`.
   template <class Handle, class Record>
   HRESULT CloneRecord(const Handle& source, Handle& target, uint32_t flags,

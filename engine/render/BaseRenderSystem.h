@@ -422,6 +422,8 @@ class CBaseRenderSystem {
   // The Nearest rule of the snapping operations: halves go toward zero.
   static float Nearest(float v);
   int CachedSettingsID(int& slot, const wchar_t* name);
+  // The draw of a triangle list's buffer, once 2D mode is left and the managers are known.
+  HRESULT DrawTriangleBuffer(const CVertexBuffer& buffer, DWORD triangles, int bindSettings);
   // The materials of the colour forms: with an alpha (alpha material) or without (plain).
   static SColorMaterial AlphaColorMaterial(float alpha, const SRGBColor& color);
   static SColorMaterial PlainColorMaterial(const SRGBColor& color);

@@ -132,7 +132,7 @@ HRESULT CBaseRenderSystem::RenderMeshEx(CMeshTri& mesh, int bindSettings) {
   SMeshTriInfo* record = m_meshes->GetMeshTriPointForRender(mesh.ID_Mesh);
   if (!record) return E_FAIL;
   if (!record->RenderBuffer) return 0;
-  return RenderTriangleList(*record->RenderBuffer, DWORD(record->CountTri), bindSettings);
+  return DrawTriangleBuffer(*record->RenderBuffer, DWORD(record->CountTri), bindSettings);
 }
 
 HRESULT CBaseRenderSystem::RenderTriangleList(const CVertexBuffer& buffer, DWORD triangles, int bindSettings) {
@@ -141,6 +141,10 @@ HRESULT CBaseRenderSystem::RenderTriangleList(const CVertexBuffer& buffer, DWORD
     ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null vertex buffers manager!!!");
     return E_FAIL;
   }
+  return DrawTriangleBuffer(buffer, triangles, bindSettings);
+}
+
+HRESULT CBaseRenderSystem::DrawTriangleBuffer(const CVertexBuffer& buffer, DWORD triangles, int bindSettings) {
   if (buffer.Empty()) return 0;
   if (bindSettings &&
       FAILED(BindRenderSettings(CachedSettingsID(m_rsRenderRect, L"MT_RENDER_RECT"), 0, 0, 1, false)))

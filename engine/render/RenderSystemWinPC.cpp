@@ -616,7 +616,6 @@ HRESULT CRenderSystemWinPC::DrawPrimitive(ED3D_PRIMITIVETYPE type, DWORD startVe
 // ---- screenshots ----
 
 int CRenderSystemWinPC::CreateScreenShot(CTexture& texture) {
-  if (!m_device) return 0;
   std::vector<uint8_t> pixels;
   UINT width = 0, height = 0;
   if (!CreateScreenShotPixels(pixels, width, height)) return 0;
