@@ -69,6 +69,15 @@ void CRenderSystemTest::CaptureLog() {
   zelcore::InitDebugSystem("", Wide(m_logDir->Path()).c_str(), L"log.html");
 }
 
+int CRenderSystemTest::CountCalls(const std::string& prefix) const {
+  const std::vector<std::string>* calls = m_render ? zeld3d9::RecordedCalls(m_render->GetDevice()) : nullptr;
+  int n = 0;
+  if (calls) {
+    for (const std::string& call : *calls) n += call.rfind(prefix, 0) == 0;
+  }
+  return n;
+}
+
 std::string CRenderSystemTest::Log() const { return m_logDir ? ReadFile(*m_logDir / "log.html") : ""; }
 
 int CRenderSystemTest::LogCount(const std::string& text) const {

@@ -27,6 +27,8 @@ class CRenderSystemTest : public ::testing::Test {
   std::string Log() const;
   // How often `text` occurs in the log.
   int LogCount(const std::string& text) const;
+  // How many calls the recording device took that start with `prefix`.
+  int CountCalls(const std::string& prefix) const;
 
   // Creates the singleton on the chosen back end and initialises it for a windowed device of
   // width x height. False (with a failure or skip recorded) when it cannot.

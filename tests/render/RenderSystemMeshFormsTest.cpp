@@ -83,11 +83,6 @@ class RenderSystemMeshFormsTest : public moru_test::CRenderSystemTest {
     m_quad.Release(1);
     moru_test::CRenderSystemTest::TearDown();
   }
-  int CountCalls(const std::string& prefix) {
-    int n = 0;
-    for (const std::string& call : *zeld3d9::RecordedCalls(m_render->GetDevice())) n += call.rfind(prefix, 0) == 0;
-    return n;
-  }
   int ID(const wchar_t* name) { return m_render->GetRenderSettingsID(name); }
   void Forget() {
     m_settings->binds.clear();

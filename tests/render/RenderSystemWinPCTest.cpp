@@ -339,11 +339,6 @@ class RenderSystemRecordingTest : public CRenderSystemTest {
             static_cast<zelcore::CBaseRenderSettingsManager*>(new CSettingsSteps(&m_steps)));
     Replace(moru_test::FontSlot(*m_render), static_cast<zelcore::CBaseFontManager*>(new CFontSteps(&m_steps)));
   }
-  int CountCalls(const std::string& prefix) {
-    int n = 0;
-    for (const std::string& call : *zeld3d9::RecordedCalls(Device())) n += call.rfind(prefix, 0) == 0;
-    return n;
-  }
   CSteps m_steps;
 };
 

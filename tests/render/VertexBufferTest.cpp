@@ -159,11 +159,6 @@ class VertexBufferManagerTest : public CRenderSystemTest {
                                             bytes ? data.data() : nullptr, buffer, 1),
               0);
   }
-  int CountCalls(const std::string& prefix) {
-    int n = 0;
-    for (const std::string& call : *zeld3d9::RecordedCalls(m_render->GetDevice())) n += call.rfind(prefix, 0) == 0;
-    return n;
-  }
   HRESULT Recreate() {
     zelcore::SDevInitParams params;
     params.Width = 64;
