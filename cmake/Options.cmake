@@ -19,3 +19,10 @@ if(MORU_BUILD_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# A compiler cache, where one is installed, makes rebuilds in several work trees cheap.
+find_program(MORU_CCACHE ccache)
+if(MORU_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${MORU_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${MORU_CCACHE})
+endif()

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/DebugLog.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
 #include "render/TextureLoaderWinPC.h"

@@ -9,7 +9,7 @@
 
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 
 namespace {
 

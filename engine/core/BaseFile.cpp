@@ -8,7 +8,7 @@
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "core/PathRules.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "core/WideFormat.h"
 #include "platform/os/FileOs.h"
 

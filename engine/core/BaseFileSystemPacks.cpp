@@ -6,7 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/FolderFunctions.h"
 #include "core/PathRules.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 
 namespace zelfile {
 

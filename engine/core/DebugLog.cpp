@@ -1,12 +1,14 @@
 #include "core/DebugLog.h"
 
+#include "platform/os/LogHook.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "core/Mutex.h"
 #include "core/Timer.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "core/WideFormat.h"
 
 namespace zelcore {
@@ -383,13 +385,10 @@ void StopAllDebugLogs() {
   for (int i = 0; i < 3; ++i) Channels()[i].log.StopLogging();
 }
 
-void LogMessage(const char* channel, int level, const wchar_t* sourceFile, int line,
-                const wchar_t* format, ...) {
+void VLogMessage(const char* channel, int level, const wchar_t* sourceFile, int line,
+                 const wchar_t* format, va_list args) {
   LockDebugLog(channel);
-  va_list ap;
-  va_start(ap, format);
-  VInitError(channel, format, ap);
-  va_end(ap);
+  VInitError(channel, format, args);
   ErrorAddFileAndLine(channel, sourceFile, line);
   if (level == LOG_ERROR)
     AddDebugError(channel);
@@ -399,5 +398,29 @@ void LogMessage(const char* channel, int level, const wchar_t* sourceFile, int l
     AddDebugInfo(channel);
   UnlockDebugLog(channel);
 }
+
+void LogMessage(const char* channel, int level, const wchar_t* sourceFile, int line,
+                const wchar_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  VLogMessage(channel, level, sourceFile, line, format, ap);
+  va_end(ap);
+}
+
+namespace {
+
+// The platform layer's messages reach the main log through this sink, installed as soon as the
+// engine library is loaded (no file is touched until a message arrives).
+void PlatformLogSink(int level, const wchar_t* sourceFile, int line, const wchar_t* format,
+                     va_list args) {
+  VLogMessage("", level, sourceFile, line, format, args);
+}
+
+struct CPlatformLogSinkInstaller {
+  CPlatformLogSinkInstaller() { zelos::SetLogSink(&PlatformLogSink); }
+  ~CPlatformLogSinkInstaller() { zelos::SetLogSink(nullptr); }
+} gPlatformLogSinkInstaller;
+
+}  // namespace
 
 }  // namespace zelcore

@@ -140,6 +140,8 @@ enum ELogLevel { LOG_INFO = 0, LOG_WARNING = 1, LOG_ERROR = 2 };
 // The whole lock, stage, file-and-line, write, unlock sequence of one message.
 void LogMessage(const char* channel, int level, const wchar_t* sourceFile, int line,
                 const wchar_t* format, ...);
+void VLogMessage(const char* channel, int level, const wchar_t* sourceFile, int line,
+                 const wchar_t* format, va_list args);
 
 }  // namespace zelcore
 

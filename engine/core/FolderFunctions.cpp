@@ -1,7 +1,7 @@
 #include "core/FolderFunctions.h"
 
 #include "core/PathRules.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/FileOs.h"
 #include "platform/os/FolderOs.h"
 

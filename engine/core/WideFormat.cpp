@@ -5,7 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 
 namespace zel {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 
 namespace zelxml {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "core/XmlBase.h"
 #include "core/XmlName.h"
 

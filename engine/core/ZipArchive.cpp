@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/FileOs.h"
 
 namespace zelfile {

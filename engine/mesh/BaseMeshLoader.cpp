@@ -9,7 +9,7 @@
 #include "core/FileSystemWinPC.h"
 #include "core/DebugLog.h"
 #include "core/FileWinPC.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTriInfo.h"
 #include "render/BaseRenderSystem.h"

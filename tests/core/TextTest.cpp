@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Random.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "core/WideFormat.h"
 
 TEST(Utf8Test, EncoderAndDecoderCases) {

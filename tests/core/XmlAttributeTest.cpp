@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "core/XmlAttribute.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/Counter.h"
 
 namespace moru_test {

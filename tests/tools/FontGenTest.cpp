@@ -20,7 +20,7 @@
 #include "CodeRanges.h"
 #include "FontGenCommand.h"
 #include "TgaWriter.h"
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "FileOutput.h"
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 
 namespace zelfontgen {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/DebugLog.h"
+#include "platform/os/LogHook.h"
 
 namespace zeld3d9 {
 
@@ -162,7 +162,7 @@ void WarnUnsupportedOnce(const char* what) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!warned.insert(what).second) return;
   }
-  ZEL_LOG_WARNING("", L"..\\Platform\\D3D9", L"Direct3D 9 layer: %hs is not supported", what);
+  ZELOS_LOG_WARNING(L"..\\Platform\\D3D9", L"Direct3D 9 layer: %hs is not supported", what);
 }
 
 void WarnUnsupportedState(EStateKind kind, DWORD id, DWORD value, bool withValue) {

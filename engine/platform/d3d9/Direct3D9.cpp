@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "core/DebugLog.h"
+#include "platform/os/LogHook.h"
 #include "platform/d3d9/D3D9StateTable.h"
 #include "platform/d3d9/GLDevice.h"
 #include "platform/d3d9/RecordingDevice.h"
@@ -143,7 +143,7 @@ class CDirect3D9 final : public TRefCounted<IDirect3D9> {
       HWND window = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
       made = CGLDevice::Create(this, window, *parameters, &error);
       if (!made) {
-        ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\Direct3D9",
+        ZELOS_LOG_ERROR(L"..\\Platform\\D3D9\\Direct3D9",
                       L"Direct3D 9 layer: no OpenGL device (%hs)", error.c_str());
         return D3DERR_NOTAVAILABLE;
       }

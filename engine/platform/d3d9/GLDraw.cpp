@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/DebugLog.h"
+#include "platform/os/LogHook.h"
 #include "platform/d3d9/D3D9Conventions.h"
 #include "platform/d3d9/D3D9Math.h"
 #include "platform/d3d9/D3D9StateTable.h"
@@ -243,7 +243,7 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
     if (!compiled) {
       char log[1024] = {};
       gl.GetShaderInfoLog(part, sizeof(log), nullptr, log);
-      ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\GLDraw", L"GLSL compile: %hs\n%hs", log, sources[i]);
+      ZELOS_LOG_ERROR(L"..\\Platform\\D3D9\\GLDraw", L"GLSL compile: %hs\n%hs", log, sources[i]);
       ok = false;
     }
     gl.AttachShader(program, part);
@@ -259,7 +259,7 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
     if (!linked) {
       char log[1024] = {};
       gl.GetProgramInfoLog(program, sizeof(log), nullptr, log);
-      ZEL_LOG_ERROR("", L"..\\Platform\\D3D9\\GLDraw", L"GLSL link: %hs", log);
+      ZELOS_LOG_ERROR(L"..\\Platform\\D3D9\\GLDraw", L"GLSL link: %hs", log);
       ok = false;
     }
   }

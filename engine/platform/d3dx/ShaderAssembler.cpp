@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/FileOs.h"
 #include "platform/d3d9/D3D9StateTable.h"
 #include "platform/d3d9/ShaderTokens.h"

@@ -8,7 +8,7 @@
 
 #include <cwctype>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/PathCase.h"
 
 namespace zelos {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/PathCase.h"
 
 namespace zelos {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 
 namespace zelos {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "platform/os/Utf8.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/WindowOsState.h"
 
