@@ -21,6 +21,11 @@ int CCapturedLog::Count(const std::string& text) const {
   return count;
 }
 
+::testing::AssertionResult Near(const zelmath::Vec2<float>& a, const zelmath::Vec2<float>& e, float tolerance) {
+  if (std::fabs(a.x - e.x) <= tolerance && std::fabs(a.y - e.y) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << e.x << ", " << e.y << ")";
+}
+
 ::testing::AssertionResult Near(const Vec3& a, const Vec3& e, float tolerance) {
   if (std::fabs(a.x - e.x) <= tolerance && std::fabs(a.y - e.y) <= tolerance && std::fabs(a.z - e.z) <= tolerance)
     return ::testing::AssertionSuccess();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Mat4.h"
+#include "core/Vec2.h"
 #include "core/Vec3.h"
 #include "scene/BaseGeometryObject.h"
 #include "scene/BaseObject.h"
@@ -46,6 +47,8 @@ class CCapturedLog {
   std::unique_ptr<moru_test::CScratchDir> m_dir;
 };
 
+::testing::AssertionResult Near(const zelmath::Vec2<float>& actual, const zelmath::Vec2<float>& expected,
+                                 float tolerance = 1e-5f);
 ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f);
 ::testing::AssertionResult Near(const Mat4& actual, const Mat4& expected, float tolerance = 1e-5f);
 Mat4 ZeroMatrix();
