@@ -35,6 +35,17 @@ std::string TestName() {
   return name;
 }
 
+// OpenAL Soft plays on its null back end unless a test's child process was given a back end of
+// its own. (The ENVIRONMENT property of discovered tests keeps only its first variable, so the
+// test program sets this itself, before any OpenAL call.)
+class CNullBackEnd : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (!InChild()) setenv("ALSOFT_DRIVERS", "null", 1);
+  }
+};
+const ::testing::Environment* const g_nullBackEnd = ::testing::AddGlobalTestEnvironment(new CNullBackEnd);
+
 }  // namespace
 
 CSoundTest::CSoundTest() : m_dir("sound_" + TestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
