@@ -50,9 +50,8 @@ void CBaseFileSystem::InsertResourcesPack(const wchar_t* packPath) {
   pack.archivePath = utf8;
   HZIPARCHIVE archive = OpenZip(utf8);
   if (!archive) {
-    ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. Open zip file : %s",
-                  pack.fullPath.c_str());
-    return;
+    return ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. Open zip file : %s",
+                         pack.fullPath.c_str());
   }
   if (ZipGoToFirstFile(archive) != ZIP_OK) {
     ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. unzGoToFirstFile zip file : %s",
@@ -142,8 +141,7 @@ bool CBaseFileSystem::GetBufferTempPackFile(uint8_t* buffer) {
   if (!pack.archive) return false;
   // Each failure logs `message` with the pack's and the entry's full paths and gives false.
   auto fail = [&](const wchar_t* message) {
-    ZEL_LOG_ERROR("", kSourceFile, message, pack.fullPath.c_str(), m_currentFound->fullPath.c_str());
-    return false;
+    return ZEL_FAIL(false, "", kSourceFile, message, pack.fullPath.c_str(), m_currentFound->fullPath.c_str());
   };
   if (ZipGoToFilePos(pack.archive, entry->position) != ZIP_OK) {
     return fail(L"CBaseFileSystem::GetBufferTempPackFile. unzGoToFilePos zipFile : %s file : %s");

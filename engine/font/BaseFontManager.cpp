@@ -151,25 +151,25 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
                                               const std::wstring& descriptionFile,
                                               const std::wstring& language, float scale, DWORD flags) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Null global render system."), E_FAIL;
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Null global render system.");
   if (textureFile.empty())
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parametr FileName."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr FileName.");
   if (descriptionFile.empty())
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parametr MetrikFileName."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr MetrikFileName.");
   if (language.empty())
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parametr sLanguage."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr sLanguage.");
 
   zelxml::TiXmlDocument doc;
   if (!doc.LoadFile(descriptionFile, zelxml::TIXML_ENCODING_UNKNOWN))
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Load file info for font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load file info for font.");
   const zelxml::TiXmlElement* root = doc.FirstChildElementUpper("Font");
-  if (!root) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. No find teg <Font>"), E_FAIL;
+  if (!root) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find teg <Font>");
 
   std::wstring name = nameArg;
   if (name.empty()) {
     const wchar_t* fileName = root->AttributeUpper(L"Name");
     if (!fileName || !*fileName)
-      return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. No find attribute Name."), E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find attribute Name.");
     name = fileName;
   }
 
@@ -182,7 +182,7 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
   }
 
   const int slot = GetIndexLanguage(font, language);
-  if (slot < 0) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Not free language."), E_FAIL;
+  if (slot < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Not free language.");
 
   SFontTextureSet set;
   set.scale = scale;
@@ -195,14 +195,14 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
   set.rightToLeft = IntAttr(root, L"Ivrit");
   if (!set.rightToLeft) set.rightToLeft = IntAttr(root, L"EnableRTLWriting");
   if (width == 0 || height == 0)
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parameters texture font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parameters texture font.");
   set.MaxH = IntAttr(root, L"MaxH");
-  if (set.MaxH == 0) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Height font == 0"), E_FAIL;
+  if (set.MaxH == 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Height font == 0");
 
   CBaseTextureManager* textures = render->GetTextureManager();
   if (!textures || textures->CreateTextureFromFile(textureFile.c_str(), set.texture, flags, D3D_USAGE_DEFAULT) < 0) {
     set.texture.Release(0);
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Load texture for font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load texture for font.");
   }
   // From here on a failure gives back the handles this call took.
   auto fail = [&](const wchar_t* message) {
@@ -348,8 +348,7 @@ HRESULT CBaseFontManager::DeleteLanguageFontPr(SFontInfo* font, const std::wstri
 bool CBaseFontManager::IsValidFontID(int id, const wchar_t* caller) {
   SFontInfo* font = GetFontNode(id);
   if (font && font->useCount > 0) return true;
-  ZEL_LOG_ERROR("", kSource, L"%ls. Invalid ID font. ID = %i", caller, id);
-  return false;
+  return ZEL_FAIL(false, "", kSource, L"%ls. Invalid ID font. ID = %i", caller, id);
 }
 
 void CBaseFontManager::CalculateTempScaleAndIntervalMetrics(CFont& handle, SFontInfo* font, int noRaster) {
@@ -430,7 +429,7 @@ HRESULT CBaseFontManager::AddResourceFontEffect(const wchar_t* textureFile, cons
 HRESULT CBaseFontManager::DeleteResourceFont(const wchar_t* name) {
   SFontInfo* font = FindFontByName(name);
   if (!font || font->useCount <= 0)
-    return ZEL_LOG_ERROR("", kSource, L"DeleteResourceFont. Invalid font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteResourceFont. Invalid font.");
   return S_OK;
 }
 
@@ -453,11 +452,11 @@ HRESULT CBaseFontManager::DeleteLanguageFontAll(const wchar_t* language) {
 
 HRESULT CBaseFontManager::CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, nullMessage), E_FAIL;
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, nullMessage);
   const ED3D_USAGE usage = handle.m_dynamic ? ED3D_USAGE(2) : ED3D_USAGE(0);
   if (render->CreateVertexBuffer(unsigned(handle.m_maxGlyphs) * kBytesPerGlyph, kVertexStride, usage, kGlyphFVF,
                                  nullptr, handle.m_vertexBuffer) < 0)
-    return ZEL_LOG_ERROR("", kSource, createMessage), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, createMessage);
   return S_OK;
 }
 
@@ -466,7 +465,7 @@ HRESULT CBaseFontManager::CreateFontW(CFont& handle, const wchar_t* name, int dy
   const std::wstring key = name ? name : L"";
   auto it = m_names.find(key);
   SFontInfo* font = it == m_names.end() ? nullptr : GetFontNode(it->second);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"No find font %ls in resources.", key.c_str()), E_FAIL;
+  if (!font) return ZEL_FAIL(E_FAIL, "", kSource, L"No find font %ls in resources.", key.c_str());
   handle.m_fontName = handle.m_resourceName = key;
   handle.m_fontID = it->second;
   handle.m_intervalX = handle.m_intervalY = 1;
@@ -483,7 +482,7 @@ HRESULT CBaseFontManager::CreateFontW(CFont& handle, const wchar_t* name, int dy
 
 HRESULT CBaseFontManager::CloneFont(const CFont& source, CFont& target) {
   if (&source == &target) return S_OK;
-  if (DeleteFont(target, 0) < 0) return ZEL_LOG_ERROR("", kSource, L"CloneFont. Delete clone font."), E_FAIL;
+  if (DeleteFont(target, 0) < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneFont. Delete clone font.");
   if (!IsValidFontID(source.m_fontID, L"CloneFont")) return E_FAIL;
   ++GetFontNode(source.m_fontID)->useCount;
   target.m_fontID = source.m_fontID;
@@ -514,8 +513,8 @@ HRESULT CBaseFontManager::DeleteFont(CFont& handle, int) {
   if (handle.m_fontID == -1) return S_OK;
   SFontInfo* font = FindFontByName(handle.m_resourceName.c_str());
   handle.m_manager = nullptr;
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"DeleteFont. Invalid font."), E_FAIL;
-  if (font->useCount <= 0) return ZEL_LOG_ERROR("", kSource, L"DeleteFont. Invalid ID font."), E_FAIL;
+  if (!font) return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteFont. Invalid font.");
+  if (font->useCount <= 0) return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteFont. Invalid ID font.");
   --font->useCount;
   handle.m_fontName.clear();
   handle.m_resourceName.clear();
@@ -582,7 +581,7 @@ int CBaseFontManager::GetCharLength(CFont& handle, int mode, int kind, wchar_t c
   width = height = 0.0f;
   if (!IsValidFontID(handle.m_fontID, L"GetCharLength")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null memory\n");
   CalculateTempScaleAndIntervalMetrics(handle, font, 0);
   uint16_t index = 0;
   if (GetNumberChar(character, index, font, false) == 0 && !font->textureSets.empty()) {
@@ -608,7 +607,7 @@ int CBaseFontManager::GetTextDepth(CFont& handle, const wchar_t* text, int count
   if (!text || !*text) return 1;
   if (!IsValidFontID(handle.m_fontID, L"GetTextDepth")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null memory\n");
   const int length = int(std::wcslen(text));
   const int n = count < 1 ? length : std::min(count, length);
   for (int i = 0; i < n; ++i) {

@@ -266,7 +266,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
                                    const zelmath::Rect2<float>& clipRect, DWORD colour, DWORD effectType,
                                    DWORD effectColour, DWORD flags, int mode) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Null global render system."), E_FAIL;
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderTextPr. Null global render system.");
   const wchar_t* text = textArg ? textArg : L"";
   if (!handle.m_dirty && handle.m_mode == mode && SameWhole(handle.m_cachedRect, layout) &&
       SameWhole(handle.m_cachedClip, clipRect) && handle.m_cachedText == text && handle.m_flags == flags &&
@@ -287,7 +287,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   handle.m_cachedText = text;
   if (!IsValidFontID(handle.m_fontID, L"DrawTextPr.")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null font node!!!"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null font node!!!");
   if (font->glyphs.empty()) return 0;
 
   const float boxL = layout.left - 1.0f, boxT = layout.top - 1.0f;
@@ -365,7 +365,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   SVertex* vertices = nullptr;
   if (toWrite <= 0 || !handle.m_vertexBuffer.Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
       !vertices)
-    return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Lock font buffer."), 0;
+    return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Lock font buffer.");
 
   const int capacity = handle.m_maxGlyphs * 6;
   int processed = 0, written = 0;
@@ -431,7 +431,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
     y += Round(row.height) * dir;
     if (li + 1 < m_metrics.size()) y += std::max(row.gap, m_lines[li + 1].gap) * dir;
   }
-  if (!handle.m_vertexBuffer.Unlock()) return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Unlock font buffer."), 0;
+  if (!handle.m_vertexBuffer.Unlock()) return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Unlock font buffer.");
   handle.m_glyphCount = written;
   return 1;
 }
@@ -471,7 +471,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
                                         int clip, const zelmath::Rect2<float>& clipRect, DWORD flags, int index,
                                         zelmath::Vec3<float>& centre, int mode) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbolPr. Null global render system"), 0;
+  if (!render) return ZEL_FAIL(0, "", kSource, L"GetCenterSymbolPr. Null global render system");
   const wchar_t* text = textArg ? textArg : L"";
   if (index < 0 || index >= TextLength(text)) return 0;
   auto matches = [&] {
@@ -486,7 +486,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
   if (index >= handle.m_glyphCount) return 0;
   SVertex* v = nullptr;
   if (!handle.m_vertexBuffer.Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
-    return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbol. Lock font buffer."), 0;
+    return ZEL_FAIL(0, "", kSource, L"GetCenterSymbol. Lock font buffer.");
   const SVertex* q = v + size_t(index) * 6;
   centre.x = (q[2].x - q[0].x) * 0.5f + q[0].x + render->GetPixelAddX();
   if (mode == 1) {
@@ -496,7 +496,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
     centre.y = (q[0].y - q[1].y) * 0.5f + q[1].y - render->GetPixelAddY();
     centre.z = q[0].z;
   }
-  if (!handle.m_vertexBuffer.Unlock()) return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbol. Unlock font buffer\n"), 0;
+  if (!handle.m_vertexBuffer.Unlock()) return ZEL_FAIL(0, "", kSource, L"GetCenterSymbol. Unlock font buffer\n");
   return 1;
 }
 
@@ -506,7 +506,7 @@ int CBaseFontManager::GetTextLength(CFont& handle, int mode, int kind, const wch
   if (!text || !*text) return 1;
   if (!IsValidFontID(handle.m_fontID, L"GetTextLength")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null memory\n");
   CalculateTempScaleAndIntervalMetrics(handle, font, mode);
   std::wstring visual;
   if (IsMetricsEnableRTLWriting(font)) {
