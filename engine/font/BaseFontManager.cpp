@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/DebugLog.h"
+#include "core/MathRound.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "font/Font.h"
@@ -136,14 +137,9 @@ int CBaseFontManager::FindGlyph(const SFontInfo& font, wchar_t code) {
 }
 
 float CBaseFontManager::RoundNonZero(float x) {
-  if (x == 0.0f) return 0.0f;
-  const float t = std::trunc(x);
-  if (x > 0.0f) {
-    const float r = (x - t > 0.5f) ? t + 1.0f : t;
-    return r == 0.0f ? 1.0f : r;
-  }
-  const float r = (x - t < -0.5f) ? t - 1.0f : t;
-  return r == 0.0f ? -1.0f : r;
+  const float r = zelmath::Round(x);
+  if (r != 0.0f || x == 0.0f) return r;
+  return x > 0.0f ? 1.0f : -1.0f;
 }
 
 HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const std::wstring& textureFile,

@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "core/DebugLog.h"
+#include "core/MathRound.h"
 #include "font/BaseFontManager.h"
 #include "font/Font.h"
 #include "render/BaseRenderSystem.h"
@@ -62,13 +63,6 @@ struct SVertex {
   float x, y, z, u, v;
 };
 }  // namespace
-
-float CBaseFontManager::Round(float x) {
-  const float t = std::trunc(x);
-  if (x > 0.0f) return (x - t > 0.5f) ? t + 1.0f : t;
-  if (x < 0.0f) return (x - t < -0.5f) ? t - 1.0f : t;
-  return 0.0f;
-}
 
 void CBaseFontManager::BuildRTLText(const std::wstring& source, std::wstring& out) {
   out.clear();
@@ -292,7 +286,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
 
   const float boxL = layout.left - 1.0f, boxT = layout.top - 1.0f;
   const float boxR = layout.right + 1.0f, boxB = layout.bottom + 1.0f;
-  const float clipL = Round(clipRect.left - 1.0f), clipT = Round(clipRect.top - 1.0f);
+  const float clipL = zelmath::Round(clipRect.left - 1.0f), clipT = zelmath::Round(clipRect.top - 1.0f);
   const float clipR = clipRect.right + 1.0f, clipB = clipRect.bottom + 1.0f;
   const float baseDepth = layout.extra == 0.0f ? 1.0f : layout.extra;
   const float dir = mode == 1 ? -1.0f : 1.0f;
@@ -355,7 +349,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   } else {
     y = boxT;
   }
-  y = Round(y);
+  y = zelmath::Round(y);
 
   if (totalGlyphs == 0) {
     handle.m_glyphCount = 0;
@@ -373,7 +367,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   started.assign(font->textureSets.size(), 0);
   for (size_t li = 0; li < m_metrics.size() && processed < toWrite; ++li) {
     const STextLine& row = m_lines[li];
-    float x = Round(row.startX);
+    float x = zelmath::Round(row.startX);
     float previousX = 0.0f;
     for (int k = 0; k < m_metrics[li].glyphs && processed < toWrite; ++k, ++processed) {
       uint16_t index = 0;
@@ -428,7 +422,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
       }
       x = rightEdge;
     }
-    y += Round(row.height) * dir;
+    y += zelmath::Round(row.height) * dir;
     if (li + 1 < m_metrics.size()) y += std::max(row.gap, m_lines[li + 1].gap) * dir;
   }
   if (!handle.m_vertexBuffer.Unlock()) return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Unlock font buffer.");
@@ -684,7 +678,7 @@ int CBaseFontManager::GetIndexChar(CFont& handle, int mode, int kind, const wcha
   if (flags & 2) {
     start = width - lineWidth;
   } else if (flags & 1) {
-    start = Round(width * 0.5f - lineWidth * 0.5f);
+    start = zelmath::Round(width * 0.5f - lineWidth * 0.5f);
   }
   if (x <= start) return -1;
   float pos = start;
