@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BubbleTextures.h"
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "core/XmlDocument.h"
@@ -617,6 +618,65 @@ TEST_F(MislyaTest, ABubbleAnchoredRightAndBottomIsDrawnWithItsTailAndHalfOpaqueF
   int ink = 0;
   for (int y = top + 8; y < 180 - 8; ++y)
     for (int x = left + 10; x < 260 - 12; ++x) ink += channel(Pixel(pixels, x, y), 16) > 200;
+  EXPECT_GT(ink, 40);
+}
+
+TEST_F(MislyaTest, TheStarterStyleDrawsItsToolMadeFrameWithTheTailBelowItsMiddle) {
+  MORU_REQUIRE_GL(320, 240);
+  m_render->Set2DOrthoInfo(float(m_width), float(m_height));
+  m_render->CalculateInterfaceKoef();
+  // The pack's render settings and style as the tree holds them, the textures made by the tool.
+  const std::string data = moru_test::SourceDir() + "/data";
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(data + "/Data/XML/BaseSettings_WinPC.xml").c_str(), true),
+            0)
+      << Log();
+  ASSERT_TRUE(moru_test::MakeDirs(*m_data / "Data/Textures"));
+  std::string out, err;
+  ASSERT_EQ(zelbubblegen::RunBubbleGen({"--out", *m_data / "Data/Textures"}, out, err), 0) << err;
+  zelfile::CGlobalFileSystemGetInstance()->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
+  const moru_test::SToolFont& tool = moru_test::ToolFont();
+  ASSERT_EQ(tool.name, "Sans16");  // the font the style names
+  ASSERT_EQ(m_render->AddResourceFont(moru_test::Wide(tool.tga).c_str(), moru_test::Wide(tool.xml).c_str(), L"en",
+                                      1.0f, kLoadNow),
+            S_OK);
+  zelxml::TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(data + "/Data/Interface/Mislya.xml"));
+  m_bubble = std::make_unique<CMislyaProbe>();
+  ASSERT_EQ(m_bubble->Load(doc.RootElement(), kLoadNow), 0) << Log();
+
+  const zelmath::Mat4<float> fromAbove(1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / m_width, 2.0f / m_height, 1.0f);
+  m_render->SetTransform(zelcore::ZEL_TS_VIEW, &fromAbove);
+  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection);
+  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+  // As the story panel lays out a subtitle: centred, anchored by its bottom.
+  m_bubble->GenMislya(2, L"The tide brings the lanterns home", 1, 8, 1, L"", 180, 0);
+  m_bubble->SetPosition3D(zelmath::Vec3<float>(0, 0, -40));  // bottom centre at pixel (160, 160)
+  m_bubble->StartMislya(0, 1, 1, 1, 1, 1, 1);
+  ASSERT_EQ(m_bubble->TailCell(), 22);
+
+  m_render->SetColorClear(0xFF000000u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_bubble->Render(), 0);
+  const std::vector<uint8_t> pixels = ReadBack();
+  EXPECT_EQ(m_render->EndRender(), 1);
+  SavePicture("mislya_starter_style", pixels);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+
+  // Bottom row, 16 high, from y 144 to 160. The tail cell's middle column shows the tail near
+  // its tip; the corner cell right of it shows the frame's transparent corner there.
+  const int y = 144 + 13;
+  EXPECT_NE(Pixel(pixels, 160, y), 0u);
+  const float W = m_bubble->GetWidth(2);
+  EXPECT_EQ(Pixel(pixels, int(std::lround(160 + W / 2 - 3)), y), 0u);
+  // The panel's inside: the parchment fill, and the text in the style's dark ink on it.
+  const uint32_t fill = Pixel(pixels, 160, 144 - 4);
+  EXPECT_GT(int(fill & 0xFF), 200) << std::hex << fill;
+  const float H = m_bubble->GetHeight(2);
+  int ink = 0;
+  for (int py = int(160 - H) + 16; py < 144; ++py)
+    for (int px = int(160 - W / 2) + 16; px < int(160 + W / 2) - 16; ++px) ink += (Pixel(pixels, px, py) >> 16) < 0x80;
   EXPECT_GT(ink, 40);
 }
 
