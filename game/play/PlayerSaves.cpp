@@ -187,9 +187,11 @@ bool CPlayerManager::CheckFileHeader(FILE* stream) {
   if (!stream || !zelplay::StreamSize(stream, size) || size == 0) return false;
   int32_t version = 0;
   if (!zelplay::ReadField(stream, version)) return false;
-  if (version > PLAYER_FILE_VERSION || version < 1) return true;
-  int32_t storedSize = 0;
-  if (!zelplay::ReadField(stream, storedSize) || storedSize != size) return false;
+  // A version this build does not know passes untested; the reader's own size test decides.
+  if (version <= PLAYER_FILE_VERSION && version >= 1) {
+    int32_t storedSize = 0;
+    if (!zelplay::ReadField(stream, storedSize) || storedSize != size) return false;
+  }
   return std::fseek(stream, 0, SEEK_SET) == 0;
 }
 
