@@ -19,11 +19,6 @@ const zelxml::TiXmlAttribute* Find(TiXmlElement* element, const char* name) {
   return element->Attributes().FindUpper(name);
 }
 
-std::wstring WideAttribute(TiXmlElement* element, const char* name) {
-  const zelxml::TiXmlAttribute* attribute = Find(element, name);
-  const wchar_t* value = attribute ? attribute->ValueUtf8() : nullptr;
-  return value ? value : L"";
-}
 
 // The float attributes "x", "y" and "z" of a child element (0 for a missing one); false when
 // there is no such child.
@@ -130,8 +125,8 @@ HRESULT CStaticObject3D::LoadElement(TiXmlElement* element, std::wstring& defaul
   }
   if (FAILED(LoadProperty(element, flags))) ZEL_LOG_ERROR("", kSource, L"Load baseobject xml.");
   int render2D = 1;
-  const std::wstring file = WideAttribute(element, "FileName");
-  const std::wstring name = WideAttribute(element, "NameModel");
+  const std::wstring file = Text(element->AttributeUpper(L"FileName"));
+  const std::wstring name = Text(element->AttributeUpper(L"NameModel"));
   int number = -1;
   if (const zelxml::TiXmlAttribute* a = Find(element, "NumberModel")) number = a->IntValue();
   if (const zelxml::TiXmlAttribute* a = Find(element, "fRender2D")) render2D = a->IntValue();
