@@ -71,11 +71,18 @@ void CBaseFileSystem::FillArrayPackFiles(const std::wstring& folder,
   for (int more = ZIP_OK; more == ZIP_OK; more = ZipGoToNextFile(archive)) {
     SZipEntryInfo info;
     char name[kNameSize];
-    if (ZipGetCurrentFileInfo(archive, &info, name, kNameSize) != ZIP_OK) continue;
+    const int read = ZipGetCurrentFileInfo(archive, &info, name, kNameSize);
+    if (read != ZIP_OK && read != ZIP_ENTRY_TOO_LARGE) continue;
     // One unit more than a name may use tells a name that is too long from one that fits.
     wchar_t wideName[kNameSize + 1];
     const int length = zel::Utf8ToWide(name, wideName, kNameSize + 1);
     if (length == 0 || length + 1 >= kNameSize) continue;
+    // The file system hands out 32-bit sizes.
+    if (read == ZIP_ENTRY_TOO_LARGE) {
+      ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. Entry too large (4 GiB or more) : %s zip file : %s",
+                    wideName, m_packs[size_t(packIndex)].fullPath.c_str());
+      continue;
+    }
 
     const std::wstring fullKey = NormalJoin(folder, wideName);
     const int entryIndex = static_cast<int>(m_packEntries.size());

@@ -3,7 +3,9 @@
 #include "font/BaseFontManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
@@ -32,27 +34,47 @@ int IntAttr(const zelxml::TiXmlElement* e, const wchar_t* name) {
 }
 
 struct SSymbolRect {
-  int left = 0, top = 0, width = 0, height = 0;
+  int64_t left = 0, top = 0, width = 0, height = 0;
 };
 
-// Either left/top/right/bottom (when `left` is given) or x/y/w/h.
-SSymbolRect ReadSymbolRect(const zelxml::TiXmlElement* e) {
-  SSymbolRect r;
-  int right = 0, bottom = 0;
+// One coordinate of a rectangle, read as the layer's integer attributes are ("%i": decimal,
+// 0x hex or 0 octal; absent or not a number is 0). False when the value does not fit an int.
+bool RectValue(const zelxml::TiXmlElement* e, const wchar_t* name, int64_t& value) {
+  value = 0;
+  const wchar_t* text = e->AttributeUpper(name);
+  if (!text) return true;
+  errno = 0;
+  const long long read = std::wcstoll(text, nullptr, 0);
+  if (errno == ERANGE || read < INT32_MIN || read > INT32_MAX) return false;
+  value = read;
+  return true;
+}
+
+// Either left/top/right/bottom (when `left` is given) or x/y/w/h. Worked in 64 bits, so no
+// value an int holds can overflow; false when a value does not fit an int.
+bool ReadSymbolRect(const zelxml::TiXmlElement* e, SSymbolRect& r) {
+  int64_t right = 0, bottom = 0;
   if (e->AttributeUpper(L"left")) {
-    r.left = IntAttr(e, L"left");
-    r.top = IntAttr(e, L"top");
-    right = IntAttr(e, L"right");
-    bottom = IntAttr(e, L"bottom");
+    if (!RectValue(e, L"left", r.left) || !RectValue(e, L"top", r.top) || !RectValue(e, L"right", right) ||
+        !RectValue(e, L"bottom", bottom))
+      return false;
   } else {
-    r.left = IntAttr(e, L"x");
-    r.top = IntAttr(e, L"y");
-    right = r.left + IntAttr(e, L"w");
-    bottom = r.top + IntAttr(e, L"h");
+    int64_t w = 0, h = 0;
+    if (!RectValue(e, L"x", r.left) || !RectValue(e, L"y", r.top) || !RectValue(e, L"w", w) ||
+        !RectValue(e, L"h", h))
+      return false;
+    right = r.left + w;
+    bottom = r.top + h;
   }
-  r.width = std::abs(right - r.left);
-  r.height = std::abs(bottom - r.top);
-  return r;
+  r.width = right > r.left ? right - r.left : r.left - right;
+  r.height = bottom > r.top ? bottom - r.top : r.top - bottom;
+  return true;
+}
+
+// A rectangle that starts at left, top and covers width + 1 by height + 1 pixels lies on a
+// texture of the given size (its far edges may touch the texture's edge).
+bool InsideTexture(int64_t left, int64_t top, const SSymbolRect& r, int width, int height) {
+  return left >= 0 && top >= 0 && left + r.width <= int64_t(width) && top + r.height <= int64_t(height);
 }
 
 const zelxml::TiXmlElement* RectSource(const zelxml::TiXmlElement* symbol, const char* childName) {
@@ -201,11 +223,20 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load texture for font.");
   }
   // From here on a failure gives back the handles this call took.
-  auto fail = [&](const wchar_t* message) {
-    ZEL_LOG_ERROR("", kSource, message);
+  auto release = [&]() {
     set.texture.Release(0);
     set.effectTexture.Release(0);
     return E_FAIL;
+  };
+  auto fail = [&](const wchar_t* message) {
+    ZEL_LOG_ERROR("", kSource, message);
+    return release();
+  };
+  // A glyph rectangle off the texture, or with a value an int does not hold.
+  auto BadRect = [&](const wchar_t* code, const wchar_t* kind) {
+    ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. %s of Symbol '%s' outside the texture (%i x %i). File %s", kind,
+                  code, width, height, descriptionFile.c_str());
+    return release();
   };
   if (!effectTextureFile.empty() &&
       textures->CreateTextureFromFile(effectTextureFile.c_str(), set.effectTexture, flags, D3D_USAGE_DEFAULT) < 0)
@@ -245,7 +276,10 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     const wchar_t* code = symbol->AttributeUpper(L"Char");
     if (!code) continue;
     const zelxml::TiXmlElement* rectChild = RectSource(symbol, "Rect");
-    const SSymbolRect r = ReadSymbolRect(rectChild ? rectChild : symbol);
+    SSymbolRect r;
+    if (!ReadSymbolRect(rectChild ? rectChild : symbol, r) ||
+        !InsideTexture(r.left, r.top, r, width, height))
+      return BadRect(code, L"Rect");
     SGlyphInfo g;
     g.code = code[0];
     g.u = float(r.left) * invW;
@@ -257,7 +291,10 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     const zelxml::TiXmlElement* effect = RectSource(symbol, "RectE");
     if (effect) {
       const zelxml::TiXmlElement* effectChild = RectSource(effect, "Rect");
-      const SSymbolRect e = ReadSymbolRect(effectChild ? effectChild : effect);
+      SSymbolRect e;
+      if (!ReadSymbolRect(effectChild ? effectChild : effect, e) ||
+          !InsideTexture(r.left + e.left, r.top + e.top, e, width, height))
+        return BadRect(code, L"RectE");
       g.effectU = float(r.left + e.left) * invW;
       g.effectV = float(r.top + e.top) * invH;
       g.effectOffsetX = float(e.left);

@@ -3,7 +3,6 @@
 #include "mesh/BaseMeshManager.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <new>
 
 #include "core/BaseFileSystem.h"
@@ -15,6 +14,7 @@
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTri.h"
 #include "mesh/MeshTriInfo.h"
+#include "platform/os/WideCase.h"
 #include "render/BaseRenderSystem.h"
 #include "render/VertexBuffer.h"
 
@@ -30,7 +30,7 @@ bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
   if (!b) return false;
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+    if (zelos::LowerCase(a[i]) != zelos::LowerCase(b[i])) return false;
   }
   return i == a.size() && b[i] == 0;
 }
