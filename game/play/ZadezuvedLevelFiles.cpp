@@ -85,11 +85,9 @@ bool CZadezuved::ReadLevelDat(int levelId, bool withCards) {
   CFieldReader reader(bytes);
   int32_t maxId = 0;
   if (!reader.Read(maxId)) return false;
-  // Every deck needs at least its three header fields.
-  if (maxId < -1 || !reader.Holds(static_cast<int64_t>(maxId) + 1, 3)) {
-    ZEL_LOG_ERROR("", kSource, L"Deck file %ls: %d decks cannot fit", name.c_str(), maxId + 1);
-    return false;
-  }
+  // Every deck needs at least its three header fields. Like a short file, a count the file
+  // cannot hold is not logged here: the caller's fallback is.
+  if (maxId < -1 || !reader.Holds(static_cast<int64_t>(maxId) + 1, 3)) return false;
   m_decks.resize(static_cast<size_t>(maxId) + 1);
   for (SDeck& deck : m_decks) {
     int32_t deckId = 0;
@@ -98,10 +96,7 @@ bool CZadezuved::ReadLevelDat(int levelId, bool withCards) {
     if (!reader.Read(deckId) || !reader.Read(winProbability) || !reader.Read(cardCount)) return false;
     deck.m_deckId = deckId;
     deck.m_winProbability = winProbability;
-    if (!reader.Holds(cardCount, 4)) {
-      ZEL_LOG_ERROR("", kSource, L"Deck file %ls: %d cards cannot fit", name.c_str(), cardCount);
-      return false;
-    }
+    if (!reader.Holds(cardCount, 4)) return false;
     for (int32_t i = 0; i < cardCount; ++i) {
       int32_t suit = 0, value = 0, additionalSuit = 0, additionalValue = 0;
       if (!reader.Read(suit) || !reader.Read(value) || !reader.Read(additionalSuit) ||
