@@ -67,7 +67,9 @@ void CZadezuved::StartLevel(int deckIndex, bool randomDeck, bool animate) {
   if (m_cardEffect) m_cardEffect->Stop(0);
   m_pointsPerCard = TableServices().pointsPerCard;
 
-  if (!m_openPile.empty()) {
+  // A level dealt before is cleared, also when its deal left the open pile empty (a deck with
+  // no more cards than places), so that a redeal never lays a second tableau over the first.
+  if (!m_openPile.empty() || !m_tableau.empty() || !m_stock.empty() || !m_removedCards.empty()) {
     for (std::list<CCard>* cards : {&m_openPile, &m_tableau, &m_removedCards}) {
       for (CCard& card : *cards) {
         card.ResetToHome();
