@@ -1,6 +1,7 @@
 // The named sounds the table plays. Every table sound goes through these three calls, which
-// forward to the game sound system of the running game; until one is attached (and in tests) a
-// sink receives them instead. Names are those of the game sound table.
+// forward to the engine's game sound system (play with no fade-in and a restart, stop with no
+// fade-out, "playing" when its state is the playing one); a sink attached instead (tests)
+// receives them. Names are those of the game sound table.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ class ITableSoundSink {
   virtual bool IsPlaying(const std::wstring& name) = 0;
 };
 
-// The sink that receives the table's sounds; null drops them. Not owned.
+// The sink that receives the table's sounds; null restores the game sound system. Not owned.
 void SetTableSoundSink(ITableSoundSink* sink);
 ITableSoundSink* GetTableSoundSink();
 
