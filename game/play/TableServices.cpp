@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "play/PlayerManager.h"
 #include "render/BaseRenderSystem.h"
 
 namespace {
@@ -17,9 +18,21 @@ std::vector<std::wstring> RenderSystemModels(const std::wstring& file) {
   return names;
 }
 
+// The current player's record of the current level, as the players manager keeps it.
+STableLevelRecord CurrentPlayerRecord(int levelId) {
+  STableLevelRecord record;
+  const CPlayerManager* players = CPlayerManager::GetInstance();
+  if (!players) return record;
+  record.wins = players->GetCurrentLevelWins();
+  record.losses = players->GetCurrentLevelLosses();
+  record.stars = players->GetLevelStars(levelId);
+  return record;
+}
+
 STableServices MakeDefaults() {
   STableServices services;
   services.listModels = RenderSystemModels;
+  services.levelRecord = CurrentPlayerRecord;
   return services;
 }
 
