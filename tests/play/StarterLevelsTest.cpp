@@ -126,3 +126,40 @@ TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
   EXPECT_EQ(LogCount("Reading deck dat file"), 0);
   EXPECT_EQ(LogCount("Loading of"), 0);
 }
+
+namespace {
+// A model "loads" when the pack's model file lists it.
+ITableModel* ModelFromPack(const std::wstring& file, const std::wstring& name, unsigned) {
+  for (const std::wstring& listed : ListTableModels(file)) {
+    if (listed == name) return new play_test::CFakeModel(name);
+  }
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
+  const auto realQueries = TableServices().listModels;
+  CPlayFakes fakes;
+  TableServices().listModels = realQueries;
+  TableServices().loadModel = ModelFromPack;
+  TableServices().loadPlace = PlaceFromLayout;
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  size_t models = 0;
+  for (const auto& file : cache->Models()) {
+    for (const auto& entry : file.second) {
+      EXPECT_NE(entry.second, nullptr) << moru_test::Narrow(file.first) << " " << moru_test::Narrow(entry.first);
+      ++models;
+    }
+  }
+  EXPECT_EQ(models, 72u + 13u + 2u);
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  for (ITableModel* model : table.GetCardModels()) EXPECT_NE(model, nullptr);
+  for (ITableModel* model : table.GetBombModels()) EXPECT_NE(model, nullptr);
+  EXPECT_NE(table.GetDeckModel(), nullptr);
+  EXPECT_NE(table.GetOpenCardModel(), nullptr);
+  table.ReleaseModels();
+  EXPECT_EQ(LogCount("Invalid mesh file"), 0);
+}
