@@ -16,7 +16,9 @@ if(MORU_BUILD_FUZZ)
     message(FATAL_ERROR "MORU_BUILD_FUZZ needs clang")
   endif()
   # Everything is built with coverage for the fuzzer; the fuzz targets add -fsanitize=fuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run at its first report, like an address fault does.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
