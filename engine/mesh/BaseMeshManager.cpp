@@ -16,6 +16,7 @@
 #include "mesh/MeshTriInfo.h"
 #include "platform/os/WideCase.h"
 #include "render/BaseRenderSystem.h"
+#include "render/TextureInfo.h"
 #include "render/VertexBuffer.h"
 
 namespace zelcore {
@@ -505,7 +506,7 @@ HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const wch
   CBaseRenderSystem* render = ReleaseForQuad(handle);
   if (!render) return E_FAIL;
   CTexture texture;
-  if (!textureFile || FAILED(render->LoadTexture(textureFile, texture, flags | MESH_LOAD_TEXTURE_BY_NAME, D3D_USAGE_DEFAULT))) {
+  if (!textureFile || FAILED(render->LoadTexture(textureFile, texture, flags | TEXTURE_LOAD_MIPMAPS, D3D_USAGE_DEFAULT))) {
     ZEL_LOG_ERROR("", kSource, L"Load texture for mesh 2d.");
   }
   return BuildQuad(render, handle, rect, &texture);

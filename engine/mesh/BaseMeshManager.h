@@ -44,7 +44,6 @@ enum EMeshLoadFlags : uint32_t {
   MESH_LOAD_CREATION_BITS = 0xff00,      // kept in the creation word of a loaded record
   MESH_LOAD_TEXTURES = 0x10000,          // load the materials' textures (TextureLoaded)
   MESH_LOAD_TEXTURE_BITS = 0xff0000,     // any of these passes the flags on to the materials
-  MESH_LOAD_TEXTURE_BY_NAME = 0x100000,  // added when CreateMesh loads a texture by file name
 };
 
 // Creation words of records (LockFlags): 0 is a record shared through the name maps.
