@@ -74,11 +74,12 @@ TEST_F(PlayerKillTest, EveryLoadFindsTheLastSaveOrTheOneAfter) {
   const std::set<std::string> profileFiles = {"Kite.dat", "Kite.dat.olds", "Kite.dat.oldr"};
 
   for (int round = 0; round < rounds; ++round) {
-    // Even rounds stop at one of the first file steps: those of the load and of the first few
-    // saves. Odd rounds stop after a random time.
+    // Even rounds stop at one of the file steps of the load and of the first twelve saves (the
+    // eleventh refreshes the read-back backup): about 17 steps for the load, 9 for a save and 6
+    // more for the read-back. Odd rounds stop after a random time.
     const bool byStep = round % 2 == 0;
-    const int killStep = byStep ? std::uniform_int_distribution<int>(1, 90)(random) : 0;
-    const int killMicros = std::uniform_int_distribution<int>(0, 30000)(random);
+    const int killStep = byStep ? std::uniform_int_distribution<int>(1, 140)(random) : 0;
+    const int killMicros = std::uniform_int_distribution<int>(0, 40000)(random);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << " round " << round
                                       << (byStep ? " step " : " microseconds ")
                                       << (byStep ? killStep : killMicros));
