@@ -16,6 +16,8 @@ CFileSystemWinPC* CGlobalFileSystemGetInstance2() {
   return zelcore::GetOrCreateGlobal(g_fileSystem);
 }
 
+bool GlobalFileSystemExists() { return g_fileSystem != nullptr; }
+
 void GlobalFileSystemDestroy() { zelcore::DestroyGlobal(g_fileSystem); }
 
 }  // namespace zelfile

@@ -16,5 +16,7 @@ class CFileSystemWinPC : public CBaseFileSystem {
 CBaseFileSystem* CGlobalFileSystemGetInstance();
 CFileSystemWinPC* CGlobalFileSystemGetInstance2();
 void GlobalFileSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalFileSystemExists();
 
 }  // namespace zelfile

@@ -1,0 +1,60 @@
+#include "app/PendingServices.h"
+
+#include "render/BaseRenderSystem.h"
+#include "render/RGBColor.h"
+
+namespace pending {
+
+bool TextManagerExists() { return false; }
+bool TextManagerLoad(const std::wstring&) { return false; }
+void TextManagerAddGroupRoot(const std::wstring&) {}
+void TextManagerRelease() {}
+std::wstring TextManagerGetText(const wchar_t*, const wchar_t*) { return std::wstring(); }
+bool TextManagerDestroy() { return false; }
+void LoadDefaultInitFont(const zelxml::TiXmlElement*) {}
+void LoadDefaultInitText(const zelxml::TiXmlElement*) {}
+
+bool GameSoundExists() { return false; }
+// Nothing to start while the sound system is missing: not a failure of the sound start.
+bool GameSoundInit(int) { return true; }
+void GameSoundSetVolume(int, float) {}
+void GameSoundFrozen() {}
+void GameSoundUnFrozen() {}
+void GameSoundUpdate() {}
+bool SoundSystemsDestroy() { return false; }
+
+bool VideoPlayerExists() { return false; }
+void VideoPlayerInit() {}
+void VideoPlayerSetDefaultVolumeIndex(int) {}
+void VideoPlayerSetVolume(int, float) {}
+void VideoPlayerFrozen() {}
+void VideoPlayerUnFrozen() {}
+void VideoPlayerUpdate(float) {}
+
+void CreateSceneGlobals() {}
+void DeleteSceneGlobals() {}
+void DeleteObjectTypes() {}
+
+bool InitGlobalLight() {
+  // Without the light object only the render system's part of the light's set-up is done.
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (render) render->SetGlobalAmbient(zelcore::SRGBColor(1.0f, 1.0f, 1.0f, 1.0f));
+  return true;
+}
+
+void InitDefaultCamera() {}
+
+void SetCameraTransforms() {
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (render) render->SetGlobalZEnable(0, false);
+}
+
+void RenderCursor() {}
+
+bool ModelAnimationManagerDestroy() { return false; }
+bool SkinnedAnimationManagerDestroy() { return false; }
+bool ParticleEmiterStateManagerDestroy() { return false; }
+void ClearGlobalCountRenderParticles() {}
+int GetGlobalCountRenderParticles() { return 0; }
+
+}  // namespace pending
