@@ -13,6 +13,7 @@
 #include "platform/os/FileOs.h"
 #include "render/BaseRenderSystem.h"
 #include "render/DisplayModes.h"
+#include "scene/Camera.h"
 
 #include <cmath>
 
@@ -41,6 +42,7 @@ std::wstring gAppRootPath;
 std::wstring gSaveRootPath;
 std::wstring gCommandString;
 std::wstring gApplicationName;
+zelgame::CCamera* gCamera = nullptr;
 
 namespace {
 const wchar_t* const kSource = L"..\\Engine\\App\\Source\\BaseAppSettings";
@@ -77,6 +79,7 @@ void ResetAppSettings() {
   gAppRootPath.clear();
   gSaveRootPath.clear();
   gCommandString.clear();
+  gCamera = nullptr;
 }
 
 void PushOverlayFolderIfPresent(const wchar_t* folder) {
@@ -87,6 +90,7 @@ void PushOverlayFolderIfPresent(const wchar_t* folder) {
 
 void CreateGlobalObjects() {
   pending::CreateSceneGlobals();
+  gCamera = new zelgame::CCamera();
   if (zelcore::CAverageFPS* fps = zelcore::CGlobalAverageFPSGetInstance()) fps->SetDefaultFPS(60);
   if (zelcore::CDevicePerformance* p = zelcore::CGlobalDevicePerformanceGetInstance())
     p->SetActiveDynamicDevicePerformance(true);
@@ -148,4 +152,36 @@ bool UpdateViewOffsets(bool force) {
   gViewOffsetX = (std::min(gViewExtents.x, gDesignSize.x) - gMinWindowSize.x) * 0.5f;
   gViewOffsetY = (std::min(gViewExtents.y, gDesignSize.y) - gMinWindowSize.y) * 0.5f;
   return true;
+}
+
+void InitDefaultCamera() {
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (!gCamera || !render) return;
+  gCamera->SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+  gCamera->SetFovX(render->GetOrthoFovX());
+  gCamera->SetFovY(render->GetOrthoFovY());
+  gCamera->SetFarDist(1110.0f);
+  gCamera->SetNearDist(0.1f);
+  const zelgame::CCamera::Vec3 position(0.0f, 1010.0f, 0.0f), direction(0.0f, -1.0f, 0.0f), up(0.0f, 0.0f, 1.0f);
+  gCamera->SetPosition(&position);
+  gCamera->SetDirection(&direction, &up);
+  gCamera->Update(0.0f, nullptr);
+  render->SetTransform(2, gCamera->GetViewMatrix());
+  render->SetTransform(3, gCamera->GetProjectionMatrix(1));
+}
+
+void SetCameraTransforms() {
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (!render) return;
+  if (gCamera) {
+    render->SetTransform(2, gCamera->GetViewMatrix());
+    render->SetTransform(3, gCamera->GetProjectionMatrix(1));
+  }
+  render->SetGlobalZEnable(0, false);
+}
+
+void DeleteGlobalObjects() {
+  delete gCamera;
+  gCamera = nullptr;
+  pending::DeleteSceneGlobals();
 }

@@ -16,6 +16,9 @@
 namespace zelcore {
 struct SDisplayModes;
 }
+namespace zelgame {
+class CCamera;
+}
 
 struct SSize2f {
   float x = 0.0f;
@@ -67,6 +70,7 @@ extern std::wstring gAppRootPath;
 extern std::wstring gSaveRootPath;
 extern std::wstring gCommandString;
 extern std::wstring gApplicationName;
+extern zelgame::CCamera* gCamera;  // owned
 
 // nearest(x): the whole number nearest to x, halves towards zero.
 float Nearest(float x);
@@ -79,6 +83,15 @@ std::wstring GetConfigDefaultLanguage();
 void SetApplicationName(const wchar_t* name);
 // Pushes the overlay data folder when it exists as a folder (relative to the current folder).
 void PushOverlayFolderIfPresent(const wchar_t* folder);
+
+// The global camera in the default top-down view, its transforms loaded into the render system;
+// run after every render (re)initialisation and when the game resumes.
+void InitDefaultCamera();
+// The camera's view and projection to the render system, then the global depth test off; at
+// the start of every frame.
+void SetCameraTransforms();
+// Deletes the global objects that exist (camera, light, cursors).
+void DeleteGlobalObjects();
 
 // Language.
 void ChangeLanguage(const wchar_t* name);

@@ -18,6 +18,8 @@
 #include "platform/os/InputOs.h"
 #include "render/BaseRenderSystem.h"
 #include "render/DisplayModes.h"
+#include "sound/GameSoundSystem.h"
+#include "sound/SoundSystemWinPC.h"
 
 namespace {
 
@@ -37,6 +39,9 @@ zelcore::CBaseInputMouse* ExistingMouse() {
 }
 zelcore::CBaseInputKeyboard* ExistingKeyboard() {
   return zelcore::GlobalKeyboardExists() ? zelcore::CGlobalKeyboardGetInstance() : nullptr;
+}
+zelgame::CGameSoundSystem* ExistingGameSound() {
+  return zelgame::GlobalGameSoundSystemExists() ? zelgame::CGlobalGameSoundSystemGetInstance() : nullptr;
 }
 zelcore::CBaseRenderSystem* ExistingRender() {
   return zelcore::GlobalRenderSystemExists() ? zelcore::CGlobalRenderSystemGetInstance() : nullptr;
@@ -182,7 +187,7 @@ int CBaseGameApp::Render(float dt) {
   const int begun = render->BeginRender();
   if (begun < 0) return 0;
   if (begun == 0) return 1;
-  pending::SetCameraTransforms();
+  SetCameraTransforms();
   RenderGame(dt);
   render->SetGlobalZEnable(0, false);
   RenderInfoLabel();
@@ -208,7 +213,7 @@ void CBaseGameApp::ClearInputStates() {
 }
 
 void CBaseGameApp::FreezeMedia() {
-  pending::GameSoundFrozen();
+  if (zelgame::CGameSoundSystem* sound = ExistingGameSound()) sound->Frozen();
   pending::VideoPlayerFrozen();
 }
 
@@ -253,7 +258,7 @@ int CBaseGameApp::Frozen() {
 }
 
 int CBaseGameApp::UnFrozen() {
-  pending::GameSoundUnFrozen();
+  if (zelgame::CGameSoundSystem* sound = ExistingGameSound()) sound->UnFrozen();
   pending::VideoPlayerUnFrozen();
   APP_INFO(L"UnFrozen. [OK]");
   return 1;
@@ -262,7 +267,7 @@ int CBaseGameApp::UnFrozen() {
 int CBaseGameApp::UnPause(bool unfreeze) {
   APP_INFO(L"Beg UnPause");
   if (unfreeze) {
-    pending::GameSoundUnFrozen();
+    if (zelgame::CGameSoundSystem* sound = ExistingGameSound()) sound->UnFrozen();
     pending::VideoPlayerUnFrozen();
     APP_INFO(L"UnPause. Frozen");
   }
@@ -298,7 +303,7 @@ bool CBaseGameApp::ReInitChangeFov() {
 }
 
 void CBaseGameApp::Release() {
-  pending::DeleteSceneGlobals();
+  DeleteGlobalObjects();
   // The overlay elements are never made until the developer overlay exists.
   m_infoLabel = nullptr;
   m_codeBox = nullptr;
@@ -322,7 +327,11 @@ void CBaseGameApp::Release() {
     zelcore::GlobalRenderSystemDestroy();
     APP_INFO(L"RenderSys Release OK.");
   }
-  if (pending::SoundSystemsDestroy()) APP_INFO(L"SoundSys Release OK.");
+  if (zelgame::GlobalGameSoundSystemExists() || zelsound::GlobalSoundSystemExists()) {
+    zelgame::GlobalGameSoundSystemDestroy();
+    zelsound::GlobalSoundSystemDestroy();
+    APP_INFO(L"SoundSys Release OK.");
+  }
   if (zelcore::GlobalWindowSystemExists()) {
     zelcore::GlobalWindowSystemDestroy();
     APP_INFO(L"WindowSys Release OK.");

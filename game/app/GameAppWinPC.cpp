@@ -21,6 +21,7 @@
 #include "render/BaseTextureManager.h"
 #include "render/BaseVertexBufferManager.h"
 #include "render/RenderSystemWinPC.h"
+#include "sound/GameSoundSystem.h"
 
 #include <cwchar>
 
@@ -176,14 +177,15 @@ int CGameAppWinPC::InitRender() {
     WIN_ERROR(L"Init light.");
     return 0;
   }
-  pending::InitDefaultCamera();
+  InitDefaultCamera();
   WIN_INFO(L"Init render [OK].");
   return 1;
 }
 
 int CGameAppWinPC::InitSound() {
-  if (!pending::GameSoundInit(5)) WIN_ERROR(L"Init sound.");
-  for (int group = 0; group < 5; ++group) pending::GameSoundSetVolume(group, 1.0f);
+  zelgame::CGameSoundSystem* sound = zelgame::CGlobalGameSoundSystemGetInstance();
+  if (!sound || !sound->Init(5, nullptr)) WIN_ERROR(L"Init sound.");
+  for (int group = 0; sound && group < 5; ++group) sound->SetVolume(group, 1.0f);
   zelos::ReleaseOtherThreadsAffinity();
   WIN_INFO(L"Init sound [OK].");
   return 1;
@@ -354,7 +356,7 @@ int CGameAppWinPC::RunActivePass() {
   if (zelcore::CBaseInputKeyboard* keyboard = ExistingKeyboard()) keyboard->Update();
   if (zelcore::GlobalDeviceBackLightExists()) zelcore::CGlobalDeviceBackLightGetInstance()->Update();
   pending::VideoPlayerUpdate(step);
-  pending::GameSoundUpdate();
+  if (zelgame::GlobalGameSoundSystemExists()) zelgame::CGlobalGameSoundSystemGetInstance()->Update();
   if (zelcore::CWindowSystemWinPC* window = ExistingWindow())
     window->CorrectSizeWindow(gInitParams.Width, gInitParams.Height, gInitParams.FullScreen != 0);
   if (zelcore::CRenderSystemWinPC* render = ExistingRender()) render->Update(step);

@@ -14,15 +14,6 @@ bool TextManagerDestroy() { return false; }
 void LoadDefaultInitFont(const zelxml::TiXmlElement*) {}
 void LoadDefaultInitText(const zelxml::TiXmlElement*) {}
 
-bool GameSoundExists() { return false; }
-// Nothing to start while the sound system is missing: not a failure of the sound start.
-bool GameSoundInit(int) { return true; }
-void GameSoundSetVolume(int, float) {}
-void GameSoundFrozen() {}
-void GameSoundUnFrozen() {}
-void GameSoundUpdate() {}
-bool SoundSystemsDestroy() { return false; }
-
 bool VideoPlayerExists() { return false; }
 void VideoPlayerInit() {}
 void VideoPlayerSetDefaultVolumeIndex(int) {}
@@ -40,13 +31,6 @@ bool InitGlobalLight() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (render) render->SetGlobalAmbient(zelcore::SRGBColor(1.0f, 1.0f, 1.0f, 1.0f));
   return true;
-}
-
-void InitDefaultCamera() {}
-
-void SetCameraTransforms() {
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (render) render->SetGlobalZEnable(0, false);
 }
 
 void RenderCursor() {}

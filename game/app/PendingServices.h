@@ -1,7 +1,6 @@
 // The calls the application framework makes into engine services that this tree does not hold
-// yet: the text manager and the GUI's default font and text descriptions, the game sound system,
-// the video player, the scene objects (camera, global light, the object-type registry), the
-// mouse cursors, the animation managers, the particle systems' emitter-state catalogue and their
+// yet: the text manager and the GUI's default font and text descriptions, the video player, the
+// scene objects still missing (global light, the object-type registry), the mouse cursors, the animation managers, the particle systems' emitter-state catalogue and their
 // count of drawn particles. Each function stands for one call of its service; while the service
 // is missing it answers as the caller expects of a service that does not exist (null, nothing
 // done, no texts). Each group is completed, by calling the service, when that subsystem lands.
@@ -29,17 +28,6 @@ bool TextManagerDestroy();
 void LoadDefaultInitFont(const zelxml::TiXmlElement* element);
 void LoadDefaultInitText(const zelxml::TiXmlElement* element);
 
-// Game sound system (CGlobalGameSoundSystemGetInstance: Init, SetVolume, Frozen, UnFrozen,
-// Update; GlobalGameSoundSystemDestroy and GlobalSoundSystemDestroy). Completed when the sound
-// system lands.
-bool GameSoundExists();
-bool GameSoundInit(int volumeGroups);
-void GameSoundSetVolume(int group, float volume);
-void GameSoundFrozen();
-void GameSoundUnFrozen();
-void GameSoundUpdate();
-bool SoundSystemsDestroy();
-
 // Video player (CGlobalVideoSystemGetInstance: Init, SetDefaultVolumeIndex, SetVolume, Frozen,
 // UnFrozen, Update). Completed when the video player lands.
 bool VideoPlayerExists();
@@ -50,16 +38,14 @@ void VideoPlayerFrozen();
 void VideoPlayerUnFrozen();
 void VideoPlayerUpdate(float seconds);
 
-// Scene objects: the global camera, light, cursors and the object-type registry
-// (zelgame::CCamera, zelgame::CGameLight, zelgame::CMouseCursor and CEmptyCursor,
-// zelgame::CFabrikObject). Completed when the scene object model and the cursors land.
+// Scene objects: the global light, the cursors and the object-type registry
+// (zelgame::CGameLight, zelgame::CMouseCursor and CEmptyCursor, zelgame::CFabrikObject).
+// Completed when the light, the cursors and the registry land.
 void CreateSceneGlobals();
 void DeleteSceneGlobals();
 void DeleteObjectTypes();
 // InitGlobalLight: false without a light.
 bool InitGlobalLight();
-void InitDefaultCamera();
-void SetCameraTransforms();
 void RenderCursor();
 
 // Animation managers and the emitter-state catalogue (GlobalModelAnimationManagerDestroy,

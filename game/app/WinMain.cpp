@@ -86,7 +86,7 @@ bool RestoreDesktopSize() {
   return true;
 }
 
-int WinMain(void*, void*, const char*, int) {
+void PrepareProcess() {
   zelos::PinMainThreadToFirstProcessor();
   ResetAppSettings();
   gDesignSize = SSize2f{1366.0f, 900.0f};
@@ -111,6 +111,10 @@ int WinMain(void*, void*, const char*, int) {
   ZEL_LOG_INFO("", kSource, L"WinMain. Beg.");
   zel::SRand(static_cast<uint32_t>(std::time(nullptr)));
   ZEL_LOG_INFO("", kSource, L"New App. OK.");
+}
+
+int WinMain(void*, void*, const char*, int) {
+  PrepareProcess();
   CGameApp* app = CGameApp::GetInstance();
   if (app->Init(L"gameini.xml", L"Data/Xml/fps.xml")) app->Run();
   else ZEL_LOG_ERROR("", kSource, L"Init game app!!!");

@@ -10,6 +10,9 @@
 // Always 0; the four arguments are ignored.
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
 
+// The steps before the application object is made: affinity, settings, working folder, global
+// objects, configuration, save root, logs and random seed.
+void PrepareProcess();
 // Keeps the current folder when it holds "DataUnpack/config.xml"; else enters ".." when the
 // developer marker "bin/release/libmoruEngine.so" is there; else enters the program's folder.
 // Then records the current folder as the application root.
