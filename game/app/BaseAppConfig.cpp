@@ -11,6 +11,7 @@
 #include "core/BaseFileSystem.h"
 #include "core/FolderFunctions.h"
 #include "core/XmlAttribute.h"
+#include "gui/GUIDefaults.h"
 #include "render/BaseRenderSystem.h"
 
 CBaseAppConfig* gAppConfig = nullptr;
@@ -138,7 +139,7 @@ bool CBaseAppConfig::Parse(const TiXmlElement* root) {
     APPXML_FOR_EACH(groupRoot, text, "AddRoot") {
       if (const wchar_t* v = Attribute(groupRoot, "Name")) m_textRoots.push_back(v);
     }
-    if (const TiXmlElement* defaults = appxml::Child(text, "DefaultInit")) pending::LoadDefaultInitText(defaults);
+    if (const TiXmlElement* defaults = appxml::Child(text, "DefaultInit")) zelgame::LoadDefaultInitText(defaults);
   }
   APPXML_FOR_EACH(localisation, root, "Localisation") ParseLocalisation(localisation);
   m_cheatOn = 0;
@@ -175,7 +176,7 @@ void CBaseAppConfig::ParseDefFonts(const TiXmlElement* element) {
       SFontInfo font;
       if (LoadFont(child, font, m_defFontFolder)) m_defaultFonts[font.FontName] = font;
     } else if (appxml::NameIs(child, "DefaultInit")) {
-      pending::LoadDefaultInitFont(child);
+      zelgame::LoadDefaultInitFont(child);
     }
   }
 }

@@ -11,8 +11,6 @@ void TextManagerAddGroupRoot(const std::wstring&) {}
 void TextManagerRelease() {}
 std::wstring TextManagerGetText(const wchar_t*, const wchar_t*) { return std::wstring(); }
 bool TextManagerDestroy() { return false; }
-void LoadDefaultInitFont(const zelxml::TiXmlElement*) {}
-void LoadDefaultInitText(const zelxml::TiXmlElement*) {}
 
 bool VideoPlayerExists() { return false; }
 void VideoPlayerInit() {}

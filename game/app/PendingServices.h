@@ -1,16 +1,12 @@
 // The calls the application framework makes into engine services that this tree does not hold
-// yet: the text manager and the GUI's default font and text descriptions, the video player, the
-// scene objects still missing (global light, the object-type registry), the mouse cursors, the animation managers, the particle systems' emitter-state catalogue and their
-// count of drawn particles. Each function stands for one call of its service; while the service
+// yet: the text manager, the video player, the scene objects still missing (global light, the
+// object-type registry), the mouse cursors, the animation managers, the particle systems'
+// emitter-state catalogue and their count of drawn particles. Each function stands for one call of its service; while the service
 // is missing it answers as the caller expects of a service that does not exist (null, nothing
 // done, no texts). Each group is completed, by calling the service, when that subsystem lands.
 #pragma once
 
 #include <string>
-
-namespace zelxml {
-class TiXmlElement;
-}
 
 namespace pending {
 
@@ -23,10 +19,6 @@ void TextManagerRelease();
 std::wstring TextManagerGetText(const wchar_t* group, const wchar_t* key);
 // True when it existed.
 bool TextManagerDestroy();
-// zelgame::LoadDefaultInitFont and LoadDefaultInitText. Completed with the text and font
-// descriptions.
-void LoadDefaultInitFont(const zelxml::TiXmlElement* element);
-void LoadDefaultInitText(const zelxml::TiXmlElement* element);
 
 // Video player (CGlobalVideoSystemGetInstance: Init, SetDefaultVolumeIndex, SetVolume, Frozen,
 // UnFrozen, Update). Completed when the video player lands.
