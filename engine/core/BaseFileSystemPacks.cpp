@@ -50,9 +50,8 @@ void CBaseFileSystem::InsertResourcesPack(const wchar_t* packPath) {
   pack.archivePath = utf8;
   HZIPARCHIVE archive = OpenZip(utf8);
   if (!archive) {
-    ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. Open zip file : %s",
-                  pack.fullPath.c_str());
-    return;
+    return ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. Open zip file : %s",
+                         pack.fullPath.c_str());
   }
   if (ZipGoToFirstFile(archive) != ZIP_OK) {
     ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. unzGoToFirstFile zip file : %s",
@@ -72,11 +71,18 @@ void CBaseFileSystem::FillArrayPackFiles(const std::wstring& folder,
   for (int more = ZIP_OK; more == ZIP_OK; more = ZipGoToNextFile(archive)) {
     SZipEntryInfo info;
     char name[kNameSize];
-    if (ZipGetCurrentFileInfo(archive, &info, name, kNameSize) != ZIP_OK) continue;
+    const int read = ZipGetCurrentFileInfo(archive, &info, name, kNameSize);
+    if (read != ZIP_OK && read != ZIP_ENTRY_TOO_LARGE) continue;
     // One unit more than a name may use tells a name that is too long from one that fits.
     wchar_t wideName[kNameSize + 1];
     const int length = zel::Utf8ToWide(name, wideName, kNameSize + 1);
     if (length == 0 || length + 1 >= kNameSize) continue;
+    // The file system hands out 32-bit sizes.
+    if (read == ZIP_ENTRY_TOO_LARGE) {
+      ZEL_LOG_ERROR("", kSourceFile, L"CBaseFileSystem::InsertPack. Entry too large (4 GiB or more) : %s zip file : %s",
+                    wideName, m_packs[size_t(packIndex)].fullPath.c_str());
+      continue;
+    }
 
     const std::wstring fullKey = NormalJoin(folder, wideName);
     const int entryIndex = static_cast<int>(m_packEntries.size());
@@ -142,8 +148,7 @@ bool CBaseFileSystem::GetBufferTempPackFile(uint8_t* buffer) {
   if (!pack.archive) return false;
   // Each failure logs `message` with the pack's and the entry's full paths and gives false.
   auto fail = [&](const wchar_t* message) {
-    ZEL_LOG_ERROR("", kSourceFile, message, pack.fullPath.c_str(), m_currentFound->fullPath.c_str());
-    return false;
+    return ZEL_FAIL(false, "", kSourceFile, message, pack.fullPath.c_str(), m_currentFound->fullPath.c_str());
   };
   if (ZipGoToFilePos(pack.archive, entry->position) != ZIP_OK) {
     return fail(L"CBaseFileSystem::GetBufferTempPackFile. unzGoToFilePos zipFile : %s file : %s");

@@ -143,6 +143,18 @@ void LogMessage(const char* channel, int level, const wchar_t* sourceFile, int l
 void VLogMessage(const char* channel, int level, const wchar_t* sourceFile, int line,
                  const wchar_t* format, va_list args);
 
+// Writes one message and hands back result, so that logging a failure and returning its code
+// is one statement (ZEL_FAIL below).
+template <typename T>
+T LogFailure(T result, const char* channel, int level, const wchar_t* sourceFile, int line,
+             const wchar_t* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  VLogMessage(channel, level, sourceFile, line, format, ap);
+  va_end(ap);
+  return result;
+}
+
 }  // namespace zelcore
 
 // sourceFile is the caller's source path as the logs show it, e.g. L"..\\FileSystem\\Source\\BaseFileSystem".
@@ -152,3 +164,11 @@ void VLogMessage(const char* channel, int level, const wchar_t* sourceFile, int 
   ::zelcore::LogMessage(channel, ::zelcore::LOG_WARNING, sourceFile, __LINE__, __VA_ARGS__)
 #define ZEL_LOG_ERROR(channel, sourceFile, ...) \
   ::zelcore::LogMessage(channel, ::zelcore::LOG_ERROR, sourceFile, __LINE__, __VA_ARGS__)
+
+// The one way to log and fail: logs an error (or a warning) and yields result.
+//   if (!file) return ZEL_FAIL(E_FAIL, "", kSource, L"No file %ls", name);
+// A function that returns nothing logs and leaves in the same way: return ZEL_LOG_ERROR(...);
+#define ZEL_FAIL(result, channel, sourceFile, ...) \
+  ::zelcore::LogFailure(result, channel, ::zelcore::LOG_ERROR, sourceFile, __LINE__, __VA_ARGS__)
+#define ZEL_FAIL_WARNING(result, channel, sourceFile, ...) \
+  ::zelcore::LogFailure(result, channel, ::zelcore::LOG_WARNING, sourceFile, __LINE__, __VA_ARGS__)

@@ -31,8 +31,7 @@ bool CFileWinPC::OpenMapFile(int mode) {
     m_size = 0;
     zelos::CloseFile(m_fileHandle);
     m_fileHandle = nullptr;
-    ZEL_LOG_ERROR("", kSourceFile, message, m_fullName.c_str());
-    return false;
+    return ZEL_FAIL(false, "", kSourceFile, message, m_fullName.c_str());
   };
   const uint64_t size = zelos::GetFileSize(m_fileHandle);
   m_size = static_cast<DWORD>(size);

@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "platform/os/WideCase.h"
+
 namespace zel {
 
 namespace {
@@ -24,7 +26,7 @@ void AppendNormalized(const wchar_t* source, std::wstring& target, wchar_t repla
       if (afterSeparator && !(keepAfterColon && lastOther == L':')) continue;
       target += c;
     } else {
-      c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+      c = zelos::LowerCase(c);
       target += c;
       lastOther = c;
     }

@@ -13,14 +13,8 @@ CScriptFunctions* g_scriptSystem = nullptr;
 }  // namespace
 
 int CScriptFunctions::AddCommand(const wchar_t* name, FuncVoid func) {
-  if (!name) {
-    ZEL_LOG_ERROR("", kSourceFile, L"AddCommand. NameCommand = NULL.");
-    return 0;
-  }
-  if (!func) {
-    ZEL_LOG_ERROR("", kSourceFile, L"AddCommand. Func = NULL NameCommand = %s.", name);
-    return 0;
-  }
+  if (!name) return ZEL_FAIL(0, "", kSourceFile, L"AddCommand. NameCommand = NULL.");
+  if (!func) return ZEL_FAIL(0, "", kSourceFile, L"AddCommand. Func = NULL NameCommand = %s.", name);
   auto inserted = m_commands.emplace(name, func);
   if (!inserted.second) {
     inserted.first->second = func;

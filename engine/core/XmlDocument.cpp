@@ -121,6 +121,9 @@ bool TiXmlDocument::LoadFromMemory(const void* bytes, size_t size, TiXmlEncoding
 bool TiXmlDocument::ParseFileBytes(const char* bytes, size_t size, TiXmlEncoding encoding) {
   std::string text = CXmlPack::ParseText(bytes, size);
   ParsePadded(text, encoding);
+  // The parser passes over what it does not know (a DOCTYPE's internal subset, for one) and
+  // may end without an element: a document without its root is no loaded document.
+  if (!Error() && !RootElement()) SetError(TIXML_ERROR_DOCUMENT_EMPTY);
   return !Error();
 }
 

@@ -62,8 +62,7 @@ int Query(const TiXmlAttribute* a, T* out, int (TiXmlAttribute::*query)(T*) cons
 
 bool UsableName(const CXmlName& name) {
   if (name.Text() && *name.Text()) return true;
-  ZEL_LOG_WARNING("", kSource, L"TiXmlElement::SetAttribute. An attribute without a name is not supported");
-  return false;
+  return ZEL_FAIL_WARNING(false, "", kSource, L"TiXmlElement::SetAttribute. An attribute without a name is not supported");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ typedef void* HZIPARCHIVE;
 
 const int ZIP_OK = 0;
 const int ZIP_END_OF_LIST = -100;
+// The entry's compressed or uncompressed size does not fit 32 bits (its name is still given).
+const int ZIP_ENTRY_TOO_LARGE = -101;
 
 // What the central directory says of one entry.
 struct SZipEntryInfo {
@@ -23,8 +25,8 @@ struct SZipEntryInfo {
 
 // The position of an entry in the central directory, to go straight back to it.
 struct SZipEntryPosition {
-  uint32_t directoryOffset = 0;
-  uint32_t entryNumber = 0;
+  uint64_t directoryOffset = 0;
+  uint64_t entryNumber = 0;
 };
 
 // Opens the archive at `utf8Path` read-only; null when it cannot be opened or is no archive.

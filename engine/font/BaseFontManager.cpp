@@ -3,11 +3,14 @@
 #include "font/BaseFontManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
 #include "core/DebugLog.h"
+#include "core/MathRound.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "font/Font.h"
@@ -31,27 +34,47 @@ int IntAttr(const zelxml::TiXmlElement* e, const wchar_t* name) {
 }
 
 struct SSymbolRect {
-  int left = 0, top = 0, width = 0, height = 0;
+  int64_t left = 0, top = 0, width = 0, height = 0;
 };
 
-// Either left/top/right/bottom (when `left` is given) or x/y/w/h.
-SSymbolRect ReadSymbolRect(const zelxml::TiXmlElement* e) {
-  SSymbolRect r;
-  int right = 0, bottom = 0;
+// One coordinate of a rectangle, read as the layer's integer attributes are ("%i": decimal,
+// 0x hex or 0 octal; absent or not a number is 0). False when the value does not fit an int.
+bool RectValue(const zelxml::TiXmlElement* e, const wchar_t* name, int64_t& value) {
+  value = 0;
+  const wchar_t* text = e->AttributeUpper(name);
+  if (!text) return true;
+  errno = 0;
+  const long long read = std::wcstoll(text, nullptr, 0);
+  if (errno == ERANGE || read < INT32_MIN || read > INT32_MAX) return false;
+  value = read;
+  return true;
+}
+
+// Either left/top/right/bottom (when `left` is given) or x/y/w/h. Worked in 64 bits, so no
+// value an int holds can overflow; false when a value does not fit an int.
+bool ReadSymbolRect(const zelxml::TiXmlElement* e, SSymbolRect& r) {
+  int64_t right = 0, bottom = 0;
   if (e->AttributeUpper(L"left")) {
-    r.left = IntAttr(e, L"left");
-    r.top = IntAttr(e, L"top");
-    right = IntAttr(e, L"right");
-    bottom = IntAttr(e, L"bottom");
+    if (!RectValue(e, L"left", r.left) || !RectValue(e, L"top", r.top) || !RectValue(e, L"right", right) ||
+        !RectValue(e, L"bottom", bottom))
+      return false;
   } else {
-    r.left = IntAttr(e, L"x");
-    r.top = IntAttr(e, L"y");
-    right = r.left + IntAttr(e, L"w");
-    bottom = r.top + IntAttr(e, L"h");
+    int64_t w = 0, h = 0;
+    if (!RectValue(e, L"x", r.left) || !RectValue(e, L"y", r.top) || !RectValue(e, L"w", w) ||
+        !RectValue(e, L"h", h))
+      return false;
+    right = r.left + w;
+    bottom = r.top + h;
   }
-  r.width = std::abs(right - r.left);
-  r.height = std::abs(bottom - r.top);
-  return r;
+  r.width = right > r.left ? right - r.left : r.left - right;
+  r.height = bottom > r.top ? bottom - r.top : r.top - bottom;
+  return true;
+}
+
+// A rectangle that starts at left, top and covers width + 1 by height + 1 pixels lies on a
+// texture of the given size (its far edges may touch the texture's edge).
+bool InsideTexture(int64_t left, int64_t top, const SSymbolRect& r, int width, int height) {
+  return left >= 0 && top >= 0 && left + r.width <= int64_t(width) && top + r.height <= int64_t(height);
 }
 
 const zelxml::TiXmlElement* RectSource(const zelxml::TiXmlElement* symbol, const char* childName) {
@@ -136,14 +159,9 @@ int CBaseFontManager::FindGlyph(const SFontInfo& font, wchar_t code) {
 }
 
 float CBaseFontManager::RoundNonZero(float x) {
-  if (x == 0.0f) return 0.0f;
-  const float t = std::trunc(x);
-  if (x > 0.0f) {
-    const float r = (x - t > 0.5f) ? t + 1.0f : t;
-    return r == 0.0f ? 1.0f : r;
-  }
-  const float r = (x - t < -0.5f) ? t - 1.0f : t;
-  return r == 0.0f ? -1.0f : r;
+  const float r = zelmath::Round(x);
+  if (r != 0.0f || x == 0.0f) return r;
+  return x > 0.0f ? 1.0f : -1.0f;
 }
 
 HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const std::wstring& textureFile,
@@ -151,25 +169,25 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
                                               const std::wstring& descriptionFile,
                                               const std::wstring& language, float scale, DWORD flags) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Null global render system."), E_FAIL;
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Null global render system.");
   if (textureFile.empty())
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parametr FileName."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr FileName.");
   if (descriptionFile.empty())
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parametr MetrikFileName."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr MetrikFileName.");
   if (language.empty())
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parametr sLanguage."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr sLanguage.");
 
   zelxml::TiXmlDocument doc;
   if (!doc.LoadFile(descriptionFile, zelxml::TIXML_ENCODING_UNKNOWN))
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Load file info for font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load file info for font.");
   const zelxml::TiXmlElement* root = doc.FirstChildElementUpper("Font");
-  if (!root) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. No find teg <Font>"), E_FAIL;
+  if (!root) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find teg <Font>");
 
   std::wstring name = nameArg;
   if (name.empty()) {
     const wchar_t* fileName = root->AttributeUpper(L"Name");
     if (!fileName || !*fileName)
-      return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. No find attribute Name."), E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find attribute Name.");
     name = fileName;
   }
 
@@ -182,7 +200,7 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
   }
 
   const int slot = GetIndexLanguage(font, language);
-  if (slot < 0) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Not free language."), E_FAIL;
+  if (slot < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Not free language.");
 
   SFontTextureSet set;
   set.scale = scale;
@@ -195,21 +213,30 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
   set.rightToLeft = IntAttr(root, L"Ivrit");
   if (!set.rightToLeft) set.rightToLeft = IntAttr(root, L"EnableRTLWriting");
   if (width == 0 || height == 0)
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Invalid parameters texture font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parameters texture font.");
   set.MaxH = IntAttr(root, L"MaxH");
-  if (set.MaxH == 0) return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Height font == 0"), E_FAIL;
+  if (set.MaxH == 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Height font == 0");
 
   CBaseTextureManager* textures = render->GetTextureManager();
   if (!textures || textures->CreateTextureFromFile(textureFile.c_str(), set.texture, flags, D3D_USAGE_DEFAULT) < 0) {
     set.texture.Release(0);
-    return ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Load texture for font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load texture for font.");
   }
   // From here on a failure gives back the handles this call took.
-  auto fail = [&](const wchar_t* message) {
-    ZEL_LOG_ERROR("", kSource, message);
+  auto release = [&]() {
     set.texture.Release(0);
     set.effectTexture.Release(0);
     return E_FAIL;
+  };
+  auto fail = [&](const wchar_t* message) {
+    ZEL_LOG_ERROR("", kSource, message);
+    return release();
+  };
+  // A glyph rectangle off the texture, or with a value an int does not hold.
+  auto BadRect = [&](const wchar_t* code, const wchar_t* kind) {
+    ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. %s of Symbol '%s' outside the texture (%i x %i). File %s", kind,
+                  code, width, height, descriptionFile.c_str());
+    return release();
   };
   if (!effectTextureFile.empty() &&
       textures->CreateTextureFromFile(effectTextureFile.c_str(), set.effectTexture, flags, D3D_USAGE_DEFAULT) < 0)
@@ -249,7 +276,10 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     const wchar_t* code = symbol->AttributeUpper(L"Char");
     if (!code) continue;
     const zelxml::TiXmlElement* rectChild = RectSource(symbol, "Rect");
-    const SSymbolRect r = ReadSymbolRect(rectChild ? rectChild : symbol);
+    SSymbolRect r;
+    if (!ReadSymbolRect(rectChild ? rectChild : symbol, r) ||
+        !InsideTexture(r.left, r.top, r, width, height))
+      return BadRect(code, L"Rect");
     SGlyphInfo g;
     g.code = code[0];
     g.u = float(r.left) * invW;
@@ -261,7 +291,10 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     const zelxml::TiXmlElement* effect = RectSource(symbol, "RectE");
     if (effect) {
       const zelxml::TiXmlElement* effectChild = RectSource(effect, "Rect");
-      const SSymbolRect e = ReadSymbolRect(effectChild ? effectChild : effect);
+      SSymbolRect e;
+      if (!ReadSymbolRect(effectChild ? effectChild : effect, e) ||
+          !InsideTexture(r.left + e.left, r.top + e.top, e, width, height))
+        return BadRect(code, L"RectE");
       g.effectU = float(r.left + e.left) * invW;
       g.effectV = float(r.top + e.top) * invH;
       g.effectOffsetX = float(e.left);
@@ -348,8 +381,7 @@ HRESULT CBaseFontManager::DeleteLanguageFontPr(SFontInfo* font, const std::wstri
 bool CBaseFontManager::IsValidFontID(int id, const wchar_t* caller) {
   SFontInfo* font = GetFontNode(id);
   if (font && font->useCount > 0) return true;
-  ZEL_LOG_ERROR("", kSource, L"%ls. Invalid ID font. ID = %i", caller, id);
-  return false;
+  return ZEL_FAIL(false, "", kSource, L"%ls. Invalid ID font. ID = %i", caller, id);
 }
 
 void CBaseFontManager::CalculateTempScaleAndIntervalMetrics(CFont& handle, SFontInfo* font, int noRaster) {
@@ -430,7 +462,7 @@ HRESULT CBaseFontManager::AddResourceFontEffect(const wchar_t* textureFile, cons
 HRESULT CBaseFontManager::DeleteResourceFont(const wchar_t* name) {
   SFontInfo* font = FindFontByName(name);
   if (!font || font->useCount <= 0)
-    return ZEL_LOG_ERROR("", kSource, L"DeleteResourceFont. Invalid font."), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteResourceFont. Invalid font.");
   return S_OK;
 }
 
@@ -453,11 +485,11 @@ HRESULT CBaseFontManager::DeleteLanguageFontAll(const wchar_t* language) {
 
 HRESULT CBaseFontManager::CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, nullMessage), E_FAIL;
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, nullMessage);
   const ED3D_USAGE usage = handle.m_dynamic ? ED3D_USAGE(2) : ED3D_USAGE(0);
   if (render->CreateVertexBuffer(unsigned(handle.m_maxGlyphs) * kBytesPerGlyph, kVertexStride, usage, kGlyphFVF,
                                  nullptr, handle.m_vertexBuffer) < 0)
-    return ZEL_LOG_ERROR("", kSource, createMessage), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, createMessage);
   return S_OK;
 }
 
@@ -466,7 +498,7 @@ HRESULT CBaseFontManager::CreateFontW(CFont& handle, const wchar_t* name, int dy
   const std::wstring key = name ? name : L"";
   auto it = m_names.find(key);
   SFontInfo* font = it == m_names.end() ? nullptr : GetFontNode(it->second);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"No find font %ls in resources.", key.c_str()), E_FAIL;
+  if (!font) return ZEL_FAIL(E_FAIL, "", kSource, L"No find font %ls in resources.", key.c_str());
   handle.m_fontName = handle.m_resourceName = key;
   handle.m_fontID = it->second;
   handle.m_intervalX = handle.m_intervalY = 1;
@@ -483,7 +515,7 @@ HRESULT CBaseFontManager::CreateFontW(CFont& handle, const wchar_t* name, int dy
 
 HRESULT CBaseFontManager::CloneFont(const CFont& source, CFont& target) {
   if (&source == &target) return S_OK;
-  if (DeleteFont(target, 0) < 0) return ZEL_LOG_ERROR("", kSource, L"CloneFont. Delete clone font."), E_FAIL;
+  if (DeleteFont(target, 0) < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneFont. Delete clone font.");
   if (!IsValidFontID(source.m_fontID, L"CloneFont")) return E_FAIL;
   ++GetFontNode(source.m_fontID)->useCount;
   target.m_fontID = source.m_fontID;
@@ -514,8 +546,8 @@ HRESULT CBaseFontManager::DeleteFont(CFont& handle, int) {
   if (handle.m_fontID == -1) return S_OK;
   SFontInfo* font = FindFontByName(handle.m_resourceName.c_str());
   handle.m_manager = nullptr;
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"DeleteFont. Invalid font."), E_FAIL;
-  if (font->useCount <= 0) return ZEL_LOG_ERROR("", kSource, L"DeleteFont. Invalid ID font."), E_FAIL;
+  if (!font) return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteFont. Invalid font.");
+  if (font->useCount <= 0) return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteFont. Invalid ID font.");
   --font->useCount;
   handle.m_fontName.clear();
   handle.m_resourceName.clear();
@@ -582,7 +614,7 @@ int CBaseFontManager::GetCharLength(CFont& handle, int mode, int kind, wchar_t c
   width = height = 0.0f;
   if (!IsValidFontID(handle.m_fontID, L"GetCharLength")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null memory\n");
   CalculateTempScaleAndIntervalMetrics(handle, font, 0);
   uint16_t index = 0;
   if (GetNumberChar(character, index, font, false) == 0 && !font->textureSets.empty()) {
@@ -608,7 +640,7 @@ int CBaseFontManager::GetTextDepth(CFont& handle, const wchar_t* text, int count
   if (!text || !*text) return 1;
   if (!IsValidFontID(handle.m_fontID, L"GetTextDepth")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null memory\n");
   const int length = int(std::wcslen(text));
   const int n = count < 1 ? length : std::min(count, length);
   for (int i = 0; i < n; ++i) {

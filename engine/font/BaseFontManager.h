@@ -145,10 +145,8 @@ class CBaseFontManager {
   float GetKH() const { return m_kh; }
   // -1 when the code is not in the font's table.
   static int FindGlyph(const SFontInfo& font, wchar_t code);
-  // Rounds to the nearest integer, halves toward zero; a non-zero value never becomes 0.
+  // zelmath::Round (halves toward zero), except that a non-zero value never becomes 0.
   static float RoundNonZero(float x);
-  // The same rounding without the non-zero step.
-  static float Round(float x);
   // Visual order of a text with right-to-left runs: Hebrew and Arabic reversed within each line,
   // left-to-right runs kept, brackets around right-to-left text mirrored.
   static void BuildRTLText(const std::wstring& source, std::wstring& out);

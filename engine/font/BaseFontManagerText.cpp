@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "core/DebugLog.h"
+#include "core/MathRound.h"
 #include "font/BaseFontManager.h"
 #include "font/Font.h"
 #include "render/BaseRenderSystem.h"
@@ -62,13 +63,6 @@ struct SVertex {
   float x, y, z, u, v;
 };
 }  // namespace
-
-float CBaseFontManager::Round(float x) {
-  const float t = std::trunc(x);
-  if (x > 0.0f) return (x - t > 0.5f) ? t + 1.0f : t;
-  if (x < 0.0f) return (x - t < -0.5f) ? t - 1.0f : t;
-  return 0.0f;
-}
 
 void CBaseFontManager::BuildRTLText(const std::wstring& source, std::wstring& out) {
   out.clear();
@@ -266,7 +260,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
                                    const zelmath::Rect2<float>& clipRect, DWORD colour, DWORD effectType,
                                    DWORD effectColour, DWORD flags, int mode) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Null global render system."), E_FAIL;
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderTextPr. Null global render system.");
   const wchar_t* text = textArg ? textArg : L"";
   if (!handle.m_dirty && handle.m_mode == mode && SameWhole(handle.m_cachedRect, layout) &&
       SameWhole(handle.m_cachedClip, clipRect) && handle.m_cachedText == text && handle.m_flags == flags &&
@@ -287,12 +281,12 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   handle.m_cachedText = text;
   if (!IsValidFontID(handle.m_fontID, L"DrawTextPr.")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null font node!!!"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null font node!!!");
   if (font->glyphs.empty()) return 0;
 
   const float boxL = layout.left - 1.0f, boxT = layout.top - 1.0f;
   const float boxR = layout.right + 1.0f, boxB = layout.bottom + 1.0f;
-  const float clipL = Round(clipRect.left - 1.0f), clipT = Round(clipRect.top - 1.0f);
+  const float clipL = zelmath::Round(clipRect.left - 1.0f), clipT = zelmath::Round(clipRect.top - 1.0f);
   const float clipR = clipRect.right + 1.0f, clipB = clipRect.bottom + 1.0f;
   const float baseDepth = layout.extra == 0.0f ? 1.0f : layout.extra;
   const float dir = mode == 1 ? -1.0f : 1.0f;
@@ -355,7 +349,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   } else {
     y = boxT;
   }
-  y = Round(y);
+  y = zelmath::Round(y);
 
   if (totalGlyphs == 0) {
     handle.m_glyphCount = 0;
@@ -365,7 +359,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   SVertex* vertices = nullptr;
   if (toWrite <= 0 || !handle.m_vertexBuffer.Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
       !vertices)
-    return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Lock font buffer."), 0;
+    return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Lock font buffer.");
 
   const int capacity = handle.m_maxGlyphs * 6;
   int processed = 0, written = 0;
@@ -373,7 +367,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   started.assign(font->textureSets.size(), 0);
   for (size_t li = 0; li < m_metrics.size() && processed < toWrite; ++li) {
     const STextLine& row = m_lines[li];
-    float x = Round(row.startX);
+    float x = zelmath::Round(row.startX);
     float previousX = 0.0f;
     for (int k = 0; k < m_metrics[li].glyphs && processed < toWrite; ++k, ++processed) {
       uint16_t index = 0;
@@ -428,10 +422,10 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
       }
       x = rightEdge;
     }
-    y += Round(row.height) * dir;
+    y += zelmath::Round(row.height) * dir;
     if (li + 1 < m_metrics.size()) y += std::max(row.gap, m_lines[li + 1].gap) * dir;
   }
-  if (!handle.m_vertexBuffer.Unlock()) return ZEL_LOG_ERROR("", kSource, L"RenderTextPr. Unlock font buffer."), 0;
+  if (!handle.m_vertexBuffer.Unlock()) return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Unlock font buffer.");
   handle.m_glyphCount = written;
   return 1;
 }
@@ -471,7 +465,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
                                         int clip, const zelmath::Rect2<float>& clipRect, DWORD flags, int index,
                                         zelmath::Vec3<float>& centre, int mode) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbolPr. Null global render system"), 0;
+  if (!render) return ZEL_FAIL(0, "", kSource, L"GetCenterSymbolPr. Null global render system");
   const wchar_t* text = textArg ? textArg : L"";
   if (index < 0 || index >= TextLength(text)) return 0;
   auto matches = [&] {
@@ -486,7 +480,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
   if (index >= handle.m_glyphCount) return 0;
   SVertex* v = nullptr;
   if (!handle.m_vertexBuffer.Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
-    return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbol. Lock font buffer."), 0;
+    return ZEL_FAIL(0, "", kSource, L"GetCenterSymbol. Lock font buffer.");
   const SVertex* q = v + size_t(index) * 6;
   centre.x = (q[2].x - q[0].x) * 0.5f + q[0].x + render->GetPixelAddX();
   if (mode == 1) {
@@ -496,7 +490,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
     centre.y = (q[0].y - q[1].y) * 0.5f + q[1].y - render->GetPixelAddY();
     centre.z = q[0].z;
   }
-  if (!handle.m_vertexBuffer.Unlock()) return ZEL_LOG_ERROR("", kSource, L"GetCenterSymbol. Unlock font buffer\n"), 0;
+  if (!handle.m_vertexBuffer.Unlock()) return ZEL_FAIL(0, "", kSource, L"GetCenterSymbol. Unlock font buffer\n");
   return 1;
 }
 
@@ -506,7 +500,7 @@ int CBaseFontManager::GetTextLength(CFont& handle, int mode, int kind, const wch
   if (!text || !*text) return 1;
   if (!IsValidFontID(handle.m_fontID, L"GetTextLength")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), 0;
+  if (!font) return ZEL_FAIL(0, "", kSource, L"Null memory\n");
   CalculateTempScaleAndIntervalMetrics(handle, font, mode);
   std::wstring visual;
   if (IsMetricsEnableRTLWriting(font)) {
@@ -684,7 +678,7 @@ int CBaseFontManager::GetIndexChar(CFont& handle, int mode, int kind, const wcha
   if (flags & 2) {
     start = width - lineWidth;
   } else if (flags & 1) {
-    start = Round(width * 0.5f - lineWidth * 0.5f);
+    start = zelmath::Round(width * 0.5f - lineWidth * 0.5f);
   }
   if (x <= start) return -1;
   float pos = start;

@@ -100,15 +100,9 @@ HRESULT CBaseMeshLoader::TestFile(const wchar_t* file, bool normalize) {
   if (!file || !m_file->OpenFS(file, 1, normalize, 4)) return E_FAIL;
   m_fileName = file;
   const DWORD size = m_file->Size();
-  if (size <= 3) {
-    ZEL_LOG_ERROR("", kSource, L"TestFile. Invalid size file %s", file);
-    return E_FAIL;
-  }
+  if (size <= 3) return ZEL_FAIL(E_FAIL, "", kSource, L"TestFile. Invalid size file %s", file);
   const uint8_t* content = m_file->GetBuffer();
-  if (!content) {
-    ZEL_LOG_ERROR("", kSource, L"TestFile. No new memory. File %s", file);
-    return E_FAIL;
-  }
+  if (!content) return ZEL_FAIL(E_FAIL, "", kSource, L"TestFile. No new memory. File %s", file);
   m_content = content;
   m_size = size;
   m_kind = I32(0);
@@ -124,17 +118,15 @@ int32_t CBaseMeshLoader::ModelCount() const {
 
 bool CBaseMeshLoader::RecordSound(const SKind& kind, int64_t at) {
   if (!InFile(at, kind.Fixed)) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CBaseMeshLoader::GoToModel%s. Record at %lli passes the end of the file (size = %u). File: %s",
-                  kind.Tag, static_cast<long long>(at), m_size, m_fileName.c_str());
-    return false;
+    return ZEL_FAIL(false, "", kSource,
+                    L"CBaseMeshLoader::GoToModel%s. Record at %lli passes the end of the file (size = %u). File: %s",
+                    kind.Tag, static_cast<long long>(at), m_size, m_fileName.c_str());
   }
   const int32_t size = I32(at);
   if (size <= 0 || !InFile(at, size)) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CBaseMeshLoader::GoToModel%s. Invalid record size = %i at %lli (file size = %u). File: %s",
-                  kind.Tag, size, static_cast<long long>(at), m_size, m_fileName.c_str());
-    return false;
+    return ZEL_FAIL(false, "", kSource,
+                    L"CBaseMeshLoader::GoToModel%s. Invalid record size = %i at %lli (file size = %u). File: %s",
+                    kind.Tag, size, static_cast<long long>(at), m_size, m_fileName.c_str());
   }
   return true;
 }
@@ -202,10 +194,7 @@ const CBaseMeshLoader::SLoadTexts kPointTexts{
 HRESULT CBaseMeshLoader::LoadModel(int32_t kindCode, const SLoadTexts& texts, const wchar_t* file,
                                    SBaseMeshInfo& record, const wchar_t* model, int number, uint32_t flags,
                                    bool normalize) {
-  if (FAILED(TestFile(file, normalize))) {
-    ZEL_LOG_ERROR("", kSource, texts.InvalidFile, file ? file : L"");
-    return E_FAIL;
-  }
+  if (FAILED(TestFile(file, normalize))) return ZEL_FAIL(E_FAIL, "", kSource, texts.InvalidFile, file ? file : L"");
   // A file of another kind is not this load's business.
   if (m_kind != kindCode) return 0;
   const SKind& kind = KindOf(kindCode);
@@ -226,12 +215,8 @@ HRESULT CBaseMeshLoader::LoadModel(int32_t kindCode, const SLoadTexts& texts, co
     result = LoadMeshFromZelp(at, static_cast<SMeshPointInfo&>(record), flags);
   }
   if (FAILED(result)) {
-    if (model) {
-      ZEL_LOG_ERROR("", kSource, texts.FailedByName, model, file);
-    } else {
-      ZEL_LOG_ERROR("", kSource, texts.FailedByNumber, number, file);
-    }
-    return E_FAIL;
+    if (model) return ZEL_FAIL(E_FAIL, "", kSource, texts.FailedByName, model, file);
+    return ZEL_FAIL(E_FAIL, "", kSource, texts.FailedByNumber, number, file);
   }
   record.NumberModel = found;
   record.FullFileName = m_file->GetFullName();
@@ -273,10 +258,7 @@ HRESULT CBaseMeshLoader::LoadTriangle(const wchar_t* file, SMeshTriInfo& record,
 
 HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_t flags) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMeshFromZelm. Null point global render system.");
-    return E_FAIL;
-  }
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshFromZelm. Null point global render system.");
   const SKind& kind = KindOf(KIND_MESH);
   record.iLoadTexture = (flags & 0x10000) ? 1 : 0;
   record.iLoadVertex = (flags & 0x1) ? 1 : 0;
@@ -295,10 +277,9 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
   const int32_t entries = I32(at + 74);
   const wchar_t* fileName = m_fileName.c_str();
   if (entries < 0 || !InFile(table, int64_t(entries) * kSubMeshEntry)) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"LoadMeshZelm. Sub-mesh table outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                  static_cast<long long>(table), entries, m_size, fileName);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource,
+                    L"LoadMeshZelm. Sub-mesh table outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                    static_cast<long long>(table), entries, m_size, fileName);
   }
 
   if (entries == 0) {
@@ -312,16 +293,14 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     if (flags & 0x1) {
       const int64_t bytes = int64_t(vertexCount) * kVertexBytes;
       if (vertexCount < 0 || !InFile(vertexArray, bytes)) {
-        ZEL_LOG_ERROR("", kSource,
-                      L"LoadMeshZelm. Vertex array outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                      static_cast<long long>(vertexArray), vertexCount, m_size, fileName);
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource,
+                        L"LoadMeshZelm. Vertex array outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                        static_cast<long long>(vertexArray), vertexCount, m_size, fileName);
       }
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(bytes), kVertexBytes, D3D_USAGE_DEFAULT,
                                             0x12, m_content + vertexArray, buffer))) {
-        ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. Create vertex buffer.");
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer.");
       }
       sub.PushVertexBuffer(buffer);
       sub.VertexSources.push_back({0, static_cast<uint32_t>(at + 62), static_cast<uint32_t>(vertexArray)});
@@ -344,9 +323,8 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
 
     const int32_t triangles = I32(entry + 110);
     if (triangles < 0 || triangles > INT32_MAX / 3) {
-      ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. Invalid count triangles = %i submesh = %i File: %s",
-                    triangles, k, fileName);
-      return E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Invalid count triangles = %i submesh = %i File: %s",
+                      triangles, k, fileName);
     }
     const uint32_t subFlags = static_cast<uint32_t>(I32(entry + 102));
     sub.CountFacesSub = triangles;
@@ -371,16 +349,14 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     const int64_t texCoordBytes = int64_t(sub.CountVertexSub) * kTexCoordBytes;
     if (flags & 0x1) {
       if (!InFile(vertexAt, vertexBytes)) {
-        ZEL_LOG_ERROR("", kSource,
-                      L"LoadMeshZelm. Vertices of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                      k, static_cast<long long>(vertexAt), sub.CountVertexSub, m_size, fileName);
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource,
+                        L"LoadMeshZelm. Vertices of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                        k, static_cast<long long>(vertexAt), sub.CountVertexSub, m_size, fileName);
       }
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(vertexBytes), kVertexBytes,
                                             D3D_USAGE_DEFAULT, 0x12, m_content + vertexAt, buffer))) {
-        ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. Create vertex buffer.");
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer.");
       }
       sub.PushVertexBuffer(buffer);
       sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(vertexAt)});
@@ -388,16 +364,14 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     vertexAt += vertexBytes;
     if (textured && (flags & 0x1)) {
       if (!InFile(texCoordAt, texCoordBytes)) {
-        ZEL_LOG_ERROR("", kSource,
-                      L"LoadMeshZelm. Texture coordinates of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                      k, static_cast<long long>(texCoordAt), sub.CountVertexSub, m_size, fileName);
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource,
+                        L"LoadMeshZelm. Texture coordinates of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                        k, static_cast<long long>(texCoordAt), sub.CountVertexSub, m_size, fileName);
       }
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(texCoordBytes), kTexCoordBytes,
                                             D3D_USAGE_DEFAULT, 0x100, m_content + texCoordAt, buffer))) {
-        ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. Create vertex buffer texture coord.");
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer texture coord.");
       }
       sub.PushVertexBuffer(buffer);
       sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(texCoordAt)});
@@ -445,31 +419,27 @@ HRESULT CBaseMeshLoader::ReadPointData(SMeshPointInfo& record, SMeshTriInfo* tri
   const wchar_t* fileName = m_fileName.c_str();
   const int64_t table = record.PosBeg;
   if (!InFile(table, triangles ? 16 : 8)) {
-    ZEL_LOG_ERROR("", kSource, L"%s. Data table outside the file. Position = %lli Size = %u File: %s", who,
-                  static_cast<long long>(table), m_size, fileName);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Data table outside the file. Position = %lli Size = %u File: %s", who,
+                    static_cast<long long>(table), m_size, fileName);
   }
   const int64_t points = int64_t(record.PosBegTable) + I32(table);
   const int32_t pointCount = I32(table + 4);
   const int64_t tris = triangles ? int64_t(record.PosBegTable) + I32(table + 8) : 0;
   const int32_t triCount = triangles ? I32(table + 12) : 0;
   if (pointCount < 0 || triCount < 0) {
-    ZEL_LOG_ERROR("", kSource, L"%s. Invalid count points = %i triangles = %i File: %s", who, pointCount,
-                  triCount, fileName);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Invalid count points = %i triangles = %i File: %s", who, pointCount,
+                    triCount, fileName);
   }
   if (pointCount == 0 || (triangles && triCount == 0)) return 0;
   if (!InFile(points, int64_t(pointCount) * kPointBytes)) {
-    ZEL_LOG_ERROR("", kSource, L"%s. Points outside the file. Offset = %lli Count = %i Size = %u File: %s", who,
-                  static_cast<long long>(points), pointCount, m_size, fileName);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Points outside the file. Offset = %lli Count = %i Size = %u File: %s", who,
+                    static_cast<long long>(points), pointCount, m_size, fileName);
   }
   std::vector<STriIndex> indices;
   if (triangles) {
     if (!InFile(tris, int64_t(triCount) * kTriangleBytes)) {
-      ZEL_LOG_ERROR("", kSource, L"%s. Triangles outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                    who, static_cast<long long>(tris), triCount, m_size, fileName);
-      return E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Triangles outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                      who, static_cast<long long>(tris), triCount, m_size, fileName);
     }
     indices.resize(static_cast<size_t>(triCount));
     for (int32_t t = 0; t < triCount; ++t) {
@@ -478,9 +448,8 @@ HRESULT CBaseMeshLoader::ReadPointData(SMeshPointInfo& record, SMeshTriInfo* tri
         // Only the low 16 bits of an index count.
         corner[c] = static_cast<uint16_t>(I32(tris + int64_t(t) * kTriangleBytes + 4 * c) & 0xFFFF);
         if (corner[c] >= pointCount) {
-          ZEL_LOG_ERROR("", kSource, L"%s. Triangle %i names point %i of %i. File: %s", who, t,
-                        int(corner[c]), pointCount, fileName);
-          return E_FAIL;
+          return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Triangle %i names point %i of %i. File: %s", who, t,
+                          int(corner[c]), pointCount, fileName);
         }
       }
       indices[static_cast<size_t>(t)] = {corner[0], corner[1], corner[2]};
@@ -503,13 +472,11 @@ HRESULT CBaseMeshLoader::ReadPointData(SMeshPointInfo& record, SMeshTriInfo* tri
 
 HRESULT CBaseMeshLoader::RereadPoints(SMeshPointInfo& record, SMeshTriInfo* triangles, const wchar_t* who) {
   if (record.PosBeg >= m_size) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriFromZelt. Invalid position beg %i size = %i", int(record.PosBeg), int(m_size));
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"LoadTriFromZelt. Invalid position beg %i size = %i", int(record.PosBeg), int(m_size));
   }
   if (record.PosBegTable >= m_size) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTriFromZelt. Invalid position beg table %i size = %i",
-                  int(record.PosBegTable), int(m_size));
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"LoadTriFromZelt. Invalid position beg table %i size = %i",
+                    int(record.PosBegTable), int(m_size));
   }
   record.Points.clear();
   record.ClearTempForRender();
@@ -531,10 +498,7 @@ HRESULT CBaseMeshLoader::LoadPointFromZelp(SMeshPointInfo& record) {
 
 HRESULT CBaseMeshLoader::LoadVertexMeshFromZelm(SMeshInfo& record) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
-  if (!render) {
-    ZEL_LOG_ERROR("", kSource, L"LoadVertexMeshFromZelm. Null point global render system.");
-    return E_FAIL;
-  }
+  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadVertexMeshFromZelm. Null point global render system.");
   for (CSubMesh& sub : record.SubMeshes) {
     for (size_t i = 0; i < sub.VertexBuffers.size(); ++i) {
       sub.VertexBuffers[i].Release(0);
@@ -549,17 +513,15 @@ HRESULT CBaseMeshLoader::LoadVertexMeshFromZelm(SMeshInfo& record) {
       if (count == 0) continue;
       const uint32_t stride = i == 0 ? kVertexBytes : kTexCoordBytes;
       if (count < 0 || !InFile(source.DataPosition, count * stride)) {
-        ZEL_LOG_ERROR("", kSource,
-                      L"LoadVertexMeshFromZelm. Vertex data outside the file. Offset = %u Count = %lli Size = %u File: %s",
-                      source.DataPosition, static_cast<long long>(count), m_size, m_fileName.c_str());
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource,
+                        L"LoadVertexMeshFromZelm. Vertex data outside the file. Offset = %u Count = %lli Size = %u File: %s",
+                        source.DataPosition, static_cast<long long>(count), m_size, m_fileName.c_str());
       }
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(count * stride), stride, D3D_USAGE_DEFAULT,
                                             i == 0 ? 0x12 : 0x100, m_content + source.DataPosition,
                                             sub.VertexBuffers[i]))) {
-        ZEL_LOG_ERROR("", kSource, i == 0 ? L"LoadVertexMeshFromZelm. Create vertex buffer."
-                                          : L"LoadVertexMeshFromZelm. Create vertex buffer texture coord.");
-        return E_FAIL;
+        return ZEL_FAIL(E_FAIL, "", kSource, i == 0 ? L"LoadVertexMeshFromZelm. Create vertex buffer."
+                                            : L"LoadVertexMeshFromZelm. Create vertex buffer texture coord.");
       }
     }
   }
@@ -571,14 +533,10 @@ HRESULT CBaseMeshLoader::ReloadOfKind(const wchar_t* file, TRecord& record, int3
                                       const wchar_t* caller, const wchar_t* what,
                                       HRESULT (CBaseMeshLoader::*load)(TRecord&)) {
   if (FAILED(TestFile(file, false))) {
-    ZEL_LOG_ERROR("", kSource, L"%s. Invalid mesh file %s", caller, file ? file : L"");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Invalid mesh file %s", caller, file ? file : L"");
   }
   if (m_kind != kind) return 0;
-  if (FAILED((this->*load)(record))) {
-    ZEL_LOG_ERROR("", kSource, L"%s. Load %s File: %s", caller, what, file);
-    return E_FAIL;
-  }
+  if (FAILED((this->*load)(record))) return ZEL_FAIL(E_FAIL, "", kSource, L"%s. Load %s File: %s", caller, what, file);
   if (record.FullFileName.empty()) record.FullFileName = m_file->GetFullName();
   return 0;
 }
@@ -607,8 +565,7 @@ static bool IsModelKind(int32_t kind) {
 
 uint32_t CBaseMeshLoader::GetCountModel(const wchar_t* file) {
   if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"GetCountModel. Invalid mesh file %s", file ? file : L"");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"GetCountModel. Invalid mesh file %s", file ? file : L"");
   }
   return IsModelKind(m_kind) ? static_cast<uint32_t>(ModelCount()) : 0;
 }
@@ -617,8 +574,7 @@ int CBaseMeshLoader::GetListNameModel(const wchar_t* file, std::vector<std::wstr
                                       uint32_t& count) {
   count = 0;
   if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"GetCountModel. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"GetCountModel. Invalid mesh file %s", file ? file : L"");
   }
   if (!IsModelKind(m_kind)) return 0;
   const SKind& kind = KindOf(m_kind);
@@ -636,8 +592,7 @@ int CBaseMeshLoader::GetListNameModel(const wchar_t* file, std::vector<std::wstr
 
 int CBaseMeshLoader::GetNumberModelFromName(const wchar_t* file, const wchar_t* model) {
   if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMesh. Invalid mesh file %s", file ? file : L"");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMesh. Invalid mesh file %s", file ? file : L"");
   }
   if (!IsModelKind(m_kind)) return -1;
   int number = -1;
@@ -652,8 +607,7 @@ bool CBaseMeshLoader::IsFileModel(const wchar_t* file, const wchar_t* model) {
 int64_t CBaseMeshLoader::FindForQuery(const wchar_t* query, const wchar_t* file, const wchar_t* model, int number,
                                       const SKind*& kind) {
   if (FAILED(TestFile(file, true))) {
-    ZEL_LOG_ERROR("", kSource, L"%s. Invalid mesh file %s", query, file ? file : L"");
-    return -1;
+    return ZEL_FAIL(-1, "", kSource, L"%s. Invalid mesh file %s", query, file ? file : L"");
   }
   if (!IsModelKind(m_kind)) return -1;
   kind = &KindOf(m_kind);

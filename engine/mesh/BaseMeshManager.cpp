@@ -3,7 +3,6 @@
 #include "mesh/BaseMeshManager.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <new>
 
 #include "core/BaseFileSystem.h"
@@ -15,6 +14,7 @@
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTri.h"
 #include "mesh/MeshTriInfo.h"
+#include "platform/os/WideCase.h"
 #include "render/BaseRenderSystem.h"
 #include "render/VertexBuffer.h"
 
@@ -30,7 +30,7 @@ bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
   if (!b) return false;
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+    if (zelos::LowerCase(a[i]) != zelos::LowerCase(b[i])) return false;
   }
   return i == a.size() && b[i] == 0;
 }
@@ -146,8 +146,7 @@ bool CBaseMeshManager::IsValidMeshID(int id, const wchar_t* caller) {
       m_records[static_cast<size_t>(id)]->RefCount > 0) {
     return true;
   }
-  ZEL_LOG_ERROR("", kSource, L"%s. Invalid ID Mesh. ID = %i", caller ? caller : L"", id);
-  return false;
+  return ZEL_FAIL(false, "", kSource, L"%s. Invalid ID Mesh. ID = %i", caller ? caller : L"", id);
 }
 
 SMeshInfo* CBaseMeshManager::MeshRecord(int id, const wchar_t* caller) {
@@ -403,10 +402,7 @@ HRESULT CBaseMeshManager::CloneRecord(const Handle& source, Handle& target, uint
   SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
   if (flags != 0) {
     const Record* from = dynamic_cast<const Record*>(r);
-    if (!from || FAILED(CreateMesh(target))) {
-      ZEL_LOG_ERROR("", kSource, L"CloneMesh. Create new mesh");
-      return E_FAIL;
-    }
+    if (!from || FAILED(CreateMesh(target))) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneMesh. Create new mesh");
     Record* copy = static_cast<Record*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
     (copy->*copyFrom)(*from, flags);
     copy->RefCount = 1;
@@ -533,15 +529,13 @@ HRESULT CBaseMeshManager::BuildQuad(CBaseRenderSystem* render, CMesh& handle, co
   float positions[18] = {rect.left,  0, rect.top, rect.left, 0, rect.bottom, rect.right, 0, rect.top,
                          rect.right, 0, rect.top, rect.left, 0, rect.bottom, rect.right, 0, rect.bottom};
   if (!PushQuadBuffer(render, sub, positions, sizeof positions, 12, 2)) {
-    ZEL_LOG_ERROR("", kSource, L"Create vertex buffer for mesh.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"Create vertex buffer for mesh.");
   }
   if (texture) {
     // Left-top of the rectangle takes (0, 0), right-bottom (1, 1), vertex for vertex.
     float coords[12] = {0, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 1};
     if (!PushQuadBuffer(render, sub, coords, sizeof coords, 8, 256)) {
-      ZEL_LOG_ERROR("", kSource, L"Create buffer texture coord for mesh.");
-      return E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"Create buffer texture coord for mesh.");
     }
     sub.Material.DeclarationID = render->GetDeclarationID(L"XYZ_Tex1");
     if (sub.Material.DeclarationID == -1) ZEL_LOG_ERROR("", kSource, L"No find declaration XYZ_Tex1");
@@ -567,23 +561,18 @@ HRESULT CBaseMeshManager::BuildQuad(CBaseRenderSystem* render, CMesh& handle, co
 
 bool CBaseMeshManager::PrepareNames(const wchar_t* file, std::wstring& shortName, std::wstring& fullName,
                                     const wchar_t* invalidMessage) {
-  if (!file || !*file) {
-    ZEL_LOG_ERROR("", kSource, invalidMessage);
-    return false;
-  }
+  if (!file || !*file) return ZEL_FAIL(false, "", kSource, invalidMessage);
   zel::ExtractFileName(file, shortName);
   zel::NormalizePath(shortName, L'\\', L'/', true);
   fullName = file;
   zel::NormalizePath(fullName, L'\\', L'/', true);
   if (fullName.size() > kMaxFileName || shortName.size() > kMaxShortName) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMeshEx. File name too long %s", file);
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"LoadMeshEx. File name too long %s", file);
   }
   if (m_typeManagedFiles == 0) {
     zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
     if (!fs || !fs->FileExist(fullName.c_str(), false, 4, true)) {
-      ZEL_LOG_ERROR("", kSource, L"LoadMeshEx. No find file %s", file);
-      return false;
+      return ZEL_FAIL(false, "", kSource, L"LoadMeshEx. No find file %s", file);
     }
   }
   return true;
@@ -592,10 +581,7 @@ bool CBaseMeshManager::PrepareNames(const wchar_t* file, std::wstring& shortName
 HRESULT CBaseMeshManager::LoadMeshEx(const wchar_t* file, CMesh& handle, const wchar_t* model, int number,
                                      uint32_t flags) {
   DeleteMesh(handle, 0);
-  if (!m_loader) {
-    ZEL_LOG_ERROR("", kSource, L"LoadMeshEx. Null mesh loader!!!");
-    return E_FAIL;
-  }
+  if (!m_loader) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshEx. Null mesh loader!!!");
   std::wstring shortName, fullName;
   if (!PrepareNames(file, shortName, fullName, L"LoadMeshEx. Invalid file name.")) return E_FAIL;
   SMeshInfo* r = new (std::nothrow) SMeshInfo();
@@ -604,12 +590,8 @@ HRESULT CBaseMeshManager::LoadMeshEx(const wchar_t* file, CMesh& handle, const w
                                : m_loader->LoadMesh(fullName.c_str(), *r, number, flags, false);
   if (FAILED(result)) {
     delete r;
-    if (model) {
-      ZEL_LOG_ERROR("", kSource, L"LoadMesh. failed load mesh file %s", file);
-    } else {
-      ZEL_LOG_ERROR("", kSource, L"LoadMeshEx. failed load mesh file %s", file);
-    }
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource,
+                    model ? L"LoadMesh. failed load mesh file %s" : L"LoadMeshEx. failed load mesh file %s", file);
   }
   r->FileName = shortName;
   handle.ID_Mesh = AddMesh(r);
@@ -621,8 +603,7 @@ HRESULT CBaseMeshManager::LoadMeshEx(const wchar_t* file, CMesh& handle, const w
 HRESULT CBaseMeshManager::LoadPointsEx(const wchar_t* file, CMeshPoint& handle, const wchar_t* model, int number,
                                        uint32_t flags, bool triangles) {
   if (!m_loader) {
-    ZEL_LOG_ERROR("", kSource, triangles ? L"LoadMesh. Null mesh loader!!!" : L"LoadMeshEx. Null mesh loader!!!");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, triangles ? L"LoadMesh. Null mesh loader!!!" : L"LoadMeshEx. Null mesh loader!!!");
   }
   std::wstring shortName, fullName;
   if (!PrepareNames(file, shortName, fullName, L"LoadMesh. Invalid file name.")) return E_FAIL;
@@ -639,12 +620,9 @@ HRESULT CBaseMeshManager::LoadPointsEx(const wchar_t* file, CMeshPoint& handle, 
   }
   if (FAILED(result)) {
     delete r;
-    if (triangles) {
-      ZEL_LOG_ERROR("", kSource, L"LoadMesh. failed load mesh file %s", fullName.c_str());
-    } else {
-      ZEL_LOG_ERROR("", kSource, L"LoadMeshEx. failed load mesh file %s", fullName.c_str());
-    }
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource,
+                    triangles ? L"LoadMesh. failed load mesh file %s" : L"LoadMeshEx. failed load mesh file %s",
+                    fullName.c_str());
   }
   r->FileName = shortName;
   handle.ID_Mesh = AddMesh(r);

@@ -264,8 +264,7 @@ SMeshTriInfo* CBaseMeshManager::GetMeshTriPointForRender(int id) {
   if (!IsValidMeshID(id, L"GetMeshTriPointForRender")) return nullptr;
   SMeshTriInfo* r = dynamic_cast<SMeshTriInfo*>(m_records[static_cast<size_t>(id)]);
   if (!r) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseMeshManager. GetMeshTriPointForRender. Invalid ID_Mesh = %i error dynamic_cast.", id);
-    return nullptr;
+    return ZEL_FAIL(nullptr, "", kSource, L"CBaseMeshManager. GetMeshTriPointForRender. Invalid ID_Mesh = %i error dynamic_cast.", id);
   }
   if (r->Tris.empty() || r->RenderBuffer || r->Points.empty()) return r;
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();

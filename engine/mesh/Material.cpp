@@ -37,8 +37,7 @@ int CMaterial::GetTexture(int index, CTexture& out) const {
 
 int CMaterial::SetTexture(int index, const CTexture& texture) {
   if (index < 0 || static_cast<size_t>(index) >= Textures.size()) {
-    ZEL_LOG_ERROR("", kSource, L"Invalid number = %i texture.", index);
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"Invalid number = %i texture.", index);
   }
   Textures[static_cast<size_t>(index)] = texture;
   return 1;

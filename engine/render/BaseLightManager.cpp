@@ -29,8 +29,7 @@ int CBaseLightManager::GetSlotLight(int slot) const {
 
 bool CBaseLightManager::IsValidLightID(int id, const wchar_t* caller) {
   if (id >= 0 && id < int(m_lights.size())) return true;
-  ZEL_LOG_ERROR("", kSource, L"%s. Invalid ID light. ID = %i", caller, id);
-  return false;
+  return ZEL_FAIL(false, "", kSource, L"%s. Invalid ID light. ID = %i", caller, id);
 }
 
 int CBaseLightManager::SetLightPlatform(int, SD3DLight*) { return 0; }

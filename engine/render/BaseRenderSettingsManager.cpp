@@ -20,9 +20,8 @@ CBaseRenderSettingsManager::~CBaseRenderSettingsManager() = default;
 
 bool CBaseRenderSettingsManager::IsValidRenderSettingsID(int id, const wchar_t* caller) {
   if (id >= 0 && size_t(id) < m_sets.size() && m_sets[size_t(id)]) return true;
-  ZEL_LOG_WARNING("", kSource, L"%ls. Invalid ID render settings. ID = %i", caller ? caller : L"",
-                  id);
-  return false;
+  return ZEL_FAIL_WARNING(false, "", kSource, L"%ls. Invalid ID render settings. ID = %i", caller ? caller : L"",
+                          id);
 }
 
 CBaseRenderSettings* CBaseRenderSettingsManager::FindSet(int id) const {
@@ -43,10 +42,9 @@ void CBaseRenderSettingsManager::ClearMap() {
 int CBaseRenderSettingsManager::GetRenderSettingsID(const wchar_t* name) {
   auto it = name ? m_ids.find(name) : m_ids.end();
   if (it != m_ids.end()) return it->second;
-  ZEL_LOG_WARNING("", kSource,
-                  L"CBaseRenderSettingsManager::GetRenderSettingsID. Not find render settings = %ls",
-                  name ? name : L"(null)");
-  return -1;
+  return ZEL_FAIL_WARNING(-1, "", kSource,
+                          L"CBaseRenderSettingsManager::GetRenderSettingsID. Not find render settings = %ls",
+                          name ? name : L"(null)");
 }
 
 bool CBaseRenderSettingsManager::IsExistRenderSettings(const wchar_t* name) {

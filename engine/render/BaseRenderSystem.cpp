@@ -205,8 +205,7 @@ HRESULT CBaseRenderSystem::SetTransform(DWORD type, const Mat4* m) {
         m_textureChanged[type - ZEL_TS_TEXTURE0] = 1;
         return 0;
       }
-      ZEL_LOG_WARNING("", kSource, L"SetTransform. Transform type %u is not kept.", unsigned(type));
-      return E_FAIL;
+      return ZEL_FAIL_WARNING(E_FAIL, "", kSource, L"SetTransform. Transform type %u is not kept.", unsigned(type));
   }
 }
 
@@ -232,8 +231,7 @@ HRESULT CBaseRenderSystem::GetTransform(DWORD type, Mat4* out) {
         *out = m_textureMatrix[type - ZEL_TS_TEXTURE0];
         return 0;
       }
-      ZEL_LOG_WARNING("", kSource, L"GetTransform. Transform type %u is not kept.", unsigned(type));
-      return E_FAIL;
+      return ZEL_FAIL_WARNING(E_FAIL, "", kSource, L"GetTransform. Transform type %u is not kept.", unsigned(type));
   }
 }
 
@@ -493,11 +491,8 @@ HRESULT CBaseRenderSystem::SaveTexture(const wchar_t* name, CTexture& texture, i
 
 // ---- meshes ----
 
-#define ZEL_MESH_FORWARD(message, call)          \
-  if (!m_meshes) {                               \
-    ZEL_LOG_ERROR("", kSource, message);         \
-    return E_FAIL;                               \
-  }                                              \
+#define ZEL_MESH_FORWARD(message, call)                         \
+  if (!m_meshes) return ZEL_FAIL(E_FAIL, "", kSource, message); \
   return m_meshes->call
 
 HRESULT CBaseRenderSystem::LoadMesh(const wchar_t* file, CMeshPoint& mesh, const wchar_t* model, uint32_t flags) {
@@ -568,18 +563,12 @@ bool CBaseRenderSystem::IsFileModel(const wchar_t* file, const wchar_t* model) {
 // ---- lights ----
 
 int CBaseRenderSystem::CreateLight(CLight& light) {
-  if (!m_lights) {
-    ZEL_LOG_ERROR("", kSource, L"Null memory ligth manager");
-    return 0;
-  }
+  if (!m_lights) return ZEL_FAIL(0, "", kSource, L"Null memory ligth manager");
   return m_lights->CreateLight(light);
 }
 
 int CBaseRenderSystem::DeleteLight(CLight& light) {
-  if (!m_lights) {
-    ZEL_LOG_ERROR("", kSource, L"Null memory ligth manager");
-    return 0;
-  }
+  if (!m_lights) return ZEL_FAIL(0, "", kSource, L"Null memory ligth manager");
   return m_lights->DeleteLight(light);
 }
 
@@ -634,8 +623,7 @@ int CBaseRenderSystem::RenderRect(int target, int space, const Rect2& rect, int 
   }
   float* v = nullptr;
   if (!m_rectBuffer->Lock(0, 72, reinterpret_cast<void**>(&v), 0) || !v) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseRenderSystem. RenderRect. Lock vertex for render rect.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CBaseRenderSystem. RenderRect. Lock vertex for render rect.");
   }
   bool written = true;
   if (target == 1) {
@@ -648,8 +636,7 @@ int CBaseRenderSystem::RenderRect(int target, int space, const Rect2& rect, int 
     written = false;
   }
   if (!m_rectBuffer->Unlock()) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseRenderSystem. RenderRect. Unlock vertex for render triangles.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CBaseRenderSystem. RenderRect. Unlock vertex for render triangles.");
   }
   if (!written) return 1;
 

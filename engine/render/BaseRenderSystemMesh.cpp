@@ -72,14 +72,8 @@ bool DrawSubMesh(CBaseRenderSystem& render, const CSubMesh& sub, int times) {
 
 HRESULT CBaseRenderSystem::RenderMesh(CMesh& mesh, int geometryOnly) {
   Clear2DDraw();
-  if (!m_meshes) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null mesh manager!!!");
-    return E_FAIL;
-  }
-  if (!m_vertexBuffers) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null vertex buffers manager!!!");
-    return E_FAIL;
-  }
+  if (!m_meshes) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMesh. Null mesh manager!!!");
+  if (!m_vertexBuffers) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMesh. Null vertex buffers manager!!!");
   SMeshInfo* record = dynamic_cast<SMeshInfo*>(m_meshes->GetMeshPoint(mesh.ID_Mesh));
   if (!record) return E_FAIL;
   for (CSubMesh& sub : record->SubMeshes) {
@@ -96,14 +90,8 @@ HRESULT CBaseRenderSystem::RenderMesh(CMesh& mesh, int geometryOnly) {
 HRESULT CBaseRenderSystem::RenderMeshEx(CMesh& mesh, int bindSettings, int bindTextures, int setMaterial,
                                         int useTypeSmooth, int useClamp) {
   Clear2DDraw();
-  if (!m_vertexBuffers) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMeshEx. Null vertex buffers manager!!!");
-    return E_FAIL;
-  }
-  if (!m_meshes) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMeshEx. Null mesh manager!!!");
-    return E_FAIL;
-  }
+  if (!m_vertexBuffers) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMeshEx. Null vertex buffers manager!!!");
+  if (!m_meshes) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMeshEx. Null mesh manager!!!");
   SMeshInfo* record = dynamic_cast<SMeshInfo*>(m_meshes->GetMeshPoint(mesh.ID_Mesh));
   if (!record) return E_FAIL;
   for (CSubMesh& sub : record->SubMeshes) {
@@ -121,14 +109,8 @@ HRESULT CBaseRenderSystem::RenderMesh(CMeshTri& mesh) { return RenderMeshEx(mesh
 
 HRESULT CBaseRenderSystem::RenderMeshEx(CMeshTri& mesh, int bindSettings) {
   Clear2DDraw();
-  if (!m_meshes) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null mesh manager!!!");
-    return E_FAIL;
-  }
-  if (!m_vertexBuffers) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null vertex buffers manager!!!");
-    return E_FAIL;
-  }
+  if (!m_meshes) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMesh. Null mesh manager!!!");
+  if (!m_vertexBuffers) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMesh. Null vertex buffers manager!!!");
   SMeshTriInfo* record = m_meshes->GetMeshTriPointForRender(mesh.ID_Mesh);
   if (!record) return E_FAIL;
   if (!record->RenderBuffer) return 0;
@@ -137,10 +119,7 @@ HRESULT CBaseRenderSystem::RenderMeshEx(CMeshTri& mesh, int bindSettings) {
 
 HRESULT CBaseRenderSystem::RenderTriangleList(const CVertexBuffer& buffer, DWORD triangles, int bindSettings) {
   Clear2DDraw();
-  if (!m_vertexBuffers) {
-    ZEL_LOG_ERROR("", kSource, L"RenderMesh. Null vertex buffers manager!!!");
-    return E_FAIL;
-  }
+  if (!m_vertexBuffers) return ZEL_FAIL(E_FAIL, "", kSource, L"RenderMesh. Null vertex buffers manager!!!");
   return DrawTriangleBuffer(buffer, triangles, bindSettings);
 }
 

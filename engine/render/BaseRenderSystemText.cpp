@@ -42,7 +42,7 @@ static HRESULT DrawFontRanges(CBaseRenderSystem& render, CBaseTextureManager* te
     CTexture& texture = effect ? info.textureSets[k].effectTexture : info.textureSets[k].texture;
     if (effect && texture.Empty()) continue;
     if (!textures || FAILED(textures->BindTexture(0, texture)))
-      return ZEL_LOG_ERROR("", kSource, bindError), E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, bindError);
     if (quad >= 0) {
       if (FAILED(render.SetVertexBuffer(0, font.GetVertexBuffer(), unsigned(quad) * 120u)) ||
           FAILED(render.DrawPrimitive(D3D_PT_TRIANGLELIST, 0, 2)))
@@ -59,9 +59,9 @@ HRESULT CBaseRenderSystem::RenderTextPr(CFont& font, int mode, int kind, const z
                                         const wchar_t* text, int clip, const zelmath::Rect2<float>& clipRect,
                                         DWORD colour, DWORD effectType, DWORD effectColour, DWORD flags) {
   SFontInfo* info = m_fonts ? m_fonts->GetFontNode(font.GetFontID()) : nullptr;
-  if (!info) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), E_FAIL;
+  if (!info) return ZEL_FAIL(E_FAIL, "", kSource, L"Null memory\n");
   if (m_fonts->RenderText(font, mode, kind, layout, text, clip, clipRect, colour, effectType, effectColour, flags) != 1)
-    return ZEL_LOG_ERROR("", kSource, L"Draw text for font manager\n"), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"Draw text for font manager\n");
   float depth = 0.0f;
   if (mode == 1) m_fonts->GetTextDepth(font, text, depth);
   if (font.GetGlyphCount() <= 0) return 0;
@@ -71,7 +71,7 @@ HRESULT CBaseRenderSystem::RenderTextPr(CFont& font, int mode, int kind, const z
     End2DDraw(true);
   }
   if (FAILED(BindDeclaration(m_declXYZTex1)))
-    return ZEL_LOG_ERROR("", kSource, L"Bind vertex declaration font"), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"Bind vertex declaration font");
 
   if (effectType == 1) {
     Mat4 world;
@@ -81,7 +81,7 @@ HRESULT CBaseRenderSystem::RenderTextPr(CFont& font, int mode, int kind, const z
     SetTransform(ZEL_TS_WORLD, &shifted);
     if (FAILED(BindRenderSettings(font.GetShadowRenderSettingsID(), 0, 0, 1, false))) {
       SetTransform(ZEL_TS_WORLD, &world);
-      return ZEL_LOG_ERROR("", kSource, L"Bind font render setings"), E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"Bind font render setings");
     }
     SColorMaterial material = font.GetEffectColorMaterial();
     SetMaterial(&material);
@@ -92,7 +92,7 @@ HRESULT CBaseRenderSystem::RenderTextPr(CFont& font, int mode, int kind, const z
     SColorMaterial material = font.GetEffectColorMaterial();
     SetMaterial(&material);
     if (FAILED(BindRenderSettings(font.GetEffectRenderSettingsID(), 0, 0, 1, false)))
-      return ZEL_LOG_ERROR("", kSource, L"Bind font render setings"), E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"Bind font render setings");
     if (FAILED(DrawFontRanges(*this, m_textures, font, *info, true, -1, L"Bind texture effect font"))) return E_FAIL;
   }
 
@@ -123,9 +123,9 @@ HRESULT CBaseRenderSystem::RenderSymbolPr(int index, CFont& font, int mode, int 
                                           DWORD effectColour, DWORD flags) {
   if (!text || index < 0 || size_t(index) >= std::wcslen(text)) return E_FAIL;
   SFontInfo* info = m_fonts ? m_fonts->GetFontNode(font.GetFontID()) : nullptr;
-  if (!info) return ZEL_LOG_ERROR("", kSource, L"Null memory\n"), E_FAIL;
+  if (!info) return ZEL_FAIL(E_FAIL, "", kSource, L"Null memory\n");
   if (m_fonts->RenderText(font, mode, kind, layout, text, clip, clipRect, colour, effectType, effectColour, flags) != 1)
-    return ZEL_LOG_ERROR("", kSource, L"Draw text for font manager\n"), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"Draw text for font manager\n");
   if (font.GetGlyphCount() <= 0) return 0;
   // The quad is read by index from the buffer: an index past the quads written (line breaks,
   // clipping, capacity) has none.
@@ -135,7 +135,7 @@ HRESULT CBaseRenderSystem::RenderSymbolPr(int index, CFont& font, int mode, int 
   } else {
     End2DDraw(false);
   }
-  if (FAILED(BindDeclaration(m_declXYZTex1))) return ZEL_LOG_ERROR("", kSource, L"Set fvf font"), E_FAIL;
+  if (FAILED(BindDeclaration(m_declXYZTex1))) return ZEL_FAIL(E_FAIL, "", kSource, L"Set fvf font");
   if (effectType == 1) {
     Mat4 world;
     GetTransform(ZEL_TS_WORLD, &world);
@@ -152,13 +152,13 @@ HRESULT CBaseRenderSystem::RenderSymbolPr(int index, CFont& font, int mode, int 
     SColorMaterial material = font.GetEffectColorMaterial();
     SetMaterial(&material);
     if (FAILED(BindRenderSettings(font.GetEffectRenderSettingsID(), 0, 0, 1, false)))
-      return ZEL_LOG_ERROR("", kSource, L"Bind font render setings"), E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"Bind font render setings");
     if (FAILED(DrawFontRanges(*this, m_textures, font, *info, true, index, L"Bind texture font"))) return E_FAIL;
   }
   SColorMaterial material = font.GetColorMaterial();
   SetMaterial(&material);
   if (FAILED(BindRenderSettings(font.GetRenderSettingsID(), 0, 0, 1, false)))
-    return ZEL_LOG_ERROR("", kSource, L"Bind font render setings"), E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"Bind font render setings");
   if (FAILED(DrawFontRanges(*this, m_textures, font, *info, false, index, L"Bind texture font"))) return E_FAIL;
   if (mode == 0) End2DDraw(false);
   return 0;
@@ -229,40 +229,40 @@ int CBaseRenderSystem::GetCenterSymbol(CFont& font, int mode, int kind, int resu
 HRESULT CBaseRenderSystem::AddResourceFont(const wchar_t* name, const wchar_t* textureFile,
                                            const wchar_t* descriptionFile, const wchar_t* language, float scale,
                                            DWORD flags) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->AddResourceFont(name, textureFile, descriptionFile, language, scale, flags);
 }
 HRESULT CBaseRenderSystem::AddResourceFont(const wchar_t* textureFile, const wchar_t* descriptionFile,
                                            const wchar_t* language, float scale, DWORD flags) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->AddResourceFont(textureFile, descriptionFile, language, scale, flags);
 }
 HRESULT CBaseRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* textureFile,
                                                  const wchar_t* effectTextureFile, const wchar_t* descriptionFile,
                                                  const wchar_t* language, float scale, DWORD flags) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->AddResourceFontEffect(name, textureFile, effectTextureFile, descriptionFile, language, scale, flags);
 }
 HRESULT CBaseRenderSystem::AddResourceFontEffect(const wchar_t* textureFile, const wchar_t* effectTextureFile,
                                                  const wchar_t* descriptionFile, const wchar_t* language,
                                                  float scale, DWORD flags) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->AddResourceFontEffect(textureFile, effectTextureFile, descriptionFile, language, scale, flags);
 }
 HRESULT CBaseRenderSystem::DeleteResourceFont(const wchar_t* name) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->DeleteResourceFont(name);
 }
 HRESULT CBaseRenderSystem::DeleteLanguageFont(const wchar_t* name, const wchar_t* language) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->DeleteLanguageFont(name, language);
 }
 HRESULT CBaseRenderSystem::DeleteLanguageFontAll(const wchar_t* language) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->DeleteLanguageFontAll(language);
 }
 HRESULT CBaseRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int dynamic, DWORD maxGlyphs, DWORD flags) {
-  if (!m_fonts) return ZEL_LOG_ERROR("", kSource, kNoFontManager), E_FAIL;
+  if (!m_fonts) return ZEL_FAIL(E_FAIL, "", kSource, kNoFontManager);
   return m_fonts->CreateFontW(font, name, dynamic, maxGlyphs, flags);
 }
 void CBaseRenderSystem::SetTempLanguage(const wchar_t* language) {

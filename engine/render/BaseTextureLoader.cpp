@@ -62,15 +62,9 @@ int CBaseTextureLoader::TestFile(const wchar_t* name) {
   m_kind = KIND_OTHER;
   if (!m_file->OpenFS(name, 1, false, 2)) return 0;
   const uint32_t size = m_file->Size();
-  if (size < 4) {
-    ZEL_LOG_ERROR("", kSource, L"TestFile. Invalid size file %s", name);
-    return 0;
-  }
+  if (size < 4) return ZEL_FAIL(0, "", kSource, L"TestFile. Invalid size file %s", name);
   const uint8_t* buffer = m_file->GetBuffer();
-  if (!buffer) {
-    ZEL_LOG_ERROR("", kSource, L"TestFile. No new memory. File %s", name);
-    return 0;
-  }
+  if (!buffer) return ZEL_FAIL(0, "", kSource, L"TestFile. No new memory. File %s", name);
   m_data = buffer;
   m_size = size;
   return TestFilePlatform();
@@ -86,8 +80,7 @@ HRESULT CBaseTextureLoader::CreateTextureFromFile(const wchar_t* name, ED3D_USAG
     return E_FAIL;
   }
   if (!LoadTexturePlatform(usage, out, width, height, language, pow2, mip)) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. LoadTexturePlatform. File %s", name);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CreateTextureFromFile. LoadTexturePlatform. File %s", name);
   }
   return S_OK;
 }
@@ -97,9 +90,8 @@ HRESULT CBaseTextureLoader::CreateTextureFromFile(const wchar_t* name, unsigned 
                                                   CBaseTexture** out, int& width, int& height,
                                                   bool& language, bool pow2, bool mip) {
   if (!data || size < 4) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CBaseTextureLoader::CreateTextureFromFile. Invalid size file or point buffer");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource,
+                    L"CBaseTextureLoader::CreateTextureFromFile. Invalid size file or point buffer");
   }
   if (m_file) m_file->Close();
   FreeOwnBuffer();
@@ -110,22 +102,17 @@ HRESULT CBaseTextureLoader::CreateTextureFromFile(const wchar_t* name, unsigned 
   const int loaded = LoadTexturePlatform(usage, out, width, height, language, pow2, mip);
   // The caller's bytes are not kept beyond this call.
   Release();
-  if (!loaded) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. LoadTexturePlatform. Create from memory");
-    return E_FAIL;
-  }
+  if (!loaded) return ZEL_FAIL(E_FAIL, "", kSource, L"CreateTextureFromFile. LoadTexturePlatform. Create from memory");
   return S_OK;
 }
 
 HRESULT CBaseTextureLoader::GetTextureRealSize(const wchar_t* name, int& width, int& height) {
   width = height = 0;
   if (!TestFile(name)) {
-    ZEL_LOG_ERROR("", kSource, L"GetTextureRealSize. Load file in memory. File %s", name ? name : L"");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"GetTextureRealSize. Load file in memory. File %s", name ? name : L"");
   }
   if (!GetPlatformTextureRealSize(width, height)) {
-    ZEL_LOG_ERROR("", kSource, L"GetTextureRealSize. GetPlatformTextureRealSize. File %s", name);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"GetTextureRealSize. GetPlatformTextureRealSize. File %s", name);
   }
   return S_OK;
 }

@@ -100,16 +100,12 @@ int CBaseTextureManager::AddTexture(const wchar_t* fullPath, const wchar_t* shor
 
 bool CBaseTextureManager::IsValidTextureID(int id, const wchar_t* caller) {
   if (id >= 0 && id < int(m_records.size()) && m_records[size_t(id)].RefCount > 0) return true;
-  ZEL_LOG_ERROR("", kSource, L"%s. Invalid ID texture. ID = %i", caller ? caller : L"", id);
-  return false;
+  return ZEL_FAIL(false, "", kSource, L"%s. Invalid ID texture. ID = %i", caller ? caller : L"", id);
 }
 
 int CBaseTextureManager::TestLoadTexture(CTexture& handle) {
   const int id = handle.m_id;
-  if (id < 0 || id >= int(m_records.size())) {
-    ZEL_LOG_ERROR("", kSource, L"TestLoadTexture. Failed load texture.");
-    return 0;
-  }
+  if (id < 0 || id >= int(m_records.size())) return ZEL_FAIL(0, "", kSource, L"TestLoadTexture. Failed load texture.");
   if (m_records[size_t(id)].Texture || LoadTextureFromID(id)) {
     if (!(handle.m_flags & TEXTURE_HANDLE_LOADED)) {
       ++m_records[size_t(id)].RefLoad;
@@ -117,8 +113,7 @@ int CBaseTextureManager::TestLoadTexture(CTexture& handle) {
     }
     return 1;
   }
-  ZEL_LOG_ERROR("", kSource, L"TestLoadTexture. Failed load texture.");
-  return 0;
+  return ZEL_FAIL(0, "", kSource, L"TestLoadTexture. Failed load texture.");
 }
 
 void CBaseTextureManager::ReloadPlatfromLevelDesc(int id) {
@@ -179,10 +174,7 @@ int CBaseTextureManager::LoadTextureFromID(int id) {
     }
     return 0;
   }
-  if (!texture) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTextureFromID. Null point texture. File %s", name.c_str());
-    return 0;
-  }
+  if (!texture) return ZEL_FAIL(0, "", kSource, L"LoadTextureFromID. Null point texture. File %s", name.c_str());
   info.Texture = texture;
   info.RealWidth = realWidth;
   info.RealHeight = realHeight;
@@ -239,10 +231,7 @@ CBaseTextureLoader* CBaseTextureManager::BeginCreateFromFile(const wchar_t* name
   }
   if (!name || !*name) return nullptr;
   CBaseTextureLoader* loader = GetLoader();
-  if (!loader) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. Texture loader not inizialize.");
-    return nullptr;
-  }
+  if (!loader) return ZEL_FAIL(nullptr, "", kSource, L"CreateTextureFromFile. Texture loader not inizialize.");
   if (!NormalizeName(name, requestName, L"CreateTextureFromFile")) return nullptr;
   zel::ExtractFileName(requestName.c_str(), shortName);
   return loader;
@@ -307,10 +296,7 @@ HRESULT CBaseTextureManager::CreateTextureFromFile(const wchar_t* name, CTexture
       }
       return E_FAIL;
     }
-    if (!texture) {
-      ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. Null point texture. File %s", name);
-      return E_FAIL;
-    }
+    if (!texture) return ZEL_FAIL(E_FAIL, "", kSource, L"CreateTextureFromFile. Null point texture. File %s", name);
     if (loaderLanguage) language = true;
     SetUpdateActiveTextureStage();
     fullPath = loader->GetTempFileFullPath();
@@ -350,13 +336,9 @@ HRESULT CBaseTextureManager::CreateTextureFromFile(const wchar_t* name, unsigned
   bool language = false;
   if (FAILED(loader->CreateTextureFromFile(requestName.c_str(), data, uint32_t(size), usage, &texture,
                                            realWidth, realHeight, language, pow2, mip))) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. Failed create texture. File %s", name);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CreateTextureFromFile. Failed create texture. File %s", name);
   }
-  if (!texture) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTextureFromFile. Null point texture. File %s", name);
-    return E_FAIL;
-  }
+  if (!texture) return ZEL_FAIL(E_FAIL, "", kSource, L"CreateTextureFromFile. Null point texture. File %s", name);
   if (language) recordFlags |= TEXTURE_LANGUAGE;
   SetUpdateActiveTextureStage();
   const int id = AddTexture(L"", shortName.c_str(), requestName.c_str(), texture, usage, recordFlags,
@@ -371,15 +353,11 @@ HRESULT CBaseTextureManager::GetTextureRealSize(const wchar_t* name, int& width,
   width = height = 0;
   if (!name || !*name) return E_FAIL;
   CBaseTextureLoader* loader = GetLoader();
-  if (!loader) {
-    ZEL_LOG_ERROR("", kSource, L"GetTextureRealSize. Texture loader not inizialize\n");
-    return E_FAIL;
-  }
+  if (!loader) return ZEL_FAIL(E_FAIL, "", kSource, L"GetTextureRealSize. Texture loader not inizialize\n");
   std::wstring requestName;
   if (!NormalizeName(name, requestName, L"GetTextureRealSize")) return E_FAIL;
   if (FAILED(loader->GetTextureRealSize(requestName.c_str(), width, height))) {
-    ZEL_LOG_ERROR("", kSource, L"GetTextureRealSize. Failed create texture. File %s", name);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"GetTextureRealSize. Failed create texture. File %s", name);
   }
   return S_OK;
 }
@@ -392,8 +370,7 @@ HRESULT CBaseTextureManager::CreateTexture(CTexture& handle, unsigned width, uns
   }
   CBaseTexture* texture = nullptr;
   if (!CreatePlatformTexture(width, height, format, pixels, usage, pow2, mip, &texture) || !texture) {
-    ZEL_LOG_ERROR("", kSource, L"CreateTexture. Create texture.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CreateTexture. Create texture.");
   }
   SetUpdateActiveTextureStage();
   const unsigned long flags = TEXTURE_PRIVATE | (pow2 ? TEXTURE_POW2 : 0) | (mip ? TEXTURE_MIPMAPS : 0);
@@ -438,23 +415,16 @@ HRESULT CBaseTextureManager::CloneTexture(CTexture& from, CTexture& to) {
     const STextureInfo info = m_records[size_t(id)];
     void* bits = nullptr;
     if (!LockLevelPlatformTexture(0, &bits, 0, info.Texture) || !bits) {
-      ZEL_LOG_ERROR("", kSource, L"CloneTexture. LockLevelPlatformTexture.");
-      return E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"CloneTexture. LockLevelPlatformTexture.");
     }
     const HRESULT result = CreateTexture(to, unsigned(info.Width), unsigned(info.Height), info.Format, bits,
                                          info.Usage, (info.Flags & TEXTURE_POW2) != 0,
                                          (info.Flags & TEXTURE_MIPMAPS) != 0);
     UnlockLevelPlatformTexture(0, m_records[size_t(id)].Texture);
-    if (FAILED(result)) {
-      ZEL_LOG_ERROR("", kSource, L"CloneTexture. Create new texture");
-      return E_FAIL;
-    }
+    if (FAILED(result)) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneTexture. Create new texture");
     return S_OK;
   }
-  if (!CreateEmptyTexture(to)) {
-    ZEL_LOG_ERROR("", kSource, L"CloneTexture. Create new empty texture");
-    return E_FAIL;
-  }
+  if (!CreateEmptyTexture(to)) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneTexture. Create new empty texture");
   STextureInfo& copy = m_records[size_t(to.m_id)];
   const STextureInfo& source = m_records[size_t(id)];
   copy.ShortName = source.ShortName;
@@ -472,8 +442,7 @@ void CBaseTextureManager::ReInitTextureInfo(CTexture& handle) {
     return;
   }
   if (!m_records[size_t(id)].Texture && !LoadTextureFromID(id)) {
-    ZEL_LOG_ERROR("", kSource, L"ReInitTextureInfo. Failed load texture.");
-    return;
+    return ZEL_LOG_ERROR("", kSource, L"ReInitTextureInfo. Failed load texture.");
   }
   if (!(handle.m_flags & TEXTURE_HANDLE_LOADED)) ++m_records[size_t(id)].RefLoad;
   InitTextureFromManagedInfo(id, handle);
@@ -488,10 +457,7 @@ int CBaseTextureManager::Load(CTexture& handle, unsigned long flags) {
   if (!(flags & TEXTURE_LOAD_NOW)) return 1;
   if (info.ShortName.empty()) return 0;
   if (info.Flags & TEXTURE_FROM_MEMORY) return 1;
-  if (!info.Texture && !LoadTextureFromID(id)) {
-    ZEL_LOG_ERROR("", kSource, L"Load. LoadTextureFromID");
-    return 0;
-  }
+  if (!info.Texture && !LoadTextureFromID(id)) return ZEL_FAIL(0, "", kSource, L"Load. LoadTextureFromID");
   if (!(handle.m_flags & TEXTURE_HANDLE_LOADED)) ++info.RefLoad;
   if (info.RefLoad < 1) ZEL_LOG_ERROR("", kSource, L"Load. invalid refload. ID = %i", id);
   InitTextureFromManagedInfo(id, handle);
@@ -566,8 +532,7 @@ HRESULT CBaseTextureManager::DeleteTexture(CTexture& handle, int force) {
   if (id < 0 || id >= int(m_records.size()) || m_records[size_t(id)].RefCount <= 0) {
     handle.m_id = -1;
     handle.m_manager = nullptr;
-    ZEL_LOG_ERROR("", kSource, L"DeleteTexture. Invalid ID texture. ID = %i", id);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteTexture. Invalid ID texture. ID = %i", id);
   }
   STextureInfo& info = m_records[size_t(id)];
   if (handle.m_flags & TEXTURE_HANDLE_LOADED) --info.RefLoad;
@@ -628,10 +593,7 @@ HRESULT CBaseTextureManager::Release() {
 }
 
 void CBaseTextureManager::ReLoadTexturesLanguage() {
-  if (!GetLoader()) {
-    ZEL_LOG_ERROR("", kSource, L"ReLoadTexturesLanguage. Texture loader not inizialize\n");
-    return;
-  }
+  if (!GetLoader()) return ZEL_LOG_ERROR("", kSource, L"ReLoadTexturesLanguage. Texture loader not inizialize\n");
   ClearTempInfo(false);
   const std::vector<int> active = m_activeIDs;
   for (int id : active) {
@@ -660,8 +622,7 @@ int CBaseTextureManager::SaveTexture(const wchar_t* name, CTexture& handle, int 
   if (!IsValidTextureID(handle.m_id, L"SaveTexture")) return 0;
   const STextureInfo& info = m_records[size_t(handle.m_id)];
   if (info.Texture && info.RefLoad > 0) return loader->SaveTexture(name, info.Texture, kind);
-  ZEL_LOG_ERROR("", kSource, L"SaveTexture: No load texture %s", info.ShortName.c_str());
-  return 0;
+  return ZEL_FAIL(0, "", kSource, L"SaveTexture: No load texture %s", info.ShortName.c_str());
 }
 
 void CBaseTextureManager::Update(float seconds) {

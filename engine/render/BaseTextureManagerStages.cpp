@@ -54,8 +54,7 @@ void CBaseTextureManager::SetUpdateActiveTextureStage() {
 
 HRESULT CBaseTextureManager::BindTexture(unsigned long stageIndex, CTexture& handle) {
   if (stageIndex >= static_cast<unsigned long>(kStages)) {
-    ZEL_LOG_ERROR("", kSource, L"BindTexture. Invalid texture stage = %u", unsigned(stageIndex));
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"BindTexture. Invalid texture stage = %u", unsigned(stageIndex));
   }
   const int index = int(stageIndex);
   SStage& stage = m_stages[index];
@@ -87,10 +86,7 @@ HRESULT CBaseTextureManager::BindTexture(unsigned long stageIndex, CTexture& han
     m_stagesChanged = true;
     return S_OK;
   }
-  if (!TestLoadTexture(handle)) {
-    ZEL_LOG_ERROR("", kSource, L"BindTexture. Failed load texture.");
-    return E_FAIL;
-  }
+  if (!TestLoadTexture(handle)) return ZEL_FAIL(E_FAIL, "", kSource, L"BindTexture. Failed load texture.");
   if (index > m_highestStage) m_highestStage = index;
   if (stage.ID != handle.m_id) {
     stage.ID = handle.m_id;
@@ -105,8 +101,7 @@ HRESULT CBaseTextureManager::BindTexture(unsigned long stageIndex, CTexture& han
 
 HRESULT CBaseTextureManager::BindEmptyTexture(unsigned long stageIndex) {
   if (stageIndex >= static_cast<unsigned long>(kStages)) {
-    ZEL_LOG_ERROR("", kSource, L"BindEmptyTexture. Invalid texture stage = %u", unsigned(stageIndex));
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"BindEmptyTexture. Invalid texture stage = %u", unsigned(stageIndex));
   }
   const int index = int(stageIndex);
   SStage& stage = m_stages[index];
@@ -144,14 +139,10 @@ void CBaseTextureManager::PreDraw(SPreDrawInfo& info, bool force) {
 
 int CBaseTextureManager::LockLevel(int level, CTexture& handle, void** bits, unsigned long flags) {
   if (!IsValidTextureID(handle.m_id, L"LockLevel")) return 0;
-  if (!TestLoadTexture(handle)) {
-    ZEL_LOG_ERROR("", kSource, L"Lock. Failed load texture.");
-    return 0;
-  }
+  if (!TestLoadTexture(handle)) return ZEL_FAIL(0, "", kSource, L"Lock. Failed load texture.");
   STextureInfo& info = m_records[size_t(handle.m_id)];
   if (!LockLevelPlatformTexture(level, bits, DWORD(flags), info.Texture)) {
-    ZEL_LOG_ERROR("", kSource, L"LockLevel. LockLevelPlatformTexture.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"LockLevel. LockLevelPlatformTexture.");
   }
   info.Flags |= TEXTURE_LOCKED;
   return 1;
@@ -167,8 +158,7 @@ int CBaseTextureManager::UnlockLevel(int level, CTexture& handle) {
   CBaseTexture* texture = m_records[size_t(handle.m_id)].Texture;
   if (!texture) return 1;
   if (!UnlockLevelPlatformTexture(level, texture)) {
-    ZEL_LOG_ERROR("", kSource, L"LockLevel. UnlockLevelPlatformTexture.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"LockLevel. UnlockLevelPlatformTexture.");
   }
   return 1;
 }
@@ -178,10 +168,7 @@ int CBaseTextureManager::Unlock(CTexture& handle) { return UnlockLevel(0, handle
 int CBaseTextureManager::LockD3D(CTexture& handle, CBaseTexture** out) {
   if (!out) return 0;
   if (!IsValidTextureID(handle.m_id, L"LockD3D")) return 0;
-  if (!TestLoadTexture(handle)) {
-    ZEL_LOG_ERROR("", kSource, L"LockD3D. Failed load texture.");
-    return 0;
-  }
+  if (!TestLoadTexture(handle)) return ZEL_FAIL(0, "", kSource, L"LockD3D. Failed load texture.");
   *out = m_records[size_t(handle.m_id)].Texture;
   return 1;
 }
@@ -194,10 +181,7 @@ int CBaseTextureManager::UnlockD3D(CTexture& handle) {
 HRESULT CBaseTextureManager::GetLevelDesc(CTexture& handle, int level, STextureLevelDesc* desc) {
   if (!desc) return E_FAIL;
   if (!IsValidTextureID(handle.m_id, L"GetLevelDesc")) return E_FAIL;
-  if (!TestLoadTexture(handle)) {
-    ZEL_LOG_ERROR("", kSource, L"GetLevelDesc. Failed load texture.");
-    return E_FAIL;
-  }
+  if (!TestLoadTexture(handle)) return ZEL_FAIL(E_FAIL, "", kSource, L"GetLevelDesc. Failed load texture.");
   const int id = handle.m_id;
   if (level == 0) {
     ReloadPlatfromLevelDesc(id);

@@ -60,13 +60,11 @@ void CBaseVertexBufferManager::NoteWritten(int heap, bool wasWritten) {
 
 bool CBaseVertexBufferManager::IsValidBufferID(const CVertexBuffer& buffer, const wchar_t* caller) {
   if (buffer.HeapID < 0 || size_t(buffer.HeapID) >= m_heaps.size()) {
-    ZEL_LOG_ERROR("", kSource, L"%ls. Invalid ID vertex buffer. ID = %i", caller, buffer.HeapID);
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"%ls. Invalid ID vertex buffer. ID = %i", caller, buffer.HeapID);
   }
   if (buffer.SubBufferID < 0 || size_t(buffer.SubBufferID) >= m_heaps[size_t(buffer.HeapID)].SubBuffers.size()) {
-    ZEL_LOG_ERROR("", kSource, L"%ls. Invalid ID vertex buffer. ID = %i IDL = %i", caller, buffer.HeapID,
-                  buffer.SubBufferID);
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"%ls. Invalid ID vertex buffer. ID = %i IDL = %i", caller, buffer.HeapID,
+                    buffer.SubBufferID);
   }
   return true;
 }
@@ -157,8 +155,7 @@ HRESULT CBaseVertexBufferManager::CreateVertexBuffer(unsigned bytes, unsigned el
   const uint32_t capacity = info ? std::max(info->HeapSize, bytes) : bytes;
   CBaseVertexBuffer* buffer = nullptr;
   if (!CreatePlatformVertexBuffer(capacity, elementSize, usage, fvf, &buffer) || !buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CreateVertexBuffer. Create platform vertex buffer.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CreateVertexBuffer. Create platform vertex buffer.");
   }
   int heapID;
   if (!m_freeHeaps.empty()) {
@@ -219,8 +216,7 @@ HRESULT CBaseVertexBufferManager::DeleteVertexBuffer(CVertexBuffer& buffer, int 
   if (sub.RefCount == 0) {
     // A sub-buffer that is not live has been freed before: its bytes are already counted free.
     if (!Contains(heap.LiveSubBuffers, subID)) {
-      ZEL_LOG_ERROR("", kSource, L"DeleteVertexBuffer. Invalid vertex buffer. ID = %i IDL = %i", heapID, subID);
-      return E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"DeleteVertexBuffer. Invalid vertex buffer. ID = %i IDL = %i", heapID, subID);
     }
     sub.LockCount = 0;
     uint32_t end = 0;
@@ -271,8 +267,7 @@ void CBaseVertexBufferManager::FreeHeap(int heapID) {
 HRESULT CBaseVertexBufferManager::AddRefVertexBuffer(const CVertexBuffer& source, CVertexBuffer& target) {
   if (&source == &target) return 0;
   if (FAILED(DeleteVertexBuffer(target, 0))) {
-    ZEL_LOG_ERROR("", kSource, L"AddRefVertexBuffer. Delete clone buffer.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"AddRefVertexBuffer. Delete clone buffer.");
   }
   if (!IsValidBufferID(source, L"AddRefVertexBuffer")) return E_FAIL;
   const SHeap& heap = m_heaps[size_t(source.HeapID)];
@@ -283,21 +278,18 @@ HRESULT CBaseVertexBufferManager::AddRefVertexBuffer(const CVertexBuffer& source
                source.ElementSize, source.Offset);
     return 0;
   }
-  ZEL_LOG_ERROR("", kSource, L"AddRefVertexBuffer. Invalid vertex buffer. ID = %i IDL = %i", source.HeapID,
-                source.SubBufferID);
-  return E_FAIL;
+  return ZEL_FAIL(E_FAIL, "", kSource, L"AddRefVertexBuffer. Invalid vertex buffer. ID = %i IDL = %i", source.HeapID,
+                  source.SubBufferID);
 }
 
 HRESULT CBaseVertexBufferManager::CloneVertexBuffer(CVertexBuffer& source, CVertexBuffer& target) {
   if (&source == &target) return 0;
   if (FAILED(DeleteVertexBuffer(target, 0))) {
-    ZEL_LOG_ERROR("", kSource, L"CloneVertexBuffer. Delete clone buffer.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CloneVertexBuffer. Delete clone buffer.");
   }
   void* bytes = nullptr;
   if (source.Length > 0 && (!source.Lock(&bytes, 0) || !bytes)) {
-    ZEL_LOG_ERROR("", kSource, L"CloneVertexBuffer. Lock buffer.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CloneVertexBuffer. Lock buffer.");
   }
   // The new sub-buffer may land in the source's own heap, whose bytes can move while it is
   // made; the copy keeps the contents safe meanwhile.
@@ -306,37 +298,29 @@ HRESULT CBaseVertexBufferManager::CloneVertexBuffer(CVertexBuffer& source, CVert
   const HRESULT made = CreateVertexBuffer(source.Length, source.ElementSize, source.Usage, source.FVF,
                                           copy.empty() ? nullptr : copy.data(), target, 1);
   if (bytes) source.Unlock();
-  if (FAILED(made)) {
-    ZEL_LOG_ERROR("", kSource, L"CloneVertexBuffer. Create new buffer.");
-    return E_FAIL;
-  }
+  if (FAILED(made)) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneVertexBuffer. Create new buffer.");
   return 0;
 }
 
 // ---- data and locks ----
 
 int CBaseVertexBufferManager::SetDataBuffer(const CVertexBuffer& buffer, DWORD offset, void* data, DWORD length) {
-  if (!data) {
-    ZEL_LOG_ERROR("", kSource, L"SetDataBuffer. input data null.");
-    return 0;
-  }
+  if (!data) return ZEL_FAIL(0, "", kSource, L"SetDataBuffer. input data null.");
   if (!IsValidBufferID(buffer, L"SetDataBuffer")) return 0;
   SHeap& heap = m_heaps[size_t(buffer.HeapID)];
   const SSubBuffer& sub = heap.SubBuffers[size_t(buffer.SubBufferID)];
   if (length == 0) length = sub.Size;
   if (uint64_t(offset) + length > sub.Size) {
-    ZEL_LOG_ERROR("", kSource, L"SetDataBuffer. Invalid input data. ID vertex buffer ID = %i IDL = %i",
-                  buffer.HeapID, buffer.SubBufferID);
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"SetDataBuffer. Invalid input data. ID vertex buffer ID = %i IDL = %i",
+                    buffer.HeapID, buffer.SubBufferID);
   }
   if (length == 0) return 1;
   const bool wasWritten = IsWritten(buffer.HeapID);
   void* bytes = nullptr;
   if (!LockPlatformVertexBuffer(0, 0, &bytes, 0, heap.Buffer) || !bytes) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"SetDataBuffer. LockPlatformVertexBuffer. Null buffer data. ID vertex buffer ID = %i IDL = %i",
-                  buffer.HeapID, buffer.SubBufferID);
-    return 0;
+    return ZEL_FAIL(0, "", kSource,
+                    L"SetDataBuffer. LockPlatformVertexBuffer. Null buffer data. ID vertex buffer ID = %i IDL = %i",
+                    buffer.HeapID, buffer.SubBufferID);
   }
   std::memcpy(static_cast<uint8_t*>(bytes) + sub.Offset + offset, data, length);
   UnlockPlatformVertexBuffer(false, heap.Buffer);
@@ -356,9 +340,8 @@ int CBaseVertexBufferManager::LockBuffer(const CVertexBuffer& buffer, unsigned o
   SSubBuffer& sub = heap.SubBuffers[size_t(buffer.SubBufferID)];
   const bool wasWritten = IsWritten(buffer.HeapID);
   if (!LockPlatformVertexBuffer(offset + sub.Offset, size, out, type, heap.Buffer)) {
-    ZEL_LOG_ERROR("", kSource, L"LockBuffer. LockPlatformVertexBuffer. ID vertex buffer ID = %i IDL = %i",
-                  buffer.HeapID, buffer.SubBufferID);
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"LockBuffer. LockPlatformVertexBuffer. ID vertex buffer ID = %i IDL = %i",
+                    buffer.HeapID, buffer.SubBufferID);
   }
   sub.LockCount += 1;
   NoteWritten(buffer.HeapID, wasWritten);
@@ -371,17 +354,15 @@ int CBaseVertexBufferManager::UnlockBuffer(const CVertexBuffer& buffer) {
   SHeap& heap = m_heaps[size_t(buffer.HeapID)];
   SSubBuffer& sub = heap.SubBuffers[size_t(buffer.SubBufferID)];
   if (!UnlockPlatformVertexBuffer(false, heap.Buffer)) {
-    ZEL_LOG_ERROR("", kSource, L"UnlockBuffer. Unlock vertex buffer ID = %i IDL = %i", buffer.HeapID,
-                  buffer.SubBufferID);
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"UnlockBuffer. Unlock vertex buffer ID = %i IDL = %i", buffer.HeapID,
+                    buffer.SubBufferID);
   }
   if (sub.LockCount > 0) {
     sub.LockCount -= 1;
     ClearBufferIDForBuffersStage(buffer.HeapID, buffer.SubBufferID);
     return 1;
   }
-  ZEL_LOG_ERROR("", kSource, L"UnlockBuffer. Invalid iRefLock ID = %i IDL = %i", buffer.HeapID, buffer.SubBufferID);
-  return 0;
+  return ZEL_FAIL(0, "", kSource, L"UnlockBuffer. Invalid iRefLock ID = %i IDL = %i", buffer.HeapID, buffer.SubBufferID);
 }
 
 void CBaseVertexBufferManager::UnlockAllBuffers(int warn) {
@@ -507,8 +488,7 @@ HRESULT CBaseVertexBufferManager::Release() {
 
 HRESULT CBaseVertexBufferManager::SetVertexBuffer(unsigned stream, const CVertexBuffer& buffer, unsigned offset) {
   if (buffer.HeapID == -1) {
-    ZEL_LOG_ERROR("", kSource, L"SetVertexBuffer. Invalid ID vertex buffer. ID = %i", buffer.HeapID);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"SetVertexBuffer. Invalid ID vertex buffer. ID = %i", buffer.HeapID);
   }
   if (stream >= kStreams) return 0;
   SStream& bound = m_streams[stream];
@@ -564,9 +544,8 @@ int CBaseVertexBufferManager::GetDeclarationID(const wchar_t* name) {
 
 HRESULT CBaseVertexBufferManager::GetNameDeclaration(int id, wchar_t* out) {
   if (!out || id < 0 || size_t(id) >= m_declarations.size()) {
-    ZEL_LOG_WARNING("", kSource, L"CBaseVertexBufferManager::GetNameDeclaration. Invalid ID vertex declaration. ID = %i",
-                    id);
-    return E_FAIL;
+    return ZEL_FAIL_WARNING(E_FAIL, "", kSource, L"CBaseVertexBufferManager::GetNameDeclaration. Invalid ID vertex declaration. ID = %i",
+                            id);
   }
   const std::wstring& name = m_declarations[size_t(id)].Name;
   const size_t count = std::min(name.size(), kDeclarationNameSize - 1);
@@ -578,8 +557,7 @@ HRESULT CBaseVertexBufferManager::GetNameDeclaration(int id, wchar_t* out) {
 HRESULT CBaseVertexBufferManager::BindDeclaration(int id) {
   if (id == m_currentDeclaration) return 0;
   if (id < 0 || size_t(id) >= m_declarations.size()) {
-    ZEL_LOG_ERROR("", kSource, L"BindDeclaration. Invalid ID vertex declaration. ID = %i", id);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"BindDeclaration. Invalid ID vertex declaration. ID = %i", id);
   }
   m_currentDeclaration = id;
   m_declarationChanged = true;

@@ -32,10 +32,7 @@ int CLightManagerWinPC::SetLightPlatform(int slot, SD3DLight* light) {
   CRenderSystemWinPC* render = CGlobalRenderSystemGetInstance2();
   if (!render || !light) return 0;
   IDirect3DDevice9* device = render->GetDevice();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CLightManagerWinPC::SetLightPlatform. D3D Device null!");
-    return 0;
-  }
+  if (!device) return ZEL_FAIL(0, "", kSource, L"CLightManagerWinPC::SetLightPlatform. D3D Device null!");
   D3DLIGHT9 copy;
   copy.Type = light->Type == D3D_LIGHT_DIRECTIONAL ? D3DLIGHT_DIRECTIONAL
               : light->Type == D3D_LIGHT_SPOT      ? D3DLIGHT_SPOT
@@ -53,8 +50,7 @@ int CLightManagerWinPC::SetLightPlatform(int slot, SD3DLight* light) {
   copy.Theta = light->Theta;
   copy.Phi = light->Phi;
   if (FAILED(device->SetLight(DWORD(slot), &copy))) {
-    ZEL_LOG_ERROR("", kSource, L"EnableLight. SetLight d3d slot = %i.", slot);
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"EnableLight. SetLight d3d slot = %i.", slot);
   }
   return 1;
 }
@@ -63,13 +59,9 @@ int CLightManagerWinPC::LightEnablePlatform(int slot, bool on) {
   CRenderSystemWinPC* render = CGlobalRenderSystemGetInstance2();
   if (!render) return 0;
   IDirect3DDevice9* device = render->GetDevice();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CLightManagerWinPC::LightEnablePlatform. D3D Device null!");
-    return 0;
-  }
+  if (!device) return ZEL_FAIL(0, "", kSource, L"CLightManagerWinPC::LightEnablePlatform. D3D Device null!");
   if (FAILED(device->LightEnable(DWORD(slot), on ? TRUE : FALSE))) {
-    ZEL_LOG_ERROR("", kSource, L"CLightManagerWinPC::LightEnablePlatform. d3d LightEnable d3d slot = %i.", slot);
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CLightManagerWinPC::LightEnablePlatform. d3d LightEnable d3d slot = %i.", slot);
   }
   return 1;
 }

@@ -248,15 +248,11 @@ HRESULT CRenderSettingsManagerWinPC::LoadSettingsFromXml(const wchar_t* file, bo
   if (clear) ClearMap();
   zelxml::TiXmlDocument document;
   if (!file || !document.LoadFile(file)) {
-    ZEL_LOG_ERROR("", kSource, L"LoadSettingsFromXml. Load render setings from xml file %ls",
-                  file ? file : L"(null)");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"LoadSettingsFromXml. Load render setings from xml file %ls",
+                    file ? file : L"(null)");
   }
   TiXmlElement* root = document.FirstChildElementUpper(L"Render");
-  if (!root) {
-    ZEL_LOG_ERROR("", kSource, L"LoadSettingsFromXml. No find teg <Render>.");
-    return E_FAIL;
-  }
+  if (!root) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadSettingsFromXml. No find teg <Render>.");
 
   CRenderSettingsWinPC defaults;
   if (TiXmlElement* element = root->FirstChildElementUpper(L"MATERIAL_DEFAULT")) LoadRS(element, &defaults, nullptr);
@@ -273,18 +269,14 @@ HRESULT CRenderSettingsManagerWinPC::LoadSettingsFromXml(const wchar_t* file, bo
        element = element->NextSiblingElementUpper(L"Material")) {
     if (!spare) spare.reset(new (std::nothrow) CRenderSettingsWinPC());
     if (!spare) {
-      ZEL_LOG_ERROR("", kSource, L"LoadSettingsFromXml. No memory for render settings in %ls", file);
-      return E_FAIL;
+      return ZEL_FAIL(E_FAIL, "", kSource, L"LoadSettingsFromXml. No memory for render settings in %ls", file);
     }
     if (!LoadRS(element, spare.get(), &defaults)) continue;
     CRenderSettingsWinPC* set = spare.release();
     add(set);
     if (set->Rasterizer.RSSmooth != 0) continue;
     CRenderSettingsWinPC* twin = new (std::nothrow) CRenderSettingsWinPC(*set);
-    if (!twin) {
-      ZEL_LOG_ERROR("", kSource, L"LoadSettingsFromXml. No memory for render settings in %ls", file);
-      return E_FAIL;
-    }
+    if (!twin) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadSettingsFromXml. No memory for render settings in %ls", file);
     twin->SetName(set->GetName() + L"_SR_SMOOTH");
     twin->Rasterizer.RSSmooth = 1;
     add(twin);

@@ -129,17 +129,13 @@ void CRenderSystemWinPC::ReleaseQueries() {
 // ---- device ----
 
 HRESULT CRenderSystemWinPC::Init(void* window, SDevInitParams& params) {
-  if (Release() < 0) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::Init. Release.");
-    return E_FAIL;
-  }
+  if (Release() < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::Init. Release.");
   if (window) {
     m_window = *static_cast<HWND*>(window);
     m_hasWindow = true;
   }
   if (FAILED(CreateDevice(params))) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::Init. Create d3d device.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::Init. Create d3d device.");
   }
   CreateQueries(L"CRenderSystemWinPC::Init. Create query 0.", L"CRenderSystemWinPC::Init. Create query 1.");
   m_modeWidth = params.Width;
@@ -185,31 +181,21 @@ void CRenderSystemWinPC::InitDeviceParameters(D3DPRESENT_PARAMETERS& out, HWND w
 }
 
 HRESULT CRenderSystemWinPC::CreateDevice(const SDevInitParams& params) {
-  if (!m_d3d) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateDevice. Null d3d!!!");
-    return E_FAIL;
-  }
+  if (!m_d3d) return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::CreateDevice. Null d3d!!!");
   HWND window = nullptr;
   if (m_hasWindow && m_window) {
     window = m_window;
   } else {
     CWindowSystemWinPC* windows = CGlobalWindowSystemGetInstance2();
-    if (!windows) {
-      ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateDevice. Null window system!!!");
-      return E_FAIL;
-    }
+    if (!windows) return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::CreateDevice. Null window system!!!");
     window = windows->GetHWND();
   }
-  if (!window) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateDevice. Null window HWND!!!");
-    return E_FAIL;
-  }
+  if (!window) return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::CreateDevice. Null window HWND!!!");
   D3DPRESENT_PARAMETERS present;
   InitDeviceParameters(present, window, params);
   D3DCAPS9 caps;
   if (FAILED(m_d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps))) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateDevice. Get d3d caps.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::CreateDevice. Get d3d caps.");
   }
   m_vertexShaderVersion = caps.VertexShaderVersion;
   const DWORD behavior = (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)
@@ -220,13 +206,11 @@ HRESULT CRenderSystemWinPC::CreateDevice(const SDevInitParams& params) {
   --m_reinitDepth;
   if (FAILED(created) || !m_device) {
     m_device = nullptr;
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateDevice. Create device9.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::CreateDevice. Create device9.");
   }
   D3DCAPS9 deviceCaps;
   if (FAILED(m_device->GetDeviceCaps(&deviceCaps))) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateDevice. Get device caps.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::CreateDevice. Get device caps.");
   }
   m_device->SetRenderState(D3DRS_ZENABLE, TRUE);
   IDirect3DSurface9* depth = nullptr;
@@ -273,13 +257,9 @@ int CRenderSystemWinPC::NewMemoryForManagers() {
   m_lights = new (std::nothrow) CLightManagerWinPC();
   m_fonts = new (std::nothrow) CBaseFontManager();
   if (!m_vertexBuffers || !m_textures || !m_renderSettings || !m_meshes || !m_lights || !m_fonts) {
-    ZEL_LOG_ERROR("", kSource, L"NewMemoryForManagers. Out of memory.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"NewMemoryForManagers. Out of memory.");
   }
-  if (m_fonts->Init() < 0) {
-    ZEL_LOG_ERROR("", kSource, L"NewMemoryForManagers. Init font manager.");
-    return 0;
-  }
+  if (m_fonts->Init() < 0) return ZEL_FAIL(0, "", kSource, L"NewMemoryForManagers. Init font manager.");
   return 1;
 }
 
@@ -305,8 +285,7 @@ int CRenderSystemWinPC::Clear() {
   m_materialChanged = 1;
   if (!m_device || m_lostDevice) return 1;
   if (FAILED(m_device->Clear(0, nullptr, m_deviceClearFlags, PackColor(m_clearColor), 1.0f, 0))) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::Clear. d3d Clear back buffer.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::Clear. d3d Clear back buffer.");
   }
   return 1;
 }
@@ -319,8 +298,7 @@ int CRenderSystemWinPC::BeginRender() {
   if (level == D3D_OK) {
     m_lostDevice = 0;
     if (FAILED(m_device->BeginScene())) {
-      ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::BeginRender. device BeginScene.");
-      return 0;
+      return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::BeginRender. device BeginScene.");
     }
     return 1;
   }
@@ -354,10 +332,7 @@ int CRenderSystemWinPC::EndRender() { return EndRenderPr(nullptr); }
 int CRenderSystemWinPC::EndRenderPr(const RECT* destination) {
   if (m_lostDevice || !m_device) return 0;
   if (m_vertexBuffers) m_vertexBuffers->UnlockAllBuffers(1);
-  if (FAILED(m_device->EndScene())) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::EndRenderPr. EndScene.");
-    return 0;
-  }
+  if (FAILED(m_device->EndScene())) return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::EndRenderPr. EndScene.");
   if (m_queriesUsable) m_queries[m_currentQuery]->Issue(D3DISSUE_END);
   const HRESULT presented = m_device->Present(nullptr, destination, nullptr, nullptr);
   if (presented == D3DERR_DEVICELOST) {
@@ -371,9 +346,8 @@ int CRenderSystemWinPC::EndRenderPr(const RECT* destination) {
   if (FAILED(presented)) {
     m_firstFrame = true;
     m_currentQuery = 0;
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::EndRenderPr. Present. error code = %x",
-                  unsigned(presented));
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::EndRenderPr. Present. error code = %x",
+                    unsigned(presented));
   }
   if (m_queriesUsable && !m_firstFrame) {
     IDirect3DQuery9* previous = m_queries[1 - m_currentQuery];
@@ -432,10 +406,7 @@ HRESULT CRenderSystemWinPC::Reset() {
 
 HRESULT CRenderSystemWinPC::Reset(SDevInitParams& params) {
   const HWND window = WindowForDevice();
-  if (!window) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::Reset. Null window HWND!!!");
-    return E_FAIL;
-  }
+  if (!window) return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::Reset. Null window HWND!!!");
   InitDeviceParameters(m_presentParams, window, params);
   m_preDrawInfo.Clear();
   if (Reset() < 0) return E_FAIL;
@@ -464,8 +435,7 @@ HRESULT CRenderSystemWinPC::ReInit(SDevInitParams& params) {
   m_d3d = Direct3DCreate9(kSdkVersion);
   if (!m_d3d) ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::ReInit. Init directX9.0c!!!");
   if (FAILED(CreateDevice(params))) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::ReInit. Create d3d device.");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::ReInit. Create d3d device.");
   }
   m_modeWidth = params.Width;
   m_modeHeight = params.Height;
@@ -493,11 +463,9 @@ HRESULT CRenderSystemWinPC::ReInitChangeSizeWindow(void* window, SDevInitParams&
   const HRESULT result = recreate ? ReInit(params) : Reset(params);
   if (FAILED(result)) {
     m_presentParams = saved;
-    if (recreate)
-      ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::ReInitChangeSizeWindow. ReInit error!!!");
-    else
-      ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::ReInitChangeSizeWindow. Reset error!!!");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource,
+                    recreate ? L"CRenderSystemWinPC::ReInitChangeSizeWindow. ReInit error!!!"
+                             : L"CRenderSystemWinPC::ReInitChangeSizeWindow. Reset error!!!");
   }
   return CBaseRenderSystem::ReInitChangeSizeWindow(window, params);
 }
@@ -609,8 +577,7 @@ HRESULT CRenderSystemWinPC::DrawPrimitive(ED3D_PRIMITIVETYPE type, DWORD startVe
     default: return 0;
   }
   if (FAILED(m_device->DrawPrimitive(D3DPRIMITIVETYPE(type), startVertex, count))) {
-    ZEL_LOG_ERROR("", kSource, L"%ls", failure);
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"%ls", failure);
   }
   return 0;
 }
@@ -623,8 +590,7 @@ int CRenderSystemWinPC::CreateScreenShot(CTexture& texture) {
   if (!CreateScreenShotPixels(pixels, width, height)) return 0;
   if (!m_textures || FAILED(m_textures->CreateTexture(texture, width, height, IMAGE_FORMAT_X8R8G8B8, pixels.data(),
                                                       D3D_USAGE_DEFAULT, false, false))) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateScreenShot: Create texture");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::CreateScreenShot: Create texture");
   }
   return 1;
 }
@@ -637,19 +603,14 @@ HRESULT CRenderSystemWinPC::RenderBlendingMesh(const CMesh& from, const CMesh& t
   if (!m_device) return E_FAIL;
   Clear2DDraw();
   if (!m_vertexBuffers) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Null vertex buffers manager!!!");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Null vertex buffers manager!!!");
   }
-  if (!m_meshes) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Null mesh manager!!!");
-    return E_FAIL;
-  }
+  if (!m_meshes) return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Null mesh manager!!!");
   SMeshInfo* a = dynamic_cast<SMeshInfo*>(m_meshes->GetMeshPoint(from.ID_Mesh));
   SMeshInfo* b = dynamic_cast<SMeshInfo*>(m_meshes->GetMeshPoint(to.ID_Mesh));
   if (!a || !b) return E_FAIL;
   if (a->SubMeshes.size() != b->SubMeshes.size()) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Invalid size sub mesh");
-    return E_FAIL;
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CRenderSystemWinPC::RenderBlendingMesh. Invalid size sub mesh");
   }
   factor = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
   PreDrawTransform(m_preDrawInfo);
@@ -705,8 +666,7 @@ int CRenderSystemWinPC::CreateScreenShotPixels(std::vector<uint8_t>& pixels, UIN
   if (!m_device) return 0;
   IDirect3DSurface9* back = nullptr;
   if (FAILED(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) || !back) {
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateScreenShot: Get fron buffer data");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::CreateScreenShot: Get fron buffer data");
   }
   D3DSURFACE_DESC desc;
   back->GetDesc(&desc);
@@ -714,8 +674,7 @@ int CRenderSystemWinPC::CreateScreenShotPixels(std::vector<uint8_t>& pixels, UIN
   if (FAILED(m_device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
                                                    D3DPOOL_SYSTEMMEM, &copy, nullptr)) || !copy) {
     back->Release();
-    ZEL_LOG_ERROR("", kSource, L"CRenderSystemWinPC::CreateScreenShot: Create system surface");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CRenderSystemWinPC::CreateScreenShot: Create system surface");
   }
   int result = 0;
   D3DLOCKED_RECT locked;

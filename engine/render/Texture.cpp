@@ -2,9 +2,9 @@
 // handle does not know yet.
 #include "render/Texture.h"
 
-#include <cwctype>
 
 #include "core/PathRules.h"
+#include "platform/os/WideCase.h"
 #include "render/BaseTextureManager.h"
 
 namespace zelcore {
@@ -12,7 +12,7 @@ namespace zelcore {
 static bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(wint_t(a[i])) != std::towlower(wint_t(b[i]))) return false;
+    if (zelos::LowerCase(a[i]) != zelos::LowerCase(b[i])) return false;
   }
   return true;
 }

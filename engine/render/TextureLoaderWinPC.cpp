@@ -77,17 +77,13 @@ int CTextureLoaderWinPC::TestFilePlatform(const wchar_t* name) {
 }
 
 int CTextureLoaderWinPC::UnPack() {
-  if (!m_data) {
-    ZEL_LOG_WARNING("", kSource, L"UnPack. No load file from memmory!");
-    return 0;
-  }
+  if (!m_data) return ZEL_FAIL_WARNING(0, "", kSource, L"UnPack. No load file from memmory!");
   if (m_kind != KIND_SCRAMBLED) return 0;
   std::vector<uint8_t> plain;
   try {
     plain.resize(m_size - kScrambledTextureHeader);
   } catch (const std::bad_alloc&) {
-    ZEL_LOG_ERROR("", kSource, L"UnPack. No new memory. File %s", CurrentName());
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"UnPack. No new memory. File %s", CurrentName());
   }
   for (size_t i = 0; i < plain.size(); ++i) {
     plain[i] = UnscrambleTextureByte(m_data[kScrambledTextureHeader + i]);
@@ -110,35 +106,28 @@ int CTextureLoaderWinPC::Pack() {
 
 int CTextureLoaderWinPC::LoadTexturePlatform(ED3D_USAGE usage, CBaseTexture** out, int& width,
                                              int& height, bool& language, bool pow2, bool mip) {
-  if (!out) {
-    ZEL_LOG_ERROR("", kSource, L"LoadTexturePlatform. Null point texture. File %s", CurrentName());
-    return 0;
-  }
+  if (!out) return ZEL_FAIL(0, "", kSource, L"LoadTexturePlatform. Null point texture. File %s", CurrentName());
   *out = nullptr;
   language = GetTempFileLanguage();
   switch (m_kind) {
     case KIND_JPEG:
       if (!LoadJpgFile(usage, out, width, height, pow2, mip)) {
-        ZEL_LOG_ERROR("", kSource, L"LoadTexturePlatform. Create texture from jpg.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"LoadTexturePlatform. Create texture from jpg.");
       }
       break;
     case KIND_TGA:
       if (!LoadTgaFile(usage, out, width, height, pow2, mip)) {
-        ZEL_LOG_ERROR("", kSource, L"LoadTexturePlatform. Create texture from tga.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"LoadTexturePlatform. Create texture from tga.");
       }
       break;
     case KIND_JPEG_ALPHA:
       if (!LoadJpgFileTga(usage, out, width, height, pow2, mip)) {
-        ZEL_LOG_ERROR("", kSource, L"LoadTexturePlatform. Create texture from jpg tga.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"LoadTexturePlatform. Create texture from jpg tga.");
       }
       break;
     case KIND_OTHER:
       if (!LoadUnknownTypeFile(usage, out, width, height, pow2, mip)) {
-        ZEL_LOG_ERROR("", kSource, L"LoadTexturePlatform. Create texture from unknown type file.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"LoadTexturePlatform. Create texture from unknown type file.");
       }
       break;
     default:
@@ -153,20 +142,17 @@ int CTextureLoaderWinPC::GetPlatformTextureRealSize(int& width, int& height) {
   switch (m_kind) {
     case KIND_JPEG:
       if (!GetTextureSizeJpgFile(width, height)) {
-        ZEL_LOG_ERROR("", kSource, L"GetPlatformTextureRealSize. load jpg.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"GetPlatformTextureRealSize. load jpg.");
       }
       return 1;
     case KIND_TGA:
       if (!GetTextureSizeTgaFile(width, height)) {
-        ZEL_LOG_ERROR("", kSource, L"GetPlatformTextureRealSize. load tga.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"GetPlatformTextureRealSize. load tga.");
       }
       return 1;
     case KIND_JPEG_ALPHA:
       if (!GetTextureSizeJpegFileTga(width, height)) {
-        ZEL_LOG_ERROR("", kSource, L"GetPlatformTextureRealSize. load jpg tga.");
-        return 0;
+        return ZEL_FAIL(0, "", kSource, L"GetPlatformTextureRealSize. load jpg tga.");
       }
       return 1;
     default:
@@ -178,9 +164,8 @@ int CTextureLoaderWinPC::GetPlatformTextureRealSize(int& width, int& height) {
 int CTextureLoaderWinPC::SaveTexture(const wchar_t* name, CBaseTexture* texture, int kind) {
   (void)texture;
   (void)kind;
-  ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::SaveTexture. Saving textures is not supported. File %s",
-                name ? name : L"");
-  return 0;
+  return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Saving textures is not supported. File %s",
+                  name ? name : L"");
 }
 
 // ---- shared steps ----
@@ -196,10 +181,9 @@ IDirect3DDevice9* CTextureLoaderWinPC::Device(const wchar_t* caller) {
 bool CTextureLoaderWinPC::DeviceSize(const wchar_t* caller, uint64_t width, uint64_t height,
                                      bool pow2, uint32_t& deviceWidth, uint32_t& deviceHeight) {
   if (CTextureWinPC::DeviceSize(width, height, pow2, deviceWidth, deviceHeight)) return true;
-  ZEL_LOG_ERROR("", kSource, L"%s. Texture size %llu x %llu above %u. File %s", caller,
-                (unsigned long long)width, (unsigned long long)height,
-                unsigned(CTextureWinPC::kMaxSide), CurrentName());
-  return false;
+  return ZEL_FAIL(false, "", kSource, L"%s. Texture size %llu x %llu above %u. File %s", caller,
+                  (unsigned long long)width, (unsigned long long)height,
+                  unsigned(CTextureWinPC::kMaxSide), CurrentName());
 }
 
 CTextureLoaderWinPC::SPendingTexture::~SPendingTexture() {
@@ -216,8 +200,7 @@ bool CTextureLoaderWinPC::BeginTexture(SPendingTexture& pending, IDirect3DDevice
   bool lockFailed = false;
   if (!pending.texture ||
       !pending.texture->CreateAndLock(device, width, height, format, mip, pending.level, lockFailed)) {
-    ZEL_LOG_ERROR("", kSource, lockFailed ? L"%s. Lock d3d texture." : L"%s. Create d3d texture.", caller);
-    return false;
+    return ZEL_FAIL(false, "", kSource, lockFailed ? L"%s. Lock d3d texture." : L"%s. Create d3d texture.", caller);
   }
   pending.locked = true;
   return true;
@@ -228,8 +211,7 @@ bool CTextureLoaderWinPC::FinishTexture(SPendingTexture& pending, const wchar_t*
   bool mipFailed = false;
   pending.locked = false;
   if (!pending.texture->CompleteFill(pending.level, usage, mip, mipFailed)) {
-    ZEL_LOG_ERROR("", kSource, L"%s. No memory for the system copy. File %s", caller, CurrentName());
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"%s. No memory for the system copy. File %s", caller, CurrentName());
   }
   if (mipFailed) ZEL_LOG_ERROR("", kSource, L"%s. Generate mip map levels.", caller);
   *out = pending.texture;
@@ -297,8 +279,7 @@ bool CTextureLoaderWinPC::LoadTgaFile(ED3D_USAGE usage, CBaseTexture** out, int&
   STgaHeader header;
   if (!header.Read(m_data, m_size)) return false;
   if (!header.KnownType()) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::LoadTgaFile. Invalid type file tga.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CTextureLoaderWinPC::LoadTgaFile. Invalid type file tga.");
   }
   if (header.pixelStart >= m_size || header.depth / 8 != 4) return false;
   uint32_t deviceWidth = 0, deviceHeight = 0;
@@ -337,8 +318,7 @@ bool CTextureLoaderWinPC::LoadTgaFile(ED3D_USAGE usage, CBaseTexture** out, int&
 bool CTextureLoaderWinPC::GetTextureSizeTgaFile(int& width, int& height) {
   STgaHeader header;
   if (!header.Read(m_data, m_size) || !header.KnownType()) {
-    ZEL_LOG_ERROR("", kSource, L"GetTextureSizeTgaFile. Invalid type file tga.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"GetTextureSizeTgaFile. Invalid type file tga.");
   }
   width = int(header.width);
   height = int(header.height);
@@ -355,8 +335,7 @@ bool CTextureLoaderWinPC::LoadUnknownTypeFile(ED3D_USAGE usage, CBaseTexture** o
   if (!device) return false;
   D3DXIMAGE_INFO info;
   if (FAILED(D3DXGetImageInfoFromFileInMemory(m_data, m_size, &info))) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. get d3d image info.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. get d3d image info.");
   }
   uint32_t deviceWidth = 0, deviceHeight = 0;
   if (!DeviceSize(kCaller, info.Width, info.Height, pow2, deviceWidth, deviceHeight)) return false;
@@ -370,8 +349,7 @@ bool CTextureLoaderWinPC::LoadUnknownTypeFile(ED3D_USAGE usage, CBaseTexture** o
           D3DPOOL_MANAGED, D3DX_FILTER_NONE, mip ? D3DX_DEFAULT : D3DX_FILTER_NONE, 0, nullptr,
           nullptr, &created)) ||
       !created) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. Create d3d texture from memory.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. Create d3d texture from memory.");
   }
   D3DSURFACE_DESC desc;
   EImageFormat format = IMAGE_FORMAT_UNKNOWN;
@@ -381,15 +359,13 @@ bool CTextureLoaderWinPC::LoadUnknownTypeFile(ED3D_USAGE usage, CBaseTexture** o
   }
   if (format == IMAGE_FORMAT_UNKNOWN) {
     created->Release();
-    ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. Invalid format d3d texture.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. Invalid format d3d texture.");
   }
   SPendingTexture pending;
   pending.texture = new (std::nothrow) CTextureWinPC();
   if (!pending.texture) {
     created->Release();
-    ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. Create d3d texture from memory.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CTextureLoaderWinPC::LoadUnknownTypeFile. Create d3d texture from memory.");
   }
   CTextureWinPC* texture = pending.texture;
   texture->m_texture = created;
@@ -399,16 +375,14 @@ bool CTextureLoaderWinPC::LoadUnknownTypeFile(ED3D_USAGE usage, CBaseTexture** o
   texture->m_hasMipMaps = mip;
   if (usage == D3D_USAGE_SYSTEM_COPY) {
     if (FAILED(texture->LockLevel0(pending.level))) {
-      ZEL_LOG_ERROR("", kSource, L"%s. Lock d3d texture.", kCaller);
-      return false;
+      return ZEL_FAIL(false, "", kSource, L"%s. Lock d3d texture.", kCaller);
     }
     pending.locked = true;
     const bool copied = texture->KeepSystemCopy(pending.level);
     texture->UnlockLevel0();
     pending.locked = false;
     if (!copied) {
-      ZEL_LOG_ERROR("", kSource, L"%s. No memory for the system copy. File %s", kCaller, CurrentName());
-      return false;
+      return ZEL_FAIL(false, "", kSource, L"%s. No memory for the system copy. File %s", kCaller, CurrentName());
     }
   }
   // The chain exists whether or not it was filtered.
@@ -422,8 +396,7 @@ bool CTextureLoaderWinPC::LoadUnknownTypeFile(ED3D_USAGE usage, CBaseTexture** o
 bool CTextureLoaderWinPC::GetTextureUnknownTypeFile(int& width, int& height) {
   D3DXIMAGE_INFO info;
   if (FAILED(D3DXGetImageInfoFromFileInMemory(m_data, m_size, &info))) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureLoaderWinPC::GetTextureUnknownTypeFile. get d3d image info.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CTextureLoaderWinPC::GetTextureUnknownTypeFile. get d3d image info.");
   }
   width = int(info.Width);
   height = int(info.Height);

@@ -258,9 +258,8 @@ bool CTextureLoaderWinPC::LoadJpeg(uint32_t offset, EImageFormat format, bool re
     SJpegLoad& l = *static_cast<SJpegLoad*>(context);
     // The alpha plane must lie wholly inside the file before anything is made for it.
     if (l.withAlpha && l.alphaOffset + uint64_t(w) * h > l.loader->m_size) {
-      ZEL_LOG_ERROR("", kSource, L"%s. Alpha layer outside the file. File %s", l.caller,
-                    l.loader->CurrentName());
-      return false;
+      return ZEL_FAIL(false, "", kSource, L"%s. Alpha layer outside the file. File %s", l.caller,
+                      l.loader->CurrentName());
     }
     uint32_t deviceWidth = 0, deviceHeight = 0;
     if (!l.loader->DeviceSize(l.caller, w, h, l.pow2, deviceWidth, deviceHeight)) return false;

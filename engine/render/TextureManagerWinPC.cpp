@@ -50,21 +50,16 @@ int CTextureManagerWinPC::CreatePlatformTexture(unsigned width, unsigned height,
   CRenderSystemWinPC* render = CGlobalRenderSystemGetInstance2();
   if (!render) return 0;
   IDirect3DDevice9* device = render->GetDevice();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. D3D Device null!");
-    return 0;
-  }
+  if (!device) return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. D3D Device null!");
   if (format != IMAGE_FORMAT_A8R8G8B8 && format != IMAGE_FORMAT_X8R8G8B8) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. Invalid Image Format %i",
-                  int(format));
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. Invalid Image Format %i",
+                    int(format));
   }
   if (!out) return 0;
   uint32_t deviceWidth = 0, deviceHeight = 0;
   if (!CTextureWinPC::DeviceSize(width, height, pow2, deviceWidth, deviceHeight)) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. Texture size %u x %u above %u.",
-                  width, height, unsigned(CTextureWinPC::kMaxSide));
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. Texture size %u x %u above %u.",
+                    width, height, unsigned(CTextureWinPC::kMaxSide));
   }
   CTextureWinPC* texture = new (std::nothrow) CTextureWinPC();
   SLockedLevel level;
@@ -72,10 +67,9 @@ int CTextureManagerWinPC::CreatePlatformTexture(unsigned width, unsigned height,
   if (!texture ||
       !texture->CreateAndLock(device, deviceWidth, deviceHeight, format, mip, level, lockFailed)) {
     delete texture;
-    ZEL_LOG_ERROR("", kSource, lockFailed
-                                   ? L"CTextureManagerWinPC::CreatePlatformTexture. Lock d3d texture."
-                                   : L"CTextureManagerWinPC::CreatePlatformTexture. Create d3d texture.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, lockFailed
+                                     ? L"CTextureManagerWinPC::CreatePlatformTexture. Lock d3d texture."
+                                     : L"CTextureManagerWinPC::CreatePlatformTexture. Create d3d texture.");
   }
   // The image's rows at the top left; the padding stays zero.
   if (pixels) {
@@ -88,8 +82,7 @@ int CTextureManagerWinPC::CreatePlatformTexture(unsigned width, unsigned height,
   if (!texture->CompleteFill(level, usage, mip, mipFailed)) {
     texture->ReleaseDevice();
     delete texture;
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. No memory for the system copy.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. No memory for the system copy.");
   }
   if (mipFailed) {
     ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::CreatePlatformTexture. Generate mip map levels.");
@@ -102,8 +95,7 @@ void CTextureManagerWinPC::DeletePlatformTexture(CBaseTexture** slot) {
   if (!slot || !*slot) return;
   CTextureWinPC* texture = dynamic_cast<CTextureWinPC*>(*slot);
   if (!texture) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::DeletePlatformTexture. invalid dynamic cast.");
-    return;
+    return ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::DeletePlatformTexture. invalid dynamic cast.");
   }
   texture->ReleaseDevice();
   delete texture;
@@ -116,21 +108,18 @@ int CTextureManagerWinPC::LockLevelPlatformTexture(int level, void** bits, DWORD
   CTextureWinPC* texture = dynamic_cast<CTextureWinPC*>(base);
   if (!texture || !bits) return 0;
   if (!texture->m_texture) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::LockLevelPlatformTexture. Null d3d texture.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::LockLevelPlatformTexture. Null d3d texture.");
   }
   if (level != 0) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CTextureManagerWinPC::LockLevelPlatformTexture. Unssuported lock level texture. For level != 0.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource,
+                    L"CTextureManagerWinPC::LockLevelPlatformTexture. Unssuported lock level texture. For level != 0.");
   }
   if (!texture->m_systemCopy.empty()) {
     *bits = texture->m_systemCopy.data();
   } else {
     SLockedLevel locked;
     if (FAILED(texture->LockLevel0(locked))) {
-      ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::LockLevelPlatformTexture. Lock level d3d texture.");
-      return 0;
+      return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::LockLevelPlatformTexture. Lock level d3d texture.");
     }
     *bits = locked.bits;
   }
@@ -141,18 +130,12 @@ int CTextureManagerWinPC::LockLevelPlatformTexture(int level, void** bits, DWORD
 int CTextureManagerWinPC::WriteSystemCopy(CTextureWinPC* texture, const wchar_t* lockError,
                                           const wchar_t* unlockError) {
   SLockedLevel locked;
-  if (FAILED(texture->LockLevel0(locked))) {
-    ZEL_LOG_ERROR("", kSource, L"%s", lockError);
-    return 0;
-  }
+  if (FAILED(texture->LockLevel0(locked))) return ZEL_FAIL(0, "", kSource, L"%s", lockError);
   const size_t rowBytes = size_t(locked.width) * 4;
   for (uint32_t y = 0; y < locked.height && rowBytes * (y + 1) <= texture->m_systemCopy.size(); ++y) {
     std::memcpy(locked.Row(y), texture->m_systemCopy.data() + rowBytes * y, rowBytes);
   }
-  if (FAILED(texture->UnlockLevel0())) {
-    ZEL_LOG_ERROR("", kSource, L"%s", unlockError);
-    return 0;
-  }
+  if (FAILED(texture->UnlockLevel0())) return ZEL_FAIL(0, "", kSource, L"%s", unlockError);
   return 1;
 }
 
@@ -160,13 +143,11 @@ int CTextureManagerWinPC::UnlockLevelPlatformTexture(int level, CBaseTexture* ba
   CTextureWinPC* texture = dynamic_cast<CTextureWinPC*>(base);
   if (!texture) return 0;
   if (!texture->m_texture) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Null d3d texture.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Null d3d texture.");
   }
   if (level != 0) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Unssuported Unlock level texture. For level != 0.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource,
+                    L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Unssuported Unlock level texture. For level != 0.");
   }
   // An unlock without a lock does not take the count below 0.
   if (texture->m_lockCount > 0) --texture->m_lockCount;
@@ -176,8 +157,7 @@ int CTextureManagerWinPC::UnlockLevelPlatformTexture(int level, CBaseTexture* ba
                            L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Unlock level d3d texture.");
   }
   if (FAILED(texture->UnlockLevel0())) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Unlock level d3d texture.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CTextureManagerWinPC::UnlockLevelPlatformTexture. Unlock level d3d texture.");
   }
   return 1;
 }
@@ -207,8 +187,7 @@ bool CTextureManagerWinPC::CreateEmptyTexture() {
   const std::vector<uint8_t> white(size_t(kWhiteTextureSide) * kWhiteTextureSide * 4, 0xFF);
   if (!CreatePlatformTexture(kWhiteTextureSide, kWhiteTextureSide, IMAGE_FORMAT_X8R8G8B8,
                              white.data(), D3D_USAGE_DEFAULT, false, false, &m_whiteTexture)) {
-    ZEL_LOG_ERROR("", kSource, L"CreateEmptyTexture. Create texture.");
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CreateEmptyTexture. Create texture.");
   }
   return true;
 }

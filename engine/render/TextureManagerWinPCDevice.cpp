@@ -170,10 +170,7 @@ HRESULT CTextureManagerWinPC::PreReInit() {
 
 HRESULT CTextureManagerWinPC::ReInit() {
   IDirect3DDevice9* device = CurrentDevice();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CTextureManagerWinPC::ReInit. D3D Device null!");
-    return E_FAIL;
-  }
+  if (!device) return ZEL_FAIL(E_FAIL, "", kSource, L"CTextureManagerWinPC::ReInit. D3D Device null!");
   HRESULT result = S_OK;
   const std::wstring path = SaveFilePath();
   FILE* file = zelos::OpenStream(path.c_str(), "rb");

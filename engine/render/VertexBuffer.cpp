@@ -49,35 +49,23 @@ HRESULT CVertexBuffer::Release(int force) {
 }
 
 int CVertexBuffer::Lock(unsigned offset, unsigned size, void** out, DWORD type) {
-  if (!Manager) {
-    ZEL_LOG_ERROR("", kSource, L"VertexBuffer. Lock buffer.");
-    return 0;
-  }
+  if (!Manager) return ZEL_FAIL(0, "", kSource, L"VertexBuffer. Lock buffer.");
   return Manager->LockBuffer(*this, offset, size, out, type);
 }
 
 int CVertexBuffer::Lock(void** out, DWORD flags) {
   (void)flags;
-  if (!Manager) {
-    ZEL_LOG_ERROR("", kSource, L"VertexBuffer. Lock buffer.");
-    return 0;
-  }
+  if (!Manager) return ZEL_FAIL(0, "", kSource, L"VertexBuffer. Lock buffer.");
   return Manager->LockBuffer(*this, out, 0);
 }
 
 int CVertexBuffer::SetData(DWORD offset, void* data, DWORD length) {
-  if (!Manager) {
-    ZEL_LOG_ERROR("", kSource, L"VertexBuffer. SetData buffer.");
-    return 0;
-  }
+  if (!Manager) return ZEL_FAIL(0, "", kSource, L"VertexBuffer. SetData buffer.");
   return Manager->SetDataBuffer(*this, offset, data, length);
 }
 
 int CVertexBuffer::Unlock() {
-  if (!Manager) {
-    ZEL_LOG_ERROR("", kSource, L"VertexBuffer. Unlock buffer.");
-    return 0;
-  }
+  if (!Manager) return ZEL_FAIL(0, "", kSource, L"VertexBuffer. Unlock buffer.");
   return Manager->UnlockBuffer(*this);
 }
 

@@ -85,18 +85,13 @@ uint32_t SavedBytes(const THeap& heap) {
 // The Windows form of a heap's platform buffer, or null after logging why not, with the
 // calling method's name in the message. `needDevice`: also refuse one without device buffer.
 CVertexBufferWinPC* CheckedBuffer(CBaseVertexBuffer* buffer, const wchar_t* method, bool needDevice) {
-  if (!buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. Invalid pBuffer.", method);
-    return nullptr;
-  }
+  if (!buffer) return ZEL_FAIL(nullptr, "", kSource, L"CVertexBufferManagerDX::%ls. Invalid pBuffer.", method);
   CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(buffer);
   if (!winBuffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. Invalid type platform buffer.", method);
-    return nullptr;
+    return ZEL_FAIL(nullptr, "", kSource, L"CVertexBufferManagerDX::%ls. Invalid type platform buffer.", method);
   }
   if (needDevice && !winBuffer->Buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. Null data buffer.", method);
-    return nullptr;
+    return ZEL_FAIL(nullptr, "", kSource, L"CVertexBufferManagerDX::%ls. Null data buffer.", method);
   }
   return winBuffer;
 }
@@ -106,8 +101,7 @@ bool OpenDeviceLock(CVertexBufferWinPC& buffer, void*& cached, const wchar_t* me
   if (cached) return true;
   if (FAILED(buffer.Buffer->Lock(0, 0, &cached, 0)) || !cached) {
     cached = nullptr;
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::%ls. d3d Lock buffer!", method);
-    return false;
+    return ZEL_FAIL(false, "", kSource, L"CVertexBufferManagerDX::%ls. d3d Lock buffer!", method);
   }
   return true;
 }
@@ -136,10 +130,7 @@ CVertexBufferManagerWinPC::~CVertexBufferManagerWinPC() { CVertexBufferManagerWi
 
 int CVertexBufferManagerWinPC::BuildVertexDeclarations() {
   IDirect3DDevice9* device = Device();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::BuildVertexDeclarations. D3D Device null!");
-    return 0;
-  }
+  if (!device) return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::BuildVertexDeclarations. D3D Device null!");
   // A second build without a delete in between would shift every ID.
   if (!m_declarations.empty()) DeleteVertexDeclarations();
   for (const SDeclarationRow& row : kDeclarations) {
@@ -167,14 +158,10 @@ int CVertexBufferManagerWinPC::CreatePlatformVertexBuffer(DWORD bytes, unsigned 
   if (!out) return 0;
   *out = nullptr;
   IDirect3DDevice9* device = Device();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::CreatePlatformVertexBuffer. D3D Device null!");
-    return 0;
-  }
+  if (!device) return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::CreatePlatformVertexBuffer. D3D Device null!");
   IDirect3DVertexBuffer9* d3dBuffer = nullptr;
   if (FAILED(device->CreateVertexBuffer(bytes, 0, fvf, D3DPOOL_MANAGED, &d3dBuffer, nullptr)) || !d3dBuffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::CreatePlatformVertexBuffer. CreateVertexBuffer d3d!");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::CreatePlatformVertexBuffer. CreateVertexBuffer d3d!");
   }
   CVertexBufferWinPC* buffer = new CVertexBufferWinPC(elementSize, bytes);
   buffer->Buffer = d3dBuffer;
@@ -185,18 +172,14 @@ int CVertexBufferManagerWinPC::CreatePlatformVertexBuffer(DWORD bytes, unsigned 
 int CVertexBufferManagerWinPC::LockPlatformVertexBuffer(unsigned offset, unsigned size, void** out, DWORD type,
                                                         CBaseVertexBuffer* buffer) {
   (void)size;
-  if (!out) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid ppbData.");
-    return 0;
-  }
+  if (!out) return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid ppbData.");
   *out = nullptr;
   CVertexBufferWinPC* winBuffer = CheckedBuffer(buffer, L"LockPlatformVertexBuffer", true);
   if (!winBuffer) return 0;
   if (offset >= winBuffer->Length) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid _uiOffsetToLock = %d lenght buffer = %d",
-                  int(offset), int(winBuffer->Length));
-    return 0;
+    return ZEL_FAIL(0, "", kSource,
+                    L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid _uiOffsetToLock = %d lenght buffer = %d",
+                    int(offset), int(winBuffer->Length));
   }
   void*& cached = CachedLock(*winBuffer, type);
   if (!OpenDeviceLock(*winBuffer, cached, L"LockPlatformVertexBuffer")) return 0;
@@ -218,23 +201,18 @@ int CVertexBufferManagerWinPC::UnlockPlatformVertexBuffer(bool force, CBaseVerte
     winBuffer->LockCount -= 1;
     return 1;
   }
-  ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::UnlockPlatformVertexBuffer. pBuffer->iRefLock <= 0");
-  return 0;
+  return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::UnlockPlatformVertexBuffer. pBuffer->iRefLock <= 0");
 }
 
 int CVertexBufferManagerWinPC::SetDataPlatformVertexBuffer(unsigned offset, const void* data, DWORD length,
                                                            bool unlockNow, CBaseVertexBuffer* buffer) {
-  if (!data) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid ppbData.");
-    return 0;
-  }
+  if (!data) return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid ppbData.");
   CVertexBufferWinPC* winBuffer = CheckedBuffer(buffer, L"SetDataPlatformVertexBuffer", true);
   if (!winBuffer) return 0;
   if (offset >= winBuffer->Length || uint64_t(offset) + length > winBuffer->Length) {
-    ZEL_LOG_ERROR("", kSource,
-                  L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid _uiOffsetToLock = %d lenght buffer = %d",
-                  int(offset), int(winBuffer->Length));
-    return 0;
+    return ZEL_FAIL(0, "", kSource,
+                    L"CVertexBufferManagerDX::SetDataPlatformVertexBuffer. Invalid _uiOffsetToLock = %d lenght buffer = %d",
+                    int(offset), int(winBuffer->Length));
   }
   void*& cached = winBuffer->LockedOther;
   if (!OpenDeviceLock(*winBuffer, cached, L"SetDataPlatformVertexBuffer")) return 0;
@@ -247,14 +225,12 @@ int CVertexBufferManagerWinPC::SetDataPlatformVertexBuffer(unsigned offset, cons
 
 int CVertexBufferManagerWinPC::UnlockDXBuffer(CVertexBufferWinPC* buffer) {
   if (!buffer || !buffer->Buffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::UnlockDXBuffer. Null data buffer.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::UnlockDXBuffer. Null data buffer.");
   }
   for (void** cached : {&buffer->LockedOther, &buffer->Locked1, &buffer->Locked2}) {
     if (!*cached) continue;
     if (FAILED(buffer->Buffer->Unlock())) {
-      ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::UnlockDXBuffer. d3d UnLock buffer!");
-      return 0;
+      return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::UnlockDXBuffer. d3d UnLock buffer!");
     }
     *cached = nullptr;
   }
@@ -266,8 +242,7 @@ int CVertexBufferManagerWinPC::DeletePlatformVertexBuffer(CBaseVertexBuffer* buf
   if (!buffer) return 0;
   CVertexBufferWinPC* winBuffer = dynamic_cast<CVertexBufferWinPC*>(buffer);
   if (!winBuffer) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::DeletePlatformVertexBuffer. Invalid type platform buffer.");
-    return 0;
+    return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::DeletePlatformVertexBuffer. Invalid type platform buffer.");
   }
   // A heap whose device buffer was lost with a re-creation has nothing left to unlock.
   if (winBuffer->Buffer) UnlockDXBuffer(winBuffer);
@@ -353,10 +328,7 @@ HRESULT CVertexBufferManagerWinPC::ReInit() {
   if (!BuildVertexDeclarations())
     ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerWinPC::ReInit. No build vertex declaration.");
   IDirect3DDevice9* device = Device();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerWinPC::ReInit. D3D Device null!");
-    return E_FAIL;
-  }
+  if (!device) return ZEL_FAIL(E_FAIL, "", kSource, L"CVertexBufferManagerWinPC::ReInit. D3D Device null!");
   const std::wstring path = SaveFilePath();
   zelfile::CFileWinPC file;
   if (!file.Open(path.c_str(), 0, zelfile::FILE_KIND_STREAM)) return 0;
@@ -429,10 +401,7 @@ void CVertexBufferManagerWinPC::PreDraw(SPreDrawInfo& info, bool force) {
   if (!force && !m_streamsChanged) return;
   m_streamsChanged = false;
   IDirect3DDevice9* device = Device();
-  if (!device) {
-    ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::PreDraw. D3D Device null!");
-    return;
-  }
+  if (!device) return ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::PreDraw. D3D Device null!");
   CVertexDeclarationWinPC* declaration = nullptr;
   if (m_currentDeclaration >= 0 && size_t(m_currentDeclaration) < m_declarations.size())
     declaration = dynamic_cast<CVertexDeclarationWinPC*>(m_declarations[size_t(m_currentDeclaration)].Declaration);
@@ -442,9 +411,8 @@ void CVertexBufferManagerWinPC::PreDraw(SPreDrawInfo& info, bool force) {
   }
   if (force || m_declarationChanged) {
     if (FAILED(device->SetVertexDeclaration(declaration->Declaration))) {
-      ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::PreDraw. Set vertex declaration %ls",
-                    m_declarations[size_t(m_currentDeclaration)].Name.c_str());
-      return;
+      return ZEL_LOG_ERROR("", kSource, L"CVertexBufferManagerDX::PreDraw. Set vertex declaration %ls",
+                           m_declarations[size_t(m_currentDeclaration)].Name.c_str());
     }
   }
   for (unsigned stream = 0; stream < kStreams; ++stream) {

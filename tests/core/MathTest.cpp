@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/AABBox3.h"
 #include "core/Mat4.h"
+#include "core/MathRound.h"
 #include "core/Rect2.h"
 #include "core/Triangle3.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
+#include "core/ZelString.h"
 
 using zelmath::AABBox3;
 using zelmath::Mat4;
@@ -150,4 +153,23 @@ TEST(Rect2Test, EqualityComparesEdgesAndLastValueOnly) {
   b.extra = 1;
   EXPECT_TRUE(a != b);
   EXPECT_FALSE(Rect2<float>(1, 2, 3, 4) == Rect2<float>(1, 2, 3, 5));
+}
+
+TEST(MathRoundTest, NearestWholeNumberWithHalvesTowardZero) {
+  const float cases[][2] = {{0.0f, 0.0f},   {0.3f, 0.0f},   {0.5f, 0.0f},  {0.51f, 1.0f}, {2.5f, 2.0f},
+                            {2.6f, 3.0f},   {-0.3f, 0.0f},  {-0.5f, 0.0f}, {-2.5f, -2.0f}, {-2.6f, -3.0f},
+                            {7.0f, 7.0f},   {-7.0f, -7.0f}, {1e9f, 1e9f}};
+  for (const auto& c : cases) EXPECT_EQ(zelmath::Round(c[0]), c[1]) << c[0];
+}
+
+TEST(ZelStringTest, HoldsAtMost259CharactersAndNullIsEmpty) {
+  zel_string name(L"box_01");
+  EXPECT_STREQ(name.c_str(), L"box_01");
+  name = nullptr;
+  EXPECT_TRUE(name.empty());
+  const std::wstring longName(300, L'x');
+  name = longName.c_str();
+  EXPECT_EQ(name.length(), 259);
+  zel_string copy = name;
+  EXPECT_EQ(std::wstring(copy), std::wstring(259, L'x'));
 }

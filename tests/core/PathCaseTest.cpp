@@ -54,6 +54,14 @@ TEST_F(PathCaseTest, FindsAuthoredNamesAndSeesChanges) {
   EXPECT_FALSE(zelos::ResolveDiskPath(L"", disk));
 }
 
+TEST_F(PathCaseTest, AccentedAndCyrillicCapitalsFoldBothWays) {
+  ASSERT_TRUE(moru_test::WriteFile(m_dir / "donn\u00e9es/\u00e9cole.txt", "lower"));
+  ASSERT_TRUE(moru_test::WriteFile(m_dir / "\u00c9T\u00c9/\u041a\u041e\u0422.TXT", "upper"));
+  EXPECT_EQ(Resolve("DONN\u00c9ES/\u00c9COLE.TXT"), "donn\u00e9es/\u00e9cole.txt");
+  EXPECT_EQ(Resolve("\u00e9t\u00e9/\u043a\u043e\u0442.txt"), "\u00c9T\u00c9/\u041a\u041e\u0422.TXT");
+  EXPECT_EQ(Resolve("\u00c9t\u00e9/\u041a\u043e\u0442.Txt"), "\u00c9T\u00c9/\u041a\u041e\u0422.TXT");
+}
+
 TEST_F(PathCaseTest, FileCallsGoThroughTheLookup) {
   ASSERT_TRUE(moru_test::WriteFile(m_dir / "Folder/File.BIN", "abc"));
   const std::wstring lower = moru_test::Wide(m_dir / "folder/file.bin");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "core/PathRules.h"
@@ -92,6 +93,34 @@ const SPathCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PathRulesTest, ::testing::ValuesIn(kCases));
+
+// Capitals beyond ASCII fold to their small letters, and in the same way whatever the process
+// locale, so a name is found in a pack or on disk whatever case a request uses.
+TEST(PathRulesCaseTest, CapitalsFoldTheSameWayInEveryLocale) {
+  const struct {
+    const wchar_t* input;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"\u00C9COLE\\\u00C9t\u00E9", L"\u00E9cole/\u00E9t\u00E9"},                      // ÉCOLE\Été
+      {L"\u00C0\u00C6\u00D0\u00D6\u00D8\u00DE", L"\u00E0\u00E6\u00F0\u00F6\u00F8\u00FE"},  // Latin-1
+      {L"\u00D7\u00DF\u00FF", L"\u00D7\u00DF\u00FF"},  // the sign, sharp s and y stay
+      {L"\u0100\u0139\u0152\u0160\u0178\u017D", L"\u0101\u013A\u0153\u0161\u00FF\u017E"},  // Latin Ext-A
+      {L"\u0187\u01C4\u01F1\u0218", L"\u0188\u01C6\u01F3\u0219"},                        // Latin Ext-B
+      {L"\u0391\u03A3\u03A9\u0386\u038F", L"\u03B1\u03C3\u03C9\u03AC\u03CE"},              // Greek
+      {L"\u0401\u0410\u042F\u0416\u0462", L"\u0451\u0430\u044F\u0436\u0463"},              // Cyrillic
+      {L"I/\u0130", L"i/i"},  // no Turkish dotless i from any locale
+  };
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, locale);
+    for (const auto& c : cases) {
+      std::wstring path = c.input;
+      zel::NormalizePath(path);
+      EXPECT_EQ(path, c.expected) << locale;
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+  }
+}
 
 TEST(PathRulesHelpersTest, SeparatorsAndCopy) {
   std::wstring path = L"data";

@@ -7,6 +7,7 @@
 #include "core/FileWinPC.h"
 #include "core/PathRules.h"
 #include "core/XmlDocument.h"
+#include "core/XmlElement.h"
 #include "core/XmlPack.h"
 #include "FileTestSupport.h"
 
@@ -118,6 +119,29 @@ TEST_F(XmlDocumentFileTest, MissingEmptyAndUnwritableFiles) {
   EXPECT_FALSE(doc.SaveFile("no-such-folder/out.xml"));
   EXPECT_FALSE(doc.SaveFile("no-such-folder/out.xml", true));
   EXPECT_FALSE(TiXmlDocument().SaveFile());
+}
+
+// A DOCTYPE with an internal subset leaves the parser without a root element: that load fails
+// as a parse error does. A DOCTYPE without a subset loads.
+TEST_F(XmlDocumentFileTest, ADocumentWithoutItsRootElementIsNoLoad) {
+  const std::string subset = "<?xml version=\"1.0\"?>\n<!DOCTYPE scene [\n  <!ENTITY name \"s\">\n]>\n<scene name=\"s\"/>\n";
+  Write("Cwd/subset.xml", subset);
+  TiXmlDocument doc;
+  EXPECT_FALSE(doc.LoadFile("subset.xml"));
+  EXPECT_TRUE(doc.Error());
+  EXPECT_EQ(doc.ErrorId(), zelxml::TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
+  TiXmlDocument memory;
+  EXPECT_FALSE(memory.LoadFromMemory(subset.data(), subset.size()));
+  EXPECT_EQ(memory.ErrorId(), zelxml::TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
+
+  Write("Cwd/comment.xml", "<?xml version=\"1.0\"?>\n<!-- nothing else -->\n");
+  EXPECT_FALSE(doc.LoadFile("comment.xml"));
+  EXPECT_TRUE(doc.Error());
+
+  Write("Cwd/doctype.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE scene SYSTEM \"scene.dtd\">\n<scene name=\"s\"/>\n");
+  ASSERT_TRUE(doc.LoadFile("doctype.xml"));
+  ASSERT_NE(doc.RootElement(), nullptr);
+  EXPECT_STREQ(doc.RootElement()->Value(), "scene");
 }
 
 TEST_F(XmlDocumentFileTest, WideNamedDocumentLoadsAndSavesItsOwnFile) {

@@ -189,6 +189,55 @@ TEST_F(ZipPackTest, ShortEntryReadIsAFailure) {
   EXPECT_TRUE(LogHas("CBaseFileSystem::GetBufferTempPackFile. unzReadCurrentFile zipFile : "));
 }
 
+// Entries spelled with accented or Cyrillic capitals, and entries stored in lower case, are
+// found whatever case the request uses.
+TEST_F(ZipPackTest, AccentedAndCyrillicCapitalsFindTheirEntriesBothWays) {
+  Write("Accents/Textures/\u00c9T\u00c9.PNG", kStored);
+  Write("Accents/Xml/\u043a\u043e\u0442.xml", Deflatable());
+  ASSERT_EQ(moru_test::RunTool("cd '" + Path("Accents") + "' && LC_ALL=C.UTF-8 zip -q -r '" +
+                               Path("Game/Data/Packs/Main.zip") + "' Textures Xml"),
+            0);
+  zelfile::CBaseFileSystem* fs = Configure();
+  zelfile::CFileWinPC file;
+  ASSERT_TRUE(file.OpenFS(L"packs/textures/\u00e9t\u00e9.png", 1, true, zelfile::RESOURCE_ANY)) << Log();
+  EXPECT_EQ(Contents(file), kStored);
+  ASSERT_TRUE(file.OpenFS(L"\u00c9t\u00e9.Png", 1, true, zelfile::RESOURCE_TEXTURE));
+  EXPECT_EQ(Contents(file), kStored);
+  ASSERT_TRUE(file.OpenFS(L"PACKS\\XML\\\u041a\u041e\u0422.XML", 1, true, zelfile::RESOURCE_XML));
+  EXPECT_EQ(Contents(file), Deflatable());
+  EXPECT_TRUE(fs->FileExist(L"\u041a\u043e\u0422.xml", true, zelfile::RESOURCE_XML, true));
+}
+
+// Info-ZIP's -fz writes every size in the zip64 fields, as any archiver does past 4 GiB or
+// 65,535 entries: the entries open as in any other pack. One whose size does not fit the 32
+// bits the file system hands out is refused with its line.
+TEST_F(ZipPackTest, Zip64SizeFieldsAreRead) {
+  const std::string zip = Path("Game/Data/Packs/Main.zip");
+  ASSERT_EQ(moru_test::RunTool("rm -f '" + zip + "' && cd '" + Path("Src") + "' && zip -q -fz -0 '" + zip +
+                               "' Textures/Stone.PNG && zip -q -fz -r '" + zip + "' Xml"),
+            0);
+  Configure();
+  zelfile::CFileWinPC file;
+  ASSERT_TRUE(file.OpenFS(L"stone.png", 1, true, zelfile::RESOURCE_TEXTURE)) << Log();
+  EXPECT_EQ(Contents(file), kStored);
+  ASSERT_TRUE(file.OpenFS(L"level.xml", 1, true, zelfile::RESOURCE_XML)) << Log();
+  EXPECT_EQ(Contents(file), Deflatable());
+
+  // The central record's zip64 field (tag 1: uncompressed size, then compressed size) of the
+  // stored entry now claims 4 GiB and more.
+  std::string bytes = moru_test::ReadFile(zip);
+  const size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  const size_t extra = bytes.find(std::string("\x01\x00", 2), central + 46);
+  ASSERT_NE(extra, std::string::npos);
+  bytes[extra + 4 + 4] = 1;  // the high word of the uncompressed size
+  Write("Game/Data/Packs/Main.zip", bytes);
+  zelfile::CBaseFileSystem* fs = Configure();
+  EXPECT_FALSE(fs->FileExist(L"stone.png", false, zelfile::RESOURCE_TEXTURE, true));
+  EXPECT_TRUE(LogHas("too large")) << Log();
+  EXPECT_TRUE(fs->FileExist(L"level.xml", false, zelfile::RESOURCE_XML, true));
+}
+
 TEST_F(ZipPackTest, DamagedArchivesAreRefused) {
   struct SCase {
     const char* what;

@@ -189,7 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
         SRefusal{"NoLanguage", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"", kOneSymbol, L"", false,
                  "CBaseFontManager. Invalid parametr sLanguage."},
         SRefusal{"EffectWithoutRectE", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"", kOneSymbol, L"en", true,
-                 "CBaseFontManager. No find teg Rect effect for Symbol."}),
+                 "CBaseFontManager. No find teg Rect effect for Symbol."},
+        // Rectangles at the int limits (their sums overflowed), off the texture, or with a
+        // value an int does not hold: refused, naming the symbol and the file.
+        SRefusal{"SumPastIntMax", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"",
+                 "<Symbol Char=\"a\" x=\"2147483647\" y=\"0\" w=\"2147483647\" h=\"1\"/>", L"en", false,
+                 "Rect of Symbol 'a' outside the texture (8 x 8). File "},
+        SRefusal{"DifferencePastIntMax", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"",
+                 "<Symbol Char=\"a\" left=\"-2147483648\" top=\"0\" right=\"2147483647\" bottom=\"1\"/>",
+                 L"en", false, "Rect of Symbol 'a' outside the texture (8 x 8). File "},
+        SRefusal{"PastTheRightEdge", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"",
+                 "<Symbol Char=\"a\" x=\"6\" y=\"0\" w=\"3\" h=\"1\"/>", L"en", false,
+                 "Rect of Symbol 'a' outside the texture (8 x 8). File "},
+        SRefusal{"NegativeTop", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"",
+                 "<Symbol Char=\"a\"><Rect x=\"0\" y=\"-1\" w=\"3\" h=\"1\"/></Symbol>", L"en", false,
+                 "Rect of Symbol 'a' outside the texture (8 x 8). File "},
+        SRefusal{"ValuePastInt", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"",
+                 "<Symbol Char=\"a\" x=\"0\" y=\"0\" w=\"4294967299\" h=\"1\"/>", L"en", false,
+                 "Rect of Symbol 'a' outside the texture (8 x 8). File "},
+        SRefusal{"EffectPastTheEdge", "Name=\"R\" Width=\"8\" Height=\"8\" MaxH=\"4\"",
+                 "<Symbol Char=\"b\" x=\"4\" y=\"4\" w=\"2\" h=\"2\"><RectE x=\"3\" y=\"0\" w=\"2\" h=\"2\"/></Symbol>",
+                 L"en", true, "RectE of Symbol 'b' outside the texture (8 x 8). File "}),
     [](const ::testing::TestParamInfo<SRefusal>& info) { return std::string(info.param.what); });
 
 TEST_F(FontManagerTest, MissingFilesAndTheWrongRootAreRefused) {

@@ -143,9 +143,8 @@ class CDirect3D9 final : public TRefCounted<IDirect3D9> {
       HWND window = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
       made = CGLDevice::Create(this, window, *parameters, &error);
       if (!made) {
-        ZELOS_LOG_ERROR(L"..\\Platform\\D3D9\\Direct3D9",
-                      L"Direct3D 9 layer: no OpenGL device (%hs)", error.c_str());
-        return D3DERR_NOTAVAILABLE;
+        return ZELOS_FAIL(D3DERR_NOTAVAILABLE, L"..\\Platform\\D3D9\\Direct3D9",
+                          L"Direct3D 9 layer: no OpenGL device (%hs)", error.c_str());
       }
     }
     *parameters = made->Parameters();

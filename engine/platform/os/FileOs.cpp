@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cwctype>
 
 #include "platform/os/Utf8.h"
 #include "platform/os/PathCase.h"
+#include "platform/os/WideCase.h"
 
 namespace zelos {
 
@@ -132,7 +132,7 @@ void CloseFile(HOSFILE file) {
 
 namespace {
 
-wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); }
+wchar_t Lower(wchar_t c) { return LowerCase(c); }
 
 // '*' any run, '?' any one character; case is ignored.
 bool Matches(const wchar_t* pattern, const wchar_t* name) {

@@ -16,6 +16,11 @@ void SetLogSink(LogSink sink) { gSink.store(sink); }
 void Log(int level, const wchar_t* sourceFile, int line, const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
+  VLog(level, sourceFile, line, format, args);
+  va_end(args);
+}
+
+void VLog(int level, const wchar_t* sourceFile, int line, const wchar_t* format, va_list args) {
   if (LogSink sink = gSink.load()) {
     sink(level, sourceFile, line, format, args);
   } else {
@@ -23,7 +28,6 @@ void Log(int level, const wchar_t* sourceFile, int line, const wchar_t* format, 
     std::fprintf(stderr, "platform (%ls:%d): %ls\n", sourceFile ? sourceFile : L"", line,
                  format ? format : L"");
   }
-  va_end(args);
 }
 
 }  // namespace zelos

@@ -16,6 +16,18 @@ using LogSink = void (*)(int level, const wchar_t* sourceFile, int line, const w
 
 void SetLogSink(LogSink sink);
 void Log(int level, const wchar_t* sourceFile, int line, const wchar_t* format, ...);
+void VLog(int level, const wchar_t* sourceFile, int line, const wchar_t* format, va_list args);
+
+// Writes one message and hands back result (ZELOS_FAIL below).
+template <typename T>
+T LogFailure(T result, int level, const wchar_t* sourceFile, int line, const wchar_t* format,
+             ...) {
+  va_list args;
+  va_start(args, format);
+  VLog(level, sourceFile, line, format, args);
+  va_end(args);
+  return result;
+}
 
 }  // namespace zelos
 
@@ -25,3 +37,10 @@ void Log(int level, const wchar_t* sourceFile, int line, const wchar_t* format, 
   ::zelos::Log(::zelos::LOG_WARNING, sourceFile, __LINE__, __VA_ARGS__)
 #define ZELOS_LOG_ERROR(sourceFile, ...) \
   ::zelos::Log(::zelos::LOG_ERROR, sourceFile, __LINE__, __VA_ARGS__)
+
+// The one way to log and fail in the layer: logs an error (or a warning) and yields result.
+//   if (!made) return ZELOS_FAIL(D3DERR_NOTAVAILABLE, kSource, L"no device (%hs)", why);
+#define ZELOS_FAIL(result, sourceFile, ...) \
+  ::zelos::LogFailure(result, ::zelos::LOG_ERROR, sourceFile, __LINE__, __VA_ARGS__)
+#define ZELOS_FAIL_WARNING(result, sourceFile, ...) \
+  ::zelos::LogFailure(result, ::zelos::LOG_WARNING, sourceFile, __LINE__, __VA_ARGS__)

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/os/Utf8.h"
+#include "platform/os/WideCase.h"
 
 namespace zelos {
 
@@ -53,7 +53,7 @@ std::wstring Fold(const std::string& utf8) {
   std::vector<wchar_t> wide(utf8.size() + 1);
   const int n = zel::Utf8ToWide(utf8.c_str(), wide.data(), static_cast<int>(wide.size()));
   std::wstring folded(wide.data(), static_cast<size_t>(n));
-  for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  LowerCase(folded);
   return folded;
 }
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes the starter data pack's sounds (DataUnpack/Sounds) into the data folder given: plain
+# tones and a noise made by sox, encoded by oggenc. The sound table itself is hand-written
+# (data/DataUnpack/Sounds/Sounds.xml).
+set -euo pipefail
+data="${1:?usage: make-starter-sounds.sh DATADIR}"
+out="$data/DataUnpack/Sounds"
+mkdir -p "$out"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+make() {
+  local name="$1" channels="$2" seconds="$3"; shift 3
+  sox -n -r 44100 -c "$channels" -b 16 "$tmp/$name.wav" synth "$seconds" "$@"
+  oggenc -Q -q 4 -o "$out/$name.ogg" "$tmp/$name.wav"
+}
+
+# A short interface click: 1200 Hz for 150 ms.
+make Click 1 0.15 sine 1200 vol 0.5
+# The card flying to the open pile: 880 Hz for 250 ms.
+make Karta_pereletaet 1 0.25 sine 880 vol 0.5
+# The music stand-in, long enough to stream: 523 Hz for 3 s, stereo.
+make Music_Main 2 3.0 sine 523 vol 0.4
+# Wind ambience: filtered noise for 4 s.
+make Veter 1 4.0 pinknoise vol 0.2 fade 0.5 4.0 0.5
