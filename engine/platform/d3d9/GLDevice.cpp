@@ -92,6 +92,7 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->gl.Disable(GL_DITHER);
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    device->WarmUpPresent();
     return device;
   }
   device->Release();
@@ -172,6 +173,7 @@ HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
   m_shadow.valid = false;
   std::string error;
   if (!CreateBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
+  WarmUpPresent();
   return D3D_OK;
 }
 
@@ -222,6 +224,14 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
 
 HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
+  BlitToWindow(destination);
+  SDL_GL_SwapWindow(m_window);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  m_shadow.framebuffer = m_framebuffer;
+  return D3D_OK;
+}
+
+void CGLDevice::BlitToWindow(const RECT* destination) {
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
   RECT d;
@@ -240,10 +250,15 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   gl.BlitFramebuffer(0, 0, GLint(p.BackBufferWidth), GLint(p.BackBufferHeight), d.left,
                      windowHeight - d.top, d.right, windowHeight - d.bottom, GL_COLOR_BUFFER_BIT,
                      sameSize ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(m_window);
+}
+
+void CGLDevice::WarmUpPresent() {
+  // The driver makes the window's buffers and its blit program at their first use: a blit
+  // into the window's back buffer (not swapped, so nothing shows) moves that out of the first
+  // frame.
+  BlitToWindow(nullptr);
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
   m_shadow.framebuffer = m_framebuffer;
-  return D3D_OK;
 }
 
 HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {

@@ -105,6 +105,10 @@ class CGLDevice final : public CDeviceBase {
   bool MakeCurrent();
   bool CreateBackBuffer(const D3DPRESENT_PARAMETERS& parameters, std::string* error);
   void DeleteBackBuffer();
+  // Copies the back buffer into the window's back buffer (the drawable's framebuffer is left
+  // bound); Present then swaps.
+  void BlitToWindow(const RECT* destination);
+  void WarmUpPresent();
 
   // GLDraw.cpp
   bool BindVertices(const SDrawRequest& request, SProgramKey* key);

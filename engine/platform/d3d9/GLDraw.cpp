@@ -553,6 +553,9 @@ void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
   GLint internal = texture->Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
   bool pending = false;
   auto& levels = texture->Levels();
+  // The level count first: told it late, the driver makes storage for a whole mip chain at
+  // the first image and copies everything into new storage at the texture's first draw.
+  if (all) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
   for (size_t level = 0; level < levels.size(); ++level) {
     CTexture9::SLevel& l = levels[level];
     if (all || l.written) {
@@ -563,7 +566,6 @@ void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
     if (!l.locked) l.written = false;
     pending = pending || l.written;
   }
-  if (all) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
   texture->m_changed = pending;
 }
 
