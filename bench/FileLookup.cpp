@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/BaseFileSystem.h"
@@ -105,37 +106,41 @@ void BM_OpenFSAgainstFopen(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFSAgainstFopen);
 
-// In the crowded folder: a warm open of one file, then the engine writes a new file into the
-// folder (not timed), then the same open again. The written files are removed at the end.
+// In the crowded folder: warm opens of one file while the folder stays as it is (after a pause
+// long enough for any listing to count as settled), then the same open right after each time
+// the engine wrote a new file into the folder (the write not timed). The written files are
+// removed at the end.
 void BM_CrowdedOpenAfterWrite(benchmark::State& state) {
   if (!Fixture().ready) return state.SkipWithError("no scratch folder");
   std::vector<char> buffer(kFileBytes);
   zelfile::CFileWinPC file, writer;
   const std::string crowd = Fixture().root + "/Data/Crowd/";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   ReadThrough(file, L"entry_0.dat", 32, buffer);
-  double warm = 0, afterWrite = 0;
+  const int kWarm = 2000;
+  const double w0 = Now();
+  for (int i = 0; i < kWarm; ++i) {
+    if (!ReadThrough(file, L"entry_0.dat", 32, buffer)) return state.SkipWithError("OpenFS failed");
+  }
+  const double warm = (Now() - w0) / kWarm;
+  double afterWrite = 0;
   int n = 0;
   for (auto _ : state) {
-    const double t0 = Now();
-    if (!ReadThrough(file, L"entry_0.dat", 32, buffer)) return state.SkipWithError("OpenFS failed");
-    const double t1 = Now();
     const std::wstring written = Wide(crowd + "written_" + std::to_string(n++) + ".tmp");
     if (!writer.Open(written.c_str(), 3, 2) || writer.Write("data", 1, 4) != 4)
       return state.SkipWithError("the engine could not write");
     writer.Close();
-    const double t2 = Now();
+    const double t0 = Now();
     if (!ReadThrough(file, L"entry_0.dat", 32, buffer)) return state.SkipWithError("OpenFS failed");
-    const double t3 = Now();
-    warm += t1 - t0;
-    afterWrite += t3 - t2;
+    afterWrite += Now() - t0;
   }
-  const double iterations = double(state.iterations());
-  state.counters["warm_us"] = warm * 1e6 / iterations;
-  state.counters["after_write_us"] = afterWrite * 1e6 / iterations;
+  afterWrite /= double(state.iterations());
+  state.counters["warm_us"] = warm * 1e6;
+  state.counters["after_write_us"] = afterWrite * 1e6;
   state.counters["ratio"] = afterWrite / warm;
   std::system(("rm -f '" + crowd + "'written_*.tmp").c_str());
 }
-BENCHMARK(BM_CrowdedOpenAfterWrite)->Iterations(2000);
+BENCHMARK(BM_CrowdedOpenAfterWrite)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // Another process adds a file with capitals to the crowded folder; the engine's first request
 // for it must find it. Counts the requests that did not.

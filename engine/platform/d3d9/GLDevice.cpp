@@ -93,6 +93,7 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     device->WarmUpPresent();
+    device->WarmUpDraw();
     return device;
   }
   device->Release();
@@ -259,6 +260,31 @@ void CGLDevice::WarmUpPresent() {
   BlitToWindow(nullptr);
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
   m_shadow.framebuffer = m_framebuffer;
+}
+
+void CGLDevice::WarmUpDraw() {
+  // Its shader compiler and rasteriser start at the first draw: one draw of the plainest
+  // program (pre-transformed vertices in their diffuse colour), whose vertices all sit at one
+  // point, so that nothing is drawn.
+  SProgramKey key;
+  std::memset(&key, 0, sizeof(key));
+  key.pretransformed = 1;
+  key.hasColor0 = 1;
+  key.stages[0].colorOp = D3DTOP_SELECTARG1;
+  key.stages[0].colorArg1 = D3DTA_DIFFUSE;
+  key.stages[0].alphaOp = D3DTOP_SELECTARG1;
+  key.stages[0].alphaArg1 = D3DTA_DIFFUSE;
+  key.stages[1].colorOp = D3DTOP_DISABLE;
+  if (SProgram* program = FindProgram(key)) {
+    for (int location = 0; location < kAttributeCount; ++location) {
+      if (m_enabledAttributes & (1u << location)) gl.DisableVertexAttribArray(GLuint(location));
+      gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
+    }
+    m_enabledAttributes = 0;
+    UseProgram(program->program);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  m_shadow.valid = false;
 }
 
 HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {

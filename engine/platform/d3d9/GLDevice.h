@@ -108,7 +108,11 @@ class CGLDevice final : public CDeviceBase {
   // Copies the back buffer into the window's back buffer (the drawable's framebuffer is left
   // bound); Present then swaps.
   void BlitToWindow(const RECT* destination);
+  // What the driver would otherwise do in the first frame, done when the device is made: the
+  // window's buffers and the blit (again at a reset, which makes a new back buffer), and the
+  // start of its shader compiler and rasteriser.
   void WarmUpPresent();
+  void WarmUpDraw();
 
   // GLDraw.cpp
   bool BindVertices(const SDrawRequest& request, SProgramKey* key);
