@@ -183,9 +183,9 @@ int CFont::GetTextDepth(const wchar_t* text, int count, float& depth) {
   return m_manager ? m_manager->GetTextDepth(*this, text, count, depth) : 0;
 }
 
-int CFont::GetTextLength(int mode, int kind, const wchar_t* text, float& width, float& height) {
+int CFont::GetTextLength(int mode, int kind, const wchar_t* text, int count, float& width, float& height) {
   width = height = 0.0f;
-  return m_manager ? m_manager->GetTextLength(*this, mode, kind, text, width, height) : 0;
+  return m_manager ? m_manager->GetTextLength(*this, mode, kind, text, count, width, height) : 0;
 }
 
 int CFont::TestTextWidth(int mode, int kind, const wchar_t* text, float width) {

@@ -85,7 +85,11 @@ class CFont {
   int GetCharLength(int mode, int kind, wchar_t character, float& width, float& height);
   int GetTextDepth(const wchar_t* text, int count, float& depth);
   int GetTextDepth(const wchar_t* text, float& depth) { return GetTextDepth(text, 0, depth); }
-  int GetTextLength(int mode, int kind, const wchar_t* text, float& width, float& height);
+  // The first `count` characters of `text` (0: all of it).
+  int GetTextLength(int mode, int kind, const wchar_t* text, int count, float& width, float& height);
+  int GetTextLength(int mode, int kind, const wchar_t* text, float& width, float& height) {
+    return GetTextLength(mode, kind, text, 0, width, height);
+  }
   int TestTextWidth(int mode, int kind, const wchar_t* text, float width);
   int TestTextHeight(int mode, int kind, const wchar_t* text, float height);
   float GetXChar(int mode, int widthKind, int resultKind, const wchar_t* text, int index, float width, DWORD flags);

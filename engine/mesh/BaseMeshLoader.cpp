@@ -48,13 +48,15 @@ void ApplyColourRule(CMaterial& material, uint32_t flags, const SRGBColor& defau
   }
 }
 
-// The texture name of a sub-mesh entry: 8-bit characters taken one for one (Latin-1), up to
-// the first zero or the end of the 100-byte field, whichever comes first.
+// The texture name of a sub-mesh entry: a narrow name, UTF-8 like the model names, up to the
+// first zero or the end of the 100-byte field, whichever comes first.
 std::wstring TextureName(const uint8_t* field) {
   const size_t kField = 100;
-  std::wstring name;
-  for (size_t i = 0; i < kField && field[i] != 0; ++i) name.push_back(static_cast<wchar_t>(field[i]));
-  return name;
+  char narrow[kField + 1] = {};
+  std::memcpy(narrow, field, kField);
+  wchar_t wide[kField + 1] = {};
+  zel::Utf8ToWide(narrow, wide, int(kField + 1));
+  return wide;
 }
 
 }  // namespace
@@ -282,6 +284,14 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
                     static_cast<long long>(table), entries, m_size, fileName);
   }
 
+  // Every count is checked against the bytes that hold it, whether or not this load reads them,
+  // so that no record reports counts its file does not hold.
+  if (vertexCount < 0 || !InFile(vertexArray, int64_t(vertexCount) * kVertexBytes)) {
+    return ZEL_FAIL(E_FAIL, "", kSource,
+                    L"LoadMeshZelm. Vertex array outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                    static_cast<long long>(vertexArray), vertexCount, m_size, fileName);
+  }
+
   if (entries == 0) {
     CSubMesh sub;
     ApplyColourRule(sub.Material, flags, SRGBColor(1.0f, 1.0f, 1.0f, 0.0f));
@@ -292,11 +302,6 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     sub.CountFacesSub = static_cast<int32_t>(record.CountFaces);
     if (flags & 0x1) {
       const int64_t bytes = int64_t(vertexCount) * kVertexBytes;
-      if (vertexCount < 0 || !InFile(vertexArray, bytes)) {
-        return ZEL_FAIL(E_FAIL, "", kSource,
-                        L"LoadMeshZelm. Vertex array outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                        static_cast<long long>(vertexArray), vertexCount, m_size, fileName);
-      }
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(bytes), kVertexBytes, D3D_USAGE_DEFAULT,
                                             0x12, m_content + vertexArray, buffer))) {
@@ -347,12 +352,17 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
 
     const int64_t vertexBytes = int64_t(sub.CountVertexSub) * kVertexBytes;
     const int64_t texCoordBytes = int64_t(sub.CountVertexSub) * kTexCoordBytes;
+    if (!InFile(vertexAt, vertexBytes)) {
+      return ZEL_FAIL(E_FAIL, "", kSource,
+                      L"LoadMeshZelm. Vertices of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                      k, static_cast<long long>(vertexAt), sub.CountVertexSub, m_size, fileName);
+    }
+    if (textured && !InFile(texCoordAt, texCoordBytes)) {
+      return ZEL_FAIL(E_FAIL, "", kSource,
+                      L"LoadMeshZelm. Texture coordinates of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
+                      k, static_cast<long long>(texCoordAt), sub.CountVertexSub, m_size, fileName);
+    }
     if (flags & 0x1) {
-      if (!InFile(vertexAt, vertexBytes)) {
-        return ZEL_FAIL(E_FAIL, "", kSource,
-                        L"LoadMeshZelm. Vertices of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                        k, static_cast<long long>(vertexAt), sub.CountVertexSub, m_size, fileName);
-      }
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(vertexBytes), kVertexBytes,
                                             D3D_USAGE_DEFAULT, 0x12, m_content + vertexAt, buffer))) {
@@ -363,11 +373,6 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     }
     vertexAt += vertexBytes;
     if (textured && (flags & 0x1)) {
-      if (!InFile(texCoordAt, texCoordBytes)) {
-        return ZEL_FAIL(E_FAIL, "", kSource,
-                        L"LoadMeshZelm. Texture coordinates of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
-                        k, static_cast<long long>(texCoordAt), sub.CountVertexSub, m_size, fileName);
-      }
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(texCoordBytes), kTexCoordBytes,
                                             D3D_USAGE_DEFAULT, 0x100, m_content + texCoordAt, buffer))) {

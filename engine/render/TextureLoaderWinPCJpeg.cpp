@@ -56,7 +56,17 @@ struct SJpegError {
   jpeg_error_mgr manager;
   jmp_buf jump;
   char* message;  // JMSG_LENGTH_MAX bytes
+  const wchar_t* file;
 };
+
+// libjpeg's warnings (a stream cut in its scan decodes with grey fill) and trace lines go to
+// the log with the file's name, instead of the library's default of standard error.
+void LogLibraryMessage(j_common_ptr info) {
+  SJpegError* error = reinterpret_cast<SJpegError*>(info->err);
+  char text[JMSG_LENGTH_MAX];
+  (*info->err->format_message)(info, text);
+  ZEL_LOG_WARNING("", kSource, L"libjpeg warning: %hs. File %s", text, error->file ? error->file : L"");
+}
 
 void ExitToLoader(j_common_ptr info) {
   SJpegError* error = reinterpret_cast<SJpegError*>(info->err);
@@ -70,6 +80,7 @@ struct SJpegRun {
   bool refuseProgressive;
   IJpegTarget* target;  // null: a size probe, nothing is decoded
   char* message;
+  const wchar_t* file;
   uint32_t width;
   uint32_t height;
   int colourSpace;
@@ -82,7 +93,9 @@ EJpegResult RunJpeg(SJpegRun* run) {
   std::memset(&info, 0, sizeof info);
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = ExitToLoader;
+  error.manager.output_message = LogLibraryMessage;
   error.message = run->message;
+  error.file = run->file;
   run->message[0] = '\0';
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
@@ -208,7 +221,7 @@ void LogRefusal(EJpegResult result, const wchar_t* caller, const SJpegRun& run, 
     ZEL_LOG_ERROR("", kSource, L"%s. Unsupported JPEG colour space %i (only RGB and grey). File %s",
                   caller, run.colourSpace, file);
   } else if (result == JPEG_LIBRARY_ERROR) {
-    ZEL_LOG_ERROR("", kSource, L"libjpeg error: %hs", run.message);
+    ZEL_LOG_ERROR("", kSource, L"libjpeg error: %hs. File %s", run.message, file);
   }
 }
 
@@ -274,7 +287,7 @@ bool CTextureLoaderWinPC::LoadJpeg(uint32_t offset, EImageFormat format, bool re
   };
   CTextureJpegTarget target(begin, &load, !withAlpha);
   SJpegRun run = {m_data + offset, size_t(m_size - offset), refuseProgressive, &target,
-                  m_jpegMessage, 0, 0, 0};
+                  m_jpegMessage, CurrentName(), 0, 0, 0};
   const EJpegResult result = RunJpeg(&run);
   switch (result) {
     case JPEG_OK:
@@ -309,7 +322,7 @@ bool CTextureLoaderWinPC::ProbeJpeg(uint32_t offset, bool refuseProgressive, con
                                     int& width, int& height) {
   if (!m_data || m_size < offset) return false;
   SJpegRun run = {m_data + offset, size_t(m_size - offset), refuseProgressive, nullptr,
-                  m_jpegMessage, 0, 0, 0};
+                  m_jpegMessage, CurrentName(), 0, 0, 0};
   const EJpegResult result = RunJpeg(&run);
   switch (result) {
     case JPEG_OK:

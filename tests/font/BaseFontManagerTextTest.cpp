@@ -151,6 +151,10 @@ TEST_F(TextLayoutTest, MeasuringAddsAdvancesIntervalsLineHeightsAndGaps) {
   float w = 0, h = 0;
   ASSERT_EQ(Fonts().GetTextLength(m_font, 0, 0, L"abab", 2, w, h), 1);
   EXPECT_FLOAT_EQ(w, 13.0f) << "a count limits the characters";
+  // The handle's form with a count measures the same.
+  w = 0;
+  ASSERT_EQ(m_font.GetTextLength(0, 0, L"abab", 2, w, h), 1);
+  EXPECT_FLOAT_EQ(w, 13.0f);
 
   struct SFit {
     std::wstring text;

@@ -232,6 +232,19 @@ TEST_F(BaseMeshLoaderTest, MeshWithoutVertexFlagReadsCountsMaterialsAndColours) 
   EXPECT_EQ(post.SubMeshes.size(), 2u);
 }
 
+// Texture names are narrow names like the model names: UTF-8.
+TEST_F(BaseMeshLoaderTest, TextureNamesAreUtf8) {
+  ASSERT_TRUE(StartRender());
+  SModelFile model = moru_test::MeshFile();
+  model.models[0].subMeshes[0].texture = "\xC3\x89t\xC3\xA9_\xD0\x96.jpg";  // Été_Ж.jpg
+  const std::wstring file = Write("named.zelm", model);
+  SMeshInfo record;
+  ASSERT_EQ(m_loader.LoadMesh(file.c_str(), record, L"Lamp", 0, false), 0);
+  ASSERT_EQ(record.SubMeshes[0].Material.GetCountTextures(), 1);
+  zelcore::CTexture texture;
+  record.SubMeshes[0].Material.GetTexture(0, texture);
+  EXPECT_EQ(std::wstring(texture.GetFileName()), L"\u00e9t\u00e9_\u0436.jpg");
+}
 
 TEST_F(BaseMeshLoaderTest, MeshVertexBuffersTakeConsecutiveRuns) {
   ASSERT_TRUE(StartRender());
@@ -313,6 +326,11 @@ TEST_P(DamagedModelFileTest, RefusedWithoutReadingPastTheEnd) {
     EXPECT_TRUE(record.Points.empty());
   }
   EXPECT_EQ(result, E_FAIL);
+  if (d.kind == MODEL_KIND_MESH) {
+    // Without the vertex flag no run is read, yet every count is checked all the same.
+    SMeshInfo counted;
+    EXPECT_EQ(m_loader.LoadMesh(path.c_str(), counted, d.model, 0, false), E_FAIL);
+  }
   EXPECT_TRUE(LogHas(d.logged)) << Log();
   EXPECT_TRUE(LogHas("damaged.bin")) << "the refusal names the file";
   // The queries walk the same records and stay inside the file too.

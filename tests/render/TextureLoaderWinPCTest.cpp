@@ -385,6 +385,18 @@ TEST_F(CTextureTest, DamagedJpegLogsLibjpegsMessage) {
   EXPECT_EQ(width, 0);
 }
 
+// A stream cut inside its scan still decodes (the rest grey); libjpeg's warning about it goes
+// to the log with the file's name.
+TEST_F(CTextureTest, JpegCutInItsScanLogsLibjpegsWarningWithTheFile) {
+  const std::string jpeg = MakeJpeg("whole.jpg", 64, 64, "-quality 95");
+  ASSERT_GT(jpeg.size(), 600u);
+  Write("halfway.jpg", jpeg.substr(0, jpeg.size() / 2));
+  SLoad load = LoadFile("halfway.jpg");
+  ASSERT_EQ(load.result, S_OK) << Log();
+  EXPECT_EQ(LogCount("libjpeg warning: Premature end of JPEG file. File "), 1) << Log();
+  EXPECT_EQ(LogCount("halfway.jpg"), LogCount("Premature end of JPEG file. File ")) << Log();
+}
+
 TEST_F(CTextureTest, CmykAndOversizedJpegsAreRefusedByName) {
   ASSERT_FALSE(MakeJpeg("wide.jpg", 9000, 1, "").empty()) << "cjpeg failed";
   EXPECT_EQ(LoadFile("wide.jpg").result, E_FAIL);

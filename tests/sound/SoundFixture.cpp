@@ -35,6 +35,17 @@ std::string TestName() {
   return name;
 }
 
+// OpenAL Soft plays on its null back end unless a test's child process was given a back end of
+// its own. (The ENVIRONMENT property of discovered tests keeps only its first variable, so the
+// test program sets this itself, before any OpenAL call.)
+class CNullBackEnd : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (!InChild()) setenv("ALSOFT_DRIVERS", "null", 1);
+  }
+};
+const ::testing::Environment* const g_nullBackEnd = ::testing::AddGlobalTestEnvironment(new CNullBackEnd);
+
 }  // namespace
 
 CSoundTest::CSoundTest() : m_dir("sound_" + TestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
@@ -127,9 +138,13 @@ int RunThisTestInChild(const std::vector<std::string>& environment) {
   char self[4096] = {0};
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return -1;
-  std::string command = "env MORU_SOUND_CHILD=1";
+  // env takes its removals before its assignments.
+  std::string command = "env";
   for (const std::string& change : environment)
-    command += change[0] == '-' ? " -u '" + change.substr(1) + "'" : " '" + change + "'";
+    if (change[0] == '-') command += " -u '" + change.substr(1) + "'";
+  command += " MORU_SOUND_CHILD=1";
+  for (const std::string& change : environment)
+    if (change[0] != '-') command += " '" + change + "'";
   command += std::string(" '") + self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "'";
   const int status = moru_test::RunTool(command);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -88,6 +88,19 @@ const char* RenderSettingsFixtureXml() {
     <Stage Num="0"><AlphaOp>SelectArg1</AlphaOp><AlphaArg1>Texture</AlphaArg1></Stage>
   </Material>
 
+  <!-- Speech bubbles: the frame texture times the lit material, whose alpha is the frame's
+       opacity; the cells wind counter-clockwise, so nothing is culled. -->
+  <Material Name="MT_MISLYA">
+    <Depth><Enable>FALSE</Enable><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull><Lighting>TRUE</Lighting></Rasterezier>
+    <Blend><Enable>TRUE</Enable><SrcBlend>Src_Alpha</SrcBlend><DestBlend>Inv_Src_Alpha</DestBlend></Blend>
+    <Stage Num="0">
+      <AddressU>Clamp</AddressU><AddressV>Clamp</AddressV>
+      <ColorOp>Modulate</ColorOp><ColorArg1>Texture</ColorArg1><ColorArg2>Diffuse</ColorArg2>
+      <AlphaOp>Modulate</AlphaOp><AlphaArg1>Texture</AlphaArg1><AlphaArg2>Diffuse</AlphaArg2>
+    </Stage>
+  </Material>
+
   <!-- Text: glyph alpha times the colour, no lighting, always on top. -->
   <Material Name="RS_FONTRENDER">
     <Depth><Enable>FALSE</Enable><Write>FALSE</Write></Depth>

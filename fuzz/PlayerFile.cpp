@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the player save file readers: the header test and the record
+// reader as a player file, and the journal reader as a journal. A record that reads is written
+// back and read again: the two writes must hold the same bytes (but for the save time).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "play/PlayerManager.h"
+#include "play/PlayerSaves.h"
+
+namespace {
+
+FILE* OpenBytes(const uint8_t* data, size_t size) {
+  // fmemopen refuses an empty buffer; a one-byte buffer read with a size of 0 stands in.
+  static uint8_t empty = 0;
+  return size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : fmemopen(&empty, 1, "rb");
+}
+
+// The record's file bytes, empty when it cannot be written.
+std::string Written(const CPlayer& player) {
+  std::vector<char> buffer(1 << 16);
+  FILE* stream = fmemopen(buffer.data(), buffer.size(), "w+b");
+  if (!stream) return std::string();
+  const bool written = player.Write(stream);
+  const long size = std::ftell(stream);
+  std::fclose(stream);
+  if (!written || size < 28) std::abort();
+  std::string bytes(buffer.data(), static_cast<size_t>(size));
+  std::memset(&bytes[24], 0, 4);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (FILE* stream = OpenBytes(data, size)) {
+    if (size == 0) std::fseek(stream, 0, SEEK_SET);
+    if (CPlayerManager::CheckFileHeader(stream) && std::ftell(stream) != 0) std::abort();
+    std::fclose(stream);
+  }
+  if (size > 0) {
+    if (FILE* stream = OpenBytes(data, size)) {
+      CPlayer player;
+      const int read = player.Read(stream);
+      std::fclose(stream);
+      if (read == 1) {
+        player.name = L"Fuzz";
+        // At full lives the reader adds no lives for the time away, so a second read gives
+        // back the same record.
+        if (player.items[ITEM_LIVES] < player.maxLives) player.items[ITEM_LIVES] = player.maxLives;
+        const std::string first = Written(player);
+        FILE* again = fmemopen(const_cast<char*>(first.data()), first.size(), "rb");
+        CPlayer copy;
+        if (!again || copy.Read(again) != 1) std::abort();
+        std::fclose(again);
+        copy.name = L"Fuzz";
+        if (Written(copy) != first) std::abort();
+      }
+    }
+    if (FILE* stream = OpenBytes(data, size)) {
+      std::wstring name = L"before";
+      const int length = ReadJournalName(stream, name);
+      if (length < -1 || length > 199 || (length >= 0 && name.size() != static_cast<size_t>(length)) ||
+          (length < 0 && name != L"before")) {
+        std::abort();
+      }
+      std::fclose(stream);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+// The islands with their levels. Until the island data load, no island has levels: there is
+// no current level, and entering the game for a player has nothing to refresh.
+#pragma once
+
+#include <cstdint>
+
+class CIslandsInfoManager {
+ public:
+  // The singleton, made on the first call; null when allocation fails.
+  static CIslandsInfoManager* GetInstance();
+  static void DestroyInstance();
+
+  // The id of the current level of the island, -1 when the island has none.
+  int32_t GetCurrentLevelId(int32_t islandId) const;
+  // Chooses the selected player's first scene and refreshes the island maps.
+  void EnterGameForCurrentPlayer();
+
+ private:
+  CIslandsInfoManager() = default;
+};

@@ -1,0 +1,159 @@
+// What is heard: the starter pack's sound table played on OpenAL Soft's wave back end, which
+// records the mix into a WAV file in real time. The recording runs in a child process, because
+// OpenAL Soft reads its configuration once; this process then reads the file, mixes it to mono
+// and finds each tone's pitch and length.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "core/FolderFunctions.h"
+#include "sound/GameSoundSystem.h"
+#include "sound/SoundFixture.h"
+
+namespace {
+
+struct SWave {
+  int format = 0, channels = 0, rate = 0, bits = 0;
+  uint32_t riffSize = 0, dataSize = 0, dataOffset = 0;
+  std::vector<float> mono;
+};
+
+uint32_t U32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+         uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+bool ReadWave(const std::string& bytes, SWave& wave) {
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 4, "WAVE")) return false;
+  wave.riffSize = U32(bytes, 4);
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const uint32_t size = U32(bytes, at + 4);
+    if (id == "fmt ") {
+      wave.format = U16(bytes, at + 8);
+      wave.channels = U16(bytes, at + 10);
+      wave.rate = int(U32(bytes, at + 12));
+      wave.bits = U16(bytes, at + 22);
+      if (wave.format == 0xFFFE && size >= 40) wave.format = U16(bytes, at + 32);  // the sub-format
+    } else if (id == "data") {
+      wave.dataSize = size;
+      wave.dataOffset = uint32_t(at + 8);
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (wave.format != 3 || wave.bits != 32 || wave.channels < 1 || !wave.dataOffset) return false;
+  const size_t frames = std::min<size_t>(wave.dataSize, bytes.size() - wave.dataOffset) / 4 / size_t(wave.channels);
+  wave.mono.resize(frames);
+  for (size_t f = 0; f < frames; ++f) {
+    float sum = 0.0f;
+    for (int c = 0; c < wave.channels; ++c) {
+      float v = 0.0f;
+      std::memcpy(&v, bytes.data() + wave.dataOffset + (f * size_t(wave.channels) + size_t(c)) * 4, 4);
+      sum += v;
+    }
+    wave.mono[f] = sum / float(wave.channels);
+  }
+  return true;
+}
+
+struct STone {
+  double start, seconds, pitch;
+};
+
+// Runs of sound (5 ms windows above a threshold, gaps under 30 ms bridged), each with its pitch
+// from the rising zero crossings of its middle 80 %.
+std::vector<STone> FindTones(const std::vector<float>& mono, int rate) {
+  const size_t window = size_t(rate) / 200;
+  std::vector<bool> loud;
+  for (size_t at = 0; at + window <= mono.size(); at += window) {
+    double energy = 0.0;
+    for (size_t i = at; i < at + window; ++i) energy += double(mono[i]) * mono[i];
+    loud.push_back(std::sqrt(energy / double(window)) > 0.02);
+  }
+  std::vector<STone> tones;
+  for (size_t w = 0; w < loud.size();) {
+    if (!loud[w]) {
+      ++w;
+      continue;
+    }
+    size_t end = w, quiet = 0;
+    for (size_t v = w; v < loud.size() && quiet < 6; ++v) {
+      if (loud[v]) {
+        end = v + 1;
+        quiet = 0;
+      } else {
+        ++quiet;
+      }
+    }
+    const size_t first = w * window, last = end * window;
+    const size_t from = first + (last - first) / 10, to = last - (last - first) / 10;
+    int rising = 0;
+    for (size_t i = from + 1; i < to; ++i)
+      if (mono[i - 1] < 0.0f && mono[i] >= 0.0f) ++rising;
+    tones.push_back({double(first) / rate, double(last - first) / rate, rising / (double(to - from) / rate)});
+    w = end;
+  }
+  return tones;
+}
+
+class HeardTest : public CSoundTest {};
+
+TEST_F(HeardTest, StarterPackOnTheWaveBackEnd) {
+  const std::string recording = moru_test::TestOutDir() + "/sound_heard.wav";
+  if (!InChild()) {
+    std::remove(recording.c_str());
+    const std::string conf = Scratch("alsoft.conf");
+    ASSERT_TRUE(moru_test::WriteFile(conf, "[general]\ndrivers=wave\n[wave]\nfile=" + recording + "\n"));
+    // The driver list of the environment would override the file's.
+    ASSERT_EQ(RunThisTestInChild({"-ALSOFT_DRIVERS", "ALSOFT_CONF=" + conf}), 0);
+    SWave wave;
+    const std::string bytes = moru_test::ReadFile(recording);
+    ASSERT_TRUE(ReadWave(bytes, wave)) << recording;
+    // The header was finished when the device closed.
+    EXPECT_EQ(wave.riffSize, bytes.size() - 8);
+    EXPECT_EQ(wave.dataSize, bytes.size() - wave.dataOffset);
+    EXPECT_EQ(wave.rate, 44100);
+    const std::vector<STone> tones = FindTones(wave.mono, wave.rate);
+    ASSERT_EQ(tones.size(), 2u) << "a click and a streamed tone";
+    EXPECT_NEAR(tones[0].pitch, 1200.0, 10.0);
+    EXPECT_NEAR(tones[0].seconds, 0.15, 0.05);
+    EXPECT_NEAR(tones[1].pitch, 523.0, 10.0);
+    EXPECT_NEAR(tones[1].seconds, 3.0, 0.05);
+    EXPECT_GT(tones[1].start - tones[0].start, 0.5);
+    return;
+  }
+  // The child: the game's own sequence, the update thread running in real time.
+  ASSERT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
+  zelgame::CGameSoundSystem* game = zelgame::CGlobalGameSoundSystemGetInstance();
+  ASSERT_EQ(game->Init(5, nullptr), 1);
+  ASSERT_FALSE(game->IsErrorInitSystem());
+  ASSERT_EQ(game->Load(L"DataUnpack\\Sounds\\Sounds.xml", nullptr), 1);
+  zelsound::CSound* click = game->LockSound(L"Click");
+  zelsound::CSound* music = game->LockSound(L"Music_Main");
+  ASSERT_TRUE(click && music);
+  EXPECT_FALSE(click->IsStream());
+  EXPECT_TRUE(music->IsStream());
+  game->UnlockSound(L"Click");
+  game->UnlockSound(L"Music_Main");
+  game->SetVolume(1, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(game->Play(L"Click", 0.0f, false), 1);
+  game->Update();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_EQ(game->Play(L"Music_Main", 0.0f, false), 1);
+  game->Update();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  while (game->IsState(L"Music_Main") == zelsound::SOURCE_PLAYING && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(game->IsState(L"Music_Main"), zelsound::SOURCE_STOPPED);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  zelgame::GlobalGameSoundSystemDestroy();
+  zelsound::GlobalSoundSystemDestroy();
+}
+
+}  // namespace
