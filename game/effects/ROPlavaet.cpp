@@ -52,14 +52,17 @@ CROPlavaet::CROPlavaet() : zelgame::CBaseGeometryObject(0) {
   m_phase.z = DrawPhase(m_frequency.z);
 }
 
-CROPlavaet::CROPlavaet(const CROPlavaet& other)
-    : zelgame::CBaseGeometryObject(other),
-      m_amplitude(other.m_amplitude),
-      m_frequency(other.m_frequency),
-      m_phase(other.m_phase),
-      m_angle(other.m_angle),
-      m_basePos(other.m_basePos),
-      m_offset(other.m_offset) {
+void CROPlavaet::CopyMotion(const CROPlavaet& other) {
+  m_amplitude = other.m_amplitude;
+  m_frequency = other.m_frequency;
+  m_phase = other.m_phase;
+  m_angle = other.m_angle;
+  m_basePos = other.m_basePos;
+  m_offset = other.m_offset;
+}
+
+CROPlavaet::CROPlavaet(const CROPlavaet& other) : zelgame::CBaseGeometryObject(other) {
+  CopyMotion(other);
   if (!other.m_model) return;
   m_model.reset(new (std::nothrow) zelgame::CStaticObject3D());
   if (m_model) *m_model = *other.m_model;
@@ -68,12 +71,7 @@ CROPlavaet::CROPlavaet(const CROPlavaet& other)
 CROPlavaet& CROPlavaet::operator=(const CROPlavaet& other) {
   if (this == &other) return *this;
   zelgame::CBaseGeometryObject::operator=(other);
-  m_amplitude = other.m_amplitude;
-  m_frequency = other.m_frequency;
-  m_phase = other.m_phase;
-  m_angle = other.m_angle;
-  m_basePos = other.m_basePos;
-  m_offset = other.m_offset;
+  CopyMotion(other);
   if (!other.m_model) {
     m_model.reset();
     return *this;
@@ -84,26 +82,16 @@ CROPlavaet& CROPlavaet::operator=(const CROPlavaet& other) {
 }
 
 CROPlavaet::CROPlavaet(CROPlavaet&& other)
-    : zelgame::CBaseGeometryObject(other),
-      m_amplitude(other.m_amplitude),
-      m_frequency(other.m_frequency),
-      m_phase(other.m_phase),
-      m_angle(other.m_angle),
-      m_basePos(other.m_basePos),
-      m_offset(other.m_offset),
-      m_model(std::move(other.m_model)) {}
+    : zelgame::CBaseGeometryObject(other), m_model(std::move(other.m_model)) {
+  CopyMotion(other);
+}
 
 CROPlavaet& CROPlavaet::operator=(CROPlavaet&& other) {
   if (this == &other) return *this;
   m_model = std::move(other.m_model);
   // The model already holds the other's temp matrix, which the geometry's copy makes ours.
   zelgame::CBaseGeometryObject::operator=(other);
-  m_amplitude = other.m_amplitude;
-  m_frequency = other.m_frequency;
-  m_phase = other.m_phase;
-  m_angle = other.m_angle;
-  m_basePos = other.m_basePos;
-  m_offset = other.m_offset;
+  CopyMotion(other);
   return *this;
 }
 

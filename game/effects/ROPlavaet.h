@@ -84,6 +84,8 @@ class CROPlavaet : public zelgame::CBaseGeometryObject {
  protected:
   // Places the model at BasePos + Offset (with a model).
   void PlaceModel();
+  // Amplitude, frequency, phase, angle, base position and offset.
+  void CopyMotion(const CROPlavaet& other);
 
   Vec3 m_amplitude{4.0f, 0.0f, 1.0f};
   Vec3 m_frequency{0.5f, 0.0f, 0.7f};
