@@ -487,5 +487,7 @@ class CBaseRenderSystem {
 CBaseRenderSystem* CGlobalRenderSystemGetInstance();
 // Deletes it and clears the pointer; nothing when none exists.
 void GlobalRenderSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalRenderSystemExists();
 
 }  // namespace zelcore

@@ -33,6 +33,8 @@ static int g_resetAttempts = 0;  // process-wide, for the log only
 
 CBaseRenderSystem* CGlobalRenderSystemGetInstance() { return GetOrCreateGlobal(g_renderSystem); }
 CRenderSystemWinPC* CGlobalRenderSystemGetInstance2() { return GetOrCreateGlobal(g_renderSystem); }
+bool GlobalRenderSystemExists() { return g_renderSystem != nullptr; }
+
 void GlobalRenderSystemDestroy() { DestroyGlobal(g_renderSystem); }
 
 // ---- helpers ----
