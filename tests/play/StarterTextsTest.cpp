@@ -10,7 +10,7 @@ using namespace play_test;
 
 namespace {
 
-const char kPlayersTexts[] = "/data/DataUnpack/Localisation/English/Texts/players.xml";
+const char kPlayersTexts[] = "/data/Data/Languages/en/Texts/texts.xml";
 
 class StarterTextsTest : public PlayerFixture {};
 
