@@ -27,6 +27,8 @@ namespace zelcore {
 static const wchar_t* const kSource = L"..\\Core\\Source\\Render\\WinPC\\RenderSystemWinPC";
 static const UINT kSdkVersion = 31;
 static const DWORD kClearAll = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+// How long one sleep of EndRender's wait for the frame before may last before it asks again.
+static const DWORD kFrameWaitMs = 100;
 
 static CRenderSystemWinPC* g_renderSystem = nullptr;
 static int g_resetAttempts = 0;  // process-wide, for the log only
@@ -352,8 +354,8 @@ int CRenderSystemWinPC::EndRenderPr(const RECT* destination) {
   }
   if (m_queriesUsable && !m_firstFrame) {
     IDirect3DQuery9* previous = m_queries[1 - m_currentQuery];
-    while (previous->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
-    }
+    // The wait sleeps in the driver; GetData still decides when the frame before is done.
+    while (previous->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) previous->WaitData(kFrameWaitMs);
   }
   m_firstFrame = false;
   m_currentQuery = 1 - m_currentQuery;
