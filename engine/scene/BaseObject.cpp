@@ -60,7 +60,8 @@ int CBaseObject::GetVisible() const { return m_visible; }
 
 const wchar_t* CBaseObject::GetName() const { return m_name.c_str(); }
 
-void CBaseObject::SetName(const wchar_t* name) { m_name = name; }
+// A null text is outside the contract; it gives the empty name rather than a crash.
+void CBaseObject::SetName(const wchar_t* name) { m_name = name ? name : L""; }
 
 int CBaseObject::UnLoad(uint32_t flags) {
   (void)flags;

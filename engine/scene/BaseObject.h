@@ -74,7 +74,7 @@ class CBaseObject {
   virtual int GetVisible() const;
   // 13: valid until the name changes.
   virtual const wchar_t* GetName() const;
-  // 14: a copy of the text (not null).
+  // 14: a copy of the text (null gives the empty name).
   virtual void SetName(const wchar_t* name);
   // 15: nothing here; 1.
   virtual int UnLoad(uint32_t flags);

@@ -1,7 +1,6 @@
 #include "scene/PointObject3D.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 
@@ -12,11 +11,6 @@ static const wchar_t* const kSource = L"..\\Game\\Source\\GameObjects\\PointObje
 namespace {
 const wchar_t* Text(const wchar_t* s) { return s ? s : L""; }
 
-std::wstring Attribute(TiXmlElement* element, const char* name) {
-  const zelxml::TiXmlAttribute* attribute = element->Attributes().FindUpper(name);
-  const wchar_t* value = attribute ? attribute->ValueUtf8() : nullptr;
-  return value ? value : L"";
-}
 }  // namespace
 
 CPointObject3D::CPointObject3D(const CPointObject3D& other) : CBaseGeometryObject(other), m_model(other.m_model) {}
@@ -46,7 +40,8 @@ HRESULT CPointObject3D::Load(TiXmlElement* element, uint32_t flags) {
     ZEL_LOG_ERROR("", kSource, L"Null memory\n");
     return E_FAIL;
   }
-  const std::wstring file = Attribute(element, "FileName"), model = Attribute(element, "NameModel");
+  const std::wstring file = Text(element->AttributeUpper(L"FileName"));
+  const std::wstring model = Text(element->AttributeUpper(L"NameModel"));
   // Only a loaded model is success: LoadModel's own E_FAIL (no render system) is a failure too.
   return LoadModel(file.c_str(), model.c_str(), flags) == 1 ? 0 : E_FAIL;
 }

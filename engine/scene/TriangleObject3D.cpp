@@ -1,7 +1,6 @@
 #include "scene/TriangleObject3D.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/OrthoPick.h"
@@ -13,11 +12,6 @@ static const wchar_t* const kSource = L"..\\Game\\Source\\GameObjects\\TriangleO
 namespace {
 const wchar_t* Text(const wchar_t* s) { return s ? s : L""; }
 
-std::wstring Attribute(TiXmlElement* element, const char* name) {
-  const zelxml::TiXmlAttribute* attribute = element->Attributes().FindUpper(name);
-  const wchar_t* value = attribute ? attribute->ValueUtf8() : nullptr;
-  return value ? value : L"";
-}
 
 zelcore::SColorMaterial ZeroMaterial() {
   zelcore::SColorMaterial m;
@@ -68,8 +62,8 @@ HRESULT CTriangleObject3D::LoadFrom(TiXmlElement* element, const wchar_t* file, 
     ZEL_LOG_ERROR("", kSource, L"Null memory\n");
     return E_FAIL;
   }
-  const std::wstring fromElement = file ? L"" : Attribute(element, "FileName");
-  const std::wstring model = Attribute(element, "NameModel");
+  const std::wstring fromElement = file ? L"" : Text(element->AttributeUpper(L"FileName"));
+  const std::wstring model = Text(element->AttributeUpper(L"NameModel"));
   return LoadModel(file ? file : fromElement.c_str(), model.c_str(), flags) == 1 ? 0 : E_FAIL;
 }
 

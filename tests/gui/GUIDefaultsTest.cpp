@@ -9,6 +9,7 @@
 #include "core/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "render/RenderSystemFixture.h"
+#include "support/TestSupport.h"
 #include "widgets/InitInfoFont.h"
 #include "widgets/InitInfoReaders.h"
 #include "widgets/InitInfoText.h"
@@ -138,6 +139,26 @@ TEST_F(GUIDefaultsTest, DefaultTextKeepsWhatIsNotGivenAndAlwaysSetsTheAlignment)
   EXPECT_EQ(text.Color, 0xFF00FF00u);
   EXPECT_EQ(text.Effect, 2u);
   EXPECT_EQ(text.Orientation, 5u);
+}
+
+TEST_F(GUIDefaultsTest, TheStarterConfigurationsDefaultsRead) {
+  zelxml::TiXmlDocument config;
+  ASSERT_TRUE(config.LoadFile(moru_test::SourceDir() + "/data/DataUnpack/config.xml"));
+  const zelxml::TiXmlElement* root = config.RootElement();
+  ASSERT_NE(root, nullptr);
+  const zelxml::TiXmlElement* fonts = root->FirstChildElementUpper("DefFonts");
+  const zelxml::TiXmlElement* text = root->FirstChildElementUpper("Text");
+  ASSERT_TRUE(fonts && text);
+  zelgame::LoadDefaultInitFont(fonts->FirstChildElementUpper("DefaultInit"));
+  zelgame::LoadDefaultInitText(text->FirstChildElementUpper("DefaultInit"));
+  const SInitInfoFont& font = *zelgame::GetDefInitFont();
+  EXPECT_STREQ(font.RenderName, L"RS_FONTRENDER");
+  EXPECT_EQ(font.MaxChar, 256u);
+  EXPECT_EQ(font.Dynamic, 1);
+  const SInitInfoText& t = *zelgame::GetDefInitText();
+  EXPECT_EQ(t.Color, 0xFFFFFFFFu);
+  EXPECT_EQ(t.ColorEffect, 0xFF000000u);
+  EXPECT_EQ(t.Orientation, 5u);
 }
 
 }  // namespace

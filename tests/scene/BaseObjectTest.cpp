@@ -69,6 +69,8 @@ TEST(BaseObjectTest, DefaultsOfANewObject) {
   EXPECT_EQ(object.ReInitChangeFov(), 1);
   EXPECT_EQ(object.GetAlpha(), 1.0f);
   EXPECT_EQ(object.InRect(zelmath::Rect2<float>(0, 0, 1, 1)), 1);
+  object.SetName(nullptr);
+  EXPECT_STREQ(object.GetName(), L"");
   zel_string names[2];
   EXPECT_EQ(object.GetModelsNames(names, 2), 0);
   EXPECT_TRUE(names[0].empty());

@@ -11,7 +11,9 @@ void CSceneModelTest::SetUp() {
       "scene_models_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   zelfile::GlobalFileSystemDestroy();
   zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(moru_test::Wide(m_data->Path()).c_str());
-  ASSERT_TRUE(InitRecording(1366, 900));
+  if (m_recording) {
+    ASSERT_TRUE(InitRecording(1366, 900));
+  }
 }
 
 void CSceneModelTest::TearDown() {

@@ -1,4 +1,4 @@
-// A render system on the recording device with a data folder of its own, and model files
+// A render system (on the recording device unless the test starts OpenGL) with a data folder of its own, and model files
 // written into it by the model file writer: what the model, point and triangle object tests
 // load.
 #pragma once
@@ -14,6 +14,8 @@ namespace scene_test {
 
 class CSceneModelTest : public moru_test::CRenderSystemTest {
  protected:
+  // false: the test starts the OpenGL device itself (MORU_REQUIRE_GL).
+  explicit CSceneModelTest(bool recording = true) : m_recording(recording) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -23,6 +25,7 @@ class CSceneModelTest : public moru_test::CRenderSystemTest {
   static zelmodelfile::SModel Triangles(const std::string& name, const std::vector<zelmath::Vec3<float>>& corners);
 
   std::unique_ptr<moru_test::CScratchDir> m_data;
+  bool m_recording;
 };
 
 }  // namespace scene_test

@@ -62,6 +62,8 @@ void PrintTo(const SReaderCase& c, std::ostream* os) { *os << c.name; }
 
 class ReaderEdgeCase : public ::testing::TestWithParam<SReaderCase> {
  protected:
+  // A model rectangle asks the render system, which the accessor makes on first use.
+  void TearDown() override { zelcore::GlobalRenderSystemDestroy(); }
   DefaultsGuard m_guard;
 };
 

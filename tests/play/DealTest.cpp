@@ -1,0 +1,285 @@
+// Dealing a level on a seeded generator: the shift, the split into tableau, stock and open
+// pile, the top-up, locks and turnover places, help jokers, the layouts and the points scale.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "LevelFixture.h"
+#include "core/Random.h"
+#include "play/TableServices.h"
+#include "play/Zadezuved.h"
+
+using play_test::CLevelTest;
+using play_test::DatBytes;
+using play_test::SDatDeck;
+using play_test::SPlaceSpec;
+using V = zelmath::Vec3<float>;
+
+namespace {
+
+std::vector<SPlaceSpec> Places(int count, std::vector<std::pair<int, const wchar_t*>> tagged = {}) {
+  std::vector<SPlaceSpec> places;
+  for (int i = 1; i <= count; ++i) {
+    SPlaceSpec spec;
+    spec.name = L"Card_" + std::to_wstring(i);
+    for (const auto& tag : tagged) {
+      if (tag.first == i) spec.name = tag.second;
+    }
+    spec.position = V(-200.0f + 20.0f * i, 0.0f, 100.0f);
+    places.push_back(spec);
+  }
+  return places;
+}
+
+SDatDeck DeckOf(int cards, int id = 0) {
+  SDatDeck deck{id, 0, {}};
+  for (int i = 0; i < cards; ++i) deck.cards.push_back({1 + i % 4, 1 + i % 13, 0, 0});
+  return deck;
+}
+
+// A seed whose first draw makes the deal's shift `shift`.
+uint32_t SeedForShift(int shift) {
+  for (uint32_t seed = 1;; ++seed) {
+    zel::SRand(seed);
+    if (static_cast<int>(zel::Rand() / 32767.0f * 12.0f) == shift) return seed;
+  }
+}
+
+class CDealTest : public CLevelTest {
+ protected:
+  // Level `level` with `places` and the deck file `decks`, its table loaded.
+  void Load(int level, const std::vector<SPlaceSpec>& places, const std::vector<SDatDeck>& decks) {
+    fakes.AddLayout(L"Level_" + std::to_wstring(level) + L".ZELT", places);
+    if (!decks.empty()) WriteDat(level, DatBytes(decks));
+    table.LoadResources(L"Sea");
+    table.LoadLevel(level);
+  }
+  ~CDealTest() override {
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+  CZadezuved table;
+};
+
+}  // namespace
+
+TEST_F(CDealTest, ShiftFiveWrapsValuesAndZeroesJokers) {
+  SDatDeck deck{0, 0, {{1, 9, 0, 0}, {2, 13, 0, 0}, {5, 7, 0, 0}, {5, 31, 0, 0}, {3, 8, 0, 0}, {4, 1, 0, 0}}};
+  Load(1, Places(4), {deck});
+  zel::SRand(SeedForShift(5));
+  table.StartLevel(0, false, false);
+  std::vector<std::pair<int, int>> dealt;
+  for (const CCard& card : table.GetTableau()) dealt.push_back({card.GetKind(), card.GetValue()});
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 5}, {5, 0}, {5, 0}};
+  EXPECT_EQ(dealt, expected);
+  ASSERT_EQ(table.GetStock().size(), 1u);
+  EXPECT_EQ(table.GetStock().front().GetValue(), 13);
+  ASSERT_EQ(table.GetOpenPile().size(), 1u);
+  EXPECT_EQ(table.GetOpenPile().front().GetValue(), 6);
+  EXPECT_TRUE(table.GetOpenPile().front().IsFaceUp());
+}
+
+TEST_F(CDealTest, FortyCardsOnTwentyEightPlaces) {
+  Load(2, Places(28), {DeckOf(40)});
+  table.StartLevel(0, false, false);
+  EXPECT_EQ(table.GetTableau().size(), 28u);
+  EXPECT_EQ(table.GetStock().size(), 11u);
+  EXPECT_EQ(table.GetOpenPile().size(), 1u);
+  EXPECT_TRUE(table.IsDealt());
+  EXPECT_EQ(table.GetState(), 0);
+  EXPECT_EQ(table.GetPointsPerCard(), 70);
+  int number = 1;
+  for (const CCard& card : table.GetTableau()) EXPECT_EQ(card.GetPlaceIndex(), number++);
+}
+
+TEST_F(CDealTest, RandomDeckTopsTheStockUpToTwenty) {
+  for (int places : {31, 40}) {
+    CZadezuved random;
+    fakes.AddLayout(L"Level_" + std::to_wstring(places) + L".ZELT", Places(places));
+    random.LoadLevel(places);
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      zel::SRand(seed);
+      random.StartLevel(0, true, false);
+      EXPECT_EQ(random.GetTableau().size(), static_cast<size_t>(places));
+      EXPECT_EQ(random.GetStock().size(), 20u) << places;
+      EXPECT_EQ(random.GetOpenPile().size(), 1u);
+      for (const CCard& card : random.GetStock()) {
+        EXPECT_GE(card.GetKind(), 1);
+        EXPECT_LE(card.GetKind(), 5);
+        EXPECT_GE(card.GetValue(), 1);
+        EXPECT_LE(card.GetValue(), 13);
+      }
+    }
+    random.DeletePlaces();
+  }
+}
+
+TEST_F(CDealTest, ALockPlaceSendsItsDealtCardToTheStock) {
+  Load(3, Places(5, {{3, L"Card_lock_3"}}), {DeckOf(8)});
+  zel::SRand(SeedForShift(0));
+  table.StartLevel(0, false, false);
+  ASSERT_EQ(table.GetTableau().size(), 5u);
+  auto third = std::next(table.GetTableau().begin(), 2);
+  EXPECT_EQ(third->GetKind(), 6);
+  EXPECT_EQ(third->GetValue(), -1);
+  // Deck cards 6 and 7 go to the stock after the third card (kind 3, value 3).
+  ASSERT_EQ(table.GetStock().size(), 3u);
+  EXPECT_EQ(table.GetStock().front().GetKind(), 3);
+  EXPECT_EQ(table.GetStock().front().GetValue(), 3);
+}
+
+TEST_F(CDealTest, TurnoverPlacesTakeTheDecksSecondSidesInOrder) {
+  SDatDeck deck = DeckOf(6);
+  deck.cards[0] = {1, 2, 2, 11};
+  deck.cards[1] = {1, 3, 3, 12};
+  deck.cards[2] = {1, 4, 4, 13};
+  Load(4, Places(5, {{1, L"Card_Turnover_1"}, {2, L"Card_Turnover_2"}, {4, L"Card_Turnover_4"},
+                     {5, L"Card_Turnover_5"}}),
+       {deck});
+  zel::SRand(SeedForShift(0));
+  table.StartLevel(0, false, false);
+  std::vector<CCard> cards(table.GetTableau().begin(), table.GetTableau().end());
+  EXPECT_EQ(cards[0].GetAdditionalKind(), 2);
+  EXPECT_EQ(cards[0].GetAdditionalValue(), 11);
+  EXPECT_EQ(cards[1].GetAdditionalKind(), 3);
+  EXPECT_EQ(cards[1].GetAdditionalValue(), 12);
+  EXPECT_EQ(cards[2].GetAdditionalKind(), 0);
+  EXPECT_EQ(cards[3].GetAdditionalKind(), 4);
+  EXPECT_EQ(cards[3].GetAdditionalValue(), 13);
+  EXPECT_EQ(cards[3].GetFlipSpeed(), 1.0f);
+  // The fourth turnover place of a deck with three second sides keeps its random side.
+  EXPECT_NE(cards[4].GetAdditionalKind(), 0);
+  EXPECT_NE(cards[4].GetAdditionalValue(), cards[4].GetValue());
+}
+
+TEST(DealScaleTest, PointsOfAFullScale) {
+  EXPECT_EQ(CZadezuved::PointsScale(20, 70, 2.5f), 4666);
+  EXPECT_EQ(CZadezuved::PointsScale(40, 70, 2.5f), 5956);
+  // Nothing to divide by: a full scale of at least one point.
+  EXPECT_EQ(CZadezuved::PointsScale(0, 70, 2.5f), 1);
+  EXPECT_EQ(CZadezuved::PointsScale(20, 0, 2.5f), 1);
+}
+
+TEST_F(CDealTest, TheDealSetsThePanelsScale) {
+  Load(5, Places(20), {DeckOf(30)});
+  table.StartLevel(0, false, false);
+  EXPECT_EQ(fakes.resetScales, std::vector<int>{4666});
+}
+
+TEST_F(CDealTest, DeckIndexOutOfRange) {
+  Load(6, Places(2), {DeckOf(4, 100), DeckOf(5, 101), DeckOf(6, 102)});
+  struct { int index; size_t cards; } cases[] = {{-1, 4}, {0, 4}, {1, 5}, {2, 6}, {9, 6}};
+  for (const auto& c : cases) {
+    table.StartLevel(c.index, false, false);
+    EXPECT_EQ(table.GetTableau().size() + table.GetStock().size() + table.GetOpenPile().size(), c.cards)
+        << c.index;
+  }
+}
+
+TEST_F(CDealTest, NoDeckDealsTheShuffledFullDeckWithoutTopUp) {
+  Load(7, Places(10), {});
+  table.StartLevel(0, false, false);
+  EXPECT_EQ(table.GetTableau().size(), 10u);
+  EXPECT_EQ(table.GetStock().size(), 41u);
+  EXPECT_EQ(table.GetOpenPile().size(), 1u);
+}
+
+TEST_F(CDealTest, CardsGoOnlyOnPlacesThatLoaded) {
+  fakes.FailPlace(L"Card_2");
+  Load(8, Places(4), {DeckOf(10)});
+  EXPECT_EQ(table.GetPlacesCount(), 4);
+  table.StartLevel(0, false, false);
+  EXPECT_EQ(table.GetTableau().size(), 3u);
+  EXPECT_EQ(table.GetStock().size(), 6u);
+  EXPECT_EQ(table.GetOpenPile().size(), 1u);
+}
+
+TEST_F(CDealTest, FewerCardsThanPlaces) {
+  Load(9, Places(6), {DeckOf(6)});
+  table.StartLevel(0, false, false);
+  EXPECT_EQ(table.GetTableau().size(), 6u);
+  EXPECT_TRUE(table.GetStock().empty());
+  EXPECT_TRUE(table.GetOpenPile().empty());
+  // The first deal left no open pile; the redeal still replaces its tableau.
+  table.StartLevel(0, false, false);
+  EXPECT_EQ(table.GetTableau().size(), 6u);
+}
+
+TEST_F(CDealTest, ARedealStartsAfresh) {
+  Load(10, Places(3), {DeckOf(8)});
+  table.StartLevel(0, false, false);
+  table.StartLevel(0, false, true);
+  EXPECT_EQ(table.GetTableau().size(), 3u);
+  EXPECT_EQ(table.GetStock().size(), 4u);
+  EXPECT_EQ(table.GetOpenPile().size(), 1u);
+  EXPECT_FALSE(table.IsDealt());  // the animated deal lands later
+  EXPECT_EQ(fakes.sounds.Count(L"Vyletayut_karty_1"), 1);
+  // Animated: every tableau card waits at the left end of the stock row, 0.2 s apart.
+  float delay = 0.0f;
+  for (const CCard& card : table.GetTableau()) {
+    EXPECT_EQ(card.GetPosition(), table.GetPlacesMin());
+    EXPECT_FLOAT_EQ(card.GetMotion(CCard::MOTION_MOVE).m_time, -delay);
+    delay += 0.2f;
+  }
+}
+
+TEST_F(CDealTest, AtOnceLayoutSpacesTheStockUnderTheDeck) {
+  SPlaceSpec deckPlace;
+  deckPlace.name = L"Deck";
+  deckPlace.position = V(300.0f, 0.0f, -200.0f);
+  deckPlace.box = zelmath::AABBox3<float>(-40.0f, 0.0f, -60.0f, 40.0f, 0.0f, 60.0f);
+  SPlaceSpec openPlace;
+  openPlace.name = L"Card";
+  openPlace.position = V(400.0f, 0.0f, -200.0f);
+  fakes.AddLayout(L"DeckOfCards.ZELT", {deckPlace, openPlace});
+  Load(11, Places(3), {DeckOf(10)});
+  EXPECT_EQ(table.GetPlacesMin().x, -180.0f);
+  table.StartLevel(0, false, false);
+  ASSERT_EQ(table.GetStock().size(), 6u);
+  // (300 - -180) / 5 = 96 is capped at half the deck's width.
+  EXPECT_EQ(table.GetStockSpacing(), 40.0f);
+  float x = 300.0f;
+  for (auto it = table.GetStock().rbegin(); it != table.GetStock().rend(); ++it, x -= 40.0f) {
+    EXPECT_EQ(it->GetPosition(), V(x, 0.0f, -200.0f));
+  }
+  EXPECT_EQ(table.GetOpenPile().front().GetPosition(), openPlace.position);
+}
+
+namespace {
+STableLevelRecord gRecord;
+STableLevelRecord Record(int) { return gRecord; }
+}  // namespace
+
+TEST_F(CDealTest, HelpJokersForAPlayerWhoKeepsLosing) {
+  Load(12, Places(5), {DeckOf(20)});
+  TableServices().levelRecord = Record;
+  auto jokers = [&]() {
+    int n = 0;
+    for (const CCard& card : table.GetStock()) n += card.GetKind() == 5 && card.GetValue() == 31;
+    return n;
+  };
+  struct { STableLevelRecord record; double mean; } cases[] = {
+      {{-1, 12, 0}, 0.0},  // no record
+      {{0, 12, 3}, 0.0},   // mastered
+      {{0, 4, 0}, 0.0},    // k = 0
+      {{0, 12, 2}, 0.8 + 0.65},
+  };
+  for (const auto& c : cases) {
+    gRecord = c.record;
+    int total = 0;
+    const int deals = 400;
+    for (int i = 0; i < deals; ++i) {
+      table.StartLevel(0, false, false);
+      total += jokers();
+      ASSERT_LE(jokers(), 2);
+    }
+    EXPECT_NEAR(static_cast<double>(total) / deals, c.mean, 0.1) << c.record.losses;
+  }
+}
+
+TEST_F(CDealTest, HelpJokerGoesIntoTheStockOnly) {
+  Load(13, Places(5), {DeckOf(5)});
+  table.StartLevel(0, false, false);
+  table.InsertHelpJoker();
+  EXPECT_TRUE(table.GetStock().empty());
+}

@@ -1,0 +1,165 @@
+// The starter data pack's first island, read the way the game reads it: the deck files through
+// the file system, the layout model names through the render system's model queries (on the
+// recording device), each level loaded and dealt with deck 4 as a new player's first game is.
+// Places are stand-ins built from the names the layout files give (the scene's triangle objects
+// take their place in the game); every tag the level's description gives is checked.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LevelText.h"
+#include "PlayFakes.h"
+#include "core/DebugLog.h"
+#include "core/FileSystemWinPC.h"
+#include "core/FolderFunctions.h"
+#include "play/ModelCache.h"
+#include "play/Zadezuved.h"
+#include "render/RenderSystemFixture.h"
+
+using play_test::CPlayFakes;
+
+namespace {
+
+const int kFirstIslandLevels = 20;
+
+class StarterLevelsTest : public moru_test::CRenderSystemTest {
+ protected:
+  void SetUp() override {
+    m_start = zel::GetCurrentDirectoryW();
+    CaptureLog();
+    zelfile::GlobalFileSystemDestroy();
+    const std::wstring data = moru_test::Wide(std::string(MORU_BINARY_DIR) + "/data");
+    ASSERT_TRUE(zel::SetCurrentDirectoryW(data.c_str(), false));
+    zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+    fs->SetRootAppPath(data.c_str());
+    fs->InsertResourcesPath(L"Data/Models", zelfile::RESOURCE_MODEL);
+    ASSERT_TRUE(InitRecording(640, 480));
+  }
+  void TearDown() override {
+    CModelCache::DestroyInstance();
+    moru_test::CRenderSystemTest::TearDown();
+    zelfile::GlobalFileSystemDestroy();
+    zel::SetCurrentDirectoryW(m_start.c_str(), false);
+  }
+  std::wstring m_start;
+};
+
+// Places named as the real layout file names them, wherever it lists them.
+ITablePlace* PlaceFromLayout(const std::wstring& file, const std::wstring& name, unsigned) {
+  const std::vector<std::wstring> names = ListTableModels(file);
+  for (const std::wstring& listed : names) {
+    if (listed == name) {
+      play_test::SPlaceSpec spec;
+      spec.name = name;
+      return new play_test::CFakePlace(spec);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
+  std::map<int, int> features;
+  for (int level = 1; level <= kFirstIslandLevels; ++level) {
+    SCOPED_TRACE(level);
+    zellevel::SLevelText description;
+    std::string error;
+    ASSERT_TRUE(zellevel::ReadLevelText(
+        moru_test::ReadFile(std::string(MORU_SOURCE_DIR) + "/data/GameLevels/Level_" +
+                            std::to_string(level) + ".txt"),
+        description, error))
+        << error;
+
+    // The render system's model queries on the real layout file.
+    const std::wstring layout = L"Level_" + std::to_wstring(level) + L".ZELT";
+    const std::vector<std::wstring> names = ListTableModels(layout);
+    ASSERT_EQ(names.size(), description.places.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], moru_test::Wide(description.places[i].name));
+
+    const auto realQueries = TableServices().listModels;
+    CPlayFakes fakes;
+    TableServices().listModels = realQueries;
+    TableServices().loadPlace = PlaceFromLayout;
+    CZadezuved table;
+    table.LoadResources(L"Sea");
+    table.LoadLevel(level);
+    ASSERT_EQ(table.GetPlaces().size(), description.places.size());
+    EXPECT_EQ(table.GetPlacesCount(), static_cast<int>(description.places.size()));
+    ASSERT_GE(table.GetDecks().size(), 5u);
+    ++features[table.GetFeatureKind()];
+
+    table.StartLevel(4, false, true);
+    const zellevel::SDeckText& deck = description.decks[4];
+    EXPECT_EQ(table.GetTableau().size(), description.places.size());
+    size_t i = 0;
+    for (const CCard& card : table.GetTableau()) {
+      const std::string& name = description.places[i].name;
+      const bool lockOrKey = name.find("_lock_") != std::string::npos || name.find("_key_") != std::string::npos;
+      if (name.find("Blocked") != std::string::npos) {
+        EXPECT_TRUE(card.IsChained()) << name;
+      } else if (lockOrKey) {
+        EXPECT_EQ(card.GetValue(), -1) << name;
+      } else if (name.find("bomb") != std::string::npos) {
+        EXPECT_TRUE(card.GetBombTimer().m_armed) << name;
+      } else if (name.find("Turnover") != std::string::npos) {
+        EXPECT_NE(card.GetAdditionalKind(), 0) << name;
+      } else {
+        EXPECT_EQ(card.GetKind(), deck.cards[i].suit) << name;
+      }
+      ++i;
+    }
+    size_t locks = 0;
+    for (const auto& place : description.places) {
+      // A chained lock place ("Card_lock_Blocked_..") stays a chained card of its own value.
+      locks += place.name.find("Blocked") == std::string::npos &&
+               (place.name.find("_lock_") != std::string::npos || place.name.find("_key_") != std::string::npos);
+    }
+    EXPECT_EQ(table.GetStock().size(), deck.cards.size() - description.places.size() - 1 + locks);
+    EXPECT_EQ(table.GetOpenPile().size(), 1u);
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+  // Across the island: plain levels and every feature.
+  for (int kind = 0; kind <= 4; ++kind) EXPECT_GT(features[kind], 0) << kind;
+  EXPECT_EQ(LogCount("Level Dat Error"), 0);
+  EXPECT_EQ(LogCount("Reading deck dat file"), 0);
+  EXPECT_EQ(LogCount("Loading of"), 0);
+}
+
+namespace {
+// A model "loads" when the pack's model file lists it.
+ITableModel* ModelFromPack(const std::wstring& file, const std::wstring& name, unsigned) {
+  for (const std::wstring& listed : ListTableModels(file)) {
+    if (listed == name) return new play_test::CFakeModel(name);
+  }
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
+  const auto realQueries = TableServices().listModels;
+  CPlayFakes fakes;
+  TableServices().listModels = realQueries;
+  TableServices().loadModel = ModelFromPack;
+  TableServices().loadPlace = PlaceFromLayout;
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  size_t models = 0;
+  for (const auto& file : cache->Models()) {
+    for (const auto& entry : file.second) {
+      EXPECT_NE(entry.second, nullptr) << moru_test::Narrow(file.first) << " " << moru_test::Narrow(entry.first);
+      ++models;
+    }
+  }
+  EXPECT_EQ(models, 72u + 13u + 2u);
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  for (ITableModel* model : table.GetCardModels()) EXPECT_NE(model, nullptr);
+  for (ITableModel* model : table.GetBombModels()) EXPECT_NE(model, nullptr);
+  EXPECT_NE(table.GetDeckModel(), nullptr);
+  EXPECT_NE(table.GetOpenCardModel(), nullptr);
+  table.ReleaseModels();
+  EXPECT_EQ(LogCount("Invalid mesh file"), 0);
+}
