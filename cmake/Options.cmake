@@ -3,6 +3,13 @@ option(MORU_BUILD_TESTS "Build the GoogleTest programs" ON)
 option(MORU_BUILD_BENCH "Build the benchmarks" OFF)
 option(MORU_BUILD_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 option(MORU_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# On in the test configuration: every OpenGL call of the back end is followed by glGetError,
+# and a call that raised an error is logged by name.
+if(MORU_SANITIZE)
+  option(MORU_CHECK_GL "Check glGetError after every OpenGL call of the back end" ON)
+else()
+  option(MORU_CHECK_GL "Check glGetError after every OpenGL call of the back end" OFF)
+endif()
 
 add_compile_options(-Wall -Wextra)
 
@@ -16,7 +23,9 @@ if(MORU_BUILD_FUZZ)
     message(FATAL_ERROR "MORU_BUILD_FUZZ needs clang")
   endif()
   # Everything is built with coverage for the fuzzer; the fuzz targets add -fsanitize=fuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run at its first report, like an address fault does.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

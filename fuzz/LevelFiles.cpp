@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to a level's deck files, the .dat form and the XML form (the input is
-// split at its first byte's share), loads the level on a small layout of six places (one
-// chained, one lock, one key, one turnover, one bomb) and deals it: a deck chosen by the
-// input, random or not, at once or animated, then a second deal over the first. Faults it traps
-// on: anything the sanitizers see, and a deal that loses or invents cards.
+// Feeds arbitrary bytes to a level's deck files, the .dat form and the XML form (the input's
+// first byte chooses the deal, its second where the .dat bytes end and the XML bytes begin),
+// loads the level on a small layout of six places (one chained, one lock, one key, one
+// turnover, one bomb) and deals it: a deck chosen by the input, random or not, at once or
+// animated, then a second deal over the first. Faults it traps on: anything the sanitizers see,
+// and a deal that loses or invents cards. The target works in a scratch folder of its own (the
+// deck files are found in the current folder), so corpus folders are given as full paths, as
+// scripts/fuzz.sh does.
 #include <unistd.h>
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/XmlDocument.h"
@@ -34,12 +35,19 @@ std::string Printed(const TiXmlNode& node) {
   return text;
 }
 
+// The bits of a read number: a cast of any float to an integer would be undefined for most.
+uint32_t Bits(float number) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &number, sizeof bits);
+  return bits;
+}
+
 void Exercise(TiXmlNode& node, int depth) {
   if (depth > 64) return;
   volatile uint32_t sink = 0;
   sink += node.ValueUtf8()[0];
   sink += node.GetTextDword() + static_cast<uint32_t>(node.GetTextInt()) + node.GetTextBool();
-  sink += node.GetTextUtf8()[0] + static_cast<uint32_t>(node.GetTextFloat());
+  sink += node.GetTextUtf8()[0] + Bits(node.GetTextFloat());
   if (TiXmlElement* element = node.ToElement()) {
     for (zelxml::TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
       const std::string name = a->Name();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs one: scripts/fuzz.sh NAME [SECONDS]
+# Builds the libFuzzer targets with clang and runs one from its seeds: scripts/fuzz.sh NAME [SECONDS]
+# Targets: FontDescription MeshLoad TextureLoad XmlLoad ZipPack (one a file in fuzz/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -11,7 +12,10 @@ name="${1:?usage: scripts/fuzz.sh NAME [SECONDS]}"
 seconds="${2:-180}"
 corpus="$build/corpus/$name"
 mkdir -p "$corpus"
-seeds="$root/fuzz/seeds/$name"
+# Seeds are made afresh from the tree's tools and Debian's (zip, ImageMagick, cjpeg).
+bash "$root/scripts/fuzz-seeds.sh" "$build" "$build/seeds"
 args=("$corpus")
-[ -d "$seeds" ] && args+=("$seeds")
+[ -d "$build/seeds/$name" ] && args+=("$build/seeds/$name")
+# The run ends at the first sanitizer report (the build makes undefined behaviour fatal too).
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${args[@]}"

@@ -26,19 +26,20 @@ picture() {
     -annotate +0+0 "$5" "${frame[@]}" "$textures/$1.tga"
 }
 
-# model NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane.
+# model NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane, the picture's
+# top row at +Z (texture rows count from the bottom).
 model() {
   local w="$3" h="$4"
   cat <<MODEL
 model $1
 submesh
 texture Cards/$2.tga
-vertex -$w 0 $h 0 1 0 0 0
-vertex $w 0 $h 0 1 0 1 0
-vertex $w 0 -$h 0 1 0 1 1
-vertex -$w 0 $h 0 1 0 0 0
-vertex $w 0 -$h 0 1 0 1 1
-vertex -$w 0 -$h 0 1 0 0 1
+vertex -$w 0 $h 0 1 0 0 1
+vertex $w 0 $h 0 1 0 1 1
+vertex $w 0 -$h 0 1 0 1 0
+vertex -$w 0 $h 0 1 0 0 1
+vertex $w 0 -$h 0 1 0 1 0
+vertex -$w 0 -$h 0 1 0 0 0
 MODEL
 }
 

@@ -55,6 +55,8 @@ float CAverageFPS::GetDeltaAverageFromDefault() const {
 
 CAverageFPS* CGlobalAverageFPSGetInstance() { return GetOrCreateGlobal(g_averageFps); }
 
+bool GlobalAverageFPSExists() { return g_averageFps != nullptr; }
+
 void GlobalAverageFPSDestroy() { DestroyGlobal(g_averageFps); }
 
 }  // namespace zelcore

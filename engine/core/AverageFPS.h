@@ -32,5 +32,7 @@ class CAverageFPS {
 // The singleton (window 30, target 60); null when allocation fails.
 CAverageFPS* CGlobalAverageFPSGetInstance();
 void GlobalAverageFPSDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalAverageFPSExists();
 
 }  // namespace zelcore

@@ -231,8 +231,11 @@ void CBaseFileSystem::AddFoundFile(const wchar_t* name, const std::wstring& full
 
 bool CBaseFileSystem::FindFileInFullPath(const wchar_t* name, bool normalize) {
   if (!zel::IsFullPath(name)) return false;
-  const std::wstring path = normalize ? Normal(name) : std::wstring(name);
-  if (!ExistsOnDisk(path)) return false;
+  return FindInFullPath(name, normalize ? Normal(name) : std::wstring(name));
+}
+
+bool CBaseFileSystem::FindInFullPath(const wchar_t* name, const std::wstring& path) {
+  if (!zel::IsFullPath(name) || !ExistsOnDisk(path)) return false;
   AddFoundFile(name, path, -1, 0, IsPathLocalisationPath(path) ? 1 : 0);
   return true;
 }
@@ -240,7 +243,13 @@ bool CBaseFileSystem::FindFileInFullPath(const wchar_t* name, bool normalize) {
 bool CBaseFileSystem::FindFileInDirectory(const wchar_t* name, bool normalize,
                                           const std::wstring& folder, DWORD typeMask) {
   if (zel::IsFullPath(name)) return false;
-  const std::wstring path = Join(folder, normalize ? Normal(name) : std::wstring(name));
+  return FindInDirectory(name, normalize ? Normal(name) : std::wstring(name), folder, typeMask);
+}
+
+bool CBaseFileSystem::FindInDirectory(const wchar_t* name, const std::wstring& searchName,
+                                      const std::wstring& folder, DWORD typeMask) {
+  if (zel::IsFullPath(name)) return false;
+  const std::wstring path = Join(folder, searchName);
   if (!ExistsOnDisk(path)) return false;
   AddFoundFile(name, path, -1, typeMask, IsPathLocalisationPath(path) ? 1 : 0);
   return true;
@@ -294,6 +303,11 @@ bool CBaseFileSystem::FindFileInResourcesIsFullPath(const wchar_t* name,
 
 bool CBaseFileSystem::FindFileInResources(const wchar_t* name, bool normalize, DWORD typeMask,
                                           bool packs) {
+  return FindInResources(name, normalize ? Normal(name) : std::wstring(name), typeMask, packs);
+}
+
+bool CBaseFileSystem::FindInResources(const wchar_t* name, const std::wstring& normalizedName,
+                                      DWORD typeMask, bool packs) {
   for (auto cached = m_foundCache.rbegin(); cached != m_foundCache.rend(); ++cached) {
     const SFoundFile& found = **cached;
     if ((found.typeMask & typeMask) && (packs || found.packEntry == -1) &&
@@ -306,7 +320,6 @@ bool CBaseFileSystem::FindFileInResources(const wchar_t* name, bool normalize, D
     }
   }
   m_currentFound = nullptr;
-  const std::wstring normalizedName = normalize ? Normal(name) : std::wstring(name);
 
   if (!m_rootAppPath.empty() && zel::IsFullPath(name)) {
     for (auto overlay = m_subFolders.rbegin(); overlay != m_subFolders.rend(); ++overlay) {
@@ -343,41 +356,43 @@ bool CBaseFileSystem::FindFileInResources(const wchar_t* name, bool normalize, D
 bool CBaseFileSystem::FileExist(const wchar_t* name, bool normalize, DWORD typeMask,
                                 bool packs) {
   if (!name || !*name) return false;
+  // The name is brought into normal form once, for every step of the search.
+  const std::wstring searchName = normalize ? Normal(name) : std::wstring(name);
   const bool relative = !zel::IsFullPath(name);
   const bool streamRoot = IsStreamType(typeMask) && !m_rootStreamFilesPath.empty();
   // The root folders, then the data root, or the stream root for sounds and videos.
   auto findInRoots = [&]() {
     if (streamRoot) {
-      return FindFileInDirectory(name, normalize, Join(m_rootAppPath, m_rootStreamFilesPath),
-                                 RESOURCE_ANY);
+      return FindInDirectory(name, searchName, Join(m_rootAppPath, m_rootStreamFilesPath),
+                             RESOURCE_ANY);
     }
-    if (FindFileInDirectory(name, normalize, m_rootAppPath, RESOURCE_ANY)) return true;
+    if (FindInDirectory(name, searchName, m_rootAppPath, RESOURCE_ANY)) return true;
     return !m_rootDataPath.empty() &&
-           FindFileInDirectory(name, normalize, Join(m_rootAppPath, m_rootDataPath), RESOURCE_ANY);
+           FindInDirectory(name, searchName, Join(m_rootAppPath, m_rootDataPath), RESOURCE_ANY);
   };
   auto findInOverlays = [&]() {
     for (auto overlay = m_subFolders.rbegin(); overlay != m_subFolders.rend(); ++overlay) {
-      if (FindFileInDirectory(name, normalize, OverlayFolder(*overlay), RESOURCE_ANY)) return true;
+      if (FindInDirectory(name, searchName, OverlayFolder(*overlay), RESOURCE_ANY)) return true;
     }
     return false;
   };
 
   if (m_findType == 0) {
-    if (FindFileInFullPath(name, normalize)) return true;
+    if (FindInFullPath(name, searchName)) return true;
     if (relative) {
       const std::wstring current = CurrentFolder();
-      if (FindFileInDirectory(name, normalize, current, 0)) return true;
+      if (FindInDirectory(name, searchName, current, 0)) return true;
       if (current != m_rootAppPath && findInRoots()) return true;
       if (findInOverlays()) return true;
     }
-    return FindFileInResources(name, normalize, typeMask, packs);
+    return FindInResources(name, searchName, typeMask, packs);
   }
 
-  if (FindFileInResources(name, normalize, typeMask, packs)) return true;
+  if (FindInResources(name, searchName, typeMask, packs)) return true;
   if (relative && (findInOverlays() || findInRoots())) return true;
-  if (FindFileInFullPath(name, normalize)) return true;
+  if (FindInFullPath(name, searchName)) return true;
   const std::wstring current = CurrentFolder();
-  return current != m_rootAppPath && FindFileInDirectory(name, normalize, current, 0);
+  return current != m_rootAppPath && FindInDirectory(name, searchName, current, 0);
 }
 
 void CBaseFileSystem::GetFullPathTempFile(std::wstring& path) const {

@@ -164,6 +164,13 @@ class CBaseFileSystem {
   void AddFoundFile(const wchar_t* name, const std::wstring& fullPath, int packEntry,
                     DWORD typeMask, int language);
   bool FindFileInPacks(const wchar_t* name, const std::wstring& normalizedName, DWORD typeMask);
+  // The searches of the slots above with the name already in the form they look for
+  // (`searchName`: normalised when asked), so that one search normalises a name once.
+  bool FindInFullPath(const wchar_t* name, const std::wstring& searchName);
+  bool FindInDirectory(const wchar_t* name, const std::wstring& searchName,
+                       const std::wstring& folder, DWORD typeMask);
+  bool FindInResources(const wchar_t* name, const std::wstring& searchName, DWORD typeMask,
+                       bool packs);
   void AddPackEntriesToList(const wchar_t* folder, int flags, zel::SFileList*& list);
   bool HasPackEntries() const { return !m_packs.empty() && !m_packEntries.empty(); }
   // The overlay as a folder: unchanged when absolute, else under the application root.

@@ -23,5 +23,7 @@ class CBaseWindowSystem {
 CBaseWindowSystem* CGlobalWindowSystemGetInstance();
 // Deletes it and clears the pointer; nothing when none exists.
 void GlobalWindowSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalWindowSystemExists();
 
 }  // namespace zelcore

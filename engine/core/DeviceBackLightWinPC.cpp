@@ -23,6 +23,8 @@ CBaseDeviceBackLight* CGlobalDeviceBackLightGetInstance() { return CGlobalDevice
 
 CDeviceBackLightWinPC* CGlobalDeviceBackLightGetInstance2() { return GetOrCreateGlobal(g_backLight); }
 
+bool GlobalDeviceBackLightExists() { return g_backLight != nullptr; }
+
 void GlobalDeviceBackLightDestroy() { DestroyGlobal(g_backLight); }
 
 }  // namespace zelcore

@@ -25,5 +25,7 @@ class CDeviceBackLightWinPC : public CBaseDeviceBackLight {
 CBaseDeviceBackLight* CGlobalDeviceBackLightGetInstance();
 CDeviceBackLightWinPC* CGlobalDeviceBackLightGetInstance2();
 void GlobalDeviceBackLightDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalDeviceBackLightExists();
 
 }  // namespace zelcore

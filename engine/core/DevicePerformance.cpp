@@ -84,6 +84,8 @@ void CDevicePerformance::Update() {
 
 CDevicePerformance* CGlobalDevicePerformanceGetInstance() { return GetOrCreateGlobal(g_devicePerformance); }
 
+bool GlobalDevicePerformanceExists() { return g_devicePerformance != nullptr; }
+
 void GlobalDevicePerformanceDestroy() { DestroyGlobal(g_devicePerformance); }
 
 }  // namespace zelcore

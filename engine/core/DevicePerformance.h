@@ -49,5 +49,7 @@ class CDevicePerformance {
 
 CDevicePerformance* CGlobalDevicePerformanceGetInstance();
 void GlobalDevicePerformanceDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalDevicePerformanceExists();
 
 }  // namespace zelcore

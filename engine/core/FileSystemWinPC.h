@@ -16,5 +16,10 @@ class CFileSystemWinPC : public CBaseFileSystem {
 CBaseFileSystem* CGlobalFileSystemGetInstance();
 CFileSystemWinPC* CGlobalFileSystemGetInstance2();
 void GlobalFileSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalFileSystemExists();
+// Replaces the singleton with `fileSystem` (owned from then on); the previous one is deleted.
+// For tests that watch what callers register.
+void SetGlobalFileSystemForTest(CFileSystemWinPC* fileSystem);
 
 }  // namespace zelfile

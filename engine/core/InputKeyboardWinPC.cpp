@@ -28,6 +28,8 @@ CBaseInputKeyboard* CGlobalKeyboardGetInstance() { return CGlobalKeyboardGetInst
 
 CInputKeyboardWinPC* CGlobalKeyboardGetInstance2() { return GetOrCreateGlobal(g_keyboard); }
 
+bool GlobalKeyboardExists() { return g_keyboard != nullptr; }
+
 void GlobalKeyboardDestroy() { DestroyGlobal(g_keyboard); }
 
 }  // namespace zelcore

@@ -20,5 +20,7 @@ class CInputKeyboardWinPC : public CBaseInputKeyboard {
 CBaseInputKeyboard* CGlobalKeyboardGetInstance();
 CInputKeyboardWinPC* CGlobalKeyboardGetInstance2();
 void GlobalKeyboardDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalKeyboardExists();
 
 }  // namespace zelcore

@@ -156,6 +156,8 @@ CBaseInputMouse* CGlobalMouseGetInstance() { return CGlobalMouseGetInstance2(); 
 
 CInputMouseWinPC* CGlobalMouseGetInstance2() { return GetOrCreateGlobal(g_mouse); }
 
+bool GlobalMouseExists() { return g_mouse != nullptr; }
+
 void GlobalMouseDestroy() { DestroyGlobal(g_mouse); }
 
 }  // namespace zelcore

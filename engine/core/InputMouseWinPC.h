@@ -42,5 +42,7 @@ class CInputMouseWinPC : public CBaseInputMouse {
 CBaseInputMouse* CGlobalMouseGetInstance();
 CInputMouseWinPC* CGlobalMouseGetInstance2();
 void GlobalMouseDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalMouseExists();
 
 }  // namespace zelcore

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace zelcore {
 
@@ -15,15 +16,30 @@ struct CMutex::SState {
   unsigned count = 0;
 };
 
+namespace {
+
+// The states of mutexes destroyed while another thread held them: threads may still wait on
+// them, so they stay alive, listed here, until the process ends.
+void KeepAbandoned(void* state) {
+  static std::mutex lock;
+  static std::vector<void*>* kept = new std::vector<void*>();
+  std::lock_guard<std::mutex> hold(lock);
+  kept->push_back(state);
+}
+
+}  // namespace
+
 CMutex::CMutex() : m_state(new (std::nothrow) SState) {}
 
 CMutex::~CMutex() {
   if (!m_state) return;
   if (Acquire(1000)) {
     delete m_state;
+  } else {
+    // Another thread still holds the lock, and others may wait for it: the state stays alive.
+    // This only happens when a held mutex is destroyed.
+    KeepAbandoned(m_state);
   }
-  // Otherwise another thread still holds the lock: its state is left alive so that the holder's
-  // later Unlock touches valid memory. This only happens when a held mutex is destroyed.
   m_state = nullptr;
 }
 

@@ -73,6 +73,8 @@ CScriptFunctions* CGlobalScriptSystemGetInstance() {
   return g_scriptSystem;
 }
 
+bool GlobalScriptSystemExists() { return g_scriptSystem != nullptr; }
+
 void GlobalScriptSystemDestroy() {
   if (!g_scriptSystem) return;
   g_scriptSystem->Release();

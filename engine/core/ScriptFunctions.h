@@ -54,5 +54,7 @@ class CScriptFunctions {
 CScriptFunctions* CGlobalScriptSystemGetInstance();
 // Removes every command and deletes the singleton; the next accessor call makes a new one.
 void GlobalScriptSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalScriptSystemExists();
 
 }  // namespace zelgame

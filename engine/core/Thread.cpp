@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/os/ProcessOs.h"
+
 namespace zelcore {
 
 CThread::CThread() = default;
@@ -32,6 +34,9 @@ bool CThread::StartThread(ThreadRoutine routine, void* parameter) {
   m_stop.store(false, std::memory_order_release);
   try {
     m_thread = std::thread([routine, parameter] {
+      // A new thread inherits its creator's processors: a worker started by the pinned main
+      // thread gets the whole process's set back.
+      zelos::ApplySavedAffinityToThisThread();
       if (routine) routine(parameter);
     });
   } catch (const std::system_error&) {

@@ -265,6 +265,8 @@ CBaseWindowSystem* CGlobalWindowSystemGetInstance() { return CGlobalWindowSystem
 
 CWindowSystemWinPC* CGlobalWindowSystemGetInstance2() { return GetOrCreateGlobal(g_windowSystem); }
 
+bool GlobalWindowSystemExists() { return g_windowSystem != nullptr; }
+
 void GlobalWindowSystemDestroy() { DestroyGlobal(g_windowSystem); }
 
 }  // namespace zelcore

@@ -24,7 +24,7 @@ namespace {
 const wchar_t* const kSource = L"..\\Core\\Source\\Render\\BaseFontManager";
 constexpr unsigned kBytesPerGlyph = 120;  // six vertices of 20 bytes
 constexpr unsigned kVertexStride = 20;
-constexpr DWORD kGlyphFVF = 0x102;  // XYZ and one 2D texture coordinate
+constexpr DWORD kGlyphFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr wchar_t kWhiteSquare = 0x25A1;
 
 int IntAttr(const zelxml::TiXmlElement* e, const wchar_t* name) {
@@ -486,7 +486,7 @@ HRESULT CBaseFontManager::DeleteLanguageFontAll(const wchar_t* language) {
 HRESULT CBaseFontManager::CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
   if (!render) return ZEL_FAIL(E_FAIL, "", kSource, nullMessage);
-  const ED3D_USAGE usage = handle.m_dynamic ? ED3D_USAGE(2) : ED3D_USAGE(0);
+  const ED3D_USAGE usage = handle.m_dynamic ? D3D_USAGE_SYSTEM_COPY : D3D_USAGE_DEFAULT;
   if (render->CreateVertexBuffer(unsigned(handle.m_maxGlyphs) * kBytesPerGlyph, kVertexStride, usage, kGlyphFVF,
                                  nullptr, handle.m_vertexBuffer) < 0)
     return ZEL_FAIL(E_FAIL, "", kSource, createMessage);
@@ -509,7 +509,7 @@ HRESULT CBaseFontManager::CreateFontW(CFont& handle, const wchar_t* name, int dy
   handle.m_maxGlyphs = int32_t(maxGlyphs);
   handle.m_dynamic = dynamic;
   ++font->useCount;
-  if (flags & 1) return CreateFontBuffer(handle, L"CreateFont. Null global render system.", L"CreateFont. Create font buffer.");
+  if (flags & FONT_VERTEX_BUFFER) return CreateFontBuffer(handle, L"CreateFont. Null global render system.", L"CreateFont. Create font buffer.");
   return S_OK;
 }
 
@@ -651,13 +651,13 @@ int CBaseFontManager::GetTextDepth(CFont& handle, const wchar_t* text, int count
 }
 
 void CBaseFontManager::LoadFont(CFont& handle, DWORD flags) {
-  if (!IsValidFontID(handle.m_fontID, L"LoadFont") || !(flags & 1)) return;
+  if (!IsValidFontID(handle.m_fontID, L"LoadFont") || !(flags & FONT_VERTEX_BUFFER)) return;
   if (handle.m_vertexBuffer.Empty())
     CreateFontBuffer(handle, L"LoadFont. Null global render system.", L"LoadFont. Create font buffer.");
 }
 
 void CBaseFontManager::UnLoadFont(CFont& handle, DWORD flags) {
-  if (!IsValidFontID(handle.m_fontID, L"UnloadFont") || !(flags & 1)) return;
+  if (!IsValidFontID(handle.m_fontID, L"UnloadFont") || !(flags & FONT_VERTEX_BUFFER)) return;
   handle.m_vertexBuffer.Release(1);
 }
 

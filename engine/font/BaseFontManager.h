@@ -20,6 +20,18 @@ namespace zelcore {
 
 class CFont;
 
+// Alignment flags of text layout and measuring: right wins over centre, bottom over vertical
+// centre.
+enum ETextAlignFlags : DWORD {
+  TEXT_ALIGN_CENTRE = 1,
+  TEXT_ALIGN_RIGHT = 2,
+  TEXT_ALIGN_VCENTRE = 4,
+  TEXT_ALIGN_BOTTOM = 8,
+};
+
+// Flags of CreateFontW, LoadFont and UnLoadFont: the handle's vertex buffer is made (freed).
+const DWORD FONT_VERTEX_BUFFER = 1;
+
 class CBaseFontManager {
  public:
   CBaseFontManager();

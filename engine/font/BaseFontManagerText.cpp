@@ -310,9 +310,9 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   for (size_t li = 0; li < m_metrics.size(); ++li) {
     SLineMetrics& line = m_metrics[li];
     STextLine& row = m_lines[li];
-    if (flags & 2) {
+    if (flags & TEXT_ALIGN_RIGHT) {
       row.startX = boxR - line.width;
-    } else if (flags & 1) {
+    } else if (flags & TEXT_ALIGN_CENTRE) {
       row.startX = (boxR - boxL - line.width) * 0.5f + boxL;
     } else {
       row.startX = boxL;
@@ -342,9 +342,9 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   const float ax = render->GetPixelAddX();
   const float ay = mode == 1 ? render->GetPixelAddY() : -render->GetPixelAddY();
   float y;
-  if (flags & 8) {
+  if (flags & TEXT_ALIGN_BOTTOM) {
     y = boxB - totalHeight * dir;
-  } else if (flags & 4) {
+  } else if (flags & TEXT_ALIGN_VCENTRE) {
     y = (boxB - boxT - totalHeight * dir) * 0.5f + boxT;
   } else {
     y = boxT;
@@ -585,8 +585,8 @@ SFontInfo* CBaseFontManager::PrepareMeasure(CFont& handle, const wchar_t* caller
 }
 
 float CBaseFontManager::AlignedStartY(float height, float total, DWORD flags) {
-  if (flags & 8) return height - total;
-  if (flags & 4) return height * 0.5f - total * 0.5f;
+  if (flags & TEXT_ALIGN_BOTTOM) return height - total;
+  if (flags & TEXT_ALIGN_VCENTRE) return height * 0.5f - total * 0.5f;
   return 0.0f;
 }
 
@@ -614,7 +614,7 @@ float CBaseFontManager::GetXChar(CFont& handle, int mode, int widthKind, int res
   SFontInfo* font = PrepareMeasure(handle, L"GetXChar", mode, text, visual);
   if (!font) return 0.0f;
   if (widthKind == 1) width *= m_kw;
-  if (!*text) return (flags & 1) ? width * 0.5f : (flags & 2) ? width : 0.0f;
+  if (!*text) return (flags & TEXT_ALIGN_CENTRE) ? width * 0.5f : (flags & TEXT_ALIGN_RIGHT) ? width : 0.0f;
   float caret = 0.0f, lineWidth = 0.0f;
   if (index >= 0) {
     bool found = false;
@@ -643,9 +643,9 @@ float CBaseFontManager::GetXChar(CFont& handle, int mode, int widthKind, int res
     }
     if (!found) caret = lineWidth;
   }
-  if (flags & 2) {
+  if (flags & TEXT_ALIGN_RIGHT) {
     caret = std::max(0.0f, caret + width - lineWidth);
-  } else if (flags & 1) {
+  } else if (flags & TEXT_ALIGN_CENTRE) {
     caret = std::min(width, std::max(0.0f, caret + width * 0.5f - lineWidth * 0.5f));
   }
   if (mode == 0 && (resultKind == 1 || resultKind == 2)) return caret / m_kw;
@@ -675,9 +675,9 @@ int CBaseFontManager::GetIndexChar(CFont& handle, int mode, int kind, const wcha
     lineWidth += StepAdvance(step);
   }
   float start = 0.0f;
-  if (flags & 2) {
+  if (flags & TEXT_ALIGN_RIGHT) {
     start = width - lineWidth;
-  } else if (flags & 1) {
+  } else if (flags & TEXT_ALIGN_CENTRE) {
     start = zelmath::Round(width * 0.5f - lineWidth * 0.5f);
   }
   if (x <= start) return -1;

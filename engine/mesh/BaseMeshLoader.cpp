@@ -9,7 +9,9 @@
 #include "core/FileSystemWinPC.h"
 #include "core/DebugLog.h"
 #include "core/FileWinPC.h"
+#include "platform/d3d9/D3D9Types.h"
 #include "platform/os/Utf8.h"
+#include "mesh/BaseMeshManager.h"
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTriInfo.h"
 #include "render/BaseRenderSystem.h"
@@ -26,8 +28,8 @@ const uint32_t kPointBytes = 12;
 const uint32_t kTriangleBytes = 12;
 
 const wchar_t* RenderSettingsName(bool textured, int32_t alphaTexture, uint32_t flags) {
-  const bool smooth = (flags & 0x10000000u) != 0;
-  const bool diffuseAlpha = (flags & 0x0FFFFFFFu) == 1;
+  const bool smooth = (flags & SUBMESH_FILE_SMOOTH) != 0;
+  const bool diffuseAlpha = (flags & SUBMESH_FILE_DIFFUSE_MASK) == 1;
   if (!textured) return diffuseAlpha ? L"MT_DIFFUSE_ALPHA" : L"MT_DIFFUSE_SOLID";
   if (alphaTexture != 0) return smooth ? L"MT_TEXTURE_ALPHA_SR_SMOOTH" : L"MT_TEXTURE_ALPHA";
   if (diffuseAlpha) {
@@ -36,13 +38,13 @@ const wchar_t* RenderSettingsName(bool textured, int32_t alphaTexture, uint32_t 
   return smooth ? L"MT_TEXTURE_SOLID_SR_SMOOTH" : L"MT_TEXTURE_SOLID";
 }
 
-// Diffuse and ambient only: with 0x10 white keeping alpha, without 0x4 the defaults.
+// Diffuse and ambient only: white keeping alpha, the file's, or the defaults.
 void ApplyColourRule(CMaterial& material, uint32_t flags, const SRGBColor& defaults) {
   SColorMaterial& c = material.ColorMaterial;
-  if (flags & 0x10) {
+  if (flags & MESH_LOAD_WHITE_COLOURS) {
     c.Diffuse = SRGBColor(1.0f, 1.0f, 1.0f, c.Diffuse.a);
     c.Ambient = SRGBColor(1.0f, 1.0f, 1.0f, c.Ambient.a);
-  } else if (!(flags & 0x4)) {
+  } else if (!(flags & MESH_LOAD_FILE_COLOURS)) {
     c.Diffuse = defaults;
     c.Ambient = defaults;
   }
@@ -262,8 +264,8 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
   if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshFromZelm. Null point global render system.");
   const SKind& kind = KindOf(KIND_MESH);
-  record.iLoadTexture = (flags & 0x10000) ? 1 : 0;
-  record.iLoadVertex = (flags & 0x1) ? 1 : 0;
+  record.iLoadTexture = (flags & MESH_LOAD_TEXTURES) ? 1 : 0;
+  record.iLoadVertex = (flags & MESH_LOAD_VERTEX) ? 1 : 0;
   const std::wstring name = ModelName(at);
   if (!name.empty()) record.NameModel = name;
   const int32_t vertexCount = I32(at + 62);
@@ -300,11 +302,11 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     sub.Material.TextureClamp = 1;
     sub.CountVertexSub = static_cast<int32_t>(record.CountVertex);
     sub.CountFacesSub = static_cast<int32_t>(record.CountFaces);
-    if (flags & 0x1) {
+    if (flags & MESH_LOAD_VERTEX) {
       const int64_t bytes = int64_t(vertexCount) * kVertexBytes;
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(bytes), kVertexBytes, D3D_USAGE_DEFAULT,
-                                            0x12, m_content + vertexArray, buffer))) {
+                                            D3DFVF_XYZ | D3DFVF_NORMAL, m_content + vertexArray, buffer))) {
         return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer.");
       }
       sub.PushVertexBuffer(buffer);
@@ -334,7 +336,7 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     const uint32_t subFlags = static_cast<uint32_t>(I32(entry + 102));
     sub.CountFacesSub = triangles;
     sub.CountVertexSub = 3 * triangles;
-    sub.Material.TextureClamp = (subFlags & 0x20000000u) ? 0 : 1;
+    sub.Material.TextureClamp = (subFlags & SUBMESH_FILE_NO_CLAMP) ? 0 : 1;
 
     const std::wstring textureName = TextureName(m_content + entry + 114);
     const bool textured = !textureName.empty();
@@ -344,7 +346,7 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
     if (textured) {
       // Named here only: bits 16 to 23 stay out, so the mesh's own load counting loads it.
       CTexture texture;
-      if (FAILED(render->LoadTexture(textureName.c_str(), texture, flags & ~0xff0000u, D3D_USAGE_DEFAULT))) {
+      if (FAILED(render->LoadTexture(textureName.c_str(), texture, flags & ~uint32_t(MESH_LOAD_TEXTURE_BITS), D3D_USAGE_DEFAULT))) {
         ZEL_LOG_ERROR("", kSource, L"LoadMeshZelm. No load texture:  %s ", textureName.c_str());
       }
       sub.Material.PushTexture(texture);
@@ -362,20 +364,20 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
                       L"LoadMeshZelm. Texture coordinates of submesh %i outside the file. Offset = %lli Count = %i Size = %u File: %s",
                       k, static_cast<long long>(texCoordAt), sub.CountVertexSub, m_size, fileName);
     }
-    if (flags & 0x1) {
+    if (flags & MESH_LOAD_VERTEX) {
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(vertexBytes), kVertexBytes,
-                                            D3D_USAGE_DEFAULT, 0x12, m_content + vertexAt, buffer))) {
+                                            D3D_USAGE_DEFAULT, D3DFVF_XYZ | D3DFVF_NORMAL, m_content + vertexAt, buffer))) {
         return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer.");
       }
       sub.PushVertexBuffer(buffer);
       sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(vertexAt)});
     }
     vertexAt += vertexBytes;
-    if (textured && (flags & 0x1)) {
+    if (textured && (flags & MESH_LOAD_VERTEX)) {
       CVertexBuffer buffer;
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(texCoordBytes), kTexCoordBytes,
-                                            D3D_USAGE_DEFAULT, 0x100, m_content + texCoordAt, buffer))) {
+                                            D3D_USAGE_DEFAULT, D3DFVF_TEX1, m_content + texCoordAt, buffer))) {
         return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer texture coord.");
       }
       sub.PushVertexBuffer(buffer);
@@ -389,14 +391,14 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
 
 HRESULT CBaseMeshLoader::LoadMeshFromZelt(int64_t at, SMeshTriInfo& record, uint32_t flags) {
   const SKind& kind = KindOf(KIND_TRIANGLES);
-  record.iLoadVertex = (flags & 0x1) ? 1 : 0;
+  record.iLoadVertex = (flags & MESH_LOAD_VERTEX) ? 1 : 0;
   record.PosBegTable = static_cast<uint32_t>(at);
   record.PosBeg = static_cast<uint32_t>(at + 54);
   const std::wstring name = ModelName(at);
   if (!name.empty()) record.NameModel = name;
   ReadMat(at + kind.TransformAt, record.Transform);
   ReadBox(at + kind.BoxAt, record.Box);
-  if (!(flags & 0x1)) {
+  if (!(flags & MESH_LOAD_VERTEX)) {
     record.CountPoint = 0;
     return 0;
   }
@@ -405,14 +407,14 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelt(int64_t at, SMeshTriInfo& record, uint
 
 HRESULT CBaseMeshLoader::LoadMeshFromZelp(int64_t at, SMeshPointInfo& record, uint32_t flags) {
   const SKind& kind = KindOf(KIND_POINTS);
-  record.iLoadVertex = (flags & 0x1) ? 1 : 0;
+  record.iLoadVertex = (flags & MESH_LOAD_VERTEX) ? 1 : 0;
   record.PosBegTable = static_cast<uint32_t>(at);
   record.PosBeg = static_cast<uint32_t>(at + 54);
   const std::wstring name = ModelName(at);
   if (!name.empty()) record.NameModel = name;
   ReadMat(at + kind.TransformAt, record.Transform);
   ReadBox(at + kind.BoxAt, record.Box);
-  if (!(flags & 0x1)) {
+  if (!(flags & MESH_LOAD_VERTEX)) {
     record.CountPoint = 0;
     return 0;
   }
@@ -523,7 +525,7 @@ HRESULT CBaseMeshLoader::LoadVertexMeshFromZelm(SMeshInfo& record) {
                         source.DataPosition, static_cast<long long>(count), m_size, m_fileName.c_str());
       }
       if (FAILED(render->CreateVertexBuffer(static_cast<unsigned>(count * stride), stride, D3D_USAGE_DEFAULT,
-                                            i == 0 ? 0x12 : 0x100, m_content + source.DataPosition,
+                                            i == 0 ? D3DFVF_XYZ | D3DFVF_NORMAL : D3DFVF_TEX1, m_content + source.DataPosition,
                                             sub.VertexBuffers[i]))) {
         return ZEL_FAIL(E_FAIL, "", kSource, i == 0 ? L"LoadVertexMeshFromZelm. Create vertex buffer."
                                             : L"LoadVertexMeshFromZelm. Create vertex buffer texture coord.");

@@ -31,6 +31,19 @@ struct SMeshInfo;
 struct SMeshPointInfo;
 struct SMeshTriInfo;
 
+// Load flags the loader reads besides the mesh manager's (EMeshLoadFlags).
+enum EMeshColourFlags : uint32_t {
+  MESH_LOAD_FILE_COLOURS = 0x4,    // keep the file's diffuse and ambient (else the defaults)
+  MESH_LOAD_WHITE_COLOURS = 0x10,  // white diffuse and ambient, keeping their alpha
+};
+
+// Bits of a sub-mesh entry's flag word in a .ZELM file.
+enum ESubMeshFileFlags : uint32_t {
+  SUBMESH_FILE_DIFFUSE_MASK = 0x0FFFFFFF,  // 1 here: drawn with the diffuse alpha
+  SUBMESH_FILE_SMOOTH = 0x10000000,        // the smoothed render settings ("_SR_SMOOTH")
+  SUBMESH_FILE_NO_CLAMP = 0x20000000,      // texture clamping off
+};
+
 class CBaseMeshLoader {
  public:
   typedef zelmath::Mat4<float> Mat4;

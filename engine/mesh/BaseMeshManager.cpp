@@ -16,6 +16,7 @@
 #include "mesh/MeshTriInfo.h"
 #include "platform/os/WideCase.h"
 #include "render/BaseRenderSystem.h"
+#include "render/TextureInfo.h"
 #include "render/VertexBuffer.h"
 
 namespace zelcore {
@@ -258,7 +259,7 @@ void CBaseMeshManager::LockMesh(int id) {
   // Callers have checked the ID; an ID outside the table is still not followed.
   if (id < 0 || static_cast<size_t>(id) >= m_records.size() || !m_records[static_cast<size_t>(id)]) return;
   SBaseMeshInfo* r = m_records[static_cast<size_t>(id)];
-  r->LockFlags = 0x2ff00;
+  r->LockFlags = MESH_CREATED_PRIVATE;
   DeleteMeshFullFileNameMap(id, r->FullFileName.c_str(), r->FileName.c_str(), r->NameModel.c_str(), r->NumberModel);
 }
 
@@ -320,7 +321,7 @@ void CBaseMeshManager::CopyMeshInfo(CMeshPoint& handle, const SMeshPointInfo& re
 }
 
 void CBaseMeshManager::FinishCreate(CBaseMesh& handle, SBaseMeshInfo* record, bool mesh) {
-  record->LockFlags = 0x2ff00;
+  record->LockFlags = MESH_CREATED_PRIVATE;
   handle.ID_Mesh = AddMesh(record);
   if (mesh) {
     CopyMeshInfo(static_cast<CMesh&>(handle), *static_cast<SMeshInfo*>(record));
@@ -353,7 +354,7 @@ HRESULT CBaseMeshManager::DeleteCommon(CBaseMesh& handle, int freeNow, uint8_t* 
     SMeshInfo* mesh = dynamic_cast<SMeshInfo*>(r);
     if (textureLoaded && *textureLoaded && mesh) {
       --mesh->iLoadTexture;
-      if (mesh->iLoadTexture <= 0) mesh->UnLoadTextures(0x10000);
+      if (mesh->iLoadTexture <= 0) mesh->UnLoadTextures(MESH_LOAD_TEXTURES);
       if (mesh->iLoadTexture < 0) {
         ZEL_LOG_ERROR("", kSource, L"UnLoadMesh. iLoadTexture < 0");
         mesh->iLoadTexture = 0;
@@ -444,7 +445,7 @@ HRESULT CBaseMeshManager::CloneMesh(const CMesh& source, CMesh& target, uint32_t
     SMeshInfo* shared = dynamic_cast<SMeshInfo*>(m_records[static_cast<size_t>(target.ID_Mesh)]);
     if (source.TextureLoaded && shared) ++shared->iLoadTexture;
   }
-  target.AlphaAll = (flags == 0 || (flags & 0x200)) ? source.AlphaAll : 1.0f;
+  target.AlphaAll = (flags == 0 || (flags & MESH_CLONE_KEEP_ALPHA)) ? source.AlphaAll : 1.0f;
   target.TextureLoaded = source.TextureLoaded;
   target.CountVertex = source.CountVertex;
   target.CountFaces = source.CountFaces;
@@ -505,7 +506,7 @@ HRESULT CBaseMeshManager::CreateMesh(CMesh& handle, const Rect2& rect, const wch
   CBaseRenderSystem* render = ReleaseForQuad(handle);
   if (!render) return E_FAIL;
   CTexture texture;
-  if (!textureFile || FAILED(render->LoadTexture(textureFile, texture, flags | 0x100000, D3D_USAGE_DEFAULT))) {
+  if (!textureFile || FAILED(render->LoadTexture(textureFile, texture, flags | TEXTURE_LOAD_MIPMAPS, D3D_USAGE_DEFAULT))) {
     ZEL_LOG_ERROR("", kSource, L"Load texture for mesh 2d.");
   }
   return BuildQuad(render, handle, rect, &texture);
@@ -595,7 +596,7 @@ HRESULT CBaseMeshManager::LoadMeshEx(const wchar_t* file, CMesh& handle, const w
   }
   r->FileName = shortName;
   handle.ID_Mesh = AddMesh(r);
-  r->LockFlags = (flags & 0xff00) | 0x20000;
+  r->LockFlags = (flags & MESH_LOAD_CREATION_BITS) | MESH_CREATED_LOADED;
   CopyMeshInfo(handle, *r);
   return 0;
 }
@@ -626,7 +627,7 @@ HRESULT CBaseMeshManager::LoadPointsEx(const wchar_t* file, CMeshPoint& handle, 
   }
   r->FileName = shortName;
   handle.ID_Mesh = AddMesh(r);
-  r->LockFlags = (flags & 0xff00) | 0x20000;
+  r->LockFlags = (flags & MESH_LOAD_CREATION_BITS) | MESH_CREATED_LOADED;
   CopyMeshInfo(handle, *r);
   return 0;
 }
@@ -668,18 +669,18 @@ int CBaseMeshManager::LoadMesh(int id, uint32_t flags, int firstVertexLoad, int 
   if (!m_loader) return 0;
   SMeshInfo* r = MeshRecord(id, L"LoadMesh");
   if (!r) return 0;
-  if (flags & 0x1) {
+  if (flags & MESH_LOAD_VERTEX) {
     const bool reread = firstVertexLoad ? r->iLoadVertex == 0 : (r->iLoadVertex > 0 && r->Modified);
     if (reread && !r->FullFileName.empty() && SUCCEEDED(m_loader->LoadVertexMesh(r->FullFileName.c_str(), *r))) {
       r->Modified = 0;
     }
     if (firstVertexLoad) ++r->iLoadVertex;
   }
-  if ((flags & 0x10000) && firstTextureLoad) {
-    if (r->iLoadTexture > 0) flags &= ~0x10000u;
+  if ((flags & MESH_LOAD_TEXTURES) && firstTextureLoad) {
+    if (r->iLoadTexture > 0) flags &= ~uint32_t(MESH_LOAD_TEXTURES);
     ++r->iLoadTexture;
   }
-  if (flags & 0xff0000) r->LoadTextures(flags);
+  if (flags & MESH_LOAD_TEXTURE_BITS) r->LoadTextures(flags);
   return 1;
 }
 
@@ -687,7 +688,7 @@ int CBaseMeshManager::UnLoadMesh(int id, uint32_t flags, int heldVertex, int hel
   if (!m_loader) return 0;
   SMeshInfo* r = MeshRecord(id, L"UnLoadMesh");
   if (!r) return 0;
-  if (flags & 0x1) {
+  if (flags & MESH_LOAD_VERTEX) {
     if (heldVertex) {
       if (r->iLoadVertex <= 1) {
         r->UnLoadVertex();
@@ -702,18 +703,18 @@ int CBaseMeshManager::UnLoadMesh(int id, uint32_t flags, int heldVertex, int hel
       r->Modified = 0;
     }
   }
-  if (flags & 0x10000) {
+  if (flags & MESH_LOAD_TEXTURES) {
     if (heldTexture) {
-      if (r->iLoadTexture >= 2) flags &= ~0x10000u;
+      if (r->iLoadTexture >= 2) flags &= ~uint32_t(MESH_LOAD_TEXTURES);
       if (--r->iLoadTexture < 0) {
         ZEL_LOG_ERROR("", kSource, L"UnLoadMesh. iRefLoadTexture < 0");
         r->iLoadTexture = 0;
       }
     } else if (r->iLoadTexture > 0) {
-      flags &= ~0x10000u;
+      flags &= ~uint32_t(MESH_LOAD_TEXTURES);
     }
   }
-  if (flags & 0xff0000) r->UnLoadTextures(flags);
+  if (flags & MESH_LOAD_TEXTURE_BITS) r->UnLoadTextures(flags);
   return 1;
 }
 

@@ -38,6 +38,27 @@ struct SMeshInfo;
 struct SMeshPointInfo;
 struct SMeshTriInfo;
 
+// Load flags of models (LoadMesh, CreateMesh and the handles' Load and UnLoad).
+enum EMeshLoadFlags : uint32_t {
+  MESH_LOAD_VERTEX = 0x1,                // make the vertex buffers (the handle's Loaded)
+  MESH_LOAD_CREATION_BITS = 0xff00,      // kept in the creation word of a loaded record
+  MESH_LOAD_TEXTURES = 0x10000,          // load the materials' textures (TextureLoaded)
+  MESH_LOAD_TEXTURE_BITS = 0xff0000,     // any of these passes the flags on to the materials
+};
+
+// Creation words of records (LockFlags): 0 is a record shared through the name maps.
+enum EMeshCreation : uint32_t {
+  MESH_CREATED_LOADED = 0x20000,  // ORed with the load's creation bits by LoadMeshEx
+  MESH_CREATED_PRIVATE = 0x2ff00,  // made by CreateMesh or made private by LockMesh
+};
+
+// Clone flags (CloneMesh, the handles' Clone): 0 shares the record, anything else copies it.
+enum EMeshCloneFlags : uint32_t {
+  MESH_CLONE_OWN_VERTICES = 0x100,   // each sub-mesh gets own copies of its vertex buffers
+  MESH_CLONE_KEEP_ALPHA = 0x200,     // the copy keeps the source handle's AlphaAll
+  MESH_CLONE_OWN_TEXTURES = 0x20000,  // each material gets own copies of its textures
+};
+
 class CBaseMeshManager {
  public:
   typedef zelmath::Vec3<float> Vec3;

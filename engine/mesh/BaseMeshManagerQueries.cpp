@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "mesh/MeshInfo.h"
 #include "mesh/MeshTriInfo.h"
+#include "platform/d3d9/D3D9Types.h"
 #include "render/BaseRenderSystem.h"
 #include "render/VertexBuffer.h"
 
@@ -270,7 +271,7 @@ SMeshTriInfo* CBaseMeshManager::GetMeshTriPointForRender(int id) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
   CVertexBuffer* buffer = new CVertexBuffer();
   const unsigned bytes = static_cast<unsigned>(r->Tris.size() * 36);
-  if (!render || FAILED(render->CreateVertexBuffer(bytes, 12, D3D_USAGE_SYSTEM_COPY, 2, nullptr, *buffer))) {
+  if (!render || FAILED(render->CreateVertexBuffer(bytes, 12, D3D_USAGE_SYSTEM_COPY, D3DFVF_XYZ, nullptr, *buffer))) {
     ZEL_LOG_ERROR("", kSource, L"CBaseMeshManager. GetMeshTriPointForRender. Create vertex buffer for render triangles.");
     delete buffer;
     return r;

@@ -2,6 +2,7 @@
 #include "mesh/Material.h"
 
 #include "core/DebugLog.h"
+#include "mesh/BaseMeshManager.h"
 
 namespace zelcore {
 
@@ -65,7 +66,7 @@ void CMaterial::Clone(const CMaterial& source, uint32_t flags) {
   Textures.clear();
   Textures.resize(source.Textures.size());
   for (size_t i = 0; i < source.Textures.size(); ++i) {
-    if (flags & 0x20000) {
+    if (flags & MESH_CLONE_OWN_TEXTURES) {
       // Clone takes a non-const source; it only reads it.
       Textures[i].Clone(const_cast<CTexture&>(source.Textures[i]));
     } else {

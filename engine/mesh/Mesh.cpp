@@ -28,16 +28,16 @@ CMesh::~CMesh() {
 int CMesh::Load(uint32_t flags) {
   if (!Manager) return 0;
   Manager->LoadMesh(ID_Mesh, flags, !Loaded, !TextureLoaded);
-  if (flags & 0x10000) TextureLoaded = 1;
-  if (flags & 0x1) Loaded = 1;
+  if (flags & MESH_LOAD_TEXTURES) TextureLoaded = 1;
+  if (flags & MESH_LOAD_VERTEX) Loaded = 1;
   return 1;
 }
 
 int CMesh::UnLoad(uint32_t flags) {
   if (!Manager) return 0;
   Manager->UnLoadMesh(ID_Mesh, flags, Loaded, TextureLoaded);
-  if (flags & 0x10000) TextureLoaded = 0;
-  if (flags & 0x1) Loaded = 0;
+  if (flags & MESH_LOAD_TEXTURES) TextureLoaded = 0;
+  if (flags & MESH_LOAD_VERTEX) Loaded = 0;
   return 1;
 }
 

@@ -1,6 +1,8 @@
 // The mesh record.
 #include "mesh/MeshInfo.h"
 
+#include "mesh/BaseMeshManager.h"
+
 namespace zelcore {
 
 void SMeshInfo::ClearData() {
@@ -33,7 +35,7 @@ void SMeshInfo::CopyFrom(const SMeshInfo& from, uint32_t flags) {
     target.VertexBuffers.clear();
     target.VertexBuffers.resize(source.VertexBuffers.size());
     for (size_t b = 0; b < source.VertexBuffers.size(); ++b) {
-      if (flags & 0x100) {
+      if (flags & MESH_CLONE_OWN_VERTICES) {
         // Clone takes a non-const source; it only reads it.
         target.VertexBuffers[b].Clone(const_cast<CVertexBuffer&>(source.VertexBuffers[b]));
       } else {

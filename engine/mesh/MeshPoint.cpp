@@ -19,7 +19,7 @@ CMeshPoint::~CMeshPoint() {
 }
 
 int CMeshPoint::Load(uint32_t flags) {
-  if (!(flags & 0x1)) return 1;
+  if (!(flags & MESH_LOAD_VERTEX)) return 1;
   if (!Manager) return 0;
   Manager->LoadPointMesh(ID_Mesh, !Loaded);
   Loaded = 1;
@@ -27,7 +27,7 @@ int CMeshPoint::Load(uint32_t flags) {
 }
 
 int CMeshPoint::UnLoad(uint32_t flags) {
-  if (!(flags & 0x1)) return 1;
+  if (!(flags & MESH_LOAD_VERTEX)) return 1;
   if (!Manager) return 0;
   Manager->UnLoadPointMesh(ID_Mesh, Loaded);
   Loaded = 0;

@@ -19,7 +19,7 @@ CMeshTri::~CMeshTri() {
 }
 
 int CMeshTri::Load(uint32_t flags) {
-  if (!(flags & 0x1)) return 1;
+  if (!(flags & MESH_LOAD_VERTEX)) return 1;
   if (!Manager) return 0;
   Manager->LoadTriMesh(ID_Mesh, !Loaded);
   Loaded = 1;
@@ -27,7 +27,7 @@ int CMeshTri::Load(uint32_t flags) {
 }
 
 int CMeshTri::UnLoad(uint32_t flags) {
-  if (!(flags & 0x1) || !Loaded) return 1;
+  if (!(flags & MESH_LOAD_VERTEX) || !Loaded) return 1;
   if (!Manager) return 0;
   Manager->UnLoadTriMesh(ID_Mesh, Loaded);
   Loaded = 0;

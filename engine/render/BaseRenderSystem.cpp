@@ -614,7 +614,7 @@ int CBaseRenderSystem::RenderRect(int target, int space, const Rect2& rect, int 
   if (!m_rectBuffer) {
     m_rectBuffer = new (std::nothrow) CVertexBuffer();
     if (!m_rectBuffer ||
-        FAILED(CreateVertexBuffer(72, 12, D3D_USAGE_SYSTEM_COPY, 0x002u, nullptr, *m_rectBuffer))) {
+        FAILED(CreateVertexBuffer(72, 12, D3D_USAGE_SYSTEM_COPY, D3DFVF_XYZ, nullptr, *m_rectBuffer))) {
       ZEL_LOG_ERROR("", kSource, L"CBaseRenderSystem. RenderRect. Create vertex buffer for render rect.");
       delete m_rectBuffer;
       m_rectBuffer = nullptr;

@@ -16,6 +16,7 @@
 #include "core/Mat4.h"
 #include "core/Rect2.h"
 #include "core/Vec3.h"
+#include "platform/d3d9/D3D9Types.h"
 #include "platform/os/WinTypes.h"
 #include "render/ColorMaterial.h"
 #include "render/DevInitParams.h"
@@ -442,7 +443,7 @@ class CBaseRenderSystem {
   CBaseFontManager* m_fonts = nullptr;
   CBaseLightManager* m_lights = nullptr;
 
-  DWORD m_clearFlags = 3;
+  DWORD m_clearFlags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
   SRGBColor m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 
   int m_modeWidth = 0;
@@ -486,5 +487,7 @@ class CBaseRenderSystem {
 CBaseRenderSystem* CGlobalRenderSystemGetInstance();
 // Deletes it and clears the pointer; nothing when none exists.
 void GlobalRenderSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalRenderSystemExists();
 
 }  // namespace zelcore

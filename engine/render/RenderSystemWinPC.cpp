@@ -26,23 +26,28 @@ namespace zelcore {
 
 static const wchar_t* const kSource = L"..\\Core\\Source\\Render\\WinPC\\RenderSystemWinPC";
 static const UINT kSdkVersion = 31;
+static const DWORD kClearAll = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+// How long one sleep of EndRender's wait for the frame before may last before it asks again.
+static const DWORD kFrameWaitMs = 100;
 
 static CRenderSystemWinPC* g_renderSystem = nullptr;
 static int g_resetAttempts = 0;  // process-wide, for the log only
 
 CBaseRenderSystem* CGlobalRenderSystemGetInstance() { return GetOrCreateGlobal(g_renderSystem); }
 CRenderSystemWinPC* CGlobalRenderSystemGetInstance2() { return GetOrCreateGlobal(g_renderSystem); }
+bool GlobalRenderSystemExists() { return g_renderSystem != nullptr; }
+
 void GlobalRenderSystemDestroy() { DestroyGlobal(g_renderSystem); }
 
 // ---- helpers ----
 
 D3DFORMAT CRenderSystemWinPC::ConvertFormat(int32_t code) {
   switch (code) {
-    case 1058: return D3DFMT_R5G6B5;
-    case 1062: return D3DFMT_X1R5G5B5;
-    case 1093: return D3DFMT_R8G8B8;
-    case 1095: return D3DFMT_X8R8G8B8;
-    case 2119: return D3DFMT_X8B8G8R8;
+    case DEV_FORMAT_R5G6B5: return D3DFMT_R5G6B5;
+    case DEV_FORMAT_X1R5G5B5: return D3DFMT_X1R5G5B5;
+    case DEV_FORMAT_R8G8B8: return D3DFMT_R8G8B8;
+    case DEV_FORMAT_X8R8G8B8: return D3DFMT_X8R8G8B8;
+    case DEV_FORMAT_X8B8G8R8: return D3DFMT_X8B8G8R8;
     default: return D3DFMT_UNKNOWN;
   }
 }
@@ -77,7 +82,7 @@ CRenderSystemWinPC::CRenderSystemWinPC() {
   m_adapterInfo = new (std::nothrow) CAddapterInfoWinPC();
   m_pixelAddX = -0.5f;
   m_pixelAddY = 0.5f;
-  m_deviceClearFlags = m_clearFlags & 7u;
+  m_deviceClearFlags = m_clearFlags & kClearAll;
   m_preDrawInfo.Clear();
 }
 
@@ -214,12 +219,12 @@ HRESULT CRenderSystemWinPC::CreateDevice(const SDevInitParams& params) {
   IDirect3DSurface9* depth = nullptr;
   if (SUCCEEDED(m_device->GetDepthStencilSurface(&depth)) && depth) {
     D3DSURFACE_DESC desc;
-    if (SUCCEEDED(depth->GetDesc(&desc)) && desc.Format == D3DFMT_D24S8) m_deviceClearFlags |= 4u;
+    if (SUCCEEDED(depth->GetDesc(&desc)) && desc.Format == D3DFMT_D24S8) m_deviceClearFlags |= D3DCLEAR_STENCIL;
     depth->Release();
   }
   m_device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, FALSE);
   m_hardwareTweenBlending = 0;
-  if (m_vertexShaderVersion >= 0xFFFE0101u) LoadBlendingShader();
+  if (m_vertexShaderVersion >= D3DVS_VERSION(1, 1)) LoadBlendingShader();
   m_presentParams = present;
   m_deviceOrientation = int32_t(GetScreenOrientation());
   return 0;
@@ -349,8 +354,8 @@ int CRenderSystemWinPC::EndRenderPr(const RECT* destination) {
   }
   if (m_queriesUsable && !m_firstFrame) {
     IDirect3DQuery9* previous = m_queries[1 - m_currentQuery];
-    while (previous->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
-    }
+    // The wait sleeps in the driver; GetData still decides when the frame before is done.
+    while (previous->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) previous->WaitData(kFrameWaitMs);
   }
   m_firstFrame = false;
   m_currentQuery = 1 - m_currentQuery;
@@ -545,7 +550,7 @@ void CRenderSystemWinPC::SetGlobalAmbient(const SRGBColor& color) {
 
 void CRenderSystemWinPC::SetFlagClear(DWORD flags) {
   CBaseRenderSystem::SetFlagClear(flags);
-  m_deviceClearFlags = (m_deviceClearFlags & 4u) | (flags & 7u);
+  m_deviceClearFlags = (m_deviceClearFlags & D3DCLEAR_STENCIL) | (flags & kClearAll);
 }
 
 void CRenderSystemWinPC::SetEnableTransformTexture(unsigned stage, int enable) {

@@ -89,7 +89,9 @@ int CBaseStaticObject::GetModelsNames(zel_string* names, int count) {
 
 void CBaseStaticObject::SetRender2D(int render2D) {
   m_render2D = render2D;
-  m_model.SetAllTypeSmooth(render2D ? 8u : 4u);
+  // Without a model there are no sub-meshes to set (and the mesh manager would log the
+  // handle as invalid).
+  if (!m_model.Empty()) m_model.SetAllTypeSmooth(render2D ? 8u : 4u);
 }
 
 CBaseTriggerObject* CBaseStaticObject::GetTrigger() const { return m_trigger; }

@@ -14,6 +14,7 @@ CGameSoundSystem* g_gameSoundSystem = nullptr;
 }  // namespace
 
 CGameSoundSystem* CGlobalGameSoundSystemGetInstance() { return zelcore::GetOrCreateGlobal(g_gameSoundSystem); }
+bool GlobalGameSoundSystemExists() { return g_gameSoundSystem != nullptr; }
 void GlobalGameSoundSystemDestroy() { zelcore::DestroyGlobal(g_gameSoundSystem); }
 
 SInitSoundInfo::SInitSoundInfo() : Name{0}, Volume(1.0f), Value1(0), Value2(0), File{0} {}

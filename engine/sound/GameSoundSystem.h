@@ -153,5 +153,7 @@ class CGameSoundSystem {
 // The singleton: created on the first call, main thread only.
 CGameSoundSystem* CGlobalGameSoundSystemGetInstance();
 void GlobalGameSoundSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalGameSoundSystemExists();
 
 }  // namespace zelgame

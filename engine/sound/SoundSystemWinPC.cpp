@@ -46,6 +46,7 @@ void SetSoundDeviceHook(const SSoundDeviceHook* hook) {
 
 CBaseSoundSystem* CGlobalSoundSystemGetInstance() { return zelcore::GetOrCreateGlobal(g_soundSystem); }
 CSoundSystemWinPC* CGlobalSoundSystemGetInstance2() { return zelcore::GetOrCreateGlobal(g_soundSystem); }
+bool GlobalSoundSystemExists() { return g_soundSystem != nullptr; }
 void GlobalSoundSystemDestroy() { zelcore::DestroyGlobal(g_soundSystem); }
 
 CSoundSystemWinPC::CSoundSystemWinPC() = default;

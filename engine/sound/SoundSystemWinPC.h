@@ -70,5 +70,7 @@ class CSoundSystemWinPC : public CBaseSoundSystem {
 CBaseSoundSystem* CGlobalSoundSystemGetInstance();
 CSoundSystemWinPC* CGlobalSoundSystemGetInstance2();
 void GlobalSoundSystemDestroy();
+// Whether the singleton exists, without making it.
+bool GlobalSoundSystemExists();
 
 }  // namespace zelsound

@@ -57,6 +57,8 @@ CMislya::~CMislya() { CMislya::Release(0); }
 HRESULT CMislya::Load(zelxml::TiXmlElement* style, uint32_t flags) {
   SetVisible(0);
   Release(0);
+  // The set is this style's: its own RenderName, else the bubble set.
+  m_renderSettings = -1;
   if (!style) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   const zelxml::TiXmlElement* property = style->FirstChildElementUpper("Property");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "play/PlayerManager.h"
+#include "play/SceneAdapters.h"
 #include "render/BaseRenderSystem.h"
 
 namespace {
@@ -31,6 +32,8 @@ STableLevelRecord CurrentPlayerRecord(int levelId) {
 
 STableServices MakeDefaults() {
   STableServices services;
+  services.loadModel = LoadStaticTableModel;
+  services.loadPlace = LoadTrianglePlace;
   services.listModels = RenderSystemModels;
   services.levelRecord = CurrentPlayerRecord;
   return services;

@@ -62,6 +62,39 @@ TEST_F(PathCaseTest, AccentedAndCyrillicCapitalsFoldBothWays) {
   EXPECT_EQ(Resolve("\u00c9t\u00e9/\u041a\u043e\u0442.Txt"), "\u00c9T\u00c9/\u041a\u041e\u0422.TXT");
 }
 
+// Lookups are cached per path and per folder; what the engine makes joins the cached listing
+// at once, and what another program makes or removes is seen at the first request after it.
+TEST_F(PathCaseTest, CachedLookupsSeeEveryChange) {
+  ASSERT_TRUE(moru_test::WriteFile(m_dir / "Data/Xml/Fps.xml", "x"));
+  EXPECT_EQ(Resolve("data/xml/fps.xml"), "Data/Xml/Fps.xml");
+  FILE* made = zelos::OpenStream(moru_test::Wide(m_dir / "data/xml/made.xml").c_str(), "wb");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  EXPECT_EQ(Resolve("data/xml/made.xml"), "Data/Xml/made.xml");
+  EXPECT_EQ(Resolve("DATA/XML/MADE.XML"), "Data/Xml/made.xml");
+
+  // Another program, right after the engine's own change.
+  ASSERT_TRUE(moru_test::WriteFile(m_dir / "Data/Xml/Outside.XML", "y"));
+  EXPECT_EQ(Resolve("data/xml/outside.xml"), "Data/Xml/Outside.XML");
+  ASSERT_EQ(std::remove((m_dir / "Data/Xml/Outside.XML").c_str()), 0);
+  EXPECT_EQ(Resolve("data/xml/outside.xml"), "");
+  ASSERT_TRUE(moru_test::WriteFile(m_dir / "Data/Xml/OUTSIDE.xml", "z"));
+  EXPECT_EQ(Resolve("data/xml/outside.xml"), "Data/Xml/OUTSIDE.xml");
+  // A folder another program renames.
+  ASSERT_EQ(std::rename((m_dir / "Data/Xml").c_str(), (m_dir / "Data/XML2").c_str()), 0);
+  EXPECT_EQ(Resolve("data/xml/fps.xml"), "");
+  EXPECT_EQ(Resolve("data/xml2/fps.xml"), "Data/XML2/Fps.xml");
+
+  // A file the engine opens for reading that vanished since its lookup was cached.
+  ASSERT_EQ(std::remove((m_dir / "Data/XML2/Fps.xml").c_str()), 0);
+  EXPECT_EQ(zelos::OpenStream(moru_test::Wide(m_dir / "data/xml2/fps.xml").c_str(), "rb"), nullptr);
+  ASSERT_TRUE(moru_test::WriteFile(m_dir / "Data/XML2/FPS.XML", "w"));
+  FILE* again = zelos::OpenStream(moru_test::Wide(m_dir / "data/xml2/fps.xml").c_str(), "rb");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(std::fgetc(again), 'w');
+  std::fclose(again);
+}
+
 TEST_F(PathCaseTest, FileCallsGoThroughTheLookup) {
   ASSERT_TRUE(moru_test::WriteFile(m_dir / "Folder/File.BIN", "abc"));
   const std::wstring lower = moru_test::Wide(m_dir / "folder/file.bin");

@@ -1,8 +1,8 @@
 // The starter data pack's first island, read the way the game reads it: the deck files through
-// the file system, the layout model names through the render system's model queries (on the
-// recording device), each level loaded and dealt with deck 4 as a new player's first game is.
-// Places are stand-ins built from the names the layout files give (the scene's triangle objects
-// take their place in the game); every tag the level's description gives is checked.
+// the file system, the layouts through the render system's model queries and the engine's
+// triangle objects, the card pictures as the engine's static models (on the recording device),
+// each level loaded and dealt with deck 4 as a new player's first game is; every place and tag
+// the level's description gives is checked, and nothing is logged as an error.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,6 +33,7 @@ class StarterLevelsTest : public moru_test::CRenderSystemTest {
     zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
     fs->SetRootAppPath(data.c_str());
     fs->InsertResourcesPath(L"Data/Models", zelfile::RESOURCE_MODEL);
+    fs->InsertResourcesPath(L"Data/Textures", zelfile::RESOURCE_TEXTURE);
     ASSERT_TRUE(InitRecording(640, 480));
   }
   void TearDown() override {
@@ -43,19 +44,6 @@ class StarterLevelsTest : public moru_test::CRenderSystemTest {
   }
   std::wstring m_start;
 };
-
-// Places named as the real layout file names them, wherever it lists them.
-ITablePlace* PlaceFromLayout(const std::wstring& file, const std::wstring& name, unsigned) {
-  const std::vector<std::wstring> names = ListTableModels(file);
-  for (const std::wstring& listed : names) {
-    if (listed == name) {
-      play_test::SPlaceSpec spec;
-      spec.name = name;
-      return new play_test::CFakePlace(spec);
-    }
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -77,14 +65,20 @@ TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
     ASSERT_EQ(names.size(), description.places.size());
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], moru_test::Wide(description.places[i].name));
 
-    const auto realQueries = TableServices().listModels;
-    CPlayFakes fakes;
-    TableServices().listModels = realQueries;
-    TableServices().loadPlace = PlaceFromLayout;
+    const STableServices engine = TableServices();
+    CPlayFakes fakes;  // for the sounds and the panel
+    TableServices().listModels = engine.listModels;
+    TableServices().loadPlace = engine.loadPlace;
+    TableServices().loadModel = engine.loadModel;
     CZadezuved table;
     table.LoadResources(L"Sea");
     table.LoadLevel(level);
     ASSERT_EQ(table.GetPlaces().size(), description.places.size());
+    for (size_t p = 0; p < names.size(); ++p) {
+      EXPECT_EQ(table.GetPlaces()[p]->GetPosition3D().x, description.places[p].x);
+      EXPECT_EQ(table.GetPlaces()[p]->GetPosition3D().z, description.places[p].z);
+    }
+    EXPECT_NE(table.GetDeckModel(), nullptr);
     EXPECT_EQ(table.GetPlacesCount(), static_cast<int>(description.places.size()));
     ASSERT_GE(table.GetDecks().size(), 5u);
     ++features[table.GetFeatureKind()];
@@ -122,27 +116,19 @@ TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
   }
   // Across the island: plain levels and every feature.
   for (int kind = 0; kind <= 4; ++kind) EXPECT_GT(features[kind], 0) << kind;
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
   EXPECT_EQ(LogCount("Level Dat Error"), 0);
   EXPECT_EQ(LogCount("Reading deck dat file"), 0);
   EXPECT_EQ(LogCount("Loading of"), 0);
 }
 
-namespace {
-// A model "loads" when the pack's model file lists it.
-ITableModel* ModelFromPack(const std::wstring& file, const std::wstring& name, unsigned) {
-  for (const std::wstring& listed : ListTableModels(file)) {
-    if (listed == name) return new play_test::CFakeModel(name);
-  }
-  return nullptr;
-}
-}  // namespace
 
 TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
-  const auto realQueries = TableServices().listModels;
+  const STableServices engine = TableServices();
   CPlayFakes fakes;
-  TableServices().listModels = realQueries;
-  TableServices().loadModel = ModelFromPack;
-  TableServices().loadPlace = PlaceFromLayout;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
   cache->LoadCardBack(L"Sea");
@@ -161,5 +147,5 @@ TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
   EXPECT_NE(table.GetDeckModel(), nullptr);
   EXPECT_NE(table.GetOpenCardModel(), nullptr);
   table.ReleaseModels();
-  EXPECT_EQ(LogCount("Invalid mesh file"), 0);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }

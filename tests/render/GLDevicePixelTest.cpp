@@ -64,10 +64,16 @@ TEST_F(GLDevicePixelTest, PresentsIntoTheWindowAndEventQueriesComplete) {
     EXPECT_EQ(m_device->Present(nullptr, frame == 1 ? &destination : nullptr, nullptr, nullptr),
               D3D_OK);
     HRESULT answer = S_FALSE;
+    if (frame == 2) {
+      // The waiting form sleeps until the frame is done.
+      EXPECT_EQ(query->WaitData(5000), S_OK);
+      answer = query->GetData(nullptr, 0, 0);
+    }
     for (int poll = 0; poll < 1000000 && answer == S_FALSE; ++poll) {
       answer = query->GetData(nullptr, 0, D3DGETDATA_FLUSH);
     }
     EXPECT_EQ(answer, S_OK);
+    EXPECT_EQ(query->WaitData(0), S_OK) << "a completed query";
   }
   EXPECT_EQ(m_device->BeginScene(), D3D_OK);
   EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);

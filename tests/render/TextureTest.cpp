@@ -134,6 +134,48 @@ TEST_F(TextureTest, FiltersTheMipLevelsAndSamplesThem) {
   EXPECT_EQ(texture->Release(), 0u);
 }
 
+// What changes between two draws reaches the second one although the device sends only
+// differences: a level rewritten through a lock (the texture went to the device at its first
+// unlock), a second texture on the same stage, and sampler states on a texture drawn before.
+TEST_F(TextureTest, ChangesBetweenDrawsReachTheNextDraw) {
+  ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT), D3D_OK);
+  ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT), D3D_OK);
+  IDirect3DTexture9* first = MakeTexture(1);
+  IDirect3DTexture9* second = MakeTexture(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(second->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (int i = 0; i < 16; ++i) static_cast<DWORD*>(locked.pBits)[i] = 0xFF00FF00;
+  ASSERT_EQ(second->UnlockRect(0), D3D_OK);
+  DrawTexturedQuad(first, 7.5f, 7.5f, 4);
+  EXPECT_EQ(Pixel(ReadBack(), 9, 10), Texel(1, 2) & 0xFFFFFF);
+
+  ASSERT_EQ(first->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  static_cast<DWORD*>(locked.pBits)[2 * 4 + 1] = 0xFF0000FF;
+  ASSERT_EQ(first->UnlockRect(0), D3D_OK);
+  DrawTexturedQuad(first, 7.5f, 7.5f, 4);
+  std::vector<uint32_t> pixels = ReadBack();
+  EXPECT_EQ(Pixel(pixels, 9, 10), 0x0000FFu) << "the rewritten texel";
+  EXPECT_EQ(Pixel(pixels, 8, 10), Texel(0, 2) & 0xFFFFFF);
+
+  DrawTexturedQuad(second, 7.5f, 7.5f, 4);
+  EXPECT_EQ(Pixel(ReadBack(), 9, 10), 0x00FF00u) << "the second texture";
+
+  // Magnified 4 times, a linear filter blends texels where a point filter does not.
+  ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), D3D_OK);
+  ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), D3D_OK);
+  ASSERT_EQ(m_device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP), D3D_OK);
+  DrawTexturedQuad(first, 7.5f, 7.5f, 16);
+  pixels = ReadBack();
+  const uint32_t between = Pixel(pixels, 8 + 6, 8 + 1);
+  EXPECT_GT(Channel(between, 2), 64) << "red between texels 1 and 2 of the top row";
+  EXPECT_LT(Channel(between, 2), 128);
+  SavePicture("d3d9_texture_changes");
+  EXPECT_EQ(first->Release(), 0u);
+  EXPECT_EQ(second->Release(), 0u);
+}
+
 TEST_F(TextureTest, RefusesFormatsItDoesNotHave) {
   IDirect3DTexture9* texture = nullptr;
   EXPECT_EQ(m_device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture, nullptr),

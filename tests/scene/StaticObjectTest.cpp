@@ -112,6 +112,7 @@ TEST_F(StaticObjectTest, LoadingFromDescriptions) {
     EXPECT_FALSE(object.IsSavePos()) << "the place is saved after loading";
   }
   EXPECT_EQ(LogCount("LoadModel. File : " + Board() + " NameModel = nothing."), 1);
+  EXPECT_EQ(LogCount("Invalid ID"), 0) << "an object without a model is not an invalid handle";
   CStaticObject3D object;
   EXPECT_EQ(object.Load(nullptr, 0u), E_FAIL);
   EXPECT_EQ(LogCount("Null xml elemnt."), 1);

@@ -1,5 +1,13 @@
 #include "support/TestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MORU_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORU_LEAK_CHECK 1
+#endif
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +70,22 @@ std::string TestOutDir() {
 }
 
 std::string SourceDir() { return MORU_SOURCE_DIR; }
+
+#ifdef MORU_LEAK_CHECK
+// The sanitizers' settings of every test program, built in so that they hold however a test
+// is started (a setting in the environment still wins): leak checking on with the suppressions
+// of system libraries in tests/lsan.supp, and a stop at the first report.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" MORU_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+// Libraries the tests load (the OpenGL driver above all) stay loaded until the process ends:
+// the leak check runs at exit, and only a library still loaded can be named in a suppression
+// (tests/lsan.supp) instead of showing up as an unknown module.
+extern "C" int dlclose(void*) { return 0; }
+#endif
 
 bool UnderCI() {
   const char* ci = std::getenv("CI");

@@ -37,6 +37,7 @@ class CMislyaProbe : public CMislya {
   using CMislya::m_font;
   using CMislya::m_innerRect;
   using CMislya::m_material;
+  using CMislya::m_renderSettings;
   using CMislya::m_state;
   using CMislya::m_tailColumn;
   using CMislya::m_tailRow;
@@ -134,6 +135,18 @@ TEST_F(MislyaTest, StyleLoadsAndEveryFailureIsLoggedAndHidden) {
   LoadDefault();
   EXPECT_FALSE(m_bubble->GetVisible());
   EXPECT_EQ(m_bubble->m_textInfo.Orientation, 0u);
+  // The bubble set unless the style names its own, for each load anew.
+  const int bubbleSet = m_render->GetRenderSettingsID(L"MT_MISLYA");
+  ASSERT_GE(bubbleSet, 0);
+  EXPECT_EQ(m_bubble->m_renderSettings, bubbleSet);
+  zelxml::TiXmlDocument own;
+  own.Parse(Style(m_frame, m_tail, moru_test::ToolFont().name, "RenderName=\"MT_RENDER_RECT\"").c_str());
+  ASSERT_EQ(m_bubble->Load(own.RootElement(), kLoadNow), 0);
+  EXPECT_EQ(m_bubble->m_renderSettings, m_render->GetRenderSettingsID(L"MT_RENDER_RECT"));
+  zelxml::TiXmlDocument plain;
+  plain.Parse(Style(m_frame, m_tail, moru_test::ToolFont().name).c_str());
+  ASSERT_EQ(m_bubble->Load(plain.RootElement(), kLoadNow), 0);
+  EXPECT_EQ(m_bubble->m_renderSettings, bubbleSet);
 
   EXPECT_EQ(m_bubble->Load(nullptr, 0), E_FAIL);
   EXPECT_EQ(LogCount("Null xml element."), 1);

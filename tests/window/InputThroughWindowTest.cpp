@@ -199,3 +199,24 @@ TEST_F(InputThroughWindowTest, ButtonsWheelAndAReleaseOutsideTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputThroughWindowTest, AltKeysBecomeTheKeyboardMenuCommandAsOnWindows) {
+  zelos::InjectKey(VK_MENU, true);
+  Tap(VK_RETURN);
+  Tap('R');
+  zelos::InjectKey(VK_MENU, false);
+  SGameWindow::Pump();
+  std::vector<LPARAM> commands;
+  std::vector<WPARAM> chars;
+  for (const auto& m : SGameWindow::messages) {
+    if (m.message == WM_SYSCOMMAND && m.wParam == SC_KEYMENU) commands.push_back(m.lParam);
+    if (m.message == WM_SYSCHAR) chars.push_back(m.wParam);
+    EXPECT_NE(m.message, static_cast<UINT>(WM_CHAR)) << "no WM_CHAR for a key typed with Alt";
+  }
+  EXPECT_EQ(chars, (std::vector<WPARAM>{13, 'r'}));
+  EXPECT_EQ(commands, (std::vector<LPARAM>{13, 'r'})) << "Alt+Enter carries 13";
+}
+
+}  // namespace

@@ -76,6 +76,10 @@ class IDirect3DQuery9 : public IUnknown {
   virtual HRESULT Issue(DWORD flags) = 0;
   // S_OK when the work before the issue is done, S_FALSE while it is not.
   virtual HRESULT GetData(void* data, DWORD size, DWORD flags) = 0;
+  // Not in Direct3D 9: sleeps (in the driver) until the work before the issue is done or
+  // `milliseconds` have passed, so that a caller waiting for the GPU need not poll GetData.
+  // S_OK when done, S_FALSE when the time ran out.
+  virtual HRESULT WaitData(DWORD milliseconds) = 0;
 };
 
 class IDirect3D9;

@@ -132,7 +132,12 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   void ForgetObject(const void* object);
   virtual void* BackEndIssueFence() = 0;
   virtual bool BackEndFenceDone(void* fence, bool flush) = 0;
+  // Blocks until the fence is reached (true) or `milliseconds` have passed (false).
+  virtual bool BackEndFenceWait(void* fence, DWORD milliseconds) = 0;
   virtual void BackEndDeleteFence(void* fence) = 0;
+  // A level of the texture was written through a lock and unlocked; the back end may take it
+  // now instead of at the texture's next draw.
+  virtual void BackEndLevelWritten(CTexture9* texture, UINT level) { (void)texture, (void)level; }
   virtual void BackEndForgetBuffer(CVertexBuffer9* buffer) = 0;
   virtual void BackEndForgetShader(CVertexShader9* shader) = 0;
   virtual void BackEndForgetTexture(CTexture9* texture) = 0;

@@ -102,6 +102,11 @@ HRESULT CQuery9::GetData(void* data, DWORD size, DWORD flags) {
   return S_OK;
 }
 
+HRESULT CQuery9::WaitData(DWORD milliseconds) {
+  if (m_fence && !Device()->BackEndFenceWait(m_fence, milliseconds)) return S_FALSE;
+  return S_OK;
+}
+
 CSurface9::CSurface9(CDeviceBase* device, EKind kind, const D3DSURFACE_DESC& desc)
     : TDeviceChild(device), m_kind(kind), m_desc(desc) {
   if (kind == EKind::SystemMemory) m_pixels.assign(size_t(desc.Width) * desc.Height * 4, 0);
@@ -162,7 +167,10 @@ HRESULT CTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect
   }
   SLevel& l = m_levels[level];
   l.locked = true;
-  if (!(flags & D3DLOCK_READONLY)) m_changed = true;
+  if (!(flags & D3DLOCK_READONLY)) {
+    m_changed = true;
+    l.written = true;
+  }
   locked->pBits = l.pixels.data();
   locked->Pitch = INT(l.width * 4);
   return D3D_OK;
@@ -171,6 +179,7 @@ HRESULT CTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect
 HRESULT CTexture9::UnlockRect(UINT level) {
   if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
   m_levels[level].locked = false;
+  if (m_levels[level].written) Device()->BackEndLevelWritten(this, level);
   return D3D_OK;
 }
 

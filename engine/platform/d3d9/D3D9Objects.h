@@ -89,6 +89,7 @@ class CQuery9 final : public TDeviceChild<IDirect3DQuery9> {
   DWORD GetDataSize() override { return sizeof(BOOL); }
   HRESULT Issue(DWORD flags) override;
   HRESULT GetData(void* data, DWORD size, DWORD flags) override;
+  HRESULT WaitData(DWORD milliseconds) override;
 
  private:
   ~CQuery9() override;
@@ -118,7 +119,8 @@ class CSurface9 final : public TDeviceChild<IDirect3DSurface9> {
 };
 
 // A texture with a CPU copy of every level (what survives a reset) and a back-end texture made
-// from it when it is drawn.
+// from it: a level written through a lock goes to the back end when it is unlocked (or, at the
+// latest, when the texture is drawn).
 class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
  public:
   CTexture9(CDeviceBase* device, UINT width, UINT height, UINT levels, D3DFORMAT format,
@@ -132,11 +134,15 @@ class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
     UINT width, height;
     std::vector<BYTE> pixels;
     bool locked = false;
+    bool written = false;  // changed through a lock since the back end last took it
   };
   const std::vector<SLevel>& Levels() const { return m_levels; }
+  std::vector<SLevel>& Levels() { return m_levels; }
   D3DFORMAT Format() const { return m_format; }
   uint32_t m_backEndName = 0;
-  bool m_changed = true;
+  bool m_changed = true;  // some level is not in the back end's texture yet
+  // The sampling parameters the back end last gave its texture (0: none yet).
+  int32_t m_backEndSampling[4] = {0, 0, 0, 0};
 
  private:
   ~CTexture9() override;

@@ -92,6 +92,8 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->gl.Disable(GL_DITHER);
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    device->WarmUpPresent();
+    device->WarmUpDraw();
     return device;
   }
   device->Release();
@@ -101,7 +103,9 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
 CGLDevice::~CGLDevice() {
   if (!m_context) return;
   if (MakeCurrent()) {
-    for (auto& entry : m_programs) gl.DeleteProgram(entry.second.program);
+    for (auto& entry : m_programs) {
+      for (auto& program : entry.second) gl.DeleteProgram(program->program);
+    }
     DeleteBackBuffer();
   }
   SDL_GL_DeleteContext(m_context);
@@ -167,26 +171,30 @@ HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
     return D3DERR_INVALIDCALL;
   }
   DeleteBackBuffer();
+  m_shadow.valid = false;
   std::string error;
   if (!CreateBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
+  WarmUpPresent();
   return D3D_OK;
 }
 
 HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color,
                                 float z, DWORD stencil) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
-  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  BindFramebuffer(m_framebuffer);
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
     UnpackColor(color, c);
     gl.ClearColor(c[0], c[1], c[2], c[3]);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (flags & D3DCLEAR_ZBUFFER) {
     gl.ClearDepth(z);
     gl.DepthMask(GL_TRUE);
+    m_shadow.depthMask = GL_TRUE;
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (flags & D3DCLEAR_STENCIL) {
@@ -217,6 +225,14 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
 
 HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
+  BlitToWindow(destination);
+  SDL_GL_SwapWindow(m_window);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  m_shadow.framebuffer = m_framebuffer;
+  return D3D_OK;
+}
+
+void CGLDevice::BlitToWindow(const RECT* destination) {
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
   RECT d;
@@ -228,22 +244,54 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
   bool sameSize = LONG(p.BackBufferWidth) == d.right - d.left &&
                   LONG(p.BackBufferHeight) == d.bottom - d.top;
   // The window's rows run up, the back buffer's down: the blit flips.
   gl.BlitFramebuffer(0, 0, GLint(p.BackBufferWidth), GLint(p.BackBufferHeight), d.left,
                      windowHeight - d.top, d.right, windowHeight - d.bottom, GL_COLOR_BUFFER_BIT,
                      sameSize ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(m_window);
+}
+
+void CGLDevice::WarmUpPresent() {
+  // The driver makes the window's buffers and its blit program at their first use: a blit
+  // into the window's back buffer (not swapped, so nothing shows) moves that out of the first
+  // frame.
+  BlitToWindow(nullptr);
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-  return D3D_OK;
+  m_shadow.framebuffer = m_framebuffer;
+}
+
+void CGLDevice::WarmUpDraw() {
+  // Its shader compiler and rasteriser start at the first draw: one draw of the plainest
+  // program (pre-transformed vertices in their diffuse colour), whose vertices all sit at one
+  // point, so that nothing is drawn.
+  SProgramKey key;
+  std::memset(&key, 0, sizeof(key));
+  key.pretransformed = 1;
+  key.hasColor0 = 1;
+  key.stages[0].colorOp = D3DTOP_SELECTARG1;
+  key.stages[0].colorArg1 = D3DTA_DIFFUSE;
+  key.stages[0].alphaOp = D3DTOP_SELECTARG1;
+  key.stages[0].alphaArg1 = D3DTA_DIFFUSE;
+  key.stages[1].colorOp = D3DTOP_DISABLE;
+  if (SProgram* program = FindProgram(key)) {
+    for (int location = 0; location < kAttributeCount; ++location) {
+      if (m_enabledAttributes & (1u << location)) gl.DisableVertexAttribArray(GLuint(location));
+      gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
+    }
+    m_enabledAttributes = 0;
+    UseProgram(program->program);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  m_shadow.valid = false;
 }
 
 HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
   const D3DPRESENT_PARAMETERS& p = Parameters();
   if (pitch != INT(p.BackBufferWidth * 4)) return D3DERR_INVALIDCALL;
-  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  BindFramebuffer(m_framebuffer);
   gl.ReadPixels(0, 0, GLsizei(p.BackBufferWidth), GLsizei(p.BackBufferHeight), GL_BGRA,
                 GL_UNSIGNED_BYTE, pixels);
   return gl.GetError() == GL_NO_ERROR ? D3D_OK : D3DERR_DRIVERINTERNALERROR;
@@ -265,6 +313,19 @@ bool CGLDevice::BackEndFenceDone(void* fence, bool flush) {
   return result != GL_TIMEOUT_EXPIRED;
 }
 
+bool CGLDevice::BackEndFenceWait(void* fence, DWORD milliseconds) {
+  if (!MakeCurrent()) return true;
+  GLenum result = gl.ClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT,
+                                    GLuint64(milliseconds) * 1000000u);
+  return result != GL_TIMEOUT_EXPIRED;
+}
+
+void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
+  if (!MakeCurrent()) return;
+  const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
+  UploadTexture(texture, int(unit - GL_TEXTURE0), !texture->m_backEndName);
+}
+
 void CGLDevice::BackEndDeleteFence(void* fence) {
   if (fence && MakeCurrent()) gl.DeleteSync(static_cast<GLsync>(fence));
 }
@@ -275,24 +336,34 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
     gl.DeleteBuffers(1, &name);
   }
   buffer->m_backEndName = 0;
+  m_shadow.verticesValid = false;
 }
 
 void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
   if (texture->m_backEndName && MakeCurrent()) {
     GLuint name = texture->m_backEndName;
     gl.DeleteTextures(1, &name);
+    // GL unbinds a deleted texture from every unit.
+    for (GLuint& bound : m_shadow.textures) {
+      if (bound == name) bound = 0;
+    }
   }
   texture->m_backEndName = 0;
 }
 
 void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {
   if (!MakeCurrent()) return;
-  for (auto it = m_programs.begin(); it != m_programs.end();) {
-    if (it->second.shader == shader) {
-      gl.DeleteProgram(it->second.program);
-      it = m_programs.erase(it);
-    } else {
-      ++it;
+  m_lastProgram = nullptr;
+  m_shadow.program = 0;
+  for (auto& entry : m_programs) {
+    auto& programs = entry.second;
+    for (auto it = programs.begin(); it != programs.end();) {
+      if ((*it)->shader == shader) {
+        gl.DeleteProgram((*it)->program);
+        it = programs.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }

@@ -3,12 +3,20 @@
 // read-back do not depend on the window); Present blits it into the window and swaps. Drawing
 // (GLDraw.cpp) runs generated GLSL programs for the fixed-function states or a translated
 // vertex shader. Event queries are GL fences (a finish when the context has none).
+//
+// Like Direct3D 9 itself, the back end sends GL only what changed: it keeps a shadow of the GL
+// state it sets (fixed states, bound framebuffer, program, texture units, vertex arrays) and of
+// each program's uniforms, and finds a draw's program by a hash of its key. Textures go to GL
+// when a written level is unlocked.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/d3d9/D3D9DeviceBase.h"
 #include "platform/d3d9/FixedFunctionShader.h"
@@ -24,6 +32,8 @@ class CGLDevice final : public CDeviceBase {
 
   void* BackEndIssueFence() override;
   bool BackEndFenceDone(void* fence, bool flush) override;
+  bool BackEndFenceWait(void* fence, DWORD milliseconds) override;
+  void BackEndLevelWritten(CTexture9* texture, UINT level) override;
   void BackEndDeleteFence(void* fence) override;
   void BackEndForgetBuffer(CVertexBuffer9* buffer) override;
   void BackEndForgetShader(CVertexShader9* shader) override;
@@ -39,13 +49,54 @@ class CGLDevice final : public CDeviceBase {
   void WindowSize(HWND window, int* width, int* height) override;
 
  private:
+  // A uniform's location and the values last sent to it (NaN bits until the first send).
+  template <int N>
+  struct TUniform {
+    GLint location = -1;
+    float sent[N];
+    TUniform() { std::memset(sent, 0xFF, sizeof(sent)); }
+    // True (and remembers the values) when `values` differ from what was sent.
+    bool Changed(const float* values) {
+      if (location < 0 || std::memcmp(sent, values, sizeof(sent)) == 0) return false;
+      std::memcpy(sent, values, sizeof(sent));
+      return true;
+    }
+  };
+
   struct SProgram {
+    SProgramKey key;
     GLuint program = 0;
     const CVertexShader9* shader = nullptr;
-    GLint worldView, projection, normalMatrix, pixel, viewport, material, power, globalAmbient;
-    GLint lightDiffuse, lightSpecular, lightAmbient, lightPosition, lightDirection, lightAtten;
-    GLint lightSpot, texMatrix, fogParams, tFactor, alphaRef, fogColor, constants;
-    GLint samplers[kMaxStages];
+    TUniform<16> worldView, projection;
+    TUniform<9> normalMatrix;
+    TUniform<4> pixel, viewport, globalAmbient, fogParams, tFactor, fogColor;
+    TUniform<16> material;
+    TUniform<1> power, alphaRef;
+    TUniform<4 * kMaxLights> lightDiffuse, lightSpecular, lightAmbient, lightPosition,
+        lightDirection, lightAtten, lightSpot;
+    TUniform<16 * kMaxStages> texMatrix;
+    TUniform<4 * kMaxShaderConstants> constants;
+  };
+
+  // The GL state this back end last set in its context; `valid` false sends everything anew.
+  struct SGLShadow {
+    bool valid = false;
+    GLuint framebuffer = 0, program = 0;
+    GLenum activeUnit = GL_TEXTURE0;
+    GLuint textures[kMaxStages] = {};
+    bool depthTest = false, blend = false, cull = false;
+    GLenum depthFunc = 0, blendSource = 0, blendDestination = 0, blendEquation = 0;
+    GLenum frontFace = 0, polygonMode = 0, shadeModel = 0;
+    GLboolean depthMask = GL_TRUE;
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    GLint viewport[4] = {};
+    float depthRange[2] = {};
+    // The vertex arrays as last pointed (valid only for buffer streams).
+    bool verticesValid = false;
+    // A declaration is known by its elements as well: a new one may take a freed one's address.
+    const CVertexDeclaration9* declaration = nullptr;
+    std::vector<D3DVERTEXELEMENT9> elements;
+    SStream streams[kMaxStreams];
   };
 
   CGLDevice(IDirect3D9* d3d, const D3DPRESENT_PARAMETERS& parameters, SDL_Window* window);
@@ -54,21 +105,40 @@ class CGLDevice final : public CDeviceBase {
   bool MakeCurrent();
   bool CreateBackBuffer(const D3DPRESENT_PARAMETERS& parameters, std::string* error);
   void DeleteBackBuffer();
+  // Copies the back buffer into the window's back buffer (the drawable's framebuffer is left
+  // bound); Present then swaps.
+  void BlitToWindow(const RECT* destination);
+  // What the driver would otherwise do in the first frame, done when the device is made: the
+  // window's buffers and the blit (again at a reset, which makes a new back buffer), and the
+  // start of its shader compiler and rasteriser.
+  void WarmUpPresent();
+  void WarmUpDraw();
 
   // GLDraw.cpp
   bool BindVertices(const SDrawRequest& request, SProgramKey* key);
   void FillProgramKey(SProgramKey* key) const;
   SProgram* FindProgram(const SProgramKey& key);
-  void SetUniforms(const SProgram& program, const SProgramKey& key);
+  SProgram* BuildProgram(const SProgramKey& key);
+  void SetUniforms(SProgram& program, const SProgramKey& key);
   bool ApplyFixedStates();
   void BindTextures(const SProgramKey& key);
+  // The shadowed GL calls.
+  void UseProgram(GLuint program);
+  void BindFramebuffer(GLuint framebuffer);
+  void BindTexture(int unit, GLuint name);
+  void Toggle(GLenum capability, bool on, bool* shadow);
+  // Sends every level of the texture (making its GL texture first), or only the written ones.
+  void UploadTexture(CTexture9* texture, int unit, bool all);
 
   SDL_Window* m_window;
   SDL_GLContext m_context = nullptr;
   SGLFunctions gl;
   GLuint m_framebuffer = 0, m_colorBuffer = 0, m_depthBuffer = 0;
   unsigned m_enabledAttributes = 0;
-  std::unordered_map<std::string, SProgram> m_programs;
+  SGLShadow m_shadow;
+  // Programs by the hash of their key (and shader); the last one found is tried first.
+  std::unordered_map<uint64_t, std::vector<std::unique_ptr<SProgram>>> m_programs;
+  SProgram* m_lastProgram = nullptr;
 };
 
 }  // namespace zeld3d9

@@ -107,13 +107,73 @@ void SetColor(float out[4], const D3DCOLORVALUE& c) {
 
 }  // namespace
 
+// The GL calls of the shadow: each sends only a value that differs from the last one sent.
+
+void CGLDevice::UseProgram(GLuint program) {
+  if (m_shadow.valid && m_shadow.program == program) return;
+  gl.UseProgram(program);
+  m_shadow.program = program;
+}
+
+void CGLDevice::BindFramebuffer(GLuint framebuffer) {
+  if (m_shadow.valid && m_shadow.framebuffer == framebuffer) return;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  m_shadow.framebuffer = framebuffer;
+}
+
+void CGLDevice::BindTexture(int unit, GLuint name) {
+  const GLenum wanted = GL_TEXTURE0 + GLenum(unit);
+  if (!m_shadow.valid || m_shadow.activeUnit != wanted) {
+    gl.ActiveTexture(wanted);
+    m_shadow.activeUnit = wanted;
+  }
+  if (m_shadow.valid && m_shadow.textures[unit] == name) return;
+  gl.BindTexture(GL_TEXTURE_2D, name);
+  m_shadow.textures[unit] = name;
+}
+
+void CGLDevice::Toggle(GLenum capability, bool on, bool* shadow) {
+  if (m_shadow.valid && *shadow == on) return;
+  if (on) {
+    gl.Enable(capability);
+  } else {
+    gl.Disable(capability);
+  }
+  *shadow = on;
+}
+
 bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
   const SDeviceState& s = State();
+  const std::vector<D3DVERTEXELEMENT9>& elements = s.declaration->Elements();
+  // The arrays need pointing again only when the declaration, a stream or a buffer's contents
+  // changed, or when the vertices come from the caller's memory.
+  bool point = request.userVertices || !m_shadow.valid || !m_shadow.verticesValid ||
+               m_shadow.declaration != s.declaration || m_shadow.elements.size() != elements.size() ||
+               std::memcmp(m_shadow.elements.data(), elements.data(),
+                           elements.size() * sizeof(D3DVERTEXELEMENT9)) != 0 ||
+               std::memcmp(m_shadow.streams, s.streams, sizeof(s.streams)) != 0;
+  for (const D3DVERTEXELEMENT9& e : elements) {
+    if (AttributeLocation(e.Usage, e.UsageIndex) < 0) continue;
+    if (request.userVertices && e.Stream == 0) continue;
+    const CVertexBuffer9* buffer = s.streams[e.Stream].buffer;
+    if (!buffer) return false;
+    if (!buffer->m_backEndName || buffer->m_changed) point = true;
+  }
   unsigned wanted = 0;
-  for (const D3DVERTEXELEMENT9& e : s.declaration->Elements()) {
+  for (const D3DVERTEXELEMENT9& e : elements) {
     int location = AttributeLocation(e.Usage, e.UsageIndex);
     if (location < 0) continue;
     SElementFormat format = ElementFormat(e.Type);
+    wanted |= 1u << location;
+    switch (e.Usage) {
+      case D3DDECLUSAGE_POSITIONT: key->pretransformed = 1; break;
+      case D3DDECLUSAGE_NORMAL: key->hasNormal |= e.UsageIndex == 0; break;
+      case D3DDECLUSAGE_COLOR:
+        (e.UsageIndex == 0 ? key->hasColor0 : key->hasColor1) = 1;
+        break;
+      case D3DDECLUSAGE_TEXCOORD: key->texCoordSize[e.UsageIndex] = uint8_t(format.components);
+    }
+    if (!point) continue;
     const BYTE* base = nullptr;
     GLsizei stride = 0;
     if (request.userVertices && e.Stream == 0) {
@@ -122,7 +182,6 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
       stride = GLsizei(request.userStride);
     } else {
       const SStream& stream = s.streams[e.Stream];
-      if (!stream.buffer) return false;
       CVertexBuffer9* buffer = stream.buffer;
       if (!buffer->m_backEndName) {
         GLuint name = 0;
@@ -141,26 +200,27 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
     }
     gl.VertexAttribPointer(GLuint(location), format.size, format.type, format.normalized, stride,
                            base + e.Offset);
-    wanted |= 1u << location;
-    switch (e.Usage) {
-      case D3DDECLUSAGE_POSITIONT: key->pretransformed = 1; break;
-      case D3DDECLUSAGE_NORMAL: key->hasNormal |= e.UsageIndex == 0; break;
-      case D3DDECLUSAGE_COLOR:
-        (e.UsageIndex == 0 ? key->hasColor0 : key->hasColor1) = 1;
-        break;
-      case D3DDECLUSAGE_TEXCOORD: key->texCoordSize[e.UsageIndex] = uint8_t(format.components);
-    }
   }
-  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  if (point) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    // Arrays from the caller's memory are pointed again at every draw.
+    m_shadow.verticesValid = !request.userVertices;
+    m_shadow.declaration = s.declaration;
+    m_shadow.elements = elements;
+    std::memcpy(m_shadow.streams, s.streams, sizeof(s.streams));
+  }
+  const bool all = !m_shadow.valid;
   for (int location = 0; location < kAttributeCount; ++location) {
     unsigned bit = 1u << location;
-    if ((wanted & bit) && !(m_enabledAttributes & bit)) {
+    const bool on = (wanted & bit) != 0, wasOn = (m_enabledAttributes & bit) != 0;
+    if (on && (!wasOn || all)) {
       gl.EnableVertexAttribArray(GLuint(location));
-    } else if (!(wanted & bit) && (m_enabledAttributes & bit)) {
+    } else if (!on && (wasOn || all)) {
       gl.DisableVertexAttribArray(GLuint(location));
+      // An input a shader reads but the vertex lacks gets Direct3D's default (0, 0, 0, 1); the
+      // current value of an array that was in use is undefined after a draw.
+      gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
     }
-    // An input a shader reads but the vertex lacks gets Direct3D's default (0, 0, 0, 1).
-    if (!(wanted & bit)) gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
   }
   m_enabledAttributes = wanted;
   return true;
@@ -213,13 +273,41 @@ void CGLDevice::FillProgramKey(SProgramKey* key) const {
   }
 }
 
+namespace {
+
+// FNV-1a over the key's bytes and the shader's address: the program's number in the cache.
+uint64_t ProgramHash(const SProgramKey& key, const void* shader) {
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](const void* data, size_t size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  mix(&key, sizeof(key));
+  mix(&shader, sizeof(shader));
+  return hash;
+}
+
+bool SameKey(const SProgramKey& a, const SProgramKey& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+}  // namespace
+
 CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
   const CVertexShader9* shader = State().shader;
-  std::string id(reinterpret_cast<const char*>(&key), sizeof(key));
-  id.append(reinterpret_cast<const char*>(&shader), sizeof(shader));
-  auto found = m_programs.find(id);
-  if (found != m_programs.end()) return &found->second;
+  if (m_lastProgram && m_lastProgram->shader == shader && SameKey(m_lastProgram->key, key)) {
+    return m_lastProgram;
+  }
+  std::vector<std::unique_ptr<SProgram>>& programs = m_programs[ProgramHash(key, shader)];
+  for (const std::unique_ptr<SProgram>& program : programs) {
+    if (program->shader == shader && SameKey(program->key, key)) return m_lastProgram = program.get();
+  }
+  SProgram* built = BuildProgram(key);
+  if (!built) return nullptr;
+  programs.emplace_back(built);
+  return m_lastProgram = built;
+}
 
+CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key) {
+  const CVertexShader9* shader = State().shader;
   std::string vertexSource, error;
   if (shader) {
     if (!TranslateVertexShader(shader->Program(), &vertexSource, &error)) {
@@ -267,76 +355,89 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
     gl.DeleteProgram(program);
     return nullptr;
   }
-  SProgram p;
-  p.program = program;
-  p.shader = shader;
+  SProgram* p = new SProgram;
+  p->key = key;
+  p->program = program;
+  p->shader = shader;
   auto at = [&](const char* name) { return gl.GetUniformLocation(program, name); };
-  p.worldView = at("uWorldView");
-  p.projection = at("uProjection");
-  p.normalMatrix = at("uNormalMatrix");
-  p.pixel = at("uPixel");
-  p.viewport = at("uViewport");
-  p.material = at("uMaterial");
-  p.power = at("uPower");
-  p.globalAmbient = at("uGlobalAmbient");
-  p.lightDiffuse = at("uLightDiffuse");
-  p.lightSpecular = at("uLightSpecular");
-  p.lightAmbient = at("uLightAmbient");
-  p.lightPosition = at("uLightPosition");
-  p.lightDirection = at("uLightDirection");
-  p.lightAtten = at("uLightAtten");
-  p.lightSpot = at("uLightSpot");
-  p.texMatrix = at("uTexMatrix");
-  p.fogParams = at("uFogParams");
-  p.tFactor = at("uTFactor");
-  p.alphaRef = at("uAlphaRef");
-  p.fogColor = at("uFogColor");
-  p.constants = at("c");
+  p->worldView.location = at("uWorldView");
+  p->projection.location = at("uProjection");
+  p->normalMatrix.location = at("uNormalMatrix");
+  p->pixel.location = at("uPixel");
+  p->viewport.location = at("uViewport");
+  p->material.location = at("uMaterial");
+  p->power.location = at("uPower");
+  p->globalAmbient.location = at("uGlobalAmbient");
+  p->lightDiffuse.location = at("uLightDiffuse");
+  p->lightSpecular.location = at("uLightSpecular");
+  p->lightAmbient.location = at("uLightAmbient");
+  p->lightPosition.location = at("uLightPosition");
+  p->lightDirection.location = at("uLightDirection");
+  p->lightAtten.location = at("uLightAtten");
+  p->lightSpot.location = at("uLightSpot");
+  p->texMatrix.location = at("uTexMatrix");
+  p->fogParams.location = at("uFogParams");
+  p->tFactor.location = at("uTFactor");
+  p->alphaRef.location = at("uAlphaRef");
+  p->fogColor.location = at("uFogColor");
+  p->constants.location = at("c");
+  // Sampler i reads texture unit i, for the program's whole life.
+  UseProgram(program);
   for (int i = 0; i < kMaxStages; ++i) {
-    p.samplers[i] = at(("uSampler" + std::to_string(i)).c_str());
+    const GLint sampler = at(("uSampler" + std::to_string(i)).c_str());
+    if (sampler >= 0) gl.Uniform1i(sampler, i);
   }
-  return &m_programs.emplace(id, p).first->second;
+  return p;
 }
 
-void CGLDevice::SetUniforms(const SProgram& p, const SProgramKey& key) {
+void CGLDevice::SetUniforms(SProgram& p, const SProgramKey& key) {
   const SDeviceState& s = State();
   const DWORD* rs = s.render;
   const D3DVIEWPORT9& v = s.viewport;
-  gl.UseProgram(p.program);
-  gl.Uniform4f(p.viewport, float(v.X), float(v.Y), 2.0f / float(v.Width), 2.0f / float(v.Height));
-  gl.Uniform4f(p.pixel, 1.0f / float(v.Width), 1.0f / float(v.Height), 0, 0);
+  UseProgram(p.program);
+  const float viewport[4] = {float(v.X), float(v.Y), 2.0f / float(v.Width), 2.0f / float(v.Height)};
+  if (p.viewport.Changed(viewport)) gl.Uniform4fv(p.viewport.location, 1, viewport);
+  const float pixel[4] = {1.0f / float(v.Width), 1.0f / float(v.Height), 0, 0};
+  if (p.pixel.Changed(pixel)) gl.Uniform4fv(p.pixel.location, 1, pixel);
   float c[4];
   UnpackColor(rs[D3DRS_TEXTUREFACTOR], c);
-  gl.Uniform4fv(p.tFactor, 1, c);
+  if (p.tFactor.Changed(c)) gl.Uniform4fv(p.tFactor.location, 1, c);
   UnpackColor(rs[D3DRS_FOGCOLOR], c);
-  gl.Uniform4fv(p.fogColor, 1, c);
-  gl.Uniform1f(p.alphaRef, float(rs[D3DRS_ALPHAREF] & 0xFF));
-  for (int i = 0; i < kMaxStages; ++i) {
-    if (p.samplers[i] >= 0) gl.Uniform1i(p.samplers[i], i);
-  }
+  if (p.fogColor.Changed(c)) gl.Uniform4fv(p.fogColor.location, 1, c);
+  const float alphaRef = float(rs[D3DRS_ALPHAREF] & 0xFF);
+  if (p.alphaRef.Changed(&alphaRef)) gl.Uniform1f(p.alphaRef.location, alphaRef);
   if (key.vertexShader) {
-    gl.Uniform4fv(p.constants, kMaxShaderConstants, &s.constants[0][0]);
+    if (p.constants.Changed(&s.constants[0][0])) {
+      gl.Uniform4fv(p.constants.location, kMaxShaderConstants, &s.constants[0][0]);
+    }
     return;
   }
   D3DMATRIX worldView = Multiply(s.world, s.view);
-  gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView._11);
-  gl.UniformMatrix4fv(p.projection, 1, GL_FALSE, &s.projection._11);
-  gl.UniformMatrix4fv(p.texMatrix, kMaxStages, GL_FALSE, &s.texture[0]._11);
-  gl.Uniform4f(p.fogParams, FloatState(rs[D3DRS_FOGSTART]), FloatState(rs[D3DRS_FOGEND]),
-               FloatState(rs[D3DRS_FOGDENSITY]), 0);
+  if (p.worldView.Changed(&worldView._11)) {
+    gl.UniformMatrix4fv(p.worldView.location, 1, GL_FALSE, &worldView._11);
+  }
+  if (p.projection.Changed(&s.projection._11)) {
+    gl.UniformMatrix4fv(p.projection.location, 1, GL_FALSE, &s.projection._11);
+  }
+  if (p.texMatrix.Changed(&s.texture[0]._11)) {
+    gl.UniformMatrix4fv(p.texMatrix.location, kMaxStages, GL_FALSE, &s.texture[0]._11);
+  }
+  const float fog[4] = {FloatState(rs[D3DRS_FOGSTART]), FloatState(rs[D3DRS_FOGEND]),
+                        FloatState(rs[D3DRS_FOGDENSITY]), 0};
+  if (p.fogParams.Changed(fog)) gl.Uniform4fv(p.fogParams.location, 1, fog);
   if (!key.lighting) return;
   float normal[9];
   InverseUpper3x3(worldView, normal);
-  gl.UniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, normal);
+  if (p.normalMatrix.Changed(normal)) gl.UniformMatrix3fv(p.normalMatrix.location, 1, GL_TRUE, normal);
   float material[4][4];
   SetColor(material[0], s.material.Diffuse);
   SetColor(material[1], s.material.Ambient);
   SetColor(material[2], s.material.Specular);
   SetColor(material[3], s.material.Emissive);
-  gl.Uniform4fv(p.material, 4, &material[0][0]);
-  gl.Uniform1f(p.power, s.material.Power);
+  if (p.material.Changed(&material[0][0])) gl.Uniform4fv(p.material.location, 4, &material[0][0]);
+  if (p.power.Changed(&s.material.Power)) gl.Uniform1f(p.power.location, s.material.Power);
   UnpackColor(rs[D3DRS_AMBIENT], c);
-  gl.Uniform4fv(p.globalAmbient, 1, c);
+  if (p.globalAmbient.Changed(c)) gl.Uniform4fv(p.globalAmbient.location, 1, c);
   float diffuse[kMaxLights][4] = {}, specular[kMaxLights][4] = {}, ambient[kMaxLights][4] = {};
   float position[kMaxLights][4] = {}, direction[kMaxLights][4] = {};
   float atten[kMaxLights][4] = {}, spot[kMaxLights][4] = {};
@@ -366,55 +467,106 @@ void CGLDevice::SetUniforms(const SProgram& p, const SProgramKey& key) {
     spot[n][2] = l.Falloff;
     ++n;
   }
-  gl.Uniform4fv(p.lightDiffuse, kMaxLights, &diffuse[0][0]);
-  gl.Uniform4fv(p.lightSpecular, kMaxLights, &specular[0][0]);
-  gl.Uniform4fv(p.lightAmbient, kMaxLights, &ambient[0][0]);
-  gl.Uniform4fv(p.lightPosition, kMaxLights, &position[0][0]);
-  gl.Uniform4fv(p.lightDirection, kMaxLights, &direction[0][0]);
-  gl.Uniform4fv(p.lightAtten, kMaxLights, &atten[0][0]);
-  gl.Uniform4fv(p.lightSpot, kMaxLights, &spot[0][0]);
+  auto lights = [&](TUniform<4 * kMaxLights>& uniform, const float (&values)[kMaxLights][4]) {
+    if (uniform.Changed(&values[0][0])) gl.Uniform4fv(uniform.location, kMaxLights, &values[0][0]);
+  };
+  lights(p.lightDiffuse, diffuse);
+  lights(p.lightSpecular, specular);
+  lights(p.lightAmbient, ambient);
+  lights(p.lightPosition, position);
+  lights(p.lightDirection, direction);
+  lights(p.lightAtten, atten);
+  lights(p.lightSpot, spot);
 }
 
 bool CGLDevice::ApplyFixedStates() {
   const SDeviceState& s = State();
   const DWORD* rs = s.render;
-  if (rs[D3DRS_ZENABLE] && m_depthBuffer) {
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
-    gl.DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-  } else {
-    gl.Disable(GL_DEPTH_TEST);
+  SGLShadow& g = m_shadow;
+  const bool all = !g.valid;
+  const bool depth = rs[D3DRS_ZENABLE] && m_depthBuffer;
+  Toggle(GL_DEPTH_TEST, depth, &g.depthTest);
+  if (depth) {
+    const GLenum func = CompareFunction(rs[D3DRS_ZFUNC]);
+    if (all || g.depthFunc != func) gl.DepthFunc(g.depthFunc = func);
+    const GLboolean mask = rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE;
+    if (all || g.depthMask != mask) gl.DepthMask(g.depthMask = mask);
   }
-  if (rs[D3DRS_ALPHABLENDENABLE]) {
-    if (rs[D3DRS_DESTBLEND] == D3DBLEND_SRCALPHASAT) {
-      WarnUnsupportedOnce("D3DRS_DESTBLEND value D3DBLEND_SRCALPHASAT");
-      return false;
+  const bool blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
+  if (blend && rs[D3DRS_DESTBLEND] == D3DBLEND_SRCALPHASAT) {
+    WarnUnsupportedOnce("D3DRS_DESTBLEND value D3DBLEND_SRCALPHASAT");
+    return false;
+  }
+  Toggle(GL_BLEND, blend, &g.blend);
+  if (blend) {
+    const GLenum source = BlendFactor(rs[D3DRS_SRCBLEND]), destination = BlendFactor(rs[D3DRS_DESTBLEND]);
+    if (all || g.blendSource != source || g.blendDestination != destination) {
+      gl.BlendFunc(g.blendSource = source, g.blendDestination = destination);
     }
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
-    gl.BlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
-  } else {
-    gl.Disable(GL_BLEND);
+    const GLenum equation = BlendEquation(rs[D3DRS_BLENDOP]);
+    if (all || g.blendEquation != equation) gl.BlendEquation(g.blendEquation = equation);
   }
-  if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
-    gl.Disable(GL_CULL_FACE);
-  } else {
-    gl.Enable(GL_CULL_FACE);
-    gl.CullFace(GL_BACK);
-    gl.FrontFace(GlFrontIsClockwise(rs[D3DRS_CULLMODE]) ? GL_CW : GL_CCW);
+  const bool cull = rs[D3DRS_CULLMODE] != D3DCULL_NONE;
+  if (cull && (all || !g.cull)) gl.CullFace(GL_BACK);
+  Toggle(GL_CULL_FACE, cull, &g.cull);
+  if (cull) {
+    const GLenum front = GlFrontIsClockwise(rs[D3DRS_CULLMODE]) ? GL_CW : GL_CCW;
+    if (all || g.frontFace != front) gl.FrontFace(g.frontFace = front);
   }
   GLenum fill = rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
                 : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                                           : GL_FILL;
-  gl.PolygonMode(GL_FRONT_AND_BACK, fill);
-  gl.ShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+  if (all || g.polygonMode != fill) gl.PolygonMode(GL_FRONT_AND_BACK, g.polygonMode = fill);
+  const GLenum shade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH;
+  if (all || g.shadeModel != shade) gl.ShadeModel(g.shadeModel = shade);
   DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-  gl.ColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE,
-               mask & 4 ? GL_TRUE : GL_FALSE, mask & 8 ? GL_TRUE : GL_FALSE);
+  GLboolean colorMask[4];
+  for (int k = 0; k < 4; ++k) colorMask[k] = (mask >> k) & 1 ? GL_TRUE : GL_FALSE;
+  if (all || std::memcmp(g.colorMask, colorMask, sizeof(colorMask)) != 0) {
+    gl.ColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    std::memcpy(g.colorMask, colorMask, sizeof(colorMask));
+  }
   const D3DVIEWPORT9& v = s.viewport;
-  gl.Viewport(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
-  gl.DepthRange(v.MinZ, v.MaxZ);
+  const GLint viewport[4] = {GLint(v.X), GLint(v.Y), GLint(v.Width), GLint(v.Height)};
+  if (all || std::memcmp(g.viewport, viewport, sizeof(viewport)) != 0) {
+    gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    std::memcpy(g.viewport, viewport, sizeof(viewport));
+  }
+  if (all || g.depthRange[0] != v.MinZ || g.depthRange[1] != v.MaxZ) {
+    gl.DepthRange(v.MinZ, v.MaxZ);
+    g.depthRange[0] = v.MinZ;
+    g.depthRange[1] = v.MaxZ;
+  }
   return true;
+}
+
+void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
+  if (!texture->m_backEndName) {
+    GLuint name = 0;
+    gl.GenTextures(1, &name);
+    texture->m_backEndName = name;
+    all = true;
+  }
+  BindTexture(unit, texture->m_backEndName);
+  // Rows go up in memory order, so v = 0 is the first row as in Direct3D; the X8 format keeps
+  // no alpha, so it reads 1.
+  GLint internal = texture->Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+  bool pending = false;
+  auto& levels = texture->Levels();
+  // The level count first: told it late, the driver makes storage for a whole mip chain at
+  // the first image and copies everything into new storage at the texture's first draw.
+  if (all) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
+  for (size_t level = 0; level < levels.size(); ++level) {
+    CTexture9::SLevel& l = levels[level];
+    if (all || l.written) {
+      gl.TexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.width), GLsizei(l.height), 0,
+                    GL_BGRA, GL_UNSIGNED_BYTE, l.pixels.data());
+    }
+    // A level still locked may be written further: it goes again at its unlock.
+    if (!l.locked) l.written = false;
+    pending = pending || l.written;
+  }
+  texture->m_changed = pending;
 }
 
 void CGLDevice::BindTextures(const SProgramKey& key) {
@@ -422,41 +574,30 @@ void CGLDevice::BindTextures(const SProgramKey& key) {
   for (int i = 0; i < kMaxStages; ++i) {
     if (!key.stages[i].texture) continue;
     CTexture9* texture = s.textures[i];
-    gl.ActiveTexture(GL_TEXTURE0 + GLenum(i));
-    if (!texture->m_backEndName) {
-      GLuint name = 0;
-      gl.GenTextures(1, &name);
-      texture->m_backEndName = name;
-      texture->m_changed = true;
-    }
-    gl.BindTexture(GL_TEXTURE_2D, texture->m_backEndName);
-    if (texture->m_changed) {
-      // Rows go up in memory order, so v = 0 is the first row as in Direct3D; the X8 format
-      // keeps no alpha, so it reads 1.
-      GLint internal = texture->Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
-      const auto& levels = texture->Levels();
-      for (size_t level = 0; level < levels.size(); ++level) {
-        gl.TexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(levels[level].width),
-                      GLsizei(levels[level].height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                      levels[level].pixels.data());
-      }
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
-      texture->m_changed = false;
+    if (!texture->m_backEndName || texture->m_changed) {
+      UploadTexture(texture, i, !texture->m_backEndName);
+    } else {
+      BindTexture(i, texture->m_backEndName);
     }
     const DWORD* sampler = s.sampler[i];
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                     sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                     MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
+    const int32_t wanted[4] = {
+        AddressMode(sampler[D3DSAMP_ADDRESSU]), AddressMode(sampler[D3DSAMP_ADDRESSV]),
+        sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+        MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER])};
+    const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                             GL_TEXTURE_MIN_FILTER};
+    // Sampling parameters belong to the GL texture: each is sent when it differs from its own.
+    for (int k = 0; k < 4; ++k) {
+      if (texture->m_backEndSampling[k] == wanted[k]) continue;
+      gl.TexParameteri(GL_TEXTURE_2D, names[k], wanted[k]);
+      texture->m_backEndSampling[k] = wanted[k];
+    }
   }
-  gl.ActiveTexture(GL_TEXTURE0);
 }
 
 HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
-  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  BindFramebuffer(m_framebuffer);
   SProgramKey key;
   std::memset(&key, 0, sizeof(key));
   if (!BindVertices(request, &key)) return D3DERR_INVALIDCALL;
@@ -465,6 +606,7 @@ HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   if (!program || !ApplyFixedStates()) return D3DERR_INVALIDCALL;
   SetUniforms(*program, key);
   BindTextures(key);
+  m_shadow.valid = true;
   GLenum mode = PrimitiveMode(request.type);
   if (request.indices) {
     GLenum type = request.indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;

@@ -14,6 +14,7 @@ class CRecordingDevice final : public CDeviceBase {
 
   void* BackEndIssueFence() override { return nullptr; }
   bool BackEndFenceDone(void*, bool) override { return true; }
+  bool BackEndFenceWait(void*, DWORD) override { return true; }
   void BackEndDeleteFence(void*) override {}
   void BackEndForgetBuffer(CVertexBuffer9*) override {}
   void BackEndForgetShader(CVertexShader9*) override {}

@@ -14,6 +14,9 @@ int GetSystemMetrics(int index) {
       return 2;
     case SM_CYCAPTION:
       return 23;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+      return 4;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
       return 4;
@@ -51,5 +54,32 @@ BOOL GetDesktopSize(int* width, int* height) {
 }
 
 DWORD GetDisplayOrientation() { return DMDO_DEFAULT; }
+
+namespace {
+HWND const kDesktopWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0xDE5C));
+HDC const kScreenDc = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x5C4EE7));
+}  // namespace
+
+HWND GetDesktopWindow() { return kDesktopWindow; }
+
+HDC GetDC(HWND) { return kScreenDc; }
+
+int ReleaseDC(HWND, HDC dc) { return dc == kScreenDc ? 1 : 0; }
+
+int GetDeviceCaps(HDC dc, int index) {
+  if (dc != kScreenDc) return 0;
+  int w = 0, h = 0;
+  switch (index) {
+    case HORZRES:
+      return GetDesktopSize(&w, &h) ? w : 0;
+    case VERTRES:
+      return GetDesktopSize(&w, &h) ? h : 0;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return 96;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace zelos

@@ -27,21 +27,53 @@ struct SFindSearch {
   size_t next = 0;
 };
 
+namespace {
+
+// Runs `use` on the disk spelling of `path` until it succeeds: first on a cached resolution,
+// taken on trust, and when that fails once more on a fresh lookup. `use` gets the disk path
+// and whether the path exists.
+template <typename T, typename F>
+T WithDiskPath(const wchar_t* path, T failed, F use) {
+  std::string diskPath;
+  bool exists = false;
+  ResolveDiskPathForOpen(path, diskPath, &exists);
+  if (diskPath.empty()) return failed;
+  if (exists) {
+    const T result = use(diskPath, true);
+    if (result != failed) return result;
+    ForgetDiskPath(path);
+    exists = ResolveDiskPath(path, diskPath);
+    if (diskPath.empty()) return failed;
+  }
+  return use(diskPath, exists);
+}
+
+}  // namespace
+
 FILE* OpenStream(const wchar_t* path, const char* mode) {
   if (!mode) return nullptr;
+  if (mode[0] == 'r') {
+    return WithDiskPath<FILE*>(path, nullptr, [&](const std::string& diskPath, bool) {
+      return std::fopen(diskPath.c_str(), mode);
+    });
+  }
+  // A write may create the file: the lookup asks the disk, and a new name joins its folder's
+  // cached listing.
   std::string diskPath;
-  ResolveDiskPath(path, diskPath);
+  const bool exists = ResolveDiskPath(path, diskPath);
   if (diskPath.empty()) return nullptr;
-  return std::fopen(diskPath.c_str(), mode);
+  const bool current = !exists && IsFolderListingCurrent(diskPath);
+  FILE* stream = std::fopen(diskPath.c_str(), mode);
+  if (stream && !exists) NotePathCreated(diskPath, current);
+  return stream;
 }
 
 DWORD GetFileAttributes(const wchar_t* path) {
-  std::string diskPath;
-  struct stat info;
-  if (!ResolveDiskPath(path, diskPath) || stat(diskPath.c_str(), &info) != 0) {
-    return INVALID_FILE_ATTRIBUTES;
-  }
-  return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  return WithDiskPath<DWORD>(path, INVALID_FILE_ATTRIBUTES, [](const std::string& diskPath, bool exists) {
+    struct stat info;
+    if (!exists || stat(diskPath.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  });
 }
 
 bool IsExistingFile(const wchar_t* path) {
@@ -50,9 +82,9 @@ bool IsExistingFile(const wchar_t* path) {
 }
 
 HOSFILE OpenFileForMapping(const wchar_t* path) {
-  std::string diskPath;
-  if (!ResolveDiskPath(path, diskPath)) return nullptr;
-  const int descriptor = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = WithDiskPath<int>(path, -1, [](const std::string& diskPath, bool exists) {
+    return exists ? open(diskPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  });
   if (descriptor < 0) return nullptr;
   struct stat info;
   if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {

@@ -28,7 +28,10 @@ bool SetCurrentDirectory(const wchar_t* folder) {
 bool CreateDirectory(const wchar_t* folder) {
   std::string diskPath;
   if (ResolveDiskPath(folder, diskPath) || diskPath.empty()) return false;
-  return mkdir(diskPath.c_str(), 0777) == 0;
+  const bool current = IsFolderListingCurrent(diskPath);
+  if (mkdir(diskPath.c_str(), 0777) != 0) return false;
+  NotePathCreated(diskPath, current);
+  return true;
 }
 
 bool GetFullPathName(const wchar_t* path, std::wstring& fullPath) {

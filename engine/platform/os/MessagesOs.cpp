@@ -5,6 +5,7 @@
 
 #include "platform/os/DisplayOs.h"
 #include "platform/os/InputOs.h"
+#include "platform/os/ProcessOs.h"
 #include "platform/os/WindowOsState.h"
 
 namespace zelos {
@@ -51,15 +52,20 @@ void TranslateWindowEvent(SWindowState& w, HWND window, const SDL_WindowEvent& e
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       SetActiveFromSdl(true);
       QueueMessage(window, WM_ACTIVATE, WA_ACTIVE, 0, false);
+      QueueMessage(window, WM_ACTIVATEAPP, TRUE, 0, false);
       QueueMessage(window, WM_SETFOCUS, 0, 0, false);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       SetActiveFromSdl(false);
       QueueMessage(window, WM_ACTIVATE, WA_INACTIVE, 0, false);
+      QueueMessage(window, WM_ACTIVATEAPP, FALSE, 0, false);
       QueueMessage(window, WM_KILLFOCUS, 0, 0, false);
       break;
     case SDL_WINDOWEVENT_CLOSE:
       QueueMessage(window, WM_CLOSE, 0, 0, false);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      QueueMessage(window, WM_PAINT, 0, 0, false);
       break;
     case SDL_WINDOWEVENT_MOVED:
       FollowSdlMove(w, e.data1, e.data2);
@@ -177,6 +183,7 @@ void Translate(const SDL_Event& e) {
 }
 
 void Pump() {
+  if (TakeTerminationSignal() && TopWindow()) QueueMessage(TopWindow(), WM_CLOSE, 0, 0, false);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
@@ -233,7 +240,22 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT removeF
   return FALSE;
 }
 
+// The character Windows puts in the WM_SYSCHAR of a key typed with Alt; 0 for none.
+WPARAM SystemCharOf(int vk, bool shift) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<WPARAM>(shift ? vk : vk - 'A' + 'a');
+  if (vk >= '0' && vk <= '9') return static_cast<WPARAM>(vk);
+  if (vk == VK_RETURN) return 13;
+  if (vk == VK_SPACE) return ' ';
+  return 0;
+}
+
 BOOL TranslateMessage(const MSG* message) {
+  if (message && message->message == WM_SYSKEYDOWN && (message->lParam & (1 << 29))) {
+    const WPARAM ch = SystemCharOf(static_cast<int>(message->wParam), IsKeyDown(VK_SHIFT));
+    if (!ch) return FALSE;
+    QueueMessage(message->hwnd, WM_SYSCHAR, ch, message->lParam, true);
+    return TRUE;
+  }
   if (!message || message->message != WM_KEYDOWN) return FALSE;
   const bool ctrl = IsKeyDown(VK_CONTROL);
   const bool alt = IsKeyDown(VK_MENU);
@@ -270,8 +292,10 @@ void PostQuitMessage(int exitCode) {
   QueueMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, false);
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_CLOSE) DestroyWindow(window);
+  if (message == WM_SYSCHAR)
+    return SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
   return 0;
 }
 

@@ -4,8 +4,12 @@
 // in the low and high halves of lParam (signed 16-bit), wheel deltas in units of 120 in the
 // high half of wParam, MK_* button flags in wParam, virtual-key codes for keys.
 // TranslateMessage adds the WM_CHAR that Windows makes from a key (8 Backspace, 13 Enter,
-// 10 Ctrl+Enter, 9 Tab, 27 Escape, 1-26 Ctrl+letter); typed text arrives as WM_CHAR, one per
-// UTF-16 unit. Messages for one window only: the layer has one top-level window.
+// 10 Ctrl+Enter, 9 Tab, 27 Escape, 1-26 Ctrl+letter), and the WM_SYSCHAR of a key typed with
+// Alt (letters, digits, space, 13 for Enter); typed text arrives as WM_CHAR, one per UTF-16
+// unit. DefWindowProcW turns a WM_SYSCHAR into WM_SYSCOMMAND/SC_KEYMENU with the character in
+// lParam, as Windows does. Focus changes come as WM_ACTIVATE and WM_ACTIVATEAPP, an exposed
+// window as WM_PAINT, and a termination signal (ProcessOs.h) as WM_CLOSE.
+// Messages for one window only: the layer has one top-level window.
 #pragma once
 
 #include <cstdint>
@@ -36,13 +40,22 @@ struct MSG {
 #define WM_KILLFOCUS 0x0008
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_PAINT 0x000F
 #define WM_SHOWWINDOW 0x0018
+#define WM_ACTIVATEAPP 0x001C
+#define WM_NCPAINT 0x0085
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCMBUTTONUP 0x00A8
 #define WM_DISPLAYCHANGE 0x007E
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
+#define WM_SYSCOMMAND 0x0112
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -57,6 +70,24 @@ struct MSG {
 #define WM_XBUTTONDOWN 0x020B
 #define WM_XBUTTONUP 0x020C
 #define WM_XBUTTONDBLCLK 0x020D
+// Codes that exist for window procedures written against Windows; the layer never sends them
+// (no non-client area, no menus, no modal size-move loop, no hot keys, no taskbar images).
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
+#define WM_CAPTURECHANGED 0x0215
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
+#define WM_HOTKEY 0x0312
+#define WM_DWMSENDICONICTHUMBNAIL 0x0323
+#define WM_DWMSENDICONICLIVEPREVIEWBITMAP 0x0326
+// Non-client hit-test codes (WM_NCLBUTTONDOWN's wParam).
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTCLOSE 20
+
+// WM_SYSCOMMAND, wParam: the keyboard asked for the window menu (lParam: the character typed
+// with Alt, 13 for Alt+Enter).
+#define SC_KEYMENU 0xF100
 
 // WM_ACTIVATE, low half of wParam.
 #define WA_INACTIVE 0
@@ -104,7 +135,8 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues a message; FALSE for an unknown window (null posts to the thread, as WM_QUIT does).
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-// What Windows does by default: WM_CLOSE destroys the window; everything else answers 0.
+// What Windows does by default: WM_CLOSE destroys the window; WM_SYSCHAR sends
+// WM_SYSCOMMAND/SC_KEYMENU with the character; everything else answers 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace zelos

@@ -1,0 +1,54 @@
+#include "app/GameApp.h"
+
+#include "app/AppConfig.h"
+#include "app/PendingServices.h"
+#include "core/DebugLog.h"
+
+namespace {
+CGameApp* g_app = nullptr;
+const wchar_t* const kSource = L"..\\Source\\GameApp";
+}  // namespace
+
+CGameApp* CGameApp::GetInstance() {
+  if (!g_app) g_app = new CGameApp();
+  if (!CBaseGameApp::Current()) CBaseGameApp::SetCurrent(g_app);
+  if (!CGameAppWinPC::Current()) CGameAppWinPC::SetCurrent(g_app);
+  return g_app;
+}
+
+void CGameApp::DestroyInstance() {
+  delete g_app;
+  g_app = nullptr;
+  CBaseGameApp::SetCurrent(nullptr);
+  CGameAppWinPC::SetCurrent(nullptr);
+}
+
+CGameApp::CGameApp() {
+  // The game controller is made here once it exists.
+  ZEL_LOG_INFO("", kSource, L"New Game Ok.");
+}
+
+CGameApp::~CGameApp() { CGameApp::Release(); }
+
+int CGameApp::InitRender() { return CGameAppWinPC::InitRender(); }
+
+int CGameApp::Init(const wchar_t* settingsFile, const wchar_t* overlayFile) {
+  return CGameAppWinPC::Init(settingsFile, overlayFile);
+}
+
+void CGameApp::Run() { CGameAppWinPC::Run(); }
+
+void CGameApp::Release() {
+  // The configuration goes after the game controller and before the engine services.
+  CAppConfig::DestroyInstance();
+  CGameAppWinPC::Release();
+}
+
+int CGameApp::Pause() { return CGameAppWinPC::Pause(); }
+
+int CGameApp::UnPause(bool unfreeze) { return CGameAppWinPC::UnPause(unfreeze); }
+
+int CGameApp::RenderCursor(float) {
+  pending::RenderCursor();
+  return 1;
+}

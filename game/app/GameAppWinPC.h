@@ -1,0 +1,81 @@
+// CGameAppWinPC: the Windows layer of the application object. It implements the platform hooks
+// of Init (video parameters, text manager, window, input, render system, sound, video,
+// language), the window procedure of the game window, the message and frame loop Run with its
+// frame pacing, and the reactions to activation, minimising, closing and display changes. The
+// game class CGameApp derives from it. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "app/BaseGameApp.h"
+#include "platform/os/MessagesOs.h"
+
+namespace zelcore {
+struct SUpdatePointerInfo;
+}
+
+class CGameAppWinPC : public CBaseGameApp {
+ public:
+  CGameAppWinPC();
+  ~CGameAppWinPC() override;
+
+  static CGameAppWinPC* Current();
+  static void SetCurrent(CGameAppWinPC* app);
+  // The procedure registered with the window system: the current application's WindowProc, or
+  // the default processing when it answers -1 or there is no application.
+  static LRESULT StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  int InitVideoParams() override;
+  int InitTextManager() override;
+  int InitWindow() override;
+  int InitInput() override;
+  int InitRender() override;
+  int InitSound() override;
+  int InitVideo() override;
+  int InitLanguage() override;
+  int Render(float dt) override;
+  void Release() override;
+  int Pause() override;
+  int UnPause(bool unfreeze) override;
+  void UpdateInfoLabel() override;
+  void CheckInfoCodeKey() override;
+  bool ExecuteCommand() override;
+  bool UpdateDebugKeys() override;
+  bool IsCheatOn() override;
+  void Run() override;
+
+  // The screen-mode operations begin here; they are completed with the screen modes.
+  int CorrectDisplaySettings() override;
+  int ChangeScreenModeSwapWindowedFullscreen() override { return 0; }
+  int ChangeScreenModeForTestRamka() override { return 0; }
+  int ChangeScreenModeForTestRamkaMin() override { return 0; }
+  int ReInitRenderForChangeSize() override { return 0; }
+  int ReInitRender() override { return 0; }
+
+  // -1 asks for the default processing.
+  virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // One active pass of the main loop (for tests as well): pacing, frame time, per-second
+  // counters, the services' updates, then Update and Render. 0 ends the loop.
+  int RunActivePass();
+
+  bool IsFrameLimiterOn() const { return m_frameLimiterOn; }
+  int32_t GetNonClientClickState() const { return m_nonClientClick; }
+  // The last measured frame time and the step time the updates received.
+  float GetLastFrameTime() const { return m_lastFrameTime; }
+  float GetLastStepTime() const { return m_lastStepTime; }
+
+ protected:
+  // Hands a pointer event to the mouse (when it exists).
+  virtual void SendPointer(const zelcore::SUpdatePointerInfo& info);
+
+ private:
+  void PointerEvent(uint32_t code, int32_t x, int32_t y, uint8_t action);
+
+  bool m_frameLimiterOn = true;
+  bool m_taskbarImageMode = false;
+  int32_t m_nonClientClick = 0;
+  MSG m_lastMessage;
+  float m_lastFrameTime = 0.0f;
+  float m_lastStepTime = 0.0f;
+};

@@ -1,0 +1,53 @@
+// The calls the application framework makes into engine services that this tree does not hold
+// yet: the text manager, the video player, the scene objects still missing (global light, the
+// object-type registry), the mouse cursors, the animation managers, the particle systems'
+// emitter-state catalogue and their count of drawn particles. Each function stands for one call of its service; while the service
+// is missing it answers as the caller expects of a service that does not exist (null, nothing
+// done, no texts). Each group is completed, by calling the service, when that subsystem lands.
+#pragma once
+
+#include <string>
+
+namespace pending {
+
+// Text manager (CGlobalTextManagerGetInstance and its Load, AddGroupRoot, Release, GetText,
+// GlobalTextManagerDestroy). Completed when the GUI's text manager lands.
+bool TextManagerExists();
+bool TextManagerLoad(const std::wstring& file);
+void TextManagerAddGroupRoot(const std::wstring& name);
+void TextManagerRelease();
+std::wstring TextManagerGetText(const wchar_t* group, const wchar_t* key);
+// True when it existed.
+bool TextManagerDestroy();
+
+// Video player (CGlobalVideoSystemGetInstance: Init, SetDefaultVolumeIndex, SetVolume, Frozen,
+// UnFrozen, Update). Completed when the video player lands.
+bool VideoPlayerExists();
+void VideoPlayerInit();
+void VideoPlayerSetDefaultVolumeIndex(int group);
+void VideoPlayerSetVolume(int group, float volume);
+void VideoPlayerFrozen();
+void VideoPlayerUnFrozen();
+void VideoPlayerUpdate(float seconds);
+
+// Scene objects: the global light, the cursors and the object-type registry
+// (zelgame::CGameLight, zelgame::CMouseCursor and CEmptyCursor, zelgame::CFabrikObject).
+// Completed when the light, the cursors and the registry land.
+void CreateSceneGlobals();
+void DeleteSceneGlobals();
+void DeleteObjectTypes();
+// InitGlobalLight: false without a light.
+bool InitGlobalLight();
+void RenderCursor();
+
+// Animation managers and the emitter-state catalogue (GlobalModelAnimationManagerDestroy,
+// GlobalSkinnedAnimationManagerDestroy, GlobalParticleEmiterStateManagerDestroy), each true
+// when it existed; the particle engine's count of drawn particles. Completed when the
+// animation and particle subsystems land.
+bool ModelAnimationManagerDestroy();
+bool SkinnedAnimationManagerDestroy();
+bool ParticleEmiterStateManagerDestroy();
+void ClearGlobalCountRenderParticles();
+int GetGlobalCountRenderParticles();
+
+}  // namespace pending

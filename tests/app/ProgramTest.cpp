@@ -1,0 +1,214 @@
+// The program Lanternfall as a user starts it: from an unrelated folder with a scratch
+// application-data folder and OpenAL Soft's null back end; then ended with SIGTERM.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using moru_test::CScratchDir;
+using moru_test::FileExists;
+using moru_test::ReadFile;
+
+const std::string kSaveFolder = "/Orvelle Games/Lanternfall";
+
+// A running Lanternfall with its own environment and current folder.
+class CProgram {
+ public:
+  CProgram(const std::string& workingFolder, const std::string& dataHome, const std::string& stdoutPath) {
+    const std::string conf = dataHome + "/../alsoft.conf";
+    moru_test::WriteFile(conf, "[general]\ndrivers=null\n");
+    m_pid = fork();
+    if (m_pid == 0) {
+      if (chdir(workingFolder.c_str()) != 0) _exit(97);
+      setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+      setenv("ALSOFT_CONF", conf.c_str(), 1);
+      // The program is built with the sanitizers too: its leak check at exit skips the same
+      // system libraries as the test programs' (tests/lsan.supp).
+      setenv("LSAN_OPTIONS", "suppressions=" MORU_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
+      const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      execl(LANTERNFALL_PATH, "Lanternfall", static_cast<char*>(nullptr));
+      _exit(98);
+    }
+  }
+  ~CProgram() {
+    if (m_pid > 0 && !m_done) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  pid_t Pid() const { return m_pid; }
+  // Waits until the file holds the text; false after the time-out or when the program ended.
+  bool WaitFor(const std::string& file, const std::string& text, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (FileExists(file) && ReadFile(file).find(text) != std::string::npos) return true;
+      if (!m_done && waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_done = true;
+      if (m_done) return FileExists(file) && ReadFile(file).find(text) != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The exit status, or -1 when it did not end in time.
+  int Wait(int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!m_done && std::chrono::steady_clock::now() < end) {
+      if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_done = true;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!m_done) return -1;
+    return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
+  }
+
+ private:
+  pid_t m_pid = -1;
+  bool m_done = false;
+  int m_status = 0;
+};
+
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+  size_t previous = 0;
+  for (const std::string& line : lines) {
+    const size_t at = text.find(line, previous);
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line;
+    previous = at;
+  }
+}
+
+std::string PackFolder() {
+  std::string program = LANTERNFALL_PATH;
+  return program.substr(0, program.rfind('/'));
+}
+
+int CountProcessors(const std::string& list) {
+  // "0" or "0-14" or "0,2-3"
+  int count = 0;
+  size_t i = 0;
+  while (i < list.size()) {
+    size_t end = list.find(',', i);
+    if (end == std::string::npos) end = list.size();
+    const std::string part = list.substr(i, end - i);
+    const size_t dash = part.find('-');
+    if (dash == std::string::npos) count += 1;
+    else count += std::atoi(part.c_str() + dash + 1) - std::atoi(part.c_str()) + 1;
+    i = end + 1;
+  }
+  return count;
+}
+
+std::string AllowedList(pid_t pid, const std::string& tid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + tid + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+      const size_t v = line.find_first_not_of(" \t", 18);
+      return v == std::string::npos ? "" : line.substr(v);
+    }
+  }
+  return "";
+}
+
+TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
+  CScratchDir scratch("program");
+  moru_test::MakeDirs(scratch / "xdg");
+  moru_test::MakeDirs(scratch / "elsewhere");
+  const std::string save = scratch / "xdg" + kSaveFolder;
+  const std::string log = save + "/log.html";
+  CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "<b>Init. OK.", 60)) << ReadFile(scratch / "stdout.txt");
+  // Let the loop run a little before looking at the threads.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  EXPECT_FALSE(FileExists(scratch / "xdg/orvelle games")) << "a lower-case twin of the save folder";
+  for (const char* name : {"log.html", "soundlog.html", "videolog.html"}) EXPECT_TRUE(FileExists(save + "/" + name)) << name;
+
+  // Only the main thread is held to one processor.
+  const std::string task = "/proc/" + std::to_string(program.Pid()) + "/task";
+  int pinned = 0, threads = 0;
+  for (const std::string& tid : {std::to_string(program.Pid())}) {
+    EXPECT_EQ(CountProcessors(AllowedList(program.Pid(), tid)), 1) << "main thread";
+  }
+  const std::string listing = task;
+  DIR* dir = opendir(listing.c_str());
+  ASSERT_NE(dir, nullptr);
+  const int processors = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+  while (dirent* entry = readdir(dir)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == "..") continue;
+    ++threads;
+    if (CountProcessors(AllowedList(program.Pid(), tid)) == 1) ++pinned;
+  }
+  closedir(dir);
+  EXPECT_GE(threads, 2);
+  if (processors > 1) {
+    EXPECT_EQ(pinned, 1) << "threads held to one processor";
+  }
+
+  ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+  EXPECT_EQ(program.Wait(60), 0);
+
+  const std::string text = ReadFile(log);
+  ExpectInOrder(text, {"WinMain. Beg.", "New App. OK.", "New Game Ok.", "Init. Beg", "Init window [OK].",
+                       "Init input [OK].", "Init render [OK].", "Init sound [OK].", "Init video [OK].", "<b>Init. OK.",
+                       "RenderSys Release OK.", "WindowSys Release OK.", "FileSystem Release OK.", "WinApp. OK."});
+  EXPECT_NE(text.find("WinRect left = 0 top = 0 right = 1920 bottom = 1080"), std::string::npos)
+      << "a full-screen 1920 by 1080 window";
+  const std::string started = text.substr(0, text.find("<b>Init. OK."));
+  EXPECT_EQ(started.find("#FF0000"), std::string::npos) << "an error line during the start";
+  EXPECT_EQ(text.find("FileSystem Release OK."), text.rfind("FileSystem Release OK.")) << "a release line twice";
+  for (const char* name : {"log.html", "soundlog.html", "videolog.html"}) {
+    const std::string content = ReadFile(save + "/" + name);
+    const size_t end = content.find_last_not_of("\r\n");
+    ASSERT_NE(end, std::string::npos) << name;
+    EXPECT_EQ(content.compare(0, end + 1, content, 0, end + 1), 0);
+    EXPECT_EQ(content.substr(0, end + 1).substr(end + 1 >= 14 ? end + 1 - 14 : 0), "</body></html>") << name;
+  }
+  const std::string settings = ReadFile(save + "/gameini.xml");
+  ExpectInOrder(settings, {"<Video>", "<FullScreen Value=\"1\"", "<Width Value=\"1920\"", "<Height Value=\"1080\"",
+                           "<RefreshRate", "<Orientation Value=\"Landscape\""});
+}
+
+// A copy of the pack in a scratch folder, started from there, with files left out.
+class CPackCopy {
+ public:
+  explicit CPackCopy(CScratchDir& scratch) : m_root(scratch / "pack") {
+    moru_test::MakeDirs(m_root);
+    moru_test::RunTool("cp -r '" + PackFolder() + "/DataUnpack' '" + PackFolder() + "/Data' '" + m_root + "/'");
+  }
+  const std::string& Root() const { return m_root; }
+
+ private:
+  std::string m_root;
+};
+
+TEST(ProgramTest, WithoutRenderSettingsInitFailsAndTheProgramStillEndsCleanly) {
+  CScratchDir scratch("program-norender");
+  CPackCopy pack(scratch);
+  ASSERT_EQ(std::remove((pack.Root() + "/Data/XML/BaseSettings_WinPC.xml").c_str()), 0);
+  ASSERT_EQ(std::remove((pack.Root() + "/DataUnpack/config_pc.xml").c_str()), 0);
+  moru_test::MakeDirs(scratch / "xdg");
+  CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
+  EXPECT_EQ(program.Wait(60), 0);
+  const std::string text = ReadFile(scratch / "xdg" + kSaveFolder + "/log.html");
+  ExpectInOrder(text, {"WinMain. Beg.", "Init render setings.", "Init game app!!!", "WinApp. OK."});
+  EXPECT_EQ(text.find("<b>Init. OK."), std::string::npos);
+  EXPECT_NE(ReadFile(scratch / "stdout.txt").find("No load config app for windows!!!"), std::string::npos);
+}
+
+}  // namespace

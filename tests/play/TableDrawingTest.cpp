@@ -1,0 +1,106 @@
+// The first starter level dealt at once and drawn on the OpenGL device through the cards' own
+// drawing with the pack's pictures: card backs on the tableau, the open card's face, the stock
+// under the deck; the picture is read back and probed where the cards lie.
+#include <gtest/gtest.h>
+
+#include "PlayFakes.h"
+#include "core/FileSystemWinPC.h"
+#include "core/FolderFunctions.h"
+#include "play/ModelCache.h"
+#include "play/Zadezuved.h"
+#include "render/RenderSystemFixture.h"
+#include "scene/Camera.h"
+#include "support/RenderSettingsFixture.h"
+
+namespace {
+
+using V = zelmath::Vec3<float>;
+
+class TableDrawingTest : public moru_test::CRenderSystemTest {
+ protected:
+  void SetUp() override {
+    m_start = zel::GetCurrentDirectoryW();
+    CaptureLog();
+    zelfile::GlobalFileSystemDestroy();
+    const std::wstring data = moru_test::Wide(std::string(MORU_BINARY_DIR) + "/data");
+    ASSERT_TRUE(zel::SetCurrentDirectoryW(data.c_str(), false));
+    zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+    fs->SetRootAppPath(data.c_str());
+    fs->InsertResourcesPath(L"Data/Models", zelfile::RESOURCE_MODEL);
+    fs->InsertResourcesPath(L"Data/Textures", zelfile::RESOURCE_TEXTURE);
+  }
+  void TearDown() override {
+    CModelCache::DestroyInstance();
+    moru_test::CRenderSystemTest::TearDown();
+    zelfile::GlobalFileSystemDestroy();
+    zel::SetCurrentDirectoryW(m_start.c_str(), false);
+  }
+  std::wstring m_start;
+  moru_test::CScratchDir m_settings{"play_table_drawing"};
+};
+
+// Blue over red and green: the card back is steel blue (70, 130, 180), a face is white.
+bool Near(uint32_t pixel, int r, int g, int b) {
+  const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
+  return std::abs(pr - r) <= 24 && std::abs(pg - g) <= 24 && std::abs(pb - b) <= 24;
+}
+
+}  // namespace
+
+TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
+  MORU_REQUIRE_GL(1366, 900);
+  const std::string settings = moru_test::WriteRenderSettingsFixture(m_settings.Path());
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(settings).c_str(), true), 0);
+  zelgame::CCamera camera;
+  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+  camera.SetFovX(1366);
+  camera.SetFovY(900);
+  const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
+  camera.SetPosition(&eye);
+  camera.SetDirection(&look, &up);
+  camera.UpdateMatrix();
+  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
+  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
+  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(0xFF000000u);
+
+  const STableServices engine = TableServices();
+  play_test::CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  table.StartLevel(4, false, false);
+  ASSERT_EQ(table.GetTableau().size(), 10u);
+  ASSERT_EQ(table.GetOpenPile().size(), 1u);
+
+  const std::vector<ITableModel*>& models = table.GetCardModels();
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  for (CCard card : table.GetStock()) card.Draw(models[58]);
+  for (CCard card : table.GetTableau()) card.Draw(card.IsFaceUp() ? models[card.GetIndex()] : models[58]);
+  CCard open = table.GetOpenPile().front();
+  open.Draw(models[open.GetIndex()]);
+  const std::vector<uint8_t> frame = ReadBack();
+  SavePicture("play_first_level_dealt", frame);
+  EXPECT_EQ(m_render->EndRender(), 1);
+
+  auto pixelAt = [&](const V& world, float dx, float dz) {
+    const zelmath::Vec2<float> seen = camera.WorldToScreen(world + V(dx, 0.0f, dz), 0);
+    return Pixel(frame, int(seen.x), int(seen.y));
+  };
+  // The summit's back, the open card's white face beside its value, the empty table above.
+  const V summit = table.GetTableau().front().GetPosition();
+  EXPECT_TRUE(Near(pixelAt(summit, -30.0f, 50.0f), 70, 130, 180)) << std::hex << pixelAt(summit, -30.0f, 50.0f);
+  EXPECT_TRUE(Near(pixelAt(open.GetPosition(), -35.0f, 55.0f), 255, 255, 255))
+      << std::hex << pixelAt(open.GetPosition(), -35.0f, 55.0f);
+  EXPECT_EQ(pixelAt(summit, 0.0f, 90.0f) & 0xFFFFFF, 0u);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  table.DeletePlaces();
+  table.ReleaseModels();
+}

@@ -1,0 +1,100 @@
+// The os layer's process facts: the program's path, the application-data folder, device caps
+// and frame metrics, thread affinity and termination signals.
+#include <signal.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/os/DisplayOs.h"
+#include "platform/os/ProcessOs.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class CEnvironment {
+ public:
+  CEnvironment(const char* name, const char* value) : m_name(name) {
+    const char* old = std::getenv(name);
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~CEnvironment() {
+    if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+    else unsetenv(m_name.c_str());
+  }
+
+ private:
+  std::string m_name, m_old;
+  bool m_had = false;
+};
+
+TEST(ProcessOsTest, ProgramPathAndApplicationDataFolder) {
+  std::wstring program;
+  ASSERT_TRUE(zelos::GetProgramPath(program));
+  EXPECT_NE(moru_test::Narrow(program).find("/test_window"), std::string::npos);
+
+  moru_test::CScratchDir dir("appdata");
+  std::wstring folder;
+  {
+    CEnvironment xdg("XDG_DATA_HOME", (dir / "xdg/deep").c_str());
+    ASSERT_TRUE(zelos::GetAppDataFolder(folder, true));
+    EXPECT_EQ(moru_test::Narrow(folder), dir / "xdg/deep");
+    EXPECT_TRUE(moru_test::FileExists(dir / "xdg/deep")) << "made when missing";
+  }
+  {
+    CEnvironment xdg("XDG_DATA_HOME", "relative/not/used");
+    CEnvironment home("HOME", dir.Path().c_str());
+    ASSERT_TRUE(zelos::GetAppDataFolder(folder, false));
+    EXPECT_EQ(moru_test::Narrow(folder), dir / ".local/share");
+  }
+}
+
+TEST(ProcessOsTest, ScreenIsTakenAtNinetySixDotsPerInch) {
+  HDC dc = zelos::GetDC(zelos::GetDesktopWindow());
+  EXPECT_EQ(zelos::GetDeviceCaps(dc, LOGPIXELSX), 96);
+  EXPECT_EQ(zelos::GetDeviceCaps(dc, LOGPIXELSY), 96);
+  int w = 0, h = 0;
+  if (zelos::GetDesktopSize(&w, &h)) {
+    EXPECT_EQ(zelos::GetDeviceCaps(dc, HORZRES), w);
+    EXPECT_EQ(zelos::GetDeviceCaps(dc, VERTRES), h);
+  }
+  EXPECT_EQ(zelos::ReleaseDC(nullptr, dc), 1);
+  EXPECT_EQ(zelos::GetDeviceCaps(nullptr, LOGPIXELSX), 0);
+  EXPECT_EQ(zelos::GetSystemMetrics(SM_CXFRAME), 4);
+  EXPECT_EQ(zelos::GetSystemMetrics(SM_CYFRAME), 4);
+}
+
+TEST(ProcessOsTest, OnlyThePinnedThreadKeepsOneProcessor) {
+  const uint64_t before = zelos::GetThreadProcessorMask(0);
+  ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
+  const uint64_t pinned = zelos::GetThreadProcessorMask(0);
+  EXPECT_EQ(__builtin_popcountll(pinned), 1);
+  EXPECT_NE(pinned & before, 0u) << "the first processor of the process's own set";
+  uint64_t worker = 0;
+  std::thread([&worker] {
+    zelos::ApplySavedAffinityToThisThread();
+    worker = zelos::GetThreadProcessorMask(0);
+  }).join();
+  EXPECT_EQ(worker, before);
+  // A thread started without the call inherits the pin until the layer gives the mask back.
+  std::thread outside([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+  zelos::ReleaseOtherThreadsAffinity();
+  EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
+  outside.join();
+}
+
+TEST(ProcessOsTest, TerminationSignalsAreTakenOnceAsACloseRequest) {
+  zelos::DeliverTerminationSignalsAsClose();
+  EXPECT_FALSE(zelos::TakeTerminationSignal());
+  raise(SIGTERM);
+  EXPECT_TRUE(zelos::TakeTerminationSignal());
+  EXPECT_FALSE(zelos::TakeTerminationSignal());
+}
+
+}  // namespace
