@@ -281,3 +281,44 @@ TEST_F(CRulesTest, NoDrawWhileANewStockCardFliesIn) {
   EXPECT_EQ(table.GetStock().size(), 2u);
   EXPECT_EQ(panel.resets, 1);
 }
+
+TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
+  // Place 2 lies over place 1 (higher in Y, overlapping by half): 1 is covered. Place 4 lies
+  // over place 3 only in the strip the rectangles leave out (z 43 to 45): both stay face up.
+  std::vector<SPlaceSpec> places = {{L"Card_1", V(0, 0, 0)},
+                                    {L"Card_2", V(30, 1, 0)},
+                                    {L"Card_3", V(200, 0, 0)},
+                                    {L"Card_4", V(200, 1, 88)}};
+  fakes.AddLayout(L"Level_1.ZELT", places);
+  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}, {1, 2, 0, 0}, {2, 6, 0, 0}}}}));
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  zel::SRand(SeedForShift(0));
+  table.StartLevel(0, false, false);
+  EXPECT_FALSE(OnPlace(1)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(2)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(3)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(4)->IsFaceUp());
+  // The tableau is sorted by depth: the covering cards at the back.
+  EXPECT_GE(table.GetTableau().back().GetPosition().y, table.GetTableau().front().GetPosition().y);
+
+  // Over the strip both glow; the press takes the upper card (the 7 on the open 6).
+  cursor.position = V(200, 0, 44);
+  Frame();
+  Run(0.2f);
+  EXPECT_GT(OnPlace(3)->GetHoverGlow(), 0.0f);
+  EXPECT_GT(OnPlace(4)->GetHoverGlow(), 0.0f);
+  Press(V(200, 0, 44));
+  EXPECT_EQ(OnPlace(4), nullptr);
+  EXPECT_NE(OnPlace(3), nullptr);
+
+  // Playing the upper card of the covered pair turns the lower one over, animated.
+  Run(1.0f);
+  Press(V(10, 0, 0));  // over both places: the upper 8 goes on the 7
+  EXPECT_EQ(OnPlace(2), nullptr);
+  EXPECT_FALSE(OnPlace(1)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(1)->IsFlipping());
+  Run(1.0f);
+  EXPECT_TRUE(OnPlace(1)->IsFaceUp());
+  EXPECT_EQ(table.GetScore(), 140);
+}
