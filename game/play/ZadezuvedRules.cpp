@@ -177,8 +177,6 @@ void CZadezuved::PlayCard(const CCard& card) {
 
 void CZadezuved::BreakChain(const CCard& card) {
   const CCard open = m_openPile.front();
-  const ITableModel* none = nullptr;
-  (void)none;
   ITableModel* chain = m_cardModels.size() > 53 ? m_cardModels[53] : nullptr;
   m_chainFlights.emplace_back();
   m_chainFlights.back().Init(ModelOf(open), chain, open.GetPosition(), card.GetPosition(),

@@ -146,8 +146,8 @@ TEST_F(CRulesTest, PlayedCardFliesToTheOpenPlaceAndScores) {
   EXPECT_FALSE(table.GetOpenPile().front().IsMoving());
   EXPECT_EQ(table.GetOpenPile().front().GetPosition().x, kOpen.x);
 
-  // The open place pulses the open card; the stock place draws and ends the combo, and a
-  // playable 7 (on the open 5? no: 7 - 5 = 2) is not hinted, the 9 neither.
+  // The open place pulses the open card; the stock place draws and ends the combo, with no
+  // hint since neither the 9 nor the 7 goes on the open 5.
   Press(kOpen);
   EXPECT_TRUE(table.GetOpenPile().front().IsMoving());
   Run(1.0f);
