@@ -57,6 +57,8 @@ class CCard {
   bool IsFaceUp() const { return m_faceUp; }
   void SetFaceUp(bool faceUp) { m_faceUp = faceUp; }
   bool IsChained() const { return m_chained; }
+  void SetChained(bool chained) { m_chained = chained; }
+  void SetFlipEndsFaceDown(bool endsFaceDown) { m_flipEndsFaceDown = endsFaceDown; }
   bool IsFlipping() const { return m_flipping; }
   bool IsMissedMove() const { return m_missedMove; }
   ITablePlace* GetPlace() const { return m_place; }

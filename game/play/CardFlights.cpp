@@ -4,6 +4,7 @@
 
 #include "play/ModelCache.h"
 #include "play/TableMath.h"
+#include "play/TableServices.h"
 
 void SChainFlight::Init(ITableModel* flyingModel, ITableModel* chainModel,
                         const zelmath::Vec3<float>& from, const zelmath::Vec3<float>& to,
@@ -116,8 +117,9 @@ void SCardTrail::Init(const zelmath::Vec3<float>& start, const zelmath::Vec3<flo
   m_model = cache->FindModel(L"Card.ZELM", L"Card_Diamond_1");
   m_start = m_position = start;
   m_direction = direction;
-  // The panel's combo counter; the panel gives the origin until it places its label.
-  m_target = zelmath::Vec3<float>();
+  // The panel's combo counter; the origin while no panel places its label.
+  auto counter = TableServices().comboCounterPosition;
+  m_target = counter ? counter() : zelmath::Vec3<float>();
   m_chargeTime = 0.0f;
   if (switches.firstEffect) {
     m_effect = cache->GetNextCardTookEffect();
@@ -131,4 +133,29 @@ void SCardTrail::Init(const zelmath::Vec3<float>& start, const zelmath::Vec3<flo
     if (m_loaderEffect) m_loaderEffect->Start(1, 0.0f);
   }
   m_arc = TableRandom() * 100.0f - 100.0f + 25.0f;
+}
+
+void SCardTrail::Update(float dt) {
+  if (m_effect) m_effect->Update(dt);
+  if (m_loaderEffect) m_loaderEffect->Update(dt);
+  if (m_done) return;
+  if (m_chargeTime < 1.0f) {
+    m_chargeTime += m_chargeSpeed * dt;
+    if (m_chargeTime > 1.0f) m_chargeTime = 1.0f;
+    return;
+  }
+  m_flightTime += m_flightSpeed * dt;
+  if (m_flightTime >= 1.0f) {
+    m_flightTime = 1.0f;
+    m_position = m_target;
+    m_done = true;
+    return;
+  }
+  const zelmath::Vec3<float> d = m_target - m_start;
+  const zelmath::Vec3<float> u = NormalizedOrZero(d);
+  const float k = d.LengthSq() / 360000.0f;
+  const float t = m_flightTime;
+  const zelmath::Vec3<float> side(-u.z, u.y, u.x);
+  m_position = m_start + d * (1.0f - std::cos(kTablePi * 0.5f * t)) +
+               side * (m_arc * k * std::sin(kTablePi * t));
 }

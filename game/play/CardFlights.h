@@ -80,4 +80,8 @@ struct SCardTrail {
 
   // Does nothing while the trail switch is off. The target is the panel's combo counter.
   void Init(const zelmath::Vec3<float>& start, const zelmath::Vec3<float>& direction);
+  // Charges where it starts, then flies on a bowed path to the target and is done there.
+  void Update(float dt);
+  // The time from start to arrival.
+  float GetFlightTime() const { return 1.0f / m_chargeSpeed + 1.0f / m_flightSpeed; }
 };

@@ -233,3 +233,8 @@ void CScoreEffect::Render() {
   m_numbers.Render();
   if (m_count.m_value > 0) m_numbers.RenderNumber(m_count, true);
 }
+
+bool& FlyingPointsSwitch() {
+  static bool on = true;
+  return on;
+}

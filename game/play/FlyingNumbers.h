@@ -34,6 +34,10 @@ struct SFlyingNumber {
   void Update(float dt);
 };
 
+// Whether played cards show their points rising from the table (on at start; the developer
+// command "deff" toggles it).
+bool& FlyingPointsSwitch();
+
 class CFlyingNumbers {
  public:
   CFlyingNumbers();
@@ -45,6 +49,7 @@ class CFlyingNumbers {
   void SetWorldMatrix(const zelmath::Mat4<float>& matrix);
 
   std::list<SFlyingNumber>& Numbers() { return m_numbers; }
+  size_t Count() const { return m_numbers.size(); }
   int GetLastValue() const { return m_lastValue; }
   void SetLastValue(int value) { m_lastValue = value; }
   float GetDigitSpacing() const { return m_digitSpacing; }

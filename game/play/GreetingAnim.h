@@ -14,6 +14,9 @@ class CGreetingAnim {
   void Start();
   // Grows 0.5 s, holds 0.25 s, fades 0.5 s, and reports the end one step later.
   void Update(float dt);
+  // The level-completed form: grows 0.5 s, holds 1 s, fades 0.5 s. Returns the phase it left
+  // in this step: 1 the growth, 2 the hold, 0 none.
+  int UpdateLevelCompleted(float dt);
   void Render();
 
   bool IsFinished() const { return m_finished; }

@@ -60,3 +60,12 @@ class ITableEffect {
   virtual void Update(float dt) = 0;
   virtual void SetPosition3D(const zelmath::Vec3<float>& position) = 0;
 };
+
+// The mouse cursor the level scene hands the table each frame (null when a window took the
+// mouse). Space 1 is the table's own coordinate space.
+class ITableCursor {
+ public:
+  virtual ~ITableCursor() = default;
+  virtual zelmath::Vec3<float> GetPosition3D(int space) const = 0;
+  virtual void SetPosition3D(const zelmath::Vec3<float>& position, int space) = 0;
+};

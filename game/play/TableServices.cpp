@@ -30,12 +30,18 @@ STableLevelRecord CurrentPlayerRecord(int levelId) {
   return record;
 }
 
+CPlayer* ManagerCurrentPlayer() {
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  return players ? &players->GetCurrentPlayer() : nullptr;
+}
+
 STableServices MakeDefaults() {
   STableServices services;
   services.loadModel = LoadStaticTableModel;
   services.loadPlace = LoadTrianglePlace;
   services.listModels = RenderSystemModels;
   services.levelRecord = CurrentPlayerRecord;
+  services.currentPlayer = ManagerCurrentPlayer;
   return services;
 }
 
@@ -64,4 +70,14 @@ ITableEffect* LoadTableEffect(const std::wstring& folder, unsigned flags) {
 std::vector<std::wstring> ListTableModels(const std::wstring& file) {
   auto list = TableServices().listModels;
   return list ? list(file) : std::vector<std::wstring>();
+}
+
+std::time_t TableWallClock() {
+  auto clock = TableServices().wallClock;
+  return clock ? clock() : std::time(nullptr);
+}
+
+CPlayer* TableCurrentPlayer() {
+  auto current = TableServices().currentPlayer;
+  return current ? current() : nullptr;
 }

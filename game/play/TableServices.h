@@ -6,10 +6,13 @@
 // read the players manager's record and use the balance defaults. Tests put their own.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "play/TableObjects.h"
+
+class CPlayer;
 
 struct STableLevelRecord {
   int wins = -1;  // below 0: the player has no record of the level
@@ -32,6 +35,32 @@ struct STableServices {
   STableLevelRecord (*levelRecord)(int levelId) = nullptr;
   // The in-level panel takes the points of a full scale.
   void (*resetScales)(int fullScale) = nullptr;
+
+  // Balance value 13: the points of a stock card left at the win.
+  int stockCardPoints = 300;
+  // The in-level panel while a level is played; a hook left null is a panel with an empty
+  // combo (fill 0, so multiplier 1.0) whose combo counter stands at the zero vector.
+  float (*comboFill)() = nullptr;
+  zelmath::Vec3<float> (*comboCounterPosition)() = nullptr;
+  void (*setPoints)(int score, float delay) = nullptr;
+  void (*addCombo)(float delay) = nullptr;
+  void (*resetCombo)() = nullptr;
+  void (*lockBonusButtons)(bool lock) = nullptr;
+  // The tutorial: its current step and the step it waits for (null: no tutorial running),
+  // its next step, the one-off card hint, and the panels' buttons it enables.
+  int (*tutorialStep)() = nullptr;
+  int (*tutorialAwaitedStep)() = nullptr;
+  void (*tutorialNextStep)() = nullptr;
+  void (*showCardHint)(int featureKind, ITablePlace* place) = nullptr;
+  void (*enablePanelButtons)(bool enable) = nullptr;
+  void (*enableMapPanelButtons)() = nullptr;
+  // The scene manager's auto-play flag.
+  void (*setAutoPlay)(bool on) = nullptr;
+  // The player whose records the table writes (null: none); the default is the players
+  // manager's current player.
+  CPlayer* (*currentPlayer)() = nullptr;
+  // Whole seconds of the wall clock; null reads the system clock.
+  std::time_t (*wallClock)() = nullptr;
 };
 
 // The services in use (never null).
@@ -41,3 +70,8 @@ ITableModel* LoadTableModel(const std::wstring& file, const std::wstring& name, 
 ITablePlace* LoadTablePlace(const std::wstring& file, const std::wstring& name, unsigned flags);
 ITableEffect* LoadTableEffect(const std::wstring& folder, unsigned flags);
 std::vector<std::wstring> ListTableModels(const std::wstring& file);
+
+// Wall-clock seconds through the services.
+std::time_t TableWallClock();
+// The current player through the services (may be null).
+CPlayer* TableCurrentPlayer();

@@ -43,10 +43,6 @@ CZadezuved::CZadezuved()
 
 CZadezuved::~CZadezuved() = default;
 
-void CZadezuved::DrawFromStock(bool) {}
-
-void CZadezuved::Update(float, void*) {}
-
 void CZadezuved::LoadResources(const std::wstring& islandName) {
   CModelCache* cache = CModelCache::GetInstance();
   m_cardsTimeEffect = cache->GetCardsTimeEffect();
@@ -108,10 +104,6 @@ void CZadezuved::DeletePlaces() {
   for (ITablePlace* place : m_places) delete place;
   m_places.clear();
 }
-
-void CZadezuved::UpdateFaceUp(bool, float) {}
-
-void CZadezuved::LayoutStock(float) {}
 
 void CZadezuved::PlaySound(const std::wstring& name) { PlayTableSound(name); }
 

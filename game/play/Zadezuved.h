@@ -25,6 +25,14 @@
 
 class CMaxAnim;
 
+// One move taken back by an undo: 1 a played card, 2 a stock draw, 3 a broken chain (the
+// position holds the open card's and the chained card's picture indexes and 1.0 when a draw
+// followed), 4 and 5 the two cards of a lock-and-key pair.
+struct SUndoRecord {
+  int m_kind = 0;
+  zelmath::Vec3<float> m_position;
+};
+
 // One deck of a level; its cards carry only kind and value.
 struct SDeck {
   std::vector<CCard> m_cards;            // in dealing order
@@ -44,7 +52,7 @@ class CZadezuved {
   // Virtual operations, in table order.
   virtual void DrawFromStock(bool recordUndo);
   virtual void Idle() {}
-  virtual void Update(float dt, void* mouse);
+  virtual void Update(float dt, ITableCursor* cursor);
   virtual void StartLevel(int deckIndex, bool randomDeck, bool animate);
   virtual void LoadResources(const std::wstring& islandName);
   virtual void LoadLevel(int levelId);
@@ -63,10 +71,40 @@ class CZadezuved {
   void ReleaseModels();
   void DeletePlaces();
 
-  // Steps other parts of the play complete; for now they change nothing.
+  // The rules.
+  // True when `card` may go onto `open`: values one apart (king and ace too), either a joker;
+  // a lock or key when its partner lies face up on the tableau.
+  bool CanPlay(const CCard& card, const CCard& open) const;
+  // True when a face-up tableau card can be played; with markHint it shakes as a hint.
+  bool HasLegalMove(bool markHint);
+  // Re-sorts the tableau by depth and turns each card face up unless another card covers it.
   void UpdateFaceUp(bool animate, float delay);
+  // Moves every stock card to its slot of the stock row.
   void LayoutStock(float delay);
+  void AddPoints(int count, const zelmath::Vec3<float>& position);
+  // Decides whether the level has ended (won, no moves, bomb) and acts on it.
+  void CheckEnd();
   void PlaySound(const std::wstring& name);
+  void AddLevelPlayTime();
+  void OnLevelCompleted();
+  // A press on tableau card `card`; true when it made a move (not a shake).
+  bool PressCard(const CCard& card);
+  int GetOpenCardKind() const;
+  bool HasClosedCards() const;
+  int GetUndoCount() const { return static_cast<int>(m_undoHistory.size()); }
+  bool IsIdle() const;
+  int GetDeckWinProbability(int deckIndex) const;
+  void ClearDecks();
+  void DebugWin(bool on);
+
+  // The per-frame pass.
+  void BeginPlay();
+  void FindFeatureCard();
+  void UpdateLevelCompleted(float dt, ITableCursor* cursor);
+  void StartAutoPlay();
+  void AutoPlayStep(ITableCursor* cursor);
+  bool IsAutoPlay() const { return m_autoPlay; }
+
   void FitToScreen();
 
   // The points of a full points scale for `placesCount` places and the two balance values.
@@ -80,6 +118,16 @@ class CZadezuved {
   int GetFeatureKind() const { return m_featureKind; }
   int GetPlacesCount() const { return m_placesCount; }
   bool IsDealt() const { return m_dealt; }
+  bool IsInputHold() const { return m_inputHold; }
+  std::time_t GetStartTime() const { return m_startTime; }
+  int GetTutorialActions() const { return m_tutorialActions; }
+  const std::list<SUndoRecord>& GetUndoHistory() const { return m_undoHistory; }
+  const std::list<SChainFlight>& GetChainFlights() const { return m_chainFlights; }
+  const std::list<SLockKeyFlight>& GetLockKeyFlights() const { return m_lockKeyFlights; }
+  const std::list<SCardTrail>& GetCardTrails() const { return m_cardTrails; }
+  CScoreEffect& GetScoreEffect() { return m_scoreEffect; }
+  const zelmath::Mat4<float>& GetScreenTransform() const { return m_screenTransform; }
+  void SetScreenTransform(const zelmath::Mat4<float>& m) { m_screenTransform = m; }
   float GetStockSpacing() const { return m_stockSpacing; }
   const zelmath::Vec3<float>& GetPlacesMin() const { return m_placesMin; }
   const std::vector<SDeck>& GetDecks() const { return m_decks; }
@@ -101,6 +149,14 @@ class CZadezuved {
   void AnimateDeal();
   void InsertHelpJokers();
   zelmath::Vec3<float> DeckPosition() const;
+  zelmath::Vec3<float> OpenCardPosition() const;
+  // The picture of `card`; null when its index falls outside the models.
+  ITableModel* ModelOf(const CCard& card) const;
+  void CountTutorialAction();
+  void FlipTurnoverCards();
+  void PlayCard(const CCard& card);
+  void BreakChain(const CCard& card);
+  void PairLockAndKey(const CCard& card);
 
   CGreetingAnim m_levelCompletedGreeting;
   ITableEffect* m_winEffect;
@@ -118,6 +174,7 @@ class CZadezuved {
   std::list<CCard> m_stock;
   std::list<CCard> m_openPile;
   std::list<CCard> m_removedCards;
+  std::list<SUndoRecord> m_undoHistory;  // newest at the front
   std::list<SChainFlight> m_chainFlights;
   std::list<SLockKeyFlight> m_lockKeyFlights;
   std::list<SCardTrail> m_cardTrails;

@@ -83,6 +83,8 @@ void CZadezuved::StartLevel(int deckIndex, bool randomDeck, bool animate) {
     m_chainFlights.clear();
     m_lockKeyFlights.clear();
   }
+  m_undoHistory.clear();
+  m_cardTrails.clear();
   m_state = 0;
   m_dealt = false;
 

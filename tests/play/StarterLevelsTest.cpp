@@ -12,6 +12,8 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
+#include "core/InputMouseWinPC.h"
+#include "core/Random.h"
 #include "play/ModelCache.h"
 #include "play/Zadezuved.h"
 #include "render/RenderSystemFixture.h"
@@ -148,4 +150,127 @@ TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
   EXPECT_NE(table.GetOpenCardModel(), nullptr);
   table.ReleaseModels();
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+namespace {
+
+struct SScriptCursor : ITableCursor {
+  zelmath::Vec3<float> position;
+  zelmath::Vec3<float> GetPosition3D(int) const override { return position; }
+  void SetPosition3D(const zelmath::Vec3<float>& p, int) override { position = p; }
+};
+
+bool Settled(const CZadezuved& table) {
+  for (const std::list<CCard>* cards : {&table.GetTableau(), &table.GetOpenPile(), &table.GetStock()}) {
+    for (const CCard& card : *cards) {
+      if (card.IsMoving() || card.IsFlipping()) return false;
+    }
+  }
+  return table.GetChainFlights().empty() && table.GetLockKeyFlights().empty();
+}
+
+// The card the script presses: the topmost face-up card the rules accept; null for the stock.
+const CCard* ScriptChoice(const CZadezuved& table) {
+  const std::list<CCard>& tableau = table.GetTableau();
+  for (auto it = tableau.rbegin(); it != tableau.rend(); ++it) {
+    if (!it->IsFaceUp()) continue;
+    const bool pair = it->GetKind() == 6 || it->GetKind() == 7;
+    if (pair ? table.CanPlay(*it, *it)
+             : !table.GetOpenPile().empty() && table.CanPlay(*it, table.GetOpenPile().front())) {
+      return &*it;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A new player's first game of the pack's first level, dealt with its animation and played on
+// 1/60 s frames: each time the table is still, the left button goes down at the topmost
+// face-up card the rules accept, else at the stock place.
+TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
+  const STableServices engine = TableServices();
+  CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  SScriptCursor cursor;
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  table.StartLevel(4, false, true);
+  EXPECT_FALSE(table.IsDealt());
+  int plays = 0, draws = 0, frames = 0;
+  for (; frames < 60 * 300 && table.GetState() == 0; ++frames) {
+    mouse->Update();
+    if (table.IsDealt() && Settled(table)) {
+      const CCard* card = ScriptChoice(table);
+      cursor.position = card ? card->GetPosition() : table.GetDeckModel()->GetPosition3D();
+      (card ? plays : draws)++;
+      mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
+    }
+    table.Update(1.0f / 60.0f, &cursor);
+  }
+  EXPECT_EQ(table.GetState(), 1) << plays << " plays, " << draws << " draws, " << frames << " frames, "
+                                 << table.GetTableau().size() << " left";
+  EXPECT_TRUE(table.GetTableau().empty());
+  EXPECT_EQ(plays, 10);
+  EXPECT_GT(frames, 60 * 10) << "the deal and ten landings take their time";
+  RecordProperty("draws", draws);
+  EXPECT_EQ(table.GetScore(), 70 * 10 + 300 * static_cast<int>(table.GetStock().size()));
+  EXPECT_EQ(fakes.sounds.Count(L"Uroven_proiden"), 1);
+  for (int i = 0; i < 60 * 8; ++i) table.Update(1.0f / 60.0f, &cursor);
+  EXPECT_TRUE(table.IsIdle());
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  table.DeletePlaces();
+  table.ReleaseModels();
+  zelcore::GlobalMouseDestroy();
+}
+
+// The developer auto-player ends each of the pack's first levels by the rules, seeded.
+TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
+  const STableServices engine = TableServices();
+  CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  int won = 0;
+  for (int level = 1; level <= kFirstIslandLevels; ++level) {
+    SCOPED_TRACE(level);
+    zel::SRand(1234u + level);
+    SScriptCursor cursor;
+    CZadezuved table;
+    table.LoadResources(L"Sea");
+    table.LoadLevel(level);
+    table.StartLevel(4, false, true);
+    table.StartAutoPlay();
+    int frames = 0;
+    for (; frames < 60 * 600 && table.GetState() == 0; ++frames) {
+      mouse->Update();
+      table.Update(1.0f / 60.0f, &cursor);
+    }
+    EXPECT_NE(table.GetState(), 0);
+    if (table.GetState() == 1) {
+      ++won;
+      EXPECT_TRUE(table.GetTableau().empty());
+    } else if (table.GetState() == -1) {
+      EXPECT_TRUE(table.GetStock().empty());
+      EXPECT_FALSE(table.HasLegalMove(false));
+    }
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+  EXPECT_GT(won, 0);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  zelcore::GlobalMouseDestroy();
 }

@@ -11,7 +11,8 @@ TEST(LevelTextTest, RefusesWhatIsNotALevelNamingTheLine) {
       {"deck 1 2: J5\n", "line 1: bad card J5"},
       {"deck 1 2: H3/Q1\n", "line 1: bad second side H3/Q1"},
       {"deck 1 2 H3\n", "line 1: deck ID WIN: CARDS"},
-      {"# fine\nplace A 1\n", "line 2: place NAME X Z"},
+      {"# fine\nplace A 1\n", "line 2: place NAME X Z [Y]"},
+      {"place A 1 2 deep\n", "line 1: place NAME X Z [Y]"},
       {"tableau\n", "line 1: unknown statement tableau"},
       {"place Card_with_a_name_much_longer_than_forty_nine_bytes_in_all 1 2\n", "line 1: a model name holds at most 49 bytes"},
   };

@@ -1,6 +1,7 @@
 #include "LevelText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace zellevel {
@@ -45,7 +46,13 @@ bool ReadLevelText(const std::string& text, SLevelText& level, std::string& erro
     if (!(words >> keyword) || keyword[0] == '#') continue;
     if (keyword == "place") {
       SPlaceText place;
-      if (!(words >> place.name >> place.x >> place.z)) return fail("place NAME X Z");
+      if (!(words >> place.name >> place.x >> place.z)) return fail("place NAME X Z [Y]");
+      std::string depth;
+      if (words >> depth) {
+        char* end = nullptr;
+        place.y = std::strtof(depth.c_str(), &end);
+        if (depth.empty() || *end != '\0') return fail("place NAME X Z [Y]");
+      }
       if (place.name.size() > 49) return fail("a model name holds at most 49 bytes");
       level.places.push_back(place);
     } else if (keyword == "deck") {
@@ -99,7 +106,7 @@ std::string LayoutDescription(const SLevelText& level) {
   char line[256];
   for (const SPlaceText& place : level.places) {
     out += "model " + place.name + "\n";
-    std::snprintf(line, sizeof(line), "transform 1 0 0 0  0 1 0 0  0 0 1 0  %g 0 %g 1\n", place.x, place.z);
+    std::snprintf(line, sizeof(line), "transform 1 0 0 0  0 1 0 0  0 0 1 0  %g %g %g 1\n", place.x, place.y, place.z);
     out += line;
     out += "point -45 0 -65\npoint 45 0 -65\npoint 45 0 65\npoint -45 0 65\n";
     out += "triangle 0 2 1\ntriangle 0 3 2\n";

@@ -2,7 +2,9 @@
 // .dat form and the layout as a text description for zelmodel (one triangle-list model a
 // place). One statement a line; blank lines and lines starting with '#' are skipped.
 //
-//   place NAME X Z            a tableau place centred at (X, 0, Z); NAME tags special places
+//   place NAME X Z [Y]        a tableau place centred at (X, Y, Z), Y its depth (0 unless
+//                             given; a higher place lies over a lower one); NAME tags special
+//                             places
 //   deck ID WIN: CARD...      one deck: its id, its win probability, its cards in dealing order
 //
 // A card is a suit letter and a value (H heart, D diamond, C club, S spade: H1 to S13), J for a
@@ -26,7 +28,7 @@ struct SDeckText {
 };
 struct SPlaceText {
   std::string name;
-  float x = 0.0f, z = 0.0f;
+  float x = 0.0f, z = 0.0f, y = 0.0f;
 };
 struct SLevelText {
   std::vector<SPlaceText> places;

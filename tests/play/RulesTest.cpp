@@ -1,0 +1,324 @@
+// The rules of the table, with every press made by the engine mouse at a cursor over a place
+// and resolved by the table's own hit tests: what may be played, chains with their automatic
+// draw, locks and keys, stock draws, points and the panel's delays, and the end of a level.
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "core/InputMouseWinPC.h"
+#include "core/Random.h"
+#include "play/TableServices.h"
+#include "play/Zadezuved.h"
+
+using play_test::CLevelTest;
+using play_test::DatBytes;
+using play_test::SDatCard;
+using play_test::SDatDeck;
+using play_test::SPlaceSpec;
+using V = zelmath::Vec3<float>;
+
+namespace {
+
+struct SCursor : ITableCursor {
+  V position;
+  V GetPosition3D(int) const override { return position; }
+  void SetPosition3D(const V& p, int) override { position = p; }
+};
+
+struct SPanel {
+  std::vector<std::pair<int, float>> points;
+  int resets = 0;
+  int locks = 0;
+};
+SPanel* gPanel = nullptr;
+
+uint32_t SeedForShift(int shift) {
+  for (uint32_t seed = 1;; ++seed) {
+    zel::SRand(seed);
+    if (static_cast<int>(zel::Rand() / 32767.0f * 12.0f) == shift) return seed;
+  }
+}
+
+const V kDeck(300.0f, 0.0f, -300.0f);
+const V kOpen(400.0f, 0.0f, -300.0f);
+
+class CRulesTest : public CLevelTest {
+ protected:
+  CRulesTest() {
+    gPanel = &panel;
+    TableServices().setPoints = [](int score, float delay) { gPanel->points.push_back({score, delay}); };
+    TableServices().resetCombo = [] { ++gPanel->resets; };
+    TableServices().lockBonusButtons = [](bool) { ++gPanel->locks; };
+    TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
+    SPlaceSpec deck{L"Deck", kDeck};
+    SPlaceSpec open{L"Card", kOpen};
+    fakes.AddLayout(L"DeckOfCards.ZELT", {deck, open});
+    mouse = zelcore::CGlobalMouseGetInstance();
+  }
+  ~CRulesTest() override {
+    table.DeletePlaces();
+    table.ReleaseModels();
+    zelcore::GlobalMouseDestroy();
+    gPanel = nullptr;
+  }
+  // Places named `names` in a row 100 apart (none overlaps); the cards of `tableau` go on
+  // them, then `stock` (its last card drawn first) and the open card; dealt at once.
+  void Deal(const std::vector<std::wstring>& names, const std::vector<SDatCard>& cards) {
+    std::vector<SPlaceSpec> places;
+    for (size_t i = 0; i < names.size(); ++i) {
+      places.push_back({names[i], V(-300.0f + 100.0f * i, 0.0f, 100.0f)});
+    }
+    fakes.AddLayout(L"Level_1.ZELT", places);
+    WriteDat(1, DatBytes({SDatDeck{0, 0, cards}}));
+    table.LoadResources(L"Sea");
+    table.LoadLevel(1);
+    zel::SRand(SeedForShift(0));
+    table.StartLevel(0, false, false);
+  }
+  // One frame of 1/60 s, the left button pressed at `at` when given.
+  void Frame(const V* at = nullptr) {
+    mouse->Update();
+    if (at) {
+      cursor.position = *at;
+      mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
+    }
+    table.Update(1.0f / 60.0f, &cursor);
+  }
+  void Press(const V& at) { Frame(&at); }
+  void PressPlace(int number) { Press(table.GetPlaces()[number - 1]->GetPosition3D()); }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
+  }
+  const CCard* OnPlace(int number) const {
+    for (const CCard& c : table.GetTableau())
+      if (c.GetPlaceIndex() == number) return &c;
+    return nullptr;
+  }
+  int Count(const std::wstring& sound) const { return fakes.sounds.Count(sound); }
+
+  SPanel panel;
+  SCursor cursor;
+  zelcore::CBaseInputMouse* mouse = nullptr;
+  CZadezuved table;
+};
+
+}  // namespace
+
+TEST_F(CRulesTest, WhatMayGoOnTheOpenCard) {
+  Deal({L"Card_1"}, {{1, 2, 0, 0}, {1, 3, 0, 0}});
+  struct SCase {
+    int kind, value, openKind, openValue;
+    bool legal;
+  } cases[] = {
+      {1, 5, 2, 6, true},   {3, 5, 4, 4, true},   {1, 13, 1, 1, true}, {4, 1, 2, 13, true},
+      {1, 7, 1, 7, false},  {1, 7, 3, 9, false},  {5, 0, 1, 7, true},  {2, 9, 5, 0, true},
+      {1, 12, 1, 1, false}, {2, 2, 2, 13, false},
+  };
+  for (const SCase& c : cases) {
+    CCard card, open;
+    card.SetKind(c.kind);
+    card.SetValue(c.value);
+    open.SetKind(c.openKind);
+    open.SetValue(c.openValue);
+    EXPECT_EQ(table.CanPlay(card, open), c.legal) << c.value << " on " << c.openValue;
+  }
+}
+
+TEST_F(CRulesTest, PlayedCardFliesToTheOpenPlaceAndScores) {
+  // Places 1 to 3 hold 5, 9, 7; the stock one card (2); the open card is a 6.
+  Deal({L"Card_1", L"Card_2", L"Card_3"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 7, 0, 0}, {4, 2, 0, 0}, {1, 6, 0, 0}});
+  PressPlace(2);  // 9 on 6: refused with a shake
+  EXPECT_TRUE(OnPlace(2)->IsMissedMove());
+  EXPECT_EQ(Count(L"Karta_podergivayutsya"), 1);
+  EXPECT_EQ(table.GetUndoCount(), 0);
+
+  PressPlace(1);  // 5 on 6
+  EXPECT_EQ(OnPlace(1), nullptr);
+  ASSERT_EQ(table.GetOpenPile().size(), 2u);
+  EXPECT_EQ(table.GetOpenPile().front().GetValue(), 5);
+  EXPECT_EQ(table.GetScore(), 70);
+  ASSERT_EQ(panel.points.size(), 1u);
+  EXPECT_FLOAT_EQ(panel.points[0].second, 1.0f);  // the trail's flight time
+  EXPECT_EQ(table.GetUndoHistory().front().m_kind, 1);
+  // The one-second move runs at double speed: landed after half a second.
+  Run(0.45f);
+  EXPECT_TRUE(table.GetOpenPile().front().IsMoving());
+  Run(0.1f);
+  EXPECT_FALSE(table.GetOpenPile().front().IsMoving());
+  EXPECT_EQ(table.GetOpenPile().front().GetPosition().x, kOpen.x);
+
+  // The open place pulses the open card; the stock place draws and ends the combo, with no
+  // hint since neither the 9 nor the 7 goes on the open 5.
+  Press(kOpen);
+  EXPECT_TRUE(table.GetOpenPile().front().IsMoving());
+  Run(1.0f);
+  Press(kDeck);
+  EXPECT_EQ(panel.resets, 1);
+  EXPECT_EQ(table.GetOpenPile().front().GetValue(), 2);
+  EXPECT_TRUE(table.GetStock().empty());
+  EXPECT_EQ(Count(L"Propuschennyi_hod"), 0);
+  // An empty stock still ends the combo; no legal move then ends the level on landing.
+  Press(kDeck);
+  EXPECT_EQ(panel.resets, 2);
+  Run(1.0f);
+  EXPECT_EQ(table.GetState(), -1);
+  EXPECT_EQ(panel.locks, 1);
+}
+
+TEST_F(CRulesTest, DrawWithAPlayableCardHintsItAndTheLevelGoesOnWithStockLeft) {
+  Deal({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
+  // The open card is a 2; the 9 is not playable and the stock holds 3 then 8 (8 drawn first).
+  Press(kDeck);
+  EXPECT_EQ(Count(L"Propuschennyi_hod"), 0);
+  Run(1.0f);
+  EXPECT_EQ(table.GetState(), 0);  // stock left: never lost for want of moves
+  Press(kDeck);                    // the 9 could go on the 8
+  EXPECT_EQ(Count(L"Propuschennyi_hod"), 1);
+  EXPECT_TRUE(OnPlace(1)->IsMissedMove());
+  EXPECT_EQ(table.GetOpenPile().front().GetValue(), 3);
+  Run(1.0f);
+  EXPECT_EQ(table.GetState(), -1);
+}
+
+TEST_F(CRulesTest, ChainedFiveOnTheOnlySixSpendsItAndDrawsAtOnce) {
+  Deal({L"Card_Blocked_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 12, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}});
+  ASSERT_TRUE(OnPlace(1)->IsChained());
+  PressPlace(1);
+  ASSERT_NE(OnPlace(1), nullptr);
+  EXPECT_FALSE(OnPlace(1)->IsChained());
+  EXPECT_EQ(table.GetScore(), 70);
+  ASSERT_EQ(table.GetRemovedCards().size(), 1u);
+  EXPECT_EQ(table.GetRemovedCards().front().GetValue(), 6);
+  // The stock's 4 was drawn at once; one undo takes back the draw and the chain.
+  ASSERT_EQ(table.GetOpenPile().size(), 1u);
+  EXPECT_EQ(table.GetOpenPile().front().GetValue(), 4);
+  ASSERT_EQ(table.GetUndoHistory().size(), 2u);
+  EXPECT_EQ(table.GetUndoHistory().front().m_kind, 2);
+  EXPECT_EQ(table.GetUndoHistory().back().m_kind, 3);
+  EXPECT_EQ(table.GetUndoHistory().back().m_position.z, 1.0f);
+  EXPECT_EQ(Count(L"Tcepochka_na_karte"), 1);
+  // The 5 now plays as any card.
+  Run(1.0f);
+  PressPlace(1);
+  EXPECT_EQ(OnPlace(1), nullptr);
+  EXPECT_EQ(table.GetScore(), 140);
+}
+
+TEST_F(CRulesTest, LockWaitsForItsKeyFaceUp) {
+  // The key's place lies under the card of place 3 (higher in Y, same spot): face down.
+  std::vector<SPlaceSpec> places = {{L"Card_lock_1", V(-300, 0, 100)},
+                                    {L"Card_key_2", V(-200, 0, 100)},
+                                    {L"Card_3", V(-200, 5, 100)}};
+  fakes.AddLayout(L"Level_1.ZELT", places);
+  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {1, 11, 0, 0}, {2, 9, 0, 0}}}}));
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  zel::SRand(SeedForShift(0));
+  table.StartLevel(0, false, false);
+  ASSERT_EQ(OnPlace(1)->GetKind(), 6);
+  ASSERT_FALSE(OnPlace(2)->IsFaceUp());
+  PressPlace(1);  // lock with its key face down: a shake
+  EXPECT_TRUE(OnPlace(1)->IsMissedMove());
+  EXPECT_NE(OnPlace(1), nullptr);
+
+  Press(V(-200, 0, 100));  // the 8 on the open 9, uncovering the key
+  EXPECT_EQ(OnPlace(3), nullptr);
+  Run(1.0f);
+  ASSERT_TRUE(OnPlace(2)->IsFaceUp());
+  const int open = table.GetOpenPile().front().GetValue();
+  PressPlace(1);  // whatever the open card: both leave, the open card stays
+  EXPECT_EQ(OnPlace(1), nullptr);
+  EXPECT_EQ(OnPlace(2), nullptr);
+  EXPECT_EQ(table.GetOpenPile().front().GetValue(), open);
+  EXPECT_EQ(table.GetUndoHistory().front().m_kind, 4);
+  EXPECT_EQ(Count(L"Zamok_i_klyuch"), 1);
+  // The pair's flight has no pictures here: it ends at once, and the emptied table is won
+  // with the stock's cards counted.
+  EXPECT_TRUE(table.GetLockKeyFlights().empty());
+  EXPECT_EQ(table.GetState(), 1);
+  EXPECT_EQ(table.GetScore(), 70 + 140 + 300 * static_cast<int>(table.GetStock().size()));
+}
+
+TEST_F(CRulesTest, WinFliesTheStockOffAndCountsItsCards) {
+  struct SCase {
+    int stockCards;
+    std::vector<float> delays;
+  } cases[] = {{10, {1.0f, 1.3f, 1.6f}}, {2, {1.0f, 1.75f}}, {0, {}}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.stockCards);
+    std::vector<SDatCard> cards = {{1, 5, 0, 0}};
+    for (int i = 0; i < c.stockCards; ++i) cards.push_back({2, 10, 0, 0});
+    cards.push_back({1, 6, 0, 0});
+    panel.points.clear();
+    Deal({L"Card_1"}, cards);
+    PressPlace(1);
+    EXPECT_EQ(table.GetState(), 0);  // the end check waits for the landing
+    int frames = 1;
+    while (table.GetState() == 0 && frames < 60) {
+      Frame();
+      ++frames;
+    }
+    ASSERT_EQ(table.GetState(), 1);
+    EXPECT_EQ(frames, 30);  // the one-second move at double speed
+    EXPECT_EQ(table.GetScore(), 70 + 300 * c.stockCards);
+    int i = 0;
+    for (auto it = table.GetStock().rbegin(); it != table.GetStock().rend() && i < 3; ++it, ++i) {
+      if (i < static_cast<int>(c.delays.size())) {
+        EXPECT_NEAR(it->GetMotion(CCard::MOTION_FLY_OFF).m_time, -c.delays[i], 0.05f);
+      }
+    }
+    const float last = c.stockCards == 0 ? 0.25f : 1.0f + (c.stockCards - 1) * std::min(3.0f / c.stockCards, 0.75f);
+    ASSERT_FALSE(panel.points.empty());
+    EXPECT_NEAR(panel.points.back().second, last + 8.0f / 3.0f, 1e-4f);
+    EXPECT_EQ(panel.points.back().first, table.GetScore());
+  }
+}
+
+TEST_F(CRulesTest, NoDrawWhileANewStockCardFliesIn) {
+  Deal({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
+  CCard& front = const_cast<CCard&>(table.GetStock().front());
+  front.MoveTo(V(0, 0, 0), 0.0f, 0.0f, 1.0f);
+  Press(kDeck);
+  EXPECT_EQ(table.GetStock().size(), 2u);
+  EXPECT_EQ(panel.resets, 1);
+}
+
+TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
+  // Place 2 lies over place 1 (higher in Y, overlapping by half): 1 is covered. Place 4 lies
+  // over place 3 only in the strip the rectangles leave out (z 43 to 45): both stay face up.
+  std::vector<SPlaceSpec> places = {{L"Card_1", V(0, 0, 0)},
+                                    {L"Card_2", V(30, 1, 0)},
+                                    {L"Card_3", V(200, 0, 0)},
+                                    {L"Card_4", V(200, 1, 88)}};
+  fakes.AddLayout(L"Level_1.ZELT", places);
+  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}, {1, 2, 0, 0}, {2, 6, 0, 0}}}}));
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  zel::SRand(SeedForShift(0));
+  table.StartLevel(0, false, false);
+  EXPECT_FALSE(OnPlace(1)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(2)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(3)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(4)->IsFaceUp());
+  // The tableau is sorted by depth: the covering cards at the back.
+  EXPECT_GE(table.GetTableau().back().GetPosition().y, table.GetTableau().front().GetPosition().y);
+
+  // Over the strip both glow; the press takes the upper card (the 7 on the open 6).
+  cursor.position = V(200, 0, 44);
+  Frame();
+  Run(0.2f);
+  EXPECT_GT(OnPlace(3)->GetHoverGlow(), 0.0f);
+  EXPECT_GT(OnPlace(4)->GetHoverGlow(), 0.0f);
+  Press(V(200, 0, 44));
+  EXPECT_EQ(OnPlace(4), nullptr);
+  EXPECT_NE(OnPlace(3), nullptr);
+
+  // Playing the upper card of the covered pair turns the lower one over, animated.
+  Run(1.0f);
+  Press(V(10, 0, 0));  // over both places: the upper 8 goes on the 7
+  EXPECT_EQ(OnPlace(2), nullptr);
+  EXPECT_FALSE(OnPlace(1)->IsFaceUp());
+  EXPECT_TRUE(OnPlace(1)->IsFlipping());
+  Run(1.0f);
+  EXPECT_TRUE(OnPlace(1)->IsFaceUp());
+  EXPECT_EQ(table.GetScore(), 140);
+}
