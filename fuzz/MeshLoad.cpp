@@ -19,11 +19,11 @@
 #include "mesh/MeshTriInfo.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
+#include "support/FuzzInput.h"
 
 namespace {
 
-std::string g_path;
-std::wstring g_widePath;
+moru_fuzz::CInputFile g_input("meshload", ".bin");
 
 void CheckTriangles(const zelcore::SMeshTriInfo& record) {
   for (const zelcore::STriIndex& t : record.Tris) {
@@ -44,17 +44,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   params.Format = 1095;
   params.BackBufferCount = 1;
   if (render) render->Init(&hwnd, params);
-  g_path = "/tmp/fuzz_meshload_" + std::to_string(getpid()) + ".bin";
-  g_widePath.assign(g_path.begin(), g_path.end());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* out = std::fopen(g_path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
-  const wchar_t* file = g_widePath.c_str();
+  if (!g_input.Write(data, size)) return 0;
+  const wchar_t* file = g_input.WidePath();
   {
     zelcore::CBaseMeshLoader loader;
     std::vector<std::wstring> names(4);

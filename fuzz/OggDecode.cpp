@@ -14,10 +14,10 @@
 #include "sound/SoundBufferStreamWinPC.h"
 #include "sound/SoundBufferWinPC.h"
 #include "sound/SoundSystemWinPC.h"
+#include "support/FuzzInput.h"
 
 namespace {
-std::string g_path;
-std::wstring g_widePath;
+moru_fuzz::CInputFile g_input("oggdecode", ".ogg");
 }  // namespace
 
 // libvorbisfile itself leaks a few bytes on some damaged headers (ov_fopen alone shows it), so
@@ -26,31 +26,22 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("ALSOFT_DRIVERS", "null", 1);
-  const std::string logs = "/tmp/fuzz_oggdecode_logs_" + std::to_string(getpid());
-  std::system(("mkdir -p '" + logs + "'").c_str());
-  const std::wstring wideLogs(logs.begin(), logs.end());
-  zelcore::InitDebugSystem("", wideLogs.c_str(), L"log.html");
-  zelcore::InitDebugSystem("S", wideLogs.c_str(), L"soundlog.html");
+  moru_fuzz::OpenLogs("oggdecode", true);
   zelsound::CSoundSystemWinPC* system = zelsound::CGlobalSoundSystemGetInstance2();
   system->SetUpdateThreadEnabled(false);
   system->Init(5, nullptr);
-  g_path = "/tmp/fuzz_oggdecode_" + std::to_string(getpid()) + ".ogg";
-  g_widePath.assign(g_path.begin(), g_path.end());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* out = std::fopen(g_path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  if (!g_input.Write(data, size)) return 0;
   {
     zelsound::CSoundBufferWinPC buffer;
-    if (buffer.Load(g_widePath.c_str())) buffer.DelRef();
+    if (buffer.Load(g_input.WidePath())) buffer.DelRef();
     buffer.Release();
   }
   zelsound::CSoundBufferStreamWinPC stream;
-  if (!stream.Load(g_widePath.c_str())) __builtin_trap();
+  if (!stream.Load(g_input.WidePath())) __builtin_trap();
   for (int pass = 0; pass < 2; ++pass) {
     int filled = 0;
     for (int block = 0; block < 8; ++block) {

@@ -14,34 +14,25 @@
 #include "sound/GameSoundSystem.h"
 #include "sound/Sound.h"
 #include "sound/SoundSystemWinPC.h"
+#include "support/FuzzInput.h"
 
 namespace {
-std::string g_path;
-std::wstring g_widePath;
+moru_fuzz::CInputFile g_input("soundtable", ".dat");
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("ALSOFT_DRIVERS", "null", 1);
-  const std::string logs = "/tmp/fuzz_soundtable_logs_" + std::to_string(getpid());
-  std::system(("mkdir -p '" + logs + "'").c_str());
-  const std::wstring wideLogs(logs.begin(), logs.end());
-  zelcore::InitDebugSystem("", wideLogs.c_str(), L"log.html");
-  zelcore::InitDebugSystem("S", wideLogs.c_str(), L"soundlog.html");
+  moru_fuzz::OpenLogs("soundtable", true);
   zelsound::CSoundSystemWinPC* system = zelsound::CGlobalSoundSystemGetInstance2();
   system->SetUpdateThreadEnabled(false);
   system->Init(5, nullptr);
-  g_path = "/tmp/fuzz_soundtable_" + std::to_string(getpid()) + ".dat";
-  g_widePath.assign(g_path.begin(), g_path.end());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* out = std::fopen(g_path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  if (!g_input.Write(data, size)) return 0;
   zelfile::CFileWinPC file;
-  if (!file.Open(g_widePath.c_str(), 1, zelfile::FILE_KIND_MAPPED)) return 0;
+  if (!file.Open(g_input.WidePath(), 1, zelfile::FILE_KIND_MAPPED)) return 0;
   zelgame::CGameSoundSystem* game = zelgame::CGlobalGameSoundSystemGetInstance();
   game->ReadSoundsFromBin(&file, nullptr);
   file.Close();

@@ -10,30 +10,22 @@
 
 #include "core/DebugLog.h"
 #include "gui/TextManager.h"
+#include "support/FuzzInput.h"
 
 namespace {
-std::string g_path;
-std::wstring g_widePath;
+moru_fuzz::CInputFile g_input("textfile", ".xml");
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string logs = "/tmp/fuzz_textfile_logs_" + std::to_string(getpid());
-  std::system(("mkdir -p '" + logs + "'").c_str());
-  const std::wstring wideLogs(logs.begin(), logs.end());
-  zelcore::InitDebugSystem("", wideLogs.c_str(), L"log.html");
-  g_path = "/tmp/fuzz_textfile_" + std::to_string(getpid()) + ".xml";
-  g_widePath.assign(g_path.begin(), g_path.end());
+  moru_fuzz::OpenLogs("textfile", false);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* out = std::fopen(g_path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  if (!g_input.Write(data, size)) return 0;
   zelgame::CTextManager* texts = zelgame::CGlobalTextManagerGetInstance();
   texts->AddGroupRoot(L"root");
-  texts->Load(g_widePath.c_str());
+  texts->Load(g_input.WidePath());
   for (const zelgame::CTextManager::SKeyText& group : texts->GetGroups()) {
     for (const auto& phrase : group.phrases) {
       if (!texts->GetText(group.name, phrase.first)) __builtin_trap();
