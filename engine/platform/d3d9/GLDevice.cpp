@@ -290,7 +290,15 @@ void CGLDevice::EmptyDraw(GLuint program) {
   }
   m_enabledAttributes = 0;
   UseProgram(program);
+  SolidFill();
   gl.DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void CGLDevice::SolidFill() {
+  // Filled, a triangle without area has no pixels; as points or lines a driver may give it some.
+  if (m_shadow.valid && m_shadow.polygonMode == GL_FILL) return;
+  gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  m_shadow.polygonMode = GL_FILL;
 }
 
 void CGLDevice::WarmUpTexture(GLuint name) {

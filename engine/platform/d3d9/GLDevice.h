@@ -117,6 +117,7 @@ class CGLDevice final : public CDeviceBase {
   // A draw of the program in the current GL state whose vertices all sit at one point: the
   // driver readies the program, the states and the bound textures, and nothing is drawn.
   void EmptyDraw(GLuint program);
+  void SolidFill();
   // Lets the driver complete a texture just sent (its first draw would otherwise).
   void WarmUpTexture(GLuint name);
   // An empty draw of the program from vertices laid out as the engine's declarations lay out

@@ -734,6 +734,7 @@ void CGLDevice::EmptyDrawFromLayout(GLuint program, const SProgramKey& key) {
   // The arrays point elsewhere now: the next draw points them again.
   m_shadow.verticesValid = false;
   UseProgram(program);
+  SolidFill();
   gl.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
