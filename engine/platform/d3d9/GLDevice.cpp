@@ -301,9 +301,10 @@ void CGLDevice::SolidFill() {
   m_shadow.polygonMode = GL_FILL;
 }
 
-void CGLDevice::WarmUpTexture(GLuint name) {
-  // The driver completes a texture (storage, views) at its first draw: a pre-transformed draw
-  // that samples it on unit 0 moves that to its upload.
+void CGLDevice::WarmUpTexture(CTexture9* texture) {
+  // The driver completes a texture (storage, views, sampling) at its first draw: a
+  // pre-transformed draw that samples it on unit 0, as stage 0 samples now, moves that to its
+  // upload.
   SProgramKey key;
   std::memset(&key, 0, sizeof(key));
   key.pretransformed = 1;
@@ -317,7 +318,8 @@ void CGLDevice::WarmUpTexture(GLuint name) {
   SProgram* program = FindProgram(key, nullptr);
   if (!program) return;
   BindFramebuffer(m_framebuffer);
-  BindTexture(0, name);
+  BindTexture(0, texture->m_backEndName);
+  SendSampling(State().sampler[0], texture->m_backEndSampling);
   EmptyDraw(program->program);
 }
 
@@ -359,7 +361,7 @@ void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
   const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
   const bool made = !texture->m_backEndName;
   UploadTexture(texture, int(unit - GL_TEXTURE0), made);
-  if (made) WarmUpTexture(texture->m_backEndName);
+  if (made) WarmUpTexture(texture);
 }
 
 void CGLDevice::BackEndDeleteFence(void* fence) {

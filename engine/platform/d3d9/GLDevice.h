@@ -119,7 +119,7 @@ class CGLDevice final : public CDeviceBase {
   void EmptyDraw(GLuint program);
   void SolidFill();
   // Lets the driver complete a texture just sent (its first draw would otherwise).
-  void WarmUpTexture(GLuint name);
+  void WarmUpTexture(CTexture9* texture);
   // An empty draw of the program from vertices laid out as the engine's declarations lay out
   // what the key reads (position, normal, colour, coordinates), all at the origin: the driver
   // readies its vertex fetch for that layout as well.
@@ -134,6 +134,9 @@ class CGLDevice final : public CDeviceBase {
   void SetUniforms(SProgram& program, const SProgramKey& key);
   bool ApplyFixedStates(const SDeviceState& state);
   void BindTextures(const SProgramKey& key);
+  // Sets the bound texture's sampling from a stage's sampler states; `sent` holds what the
+  // texture has.
+  void SendSampling(const DWORD* sampler, int32_t sent[4]);
   // The shadowed GL calls.
   void UseProgram(GLuint program);
   void BindFramebuffer(GLuint framebuffer);
@@ -153,6 +156,7 @@ class CGLDevice final : public CDeviceBase {
   SProgram* m_lastProgram = nullptr;
   // 1 x 1 textures the prepared draws sample, one a stage (0 until needed).
   GLuint m_standIns[kMaxStages] = {};
+  int32_t m_standInSampling[kMaxStages][4] = {};
   // Zeros the prepared draws' vertices come from (0 until needed).
   GLuint m_standInBuffer = 0;
 };

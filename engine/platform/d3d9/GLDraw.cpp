@@ -576,19 +576,22 @@ void CGLDevice::BindTextures(const SProgramKey& key) {
     } else {
       BindTexture(i, texture->m_backEndName);
     }
-    const DWORD* sampler = s.sampler[i];
-    const int32_t wanted[4] = {
-        AddressMode(sampler[D3DSAMP_ADDRESSU]), AddressMode(sampler[D3DSAMP_ADDRESSV]),
-        sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
-        MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER])};
-    const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
-                             GL_TEXTURE_MIN_FILTER};
-    // Sampling parameters belong to the GL texture: each is sent when it differs from its own.
-    for (int k = 0; k < 4; ++k) {
-      if (texture->m_backEndSampling[k] == wanted[k]) continue;
-      gl.TexParameteri(GL_TEXTURE_2D, names[k], wanted[k]);
-      texture->m_backEndSampling[k] = wanted[k];
-    }
+    SendSampling(s.sampler[i], texture->m_backEndSampling);
+  }
+}
+
+void CGLDevice::SendSampling(const DWORD* sampler, int32_t sent[4]) {
+  const int32_t wanted[4] = {
+      AddressMode(sampler[D3DSAMP_ADDRESSU]), AddressMode(sampler[D3DSAMP_ADDRESSV]),
+      sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+      MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER])};
+  const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                           GL_TEXTURE_MIN_FILTER};
+  // Sampling parameters belong to the GL texture: each is sent when it differs from its own.
+  for (int k = 0; k < 4; ++k) {
+    if (sent[k] == wanted[k]) continue;
+    gl.TexParameteri(GL_TEXTURE_2D, names[k], wanted[k]);
+    sent[k] = wanted[k];
   }
 }
 
@@ -671,13 +674,7 @@ void CGLDevice::BackEndPrepare(const std::vector<SDrawStates>& draws) {
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
       }
       BindTexture(i, m_standIns[i]);
-      const DWORD* sampler = s->sampler[i];
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(sampler[D3DSAMP_ADDRESSU]));
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(sampler[D3DSAMP_ADDRESSV]));
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                       sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                       MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER]));
+      SendSampling(s->sampler[i], m_standInSampling[i]);
     }
     // With and without a vertex colour.
     for (uint8_t color = 0; color < 2; ++color) {
