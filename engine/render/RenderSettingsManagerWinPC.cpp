@@ -12,6 +12,7 @@
 #include "core/XmlElement.h"
 #include "core/XmlName.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9Prepare.h"
 #include "render/PreDrawInfo.h"
 #include "render/RenderSystemWinPC.h"
 
@@ -212,6 +213,7 @@ HRESULT CRenderSettingsManagerWinPC::ReInit() {
 int CRenderSettingsManagerWinPC::Reset() {
   ClearTempInfo();
   ComputeUpscaled();
+  PrepareDevice();
   return 1;
 }
 
@@ -281,6 +283,7 @@ HRESULT CRenderSettingsManagerWinPC::LoadSettingsFromXml(const wchar_t* file, bo
     twin->Rasterizer.RSSmooth = 1;
     add(twin);
   }
+  PrepareDevice();
   return 0;
 }
 
@@ -451,10 +454,17 @@ void CRenderSettingsManagerWinPC::PreDraw(SPreDrawInfo& info, bool force) {
 
 void CRenderSettingsManagerWinPC::SendSamplers(const CRenderSettingsWinPC& set, const SPreDrawInfo& info,
                                                int highest) {
-  const bool smoothed = set.Rasterizer.RSSmooth != 0;
   WalkStages(set.Samplers, info, highest, [&](const SSamplerRSInfoWinPC& entry, DWORD stage, int count) {
-    SSamplerRSInfoWinPC sampler = entry;
-    switch (m_typeSmooth) {
+    SSamplerRSInfoWinPC sampler = AdjustedSampler(set, entry);
+    SetTempSamplerState(sampler, stage, count);
+  });
+}
+
+SSamplerRSInfoWinPC CRenderSettingsManagerWinPC::AdjustedSampler(const CRenderSettingsWinPC& set,
+                                                                 const SSamplerRSInfoWinPC& entry) const {
+  const bool smoothed = set.Rasterizer.RSSmooth != 0;
+  SSamplerRSInfoWinPC sampler = entry;
+  switch (m_typeSmooth) {
       case 1:
         sampler.MinFilter = sampler.MagFilter = D3DTEXF_POINT;
         break;
@@ -473,9 +483,8 @@ void CRenderSettingsManagerWinPC::SendSamplers(const CRenderSettingsWinPC& set, 
         if (smoothed) sampler.MinFilter = sampler.MagFilter = D3DTEXF_LINEAR;
         break;
     }
-    if (m_clamp) sampler.AddressU = sampler.AddressV = D3DTADDRESS_CLAMP;
-    SetTempSamplerState(sampler, stage, count);
-  });
+  if (m_clamp) sampler.AddressU = sampler.AddressV = D3DTADDRESS_CLAMP;
+  return sampler;
 }
 
 void CRenderSettingsManagerWinPC::SendTextureStages(const CRenderSettingsWinPC& set, const SPreDrawInfo& info,
@@ -508,6 +517,53 @@ void CRenderSettingsManagerWinPC::SendCoordOverrides(const SPreDrawInfo& info) {
   m_coordOverrides.clear();
   // The set's own coordinate indices come back with the next bind.
   m_boundID = -1;
+}
+
+void CRenderSettingsManagerWinPC::PrepareDevice() const {
+  IDirect3DDevice9* device = Device();
+  if (!device || m_sets.empty()) return;
+  std::vector<zeld3d9::SDrawStates> draws;
+  for (const CBaseRenderSettings* base : m_sets) {
+    const CRenderSettingsWinPC* set = dynamic_cast<const CRenderSettingsWinPC*>(base);
+    if (!set) continue;
+    // What a bind of the set sends, with the switches as they stand.
+    zeld3d9::SDrawStates draw;
+    auto render = [&draw](D3DRENDERSTATETYPE state, DWORD value) { draw.render.push_back({state, value}); };
+    const SRasterizerRSInfoWinPC& r = set->Rasterizer;
+    const SBlendRSInfoWinPC blend = AdjustedBlend(*set);
+    render(D3DRS_ZENABLE, m_zEnable.Value ? Truth(set->Depth.Enable) : 0);
+    render(D3DRS_ZWRITEENABLE, Truth(set->Depth.Write));
+    render(D3DRS_ZFUNC, DWORD(set->Depth.Func));
+    render(D3DRS_CULLMODE, m_cullEnable.Value ? DWORD(r.Cull) : DWORD(D3DCULL_NONE));
+    render(D3DRS_LIGHTING, Truth(r.Lighting));
+    render(D3DRS_FILLMODE, DWORD(r.Fill));
+    render(D3DRS_SHADEMODE, DWORD(r.ShadeMode));
+    render(D3DRS_FOGENABLE, DWORD(r.Fog));
+    const DWORD source = r.ColorVertex ? D3DMCS_COLOR1 : D3DMCS_MATERIAL;
+    render(D3DRS_COLORVERTEX, Truth(r.ColorVertex));
+    render(D3DRS_DIFFUSEMATERIALSOURCE, source);
+    render(D3DRS_AMBIENTMATERIALSOURCE, source);
+    render(D3DRS_SPECULARMATERIALSOURCE, source);
+    render(D3DRS_ALPHABLENDENABLE, Truth(blend.Enable));
+    render(D3DRS_DESTBLEND, DWORD(blend.DestBlend));
+    render(D3DRS_SRCBLEND, DWORD(blend.SrcBlend));
+    render(D3DRS_BLENDOP, blend.BlendOp ? DWORD(blend.BlendOp) : DWORD(D3DBLENDOP_ADD));
+    render(D3DRS_ALPHATESTENABLE, Truth(blend.AlphaTest));
+    render(D3DRS_ALPHAFUNC, DWORD(blend.AlphaTestFunc));
+    render(D3DRS_ALPHAREF, DWORD(blend.AlphaTestMask));
+    // Entry i on stage i, as a draw with one stage a slot has it; a stage the set does not name
+    // keeps what the device holds (the texture stages' own states).
+    for (DWORD stage = 0; stage < set->Textures.size() && StageInRange(stage, 1); ++stage) {
+      const STextureRSInfoWinPC& t = set->Textures[stage];
+      for (const auto& f : kTextureFields) draw.stages.push_back({stage, f.state, DWORD(t.*f.field)});
+    }
+    for (DWORD i = 0; i < set->Samplers.size() && StageInRange(i, 1); ++i) {
+      const SSamplerRSInfoWinPC sampler = AdjustedSampler(*set, set->Samplers[i]);
+      for (const auto& f : kSamplerFields) draw.samplers.push_back({i, f.state, DWORD(sampler.*f.field)});
+    }
+    draws.push_back(std::move(draw));
+  }
+  zeld3d9::PrepareDrawStates(device, draws);
 }
 
 // ---- The device cache -------------------------------------------------------------------------

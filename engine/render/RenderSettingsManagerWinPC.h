@@ -72,6 +72,11 @@ class CRenderSettingsManagerWinPC : public CBaseRenderSettingsManager {
   void SendSamplers(const CRenderSettingsWinPC& set, const SPreDrawInfo& info, int highest);
   void SendTextureStages(const CRenderSettingsWinPC& set, const SPreDrawInfo& info, int highest);
   void SendCoordOverrides(const SPreDrawInfo& info);
+  // A sampler entry of the set with the smoothing and clamp switches applied.
+  SSamplerRSInfoWinPC AdjustedSampler(const CRenderSettingsWinPC& set, const SSamplerRSInfoWinPC& entry) const;
+  // Tells the device ahead which states the loaded sets draw in (no device call: the device
+  // builds what those draws need, so that their first frame is no slower).
+  void PrepareDevice() const;
 
   SDepthRSInfoWinPC m_cacheDepth;
   SRasterizerRSInfoWinPC m_cacheRasterizer;

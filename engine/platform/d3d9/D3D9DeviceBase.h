@@ -14,6 +14,7 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Objects.h"
+#include "platform/d3d9/D3D9Prepare.h"
 #include "platform/d3d9/D3D9StateTable.h"
 
 namespace zeld3d9 {
@@ -141,6 +142,8 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   virtual void BackEndForgetBuffer(CVertexBuffer9* buffer) = 0;
   virtual void BackEndForgetShader(CVertexShader9* shader) = 0;
   virtual void BackEndForgetTexture(CTexture9* texture) = 0;
+  // Builds ahead what draws in these states will need (D3D9Prepare.h); nothing by default.
+  virtual void BackEndPrepare(const std::vector<SDrawStates>& draws) { (void)draws; }
 
   const SDeviceState& State() const { return m_state; }
   const D3DPRESENT_PARAMETERS& Parameters() const { return m_parameters; }

@@ -170,6 +170,12 @@ bool ForceDeviceLost(IDirect3DDevice9* device, UINT lostTests) {
   return ours != nullptr;
 }
 
+bool PrepareDrawStates(IDirect3DDevice9* device, const std::vector<SDrawStates>& draws) {
+  CDeviceBase* ours = OurDevice(device);
+  if (ours) ours->BackEndPrepare(draws);
+  return ours != nullptr;
+}
+
 bool ForceLostAtPresent(IDirect3DDevice9* device, UINT lostTests) {
   CDeviceBase* ours = OurDevice(device);
   if (ours) ours->ForceLostAtPresent(lostTests);

@@ -107,6 +107,8 @@ CGLDevice::~CGLDevice() {
       for (auto& program : entry.second) gl.DeleteProgram(program->program);
     }
     DeleteBackBuffer();
+    gl.DeleteTextures(kMaxStages, m_standIns);
+    if (m_standInBuffer) gl.DeleteBuffers(1, &m_standInBuffer);
   }
   SDL_GL_DeleteContext(m_context);
 }
@@ -275,16 +277,50 @@ void CGLDevice::WarmUpDraw() {
   key.stages[0].alphaOp = D3DTOP_SELECTARG1;
   key.stages[0].alphaArg1 = D3DTA_DIFFUSE;
   key.stages[1].colorOp = D3DTOP_DISABLE;
-  if (SProgram* program = FindProgram(key)) {
-    for (int location = 0; location < kAttributeCount; ++location) {
-      if (m_enabledAttributes & (1u << location)) gl.DisableVertexAttribArray(GLuint(location));
-      gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
-    }
-    m_enabledAttributes = 0;
-    UseProgram(program->program);
-    gl.DrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  if (SProgram* program = FindProgram(key, nullptr)) EmptyDraw(program->program);
   m_shadow.valid = false;
+}
+
+void CGLDevice::EmptyDraw(GLuint program) {
+  // No arrays: every vertex is the attributes' constant (0, 0, 0, 1), so the triangle has no
+  // area whatever the transforms.
+  for (int location = 0; location < kAttributeCount; ++location) {
+    if (m_enabledAttributes & (1u << location)) gl.DisableVertexAttribArray(GLuint(location));
+    gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
+  }
+  m_enabledAttributes = 0;
+  UseProgram(program);
+  SolidFill();
+  gl.DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void CGLDevice::SolidFill() {
+  // Filled, a triangle without area has no pixels; as points or lines a driver may give it some.
+  if (m_shadow.valid && m_shadow.polygonMode == GL_FILL) return;
+  gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  m_shadow.polygonMode = GL_FILL;
+}
+
+void CGLDevice::WarmUpTexture(CTexture9* texture) {
+  // The driver completes a texture (storage, views, sampling) at its first draw: a
+  // pre-transformed draw that samples it on unit 0, as stage 0 samples now, moves that to its
+  // upload.
+  SProgramKey key;
+  std::memset(&key, 0, sizeof(key));
+  key.pretransformed = 1;
+  key.texCoordSize[0] = 2;
+  key.stages[0].colorOp = D3DTOP_SELECTARG1;
+  key.stages[0].colorArg1 = D3DTA_TEXTURE;
+  key.stages[0].alphaOp = D3DTOP_SELECTARG1;
+  key.stages[0].alphaArg1 = D3DTA_TEXTURE;
+  key.stages[0].texture = 1;
+  key.stages[1].colorOp = D3DTOP_DISABLE;
+  SProgram* program = FindProgram(key, nullptr);
+  if (!program) return;
+  BindFramebuffer(m_framebuffer);
+  BindTexture(0, texture->m_backEndName);
+  SendSampling(State().sampler[0], texture->m_backEndSampling);
+  EmptyDraw(program->program);
 }
 
 HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {
@@ -323,7 +359,9 @@ bool CGLDevice::BackEndFenceWait(void* fence, DWORD milliseconds) {
 void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
   if (!MakeCurrent()) return;
   const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
-  UploadTexture(texture, int(unit - GL_TEXTURE0), !texture->m_backEndName);
+  const bool made = !texture->m_backEndName;
+  UploadTexture(texture, int(unit - GL_TEXTURE0), made);
+  if (made) WarmUpTexture(texture);
 }
 
 void CGLDevice::BackEndDeleteFence(void* fence) {

@@ -38,6 +38,7 @@ class CGLDevice final : public CDeviceBase {
   void BackEndForgetBuffer(CVertexBuffer9* buffer) override;
   void BackEndForgetShader(CVertexShader9* shader) override;
   void BackEndForgetTexture(CTexture9* texture) override;
+  void BackEndPrepare(const std::vector<SDrawStates>& draws) override;
 
  protected:
   HRESULT BackEndReset(const D3DPRESENT_PARAMETERS& parameters) override;
@@ -113,15 +114,29 @@ class CGLDevice final : public CDeviceBase {
   // start of its shader compiler and rasteriser.
   void WarmUpPresent();
   void WarmUpDraw();
+  // A draw of the program in the current GL state whose vertices all sit at one point: the
+  // driver readies the program, the states and the bound textures, and nothing is drawn.
+  void EmptyDraw(GLuint program);
+  void SolidFill();
+  // Lets the driver complete a texture just sent (its first draw would otherwise).
+  void WarmUpTexture(CTexture9* texture);
+  // An empty draw of the program from vertices laid out as the engine's declarations lay out
+  // what the key reads (position, normal, colour, coordinates), all at the origin: the driver
+  // readies its vertex fetch for that layout as well.
+  void EmptyDrawFromLayout(GLuint program, const SProgramKey& key);
 
   // GLDraw.cpp
   bool BindVertices(const SDrawRequest& request, SProgramKey* key);
-  void FillProgramKey(SProgramKey* key) const;
-  SProgram* FindProgram(const SProgramKey& key);
-  SProgram* BuildProgram(const SProgramKey& key);
+  // `textured`: bit i set when stage i has a texture.
+  static void FillProgramKey(const SDeviceState& state, unsigned textured, SProgramKey* key);
+  SProgram* FindProgram(const SProgramKey& key, const CVertexShader9* shader);
+  SProgram* BuildProgram(const SProgramKey& key, const CVertexShader9* shader);
   void SetUniforms(SProgram& program, const SProgramKey& key);
-  bool ApplyFixedStates();
+  bool ApplyFixedStates(const SDeviceState& state);
   void BindTextures(const SProgramKey& key);
+  // Sets the bound texture's sampling from a stage's sampler states; `sent` holds what the
+  // texture has.
+  void SendSampling(const DWORD* sampler, int32_t sent[4]);
   // The shadowed GL calls.
   void UseProgram(GLuint program);
   void BindFramebuffer(GLuint framebuffer);
@@ -139,6 +154,11 @@ class CGLDevice final : public CDeviceBase {
   // Programs by the hash of their key (and shader); the last one found is tried first.
   std::unordered_map<uint64_t, std::vector<std::unique_ptr<SProgram>>> m_programs;
   SProgram* m_lastProgram = nullptr;
+  // 1 x 1 textures the prepared draws sample, one a stage (0 until needed).
+  GLuint m_standIns[kMaxStages] = {};
+  int32_t m_standInSampling[kMaxStages][4] = {};
+  // Zeros the prepared draws' vertices come from (0 until needed).
+  GLuint m_standInBuffer = 0;
 };
 
 }  // namespace zeld3d9

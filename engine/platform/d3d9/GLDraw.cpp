@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/os/LogHook.h"
 #include "platform/d3d9/D3D9Conventions.h"
@@ -226,8 +227,7 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
   return true;
 }
 
-void CGLDevice::FillProgramKey(SProgramKey* key) const {
-  const SDeviceState& s = State();
+void CGLDevice::FillProgramKey(const SDeviceState& s, unsigned textured, SProgramKey* key) {
   const DWORD* rs = s.render;
   key->vertexShader = s.shader != nullptr;
   key->lighting = rs[D3DRS_LIGHTING] && !key->pretransformed && !s.shader;
@@ -265,7 +265,7 @@ void CGLDevice::FillProgramKey(SProgramKey* key) const {
     k.alphaOp = uint8_t(st[D3DTSS_ALPHAOP]);
     k.alphaArg1 = uint8_t(st[D3DTSS_ALPHAARG1]);
     k.alphaArg2 = uint8_t(st[D3DTSS_ALPHAARG2]);
-    k.texture = s.textures[i] != nullptr;
+    k.texture = (textured >> i) & 1;
     if (k.texture) {
       k.coordIndex = uint8_t(st[D3DTSS_TEXCOORDINDEX] & 7);
       k.transformCount = uint8_t(st[D3DTSS_TEXTURETRANSFORMFLAGS]);
@@ -291,8 +291,7 @@ bool SameKey(const SProgramKey& a, const SProgramKey& b) { return std::memcmp(&a
 
 }  // namespace
 
-CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
-  const CVertexShader9* shader = State().shader;
+CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key, const CVertexShader9* shader) {
   if (m_lastProgram && m_lastProgram->shader == shader && SameKey(m_lastProgram->key, key)) {
     return m_lastProgram;
   }
@@ -300,14 +299,13 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key) {
   for (const std::unique_ptr<SProgram>& program : programs) {
     if (program->shader == shader && SameKey(program->key, key)) return m_lastProgram = program.get();
   }
-  SProgram* built = BuildProgram(key);
+  SProgram* built = BuildProgram(key, shader);
   if (!built) return nullptr;
   programs.emplace_back(built);
   return m_lastProgram = built;
 }
 
-CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key) {
-  const CVertexShader9* shader = State().shader;
+CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key, const CVertexShader9* shader) {
   std::string vertexSource, error;
   if (shader) {
     if (!TranslateVertexShader(shader->Program(), &vertexSource, &error)) {
@@ -479,8 +477,7 @@ void CGLDevice::SetUniforms(SProgram& p, const SProgramKey& key) {
   lights(p.lightSpot, spot);
 }
 
-bool CGLDevice::ApplyFixedStates() {
-  const SDeviceState& s = State();
+bool CGLDevice::ApplyFixedStates(const SDeviceState& s) {
   const DWORD* rs = s.render;
   SGLShadow& g = m_shadow;
   const bool all = !g.valid;
@@ -579,19 +576,22 @@ void CGLDevice::BindTextures(const SProgramKey& key) {
     } else {
       BindTexture(i, texture->m_backEndName);
     }
-    const DWORD* sampler = s.sampler[i];
-    const int32_t wanted[4] = {
-        AddressMode(sampler[D3DSAMP_ADDRESSU]), AddressMode(sampler[D3DSAMP_ADDRESSV]),
-        sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
-        MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER])};
-    const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
-                             GL_TEXTURE_MIN_FILTER};
-    // Sampling parameters belong to the GL texture: each is sent when it differs from its own.
-    for (int k = 0; k < 4; ++k) {
-      if (texture->m_backEndSampling[k] == wanted[k]) continue;
-      gl.TexParameteri(GL_TEXTURE_2D, names[k], wanted[k]);
-      texture->m_backEndSampling[k] = wanted[k];
-    }
+    SendSampling(s.sampler[i], texture->m_backEndSampling);
+  }
+}
+
+void CGLDevice::SendSampling(const DWORD* sampler, int32_t sent[4]) {
+  const int32_t wanted[4] = {
+      AddressMode(sampler[D3DSAMP_ADDRESSU]), AddressMode(sampler[D3DSAMP_ADDRESSV]),
+      sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+      MinFilter(sampler[D3DSAMP_MINFILTER], sampler[D3DSAMP_MIPFILTER])};
+  const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                           GL_TEXTURE_MIN_FILTER};
+  // Sampling parameters belong to the GL texture: each is sent when it differs from its own.
+  for (int k = 0; k < 4; ++k) {
+    if (sent[k] == wanted[k]) continue;
+    gl.TexParameteri(GL_TEXTURE_2D, names[k], wanted[k]);
+    sent[k] = wanted[k];
   }
 }
 
@@ -601,9 +601,11 @@ HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   SProgramKey key;
   std::memset(&key, 0, sizeof(key));
   if (!BindVertices(request, &key)) return D3DERR_INVALIDCALL;
-  FillProgramKey(&key);
-  SProgram* program = FindProgram(key);
-  if (!program || !ApplyFixedStates()) return D3DERR_INVALIDCALL;
+  unsigned textured = 0;
+  for (int i = 0; i < kMaxStages; ++i) textured |= unsigned(State().textures[i] != nullptr) << i;
+  FillProgramKey(State(), textured, &key);
+  SProgram* program = FindProgram(key, State().shader);
+  if (!program || !ApplyFixedStates(State())) return D3DERR_INVALIDCALL;
   SetUniforms(*program, key);
   BindTextures(key);
   m_shadow.valid = true;
@@ -616,6 +618,121 @@ HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
     gl.DrawArrays(mode, GLint(request.startVertex), GLsizei(request.vertexCount));
   }
   return D3D_OK;
+}
+
+void CGLDevice::BackEndPrepare(const std::vector<SDrawStates>& draws) {
+  if (draws.empty() || !MakeCurrent()) return;
+  BindFramebuffer(m_framebuffer);
+  // The states are put together apart from the device's own, which stay as they are.
+  std::unique_ptr<SDeviceState> s(new SDeviceState);
+  for (const SDrawStates& draw : draws) {
+    *s = State();
+    s->shader = nullptr;
+    // A value the device would refuse leaves the state as it is, as it would on the device.
+    auto accepted = [](EStateKind kind, DWORD id, DWORD value) {
+      const SStateInfo* info = FindState(kind, id);
+      return info && info->accepts(value);
+    };
+    for (const SDrawStates::SRender& r : draw.render) {
+      if (accepted(EStateKind::Render, r.state, r.value)) s->render[r.state & 0xFF] = r.value;
+    }
+    for (const SDrawStates::SStage& t : draw.stages) {
+      if (t.stage < DWORD(kMaxStages) && DWORD(t.state) < 32 &&
+          accepted(EStateKind::TextureStage, t.state, t.value)) {
+        s->stage[t.stage][t.state] = t.value;
+      }
+    }
+    for (const SDrawStates::SSampler& t : draw.samplers) {
+      if (t.stage < DWORD(kMaxStages) && DWORD(t.state) < 16 && accepted(EStateKind::Sampler, t.state, t.value)) {
+        s->sampler[t.stage][t.state] = t.value;
+      }
+    }
+    // A stage has a texture when its arguments read one; its coordinates are two floats.
+    SProgramKey vertex;
+    std::memset(&vertex, 0, sizeof(vertex));
+    unsigned textured = 0;
+    for (int i = 0; i < kMaxStages; ++i) {
+      const DWORD* st = s->stage[i];
+      if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
+      bool reads = false;
+      for (D3DTEXTURESTAGESTATETYPE arg : {D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2}) {
+        reads = reads || (st[arg] & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+      }
+      if (!reads) continue;
+      textured |= 1u << i;
+      vertex.texCoordSize[st[D3DTSS_TEXCOORDINDEX] & 7] = 2;
+    }
+    vertex.hasNormal = s->render[D3DRS_LIGHTING] != 0;
+    if (!ApplyFixedStates(*s)) continue;
+    for (int i = 0; i < kMaxStages; ++i) {
+      if (!((textured >> i) & 1)) continue;
+      if (!m_standIns[i]) {
+        gl.GenTextures(1, &m_standIns[i]);
+        BindTexture(i, m_standIns[i]);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+      }
+      BindTexture(i, m_standIns[i]);
+      SendSampling(s->sampler[i], m_standInSampling[i]);
+    }
+    // With and without a vertex colour.
+    for (uint8_t color = 0; color < 2; ++color) {
+      SProgramKey key = vertex;
+      key.hasColor0 = color;
+      FillProgramKey(*s, textured, &key);
+      if (SProgram* program = FindProgram(key, nullptr)) EmptyDrawFromLayout(program->program, key);
+    }
+  }
+}
+
+void CGLDevice::EmptyDrawFromLayout(GLuint program, const SProgramKey& key) {
+  if (!m_standInBuffer) {
+    gl.GenBuffers(1, &m_standInBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_standInBuffer);
+    const std::vector<uint8_t> zeros(3 * 128, 0);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(zeros.size()), zeros.data(), GL_STATIC_DRAW);
+  }
+  struct SElement {
+    BYTE usage, index, type;
+  };
+  std::vector<SElement> elements = {{D3DDECLUSAGE_POSITION, 0, D3DDECLTYPE_FLOAT3}};
+  if (key.hasNormal) elements.push_back({D3DDECLUSAGE_NORMAL, 0, D3DDECLTYPE_FLOAT3});
+  if (key.hasColor0) elements.push_back({D3DDECLUSAGE_COLOR, 0, D3DDECLTYPE_D3DCOLOR});
+  for (BYTE i = 0; i < 8; ++i) {
+    if (key.texCoordSize[i]) elements.push_back({D3DDECLUSAGE_TEXCOORD, i, D3DDECLTYPE_FLOAT2});
+  }
+  GLsizei stride = 0;
+  for (const SElement& e : elements) stride += e.type == D3DDECLTYPE_D3DCOLOR ? 4 : e.type == D3DDECLTYPE_FLOAT2 ? 8 : 12;
+  gl.BindBuffer(GL_ARRAY_BUFFER, m_standInBuffer);
+  unsigned wanted = 0;
+  uintptr_t offset = 0;
+  for (const SElement& e : elements) {
+    const int location = AttributeLocation(e.usage, e.index);
+    const SElementFormat format = ElementFormat(e.type);
+    if (location >= 0) {
+      wanted |= 1u << location;
+      gl.VertexAttribPointer(GLuint(location), format.size, format.type, format.normalized, stride,
+                             reinterpret_cast<const void*>(offset));
+    }
+    offset += e.type == D3DDECLTYPE_D3DCOLOR ? 4 : e.type == D3DDECLTYPE_FLOAT2 ? 8 : 12;
+  }
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  for (int location = 0; location < kAttributeCount; ++location) {
+    const unsigned bit = 1u << location;
+    if (wanted & bit) {
+      gl.EnableVertexAttribArray(GLuint(location));
+    } else {
+      gl.DisableVertexAttribArray(GLuint(location));
+      gl.VertexAttrib4f(GLuint(location), 0, 0, 0, 1);
+    }
+  }
+  m_enabledAttributes = wanted;
+  // The arrays point elsewhere now: the next draw points them again.
+  m_shadow.verticesValid = false;
+  UseProgram(program);
+  SolidFill();
+  gl.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace zeld3d9
