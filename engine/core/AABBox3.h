@@ -1,5 +1,6 @@
 // zelmath::AABBox3: an axis-aligned box given by its minimum and maximum corners (model files
-// store it as six values, minimum corner first). Header only; instantiated with float.
+// store it as six values, minimum corner first), and the join of boxes, in which a box of six
+// zeros counts as empty. Header only; instantiated with float.
 #pragma once
 
 #include "core/Vec3.h"
@@ -34,8 +35,29 @@ class AABBox3 {
     if (p.z > max.z) max.z = p.z;
   }
 
+  // All six values exactly 0: the box that objects without geometry answer. A box with a NaN
+  // value is not empty.
+  bool IsEmpty() const { return min.IsZero() && max.IsZero(); }
+
   Vec3<T> min;
   Vec3<T> max;
 };
+
+// Joins `next` into the running box: an empty running box is replaced by `next`, any other
+// takes the smaller minimum and the larger maximum on each axis. Returns the running box.
+template <typename T>
+AABBox3<T>& JoinAABBox(AABBox3<T>& running, const AABBox3<T>& next) {
+  if (running.IsEmpty()) {
+    running = next;
+    return running;
+  }
+  if (next.min.x < running.min.x) running.min.x = next.min.x;
+  if (next.min.y < running.min.y) running.min.y = next.min.y;
+  if (next.min.z < running.min.z) running.min.z = next.min.z;
+  if (next.max.x > running.max.x) running.max.x = next.max.x;
+  if (next.max.y > running.max.y) running.max.y = next.max.y;
+  if (next.max.z > running.max.z) running.max.z = next.max.z;
+  return running;
+}
 
 }  // namespace zelmath

@@ -14,4 +14,10 @@ void SRand(uint32_t seed);
 // Next value in 0..32767.
 int Rand();
 
+// Scripts the generator, for tests: while a source is set, Rand() answers source(user), which
+// must lie in 0..32767, and the generator's own state stays where it is. A null source gives
+// the generator back.
+typedef int (*RandSource)(void* user);
+void SetRandSource(RandSource source, void* user);
+
 }  // namespace zel

@@ -35,6 +35,9 @@ class CProgram {
       if (chdir(workingFolder.c_str()) != 0) _exit(97);
       setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
       setenv("ALSOFT_CONF", conf.c_str(), 1);
+      // The program is built with the sanitizers too: its leak check at exit skips the same
+      // system libraries as the test programs' (tests/lsan.supp).
+      setenv("LSAN_OPTIONS", "suppressions=" MORU_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
       const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out >= 0) {
         dup2(out, 1);

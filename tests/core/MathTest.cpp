@@ -103,6 +103,30 @@ TEST(AABBox3Test, DefaultIsOriginAndGrows) {
   EXPECT_TRUE(Triangle3<float>().a.IsZero() && Triangle3<float>().c.IsZero());
 }
 
+TEST(AABBox3Test, JoinReplacesTheEmptyBoxAndOtherwiseTakesTheOuterValues) {
+  const AABBox3<float> a(1, 2, 3, 4, 5, 6), b(-1, 3, 2, 2, 7, 5);
+  struct SCase {
+    const char* name;
+    AABBox3<float> running, next, joined;
+  } cases[] = {
+      {"empty running box", AABBox3<float>(), a, a},
+      {"overlapping boxes", a, b, AABBox3<float>(-1, 2, 2, 4, 7, 6)},
+      // Only all six zeros count as empty: a box touching the origin joins by its values.
+      {"box with a zero corner", AABBox3<float>(0, 0, 0, 1, 1, 1), AABBox3<float>(2, 2, 2, 3, 3, 3),
+       AABBox3<float>(0, 0, 0, 3, 3, 3)},
+      {"empty next box", a, AABBox3<float>(), AABBox3<float>(0, 0, 0, 4, 5, 6)},
+  };
+  for (SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AABBox3<float>& result = zelmath::JoinAABBox(c.running, c.next);
+    EXPECT_EQ(&result, &c.running);
+    EXPECT_EQ(c.running, c.joined);
+  }
+  EXPECT_TRUE(AABBox3<float>().IsEmpty());
+  EXPECT_FALSE(AABBox3<float>(0, 0, 0, 0, 0, -0.001f).IsEmpty());
+  EXPECT_TRUE(AABBox3<float>(-0.0f, 0, 0, 0, 0, 0).IsEmpty()) << "minus zero is exactly 0";
+}
+
 TEST(Rect2Test, SizeFromEdgesOnBuildCopyAndAssign) {
   const Rect2<float> d;
   EXPECT_EQ(d.left + d.top + d.right + d.bottom + d.width + d.height, 0.0f);

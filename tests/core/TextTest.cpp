@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "platform/os/Utf8.h"
 #include "core/WideFormat.h"
+#include "support/TestSupport.h"
 
 TEST(Utf8Test, EncoderAndDecoderCases) {
   char out[16];
@@ -55,4 +56,17 @@ TEST(RandomTest, ClassicGeneratorInRange) {
     ASSERT_GE(v, 0);
     ASSERT_LE(v, ZEL_RAND_MAX);
   }
+}
+
+TEST(RandomTest, ScriptedSourceLeavesTheGeneratorWhereItWas) {
+  zel::SRand(1);
+  EXPECT_EQ(zel::Rand(), 41);
+  {
+    moru_test::CScriptedRandom scripted({32767, 0});
+    EXPECT_EQ(zel::Rand(), 32767);
+    EXPECT_EQ(zel::Rand(), 0);
+    EXPECT_EQ(zel::Rand(), 0) << "the last value repeats";
+    EXPECT_EQ(scripted.Taken(), 3);
+  }
+  EXPECT_EQ(zel::Rand(), 18467);
 }

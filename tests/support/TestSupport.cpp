@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
 #include "platform/os/Utf8.h"
 #include "platform/os/Counter.h"
+#include "core/Random.h"
 
 namespace moru_test {
 
@@ -102,6 +104,25 @@ void CFakeClock::Advance(double seconds) { m_ticks += static_cast<int64_t>(secon
 void CFakeClock::Set(double seconds) { m_ticks = static_cast<int64_t>(seconds * 1e9); }
 double CFakeClock::Now() const { return static_cast<double>(m_ticks) / 1e9; }
 int64_t CFakeClock::Read(void* self) { return static_cast<CFakeClock*>(self)->m_ticks; }
+
+CScriptedRandom::CScriptedRandom(std::vector<int> values) : m_values(std::move(values)) {
+  zel::SetRandSource(&CScriptedRandom::Next, this);
+}
+
+CScriptedRandom::~CScriptedRandom() { zel::SetRandSource(nullptr, nullptr); }
+
+void CScriptedRandom::Script(std::vector<int> values) {
+  m_values = std::move(values);
+  m_next = 0;
+}
+
+int CScriptedRandom::Next(void* self) {
+  CScriptedRandom& scripted = *static_cast<CScriptedRandom*>(self);
+  ++scripted.m_taken;
+  if (scripted.m_values.empty()) return 0;
+  if (scripted.m_next < scripted.m_values.size()) return scripted.m_values[scripted.m_next++];
+  return scripted.m_values.back();
+}
 
 std::wstring Wide(const std::string& utf8) {
   std::vector<wchar_t> out(utf8.size() + 1);

@@ -1,5 +1,5 @@
 // Helpers shared by the test programs: a scratch folder per test, file reading and writing,
-// and a fake clock for the engine's counter.
+// a fake clock for the engine's counter and scripted values for its random generator.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,22 @@ class CFakeClock {
  private:
   static int64_t Read(void* self);
   int64_t m_ticks;
+};
+
+// Scripted values for the engine's random generator for the object's lifetime: Rand() answers
+// them in order, then the last one again (0 when none were given). Taken() counts the draws.
+class CScriptedRandom {
+ public:
+  explicit CScriptedRandom(std::vector<int> values = {});
+  ~CScriptedRandom();
+  void Script(std::vector<int> values);
+  int Taken() const { return m_taken; }
+
+ private:
+  static int Next(void* self);
+  std::vector<int> m_values;
+  size_t m_next = 0;
+  int m_taken = 0;
 };
 
 std::wstring Wide(const std::string& utf8);

@@ -1,0 +1,38 @@
+#include "effects/ObjectTypes.h"
+
+#include "effects/ROPlavaet.h"
+
+namespace {
+
+struct SObjectType {
+  const wchar_t* name;
+  HRESULT (*registerInto)(CSceneObjectTypes& registry, const wchar_t* name);
+};
+
+template <class T>
+HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
+  return registry.Register<T>(name);
+}
+
+// The full list, in its order; the names are spelled as the scene files spell them:
+//   FIRE CFire, DEREVO CDerevo, MOLNII_ELEKTR CMolniiElektr, LUCHIPIL CLuchiPil,
+//   STRUYA CStruya, OBLAKA COblaka, ANIMATION3D CAnimObject3D, ANIMTEXTURE3D CAnimTexture3D,
+//   LAMPA CLampa, BLESK CBlesk, KACHANIE CROSimpleDerevo, MOVE_SPLINE CROMoveSpline,
+//   ANIM_TEXTURE_LOOP CROAnimTextureLoop, ROBLIKI CROBliki,
+//   MODEL_ANIMATOIN_LIST CROModelAnimatoinList, LUCHI CROLuchi,
+//   ANIM_MODEL_LOOP CROAnimModelLoop, FRAME_ANIM CSimpleFrameAnim, MOLNIA CROMolnia,
+//   RAIN CRORain, OTRAGENIE CROOtragenie, FIRE_PART CFirePart, PLAVAET CROPlavaet,
+//   LISTOPAD CROListopad, MAX_ANIM CMaxAnim, VIDEO_OBJ zelgame::CVideoObject3D,
+//   PARTICLE_EFFECT ParticleEngine::CParticleEffect, MEDUZA_ANIM CMeduza,
+//   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
+// A row stands here once its class is complete, in that order.
+const SObjectType kObjectTypes[] = {
+    {L"PLAVAET", &RegisterType<CROPlavaet>},
+};
+
+}  // namespace
+
+void RegisterSceneObjectTypes(CSceneObjectTypes* registry) {
+  if (!registry) return;
+  for (const SObjectType& type : kObjectTypes) type.registerInto(*registry, type.name);
+}
