@@ -20,7 +20,7 @@
 
 namespace {
 
-CMovableScene::ObjectFactory gFactory;
+const CMovableScene::ObjectTypes* gTypes = nullptr;
 CMovableScene::CursorPosition gCursorPosition;
 CMovableScene::EffectControl gReplay;
 CMovableScene::EffectControl gWait;
@@ -50,7 +50,7 @@ CMovableScene::~CMovableScene() {
   m_pickAreas.clear();
 }
 
-void CMovableScene::SetObjectFactory(ObjectFactory factory) { gFactory = std::move(factory); }
+void CMovableScene::SetObjectTypes(const ObjectTypes* types) { gTypes = types; }
 void CMovableScene::SetCursorPosition(CursorPosition position) { gCursorPosition = std::move(position); }
 void CMovableScene::SetEffectControls(EffectControl replay, EffectControl wait, EffectControl loop) {
   gReplay = std::move(replay);
@@ -58,7 +58,7 @@ void CMovableScene::SetEffectControls(EffectControl replay, EffectControl wait, 
   gLoop = std::move(loop);
 }
 zelgame::CBaseObject* CMovableScene::CreateObject(const std::wstring& type) {
-  return gFactory ? gFactory(type) : nullptr;
+  return gTypes ? gTypes->CreateObject(type.c_str()) : nullptr;
 }
 void CMovableScene::WaitEffect(zelgame::CBaseObject* object, const std::wstring& type) {
   if (gWait) gWait(object, type);

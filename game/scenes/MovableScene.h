@@ -13,6 +13,8 @@
 
 #include "core/Mat4.h"
 #include "core/Vec3.h"
+#include "scene/BaseObject.h"
+#include "scene/FabrikObject.h"
 
 namespace zelgame {
 class CBaseObject;
@@ -26,8 +28,8 @@ class CMovableScene {
   typedef zelmath::Mat4<float> Mat4;
   typedef zelmath::Vec3<float> Vec3;
 
-  // Makes a scene object of a type name of the objects file; null for an unknown type.
-  typedef std::function<zelgame::CBaseObject*(const std::wstring& type)> ObjectFactory;
+  // The registry of the scene object types that the objects files name.
+  typedef zelgame::CFabrikObject<zelgame::CBaseObject> ObjectTypes;
   // The cursor's position in the world, for the drag.
   typedef std::function<Vec3(zelgame::CMouseCursor*)> CursorPosition;
 
@@ -69,8 +71,9 @@ class CMovableScene {
   CMovableScene(const CMovableScene&) = delete;
   CMovableScene& operator=(const CMovableScene&) = delete;
 
-  // The scene object types of the objects files; until one is set, no type is known.
-  static void SetObjectFactory(ObjectFactory factory);
+  // The scene object types of the objects files (not owned); until one is set, or with null,
+  // no type is known.
+  static void SetObjectTypes(const ObjectTypes* types);
   static void SetCursorPosition(CursorPosition position);
   // Whether the current player has completed the tutorial (false without a player).
   static bool TutorialCompleted();
@@ -79,7 +82,7 @@ class CMovableScene {
   // set them when they register; until then the groups leave the objects as they are.
   typedef std::function<void(zelgame::CBaseObject*, const std::wstring& type)> EffectControl;
   static void SetEffectControls(EffectControl replay, EffectControl wait, EffectControl loop);
-  // An object of the type from the factory; null for an unknown type or without a factory.
+  // An object of the type from the registry; null for an unknown type or without a registry.
   static zelgame::CBaseObject* CreateObject(const std::wstring& type);
   static void WaitEffect(zelgame::CBaseObject* object, const std::wstring& type);
   static void LoopEffect(zelgame::CBaseObject* object, const std::wstring& type);

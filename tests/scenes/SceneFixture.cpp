@@ -80,13 +80,12 @@ CSceneTest::CSceneTest() : m_dir("scenes_" + TestName()), m_startFolder(zel::Get
   CPlayerManager::DestroyInstance();
   CIslandsInfoManager::DestroyInstance();
   CPlayerManager::GetInstance()->GetCurrentPlayer();
-  CMovableScene::SetObjectFactory([](const std::wstring& type) -> zelgame::CBaseObject* {
-    return type == L"FAKE" ? new CFakeObject() : nullptr;
-  });
+  m_types.Register<CFakeObject>(L"FAKE");
+  CMovableScene::SetObjectTypes(&m_types);
 }
 
 CSceneTest::~CSceneTest() {
-  CMovableScene::SetObjectFactory(nullptr);
+  CMovableScene::SetObjectTypes(nullptr);
   CMovableScene::SetEffectControls(nullptr, nullptr, nullptr);
   CSceneManager::DestroyInstance();
   CPlayerManager::DestroyInstance();

@@ -53,6 +53,7 @@ class CSceneTest : public ::testing::Test {
   void Write(const std::string& relative, const std::string& text);
   std::string Log() const;
   moru_test::CScratchDir m_dir;
+  CMovableScene::ObjectTypes m_types;
 
  private:
   std::wstring m_startFolder;
