@@ -37,14 +37,14 @@ MODEL
 list=""
 scene() {
   local id="$1" name="$2" colour="$3" half="$4" ambient="$5"
-  convert -size 16x16 "xc:$colour" "$textures/${name,,}.tga"
+  convert -size 16x16 "xc:$colour" -type TrueColorAlpha "$textures/${name,,}.tga"
   {
     echo "kind ZELM"
     quad Background "${name,,}" "$half" 450
     if [ "$name" = Main_Map ]; then
-      convert -size 16x16 xc:white "$textures/podlojka.tga"
+      convert -size 16x16 xc:white -type TrueColorAlpha "$textures/podlojka.tga"
       quad Podlojka podlojka 683 225
-      convert -size 16x16 xc:gold "$textures/buoy.tga"
+      convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
       quad Buoy buoy 20 20
     fi
   } > "$tmp/$name.txt"
@@ -86,7 +86,7 @@ scene 103 Level_Island_3 "#503060" 683 ""
 scene 1001 Story_Opening "#202020" 683 ""
 scene 1002 Story_Final "#e0e0c0" 683 ""
 
-# The world map's objects file: one animation group and the floating buoy.
+# The world map's objects file: one animation group over the buoy.
 cat > "$scenes/Main_Map_anim.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
 <Objects>
@@ -94,11 +94,6 @@ cat > "$scenes/Main_Map_anim.xml" <<'XML'
     <Group Name="Sea" Time="4">
       <Animation Name="Buoy" Time1="0.5" Time2="1.5"/>
     </Group>
-  </Object>
-  <Object Type="PLAVAET" NameObj="Buoy">
-    <Properties NameModel="Buoy">
-      <PropertiesZ Amplituda="10" Chastota="2" dAlpha="0"/>
-    </Properties>
   </Object>
 </Objects>
 XML

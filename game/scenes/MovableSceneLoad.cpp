@@ -73,7 +73,7 @@ bool CMovableScene::LoadScene(const std::wstring& path, uint32_t flags) {
       for (auto& entry : m_objects) {
         if (entry.second) continue;
         auto* model = new zelgame::CStaticObject3D();
-        if (model->LoadModel(fileRender.c_str(), entry.first.c_str(), 8) != 1) {
+        if (model->LoadModel(fileRender.c_str(), entry.first.c_str(), 8 | flags) != 1) {
           delete model;
           continue;
         }
