@@ -6,6 +6,8 @@
 #include "render/BaseRenderSystem.h"
 #include "render/ColorMaterial.h"
 #include "scene/OrthoPick.h"
+#include "scene/TriggerMouse3D.h"
+#include "scene/ZELFactory.h"
 
 namespace zelgame {
 
@@ -49,14 +51,31 @@ CBaseStaticObject& CBaseStaticObject::operator=(const CBaseStaticObject& other) 
   if (this == &other) return *this;
   CBaseGeometryObject::operator=(other);
   m_model = other.m_model;
+  DeleteTrigger();
+  // The copy gets a trigger of its own (commands and pick volume, no sounds or subscribers).
+  if (const CTriggerMouse3D* trigger = dynamic_cast<const CTriggerMouse3D*>(other.m_trigger))
+    m_trigger = ZELFactory::GetInst()->Clone(trigger);
+  // The copied trigger has no place of its own yet: it follows this object from now on.
+  if (m_trigger) m_trigger->SetWorldMatrix3D(m_drawMatrix);
   return *this;
 }
 
-CBaseStaticObject::~CBaseStaticObject() = default;
+CBaseStaticObject::~CBaseStaticObject() { DeleteTrigger(); }
 
-int CBaseStaticObject::Load(uint32_t flags) { return m_model.Load(flags); }
+void CBaseStaticObject::DeleteTrigger() {
+  delete m_trigger;
+  m_trigger = nullptr;
+}
 
-int CBaseStaticObject::UnLoad(uint32_t flags) { return m_model.UnLoad(flags); }
+int CBaseStaticObject::Load(uint32_t flags) {
+  if (m_trigger) m_trigger->Load(flags);
+  return m_model.Load(flags);
+}
+
+int CBaseStaticObject::UnLoad(uint32_t flags) {
+  if (m_trigger) m_trigger->UnLoad(flags);
+  return m_model.UnLoad(flags);
+}
 
 void CBaseStaticObject::SetAlpha(float alpha) { m_model.SetAlphaAll(alpha < 0.0f ? 0.0f : alpha); }
 
@@ -78,21 +97,23 @@ void CBaseStaticObject::SetRender2D(int render2D) {
 CBaseTriggerObject* CBaseStaticObject::GetTrigger() const { return m_trigger; }
 
 zelmath::Rect2<float> CBaseStaticObject::GetRectTrigger(int space, int boxKind) const {
-  (void)space;
-  (void)boxKind;
-  return zelmath::Rect2<float>();
+  if (!m_trigger) return zelmath::Rect2<float>();
+  zelmath::Rect2<float> rect = m_trigger->GetRect(space, boxKind);
+  rect.UpdateSize();
+  return rect;
 }
 
 int CBaseStaticObject::Pick2D(int space, const zelmath::Vec2<float>& point) const {
-  (void)space;
-  (void)point;
-  return 0;
+  return m_trigger ? m_trigger->Pick2D(space, point) : 0;
 }
 
 int CBaseStaticObject::Pick3D(const Vec3& point, float& height) const {
-  (void)point;
-  (void)height;
-  return 0;
+  return m_trigger ? m_trigger->Pick3D(point, height) : 0;
+}
+
+void CBaseStaticObject::UpdateTempMatrix() {
+  CBaseGeometryObject::UpdateTempMatrix();
+  if (m_trigger) m_trigger->SetWorldMatrix3D(m_drawMatrix);
 }
 
 // ---- CStaticObject3D ----
@@ -103,6 +124,7 @@ CStaticObject3D::CStaticObject3D(const CStaticObject3D& other) : CBaseStaticObje
 
 CStaticObject3D::~CStaticObject3D() {
   m_model.Release(1);
+  DeleteTrigger();
   CBaseGeometryObject::Release(0);
 }
 
@@ -211,27 +233,33 @@ int CStaticObject3D::LoadModel(const wchar_t* file, int number, uint32_t flags) 
 }
 
 int CStaticObject3D::LoadTriggerModel(const wchar_t* file, const wchar_t* model, uint32_t flags) {
-  (void)flags;
-  ZEL_LOG_WARNING("", kSource, L"Load trigger file %ls name model = %ls. Mouse triggers are not available.",
-                  Text(file), Text(model));
-  return 0;
+  DeleteTrigger();
+  CTriggerMouse3D* trigger = new CTriggerMouse3D();
+  m_trigger = trigger;
+  if (trigger->LoadModel(file, model, flags) != 1)
+    return ZEL_FAIL(0, "", kSource, L"Load trigger file %ls name model = %ls", Text(file), Text(model));
+  trigger->SetWorldMatrix3D(m_drawMatrix);
+  return 1;
 }
 
 int CStaticObject3D::LoadTriggerModel(const wchar_t* file, int number, uint32_t flags) {
-  (void)flags;
-  ZEL_LOG_WARNING("", kSource, L"Load trigger file %ls number model = %i. Mouse triggers are not available.",
-                  Text(file), number);
-  return 0;
+  DeleteTrigger();
+  CTriggerMouse3D* trigger = new CTriggerMouse3D();
+  m_trigger = trigger;
+  if (trigger->LoadModel(file, number, flags) != 1)
+    return ZEL_FAIL(0, "", kSource, L"Load trigger file %ls number model = %i", Text(file), number);
+  trigger->SetWorldMatrix3D(m_drawMatrix);
+  return 1;
 }
 
 HRESULT CStaticObject3D::Update(float frameTime, CMouseCursor* cursor) {
-  (void)frameTime;
-  (void)cursor;
+  if (m_trigger) m_trigger->Update(frameTime, cursor);
   return 0;
 }
 
 HRESULT CStaticObject3D::Release(int mode) {
   m_model.Release(mode);
+  DeleteTrigger();
   CBaseGeometryObject::Release(0);
   return 0;
 }

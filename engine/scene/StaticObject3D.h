@@ -4,12 +4,9 @@
 // mode to the geometry object; CStaticObject3D loads from XML or by call, binds its draw
 // matrix (through the 2D path while the render-2D flag is set) and draws the model in every
 // render variant of the render system. Slots 139 to 169 follow the geometry object's, in this
-// order; the video object derives from CStaticObject3D.
-//
-// Limits: the mouse trigger (the pick volume and its mouse events) is not part of this build:
-// LoadTriggerModel logs that it is not available and answers 0, the object never holds a
-// trigger, GetTrigger answers null and the picks answer 0. The slots keep their places so that
-// the trigger can take them without changing the table. Main thread only.
+// order; the video object derives from CStaticObject3D. The object owns its mouse trigger (made
+// by LoadTriggerModel), which follows its draw matrix and is driven by its Update; a copy gets
+// a trigger of its own through the clone factory. Main thread only.
 #pragma once
 
 #include <string>
@@ -65,6 +62,10 @@ class CBaseStaticObject : public CBaseGeometryObject {
   zelcore::CMesh& GetMesh() { return m_model; }
 
  protected:
+  // The geometry's rebuild, then the trigger takes the draw matrix as its world matrix.
+  void UpdateTempMatrix() override;
+  void DeleteTrigger();
+
   CBaseTriggerObject* m_trigger = nullptr;
   zelcore::CMesh m_model;
 };
@@ -110,7 +111,7 @@ class CStaticObject3D : public CBaseStaticObject {
   // the object by the model's transform.
   int LoadModel(const wchar_t* file, const wchar_t* model, uint32_t flags) override;
   int LoadModel(const wchar_t* file, int number, uint32_t flags) override;
-  // 142, 143: not available in this build (see the file's head); 0.
+  // 142, 143: a new trigger from the model; 1, or 0 (logged) with an empty trigger attached.
   int LoadTriggerModel(const wchar_t* file, const wchar_t* model, uint32_t flags) override;
   int LoadTriggerModel(const wchar_t* file, int number, uint32_t flags) override;
 

@@ -1,5 +1,5 @@
 // The calls the application framework makes into engine services that this tree does not hold
-// yet: the text manager, the video player, the scene objects still missing (global light, the
+// yet (the text manager's calls now reach it): the video player, the scene objects still missing (global light, the
 // object-type registry), the mouse cursors, the animation managers, the particle systems'
 // emitter-state catalogue and their count of drawn particles. Each function stands for one call of its service; while the service
 // is missing it answers as the caller expects of a service that does not exist (null, nothing
@@ -11,7 +11,7 @@
 namespace pending {
 
 // Text manager (CGlobalTextManagerGetInstance and its Load, AddGroupRoot, Release, GetText,
-// GlobalTextManagerDestroy). Completed when the GUI's text manager lands.
+// GlobalTextManagerDestroy): these call it.
 bool TextManagerExists();
 bool TextManagerLoad(const std::wstring& file);
 void TextManagerAddGroupRoot(const std::wstring& name);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/DebugLog.h"
+#include "gui/TextManager.h"
 #include "play/IslandsInfoManager.h"
 #include "windows/CraftWindow.h"
 #include "windows/MapPanel.h"
@@ -14,7 +15,6 @@ namespace {
 const wchar_t kSource[] = L"..\\Source\\Game\\PlayerManager";
 
 CPlayerManager* gPlayers = nullptr;
-CPlayerManager::TextLookup gTextLookup = nullptr;
 
 }  // namespace
 
@@ -28,10 +28,9 @@ void CPlayerManager::DestroyInstance() {
   gPlayers = nullptr;
 }
 
-void CPlayerManager::SetTextLookup(TextLookup lookup) { gTextLookup = lookup; }
-
 std::wstring CPlayerManager::GetDefaultPlayerName() {
-  return gTextLookup ? gTextLookup(L"default", L"default_player_name") : std::wstring();
+  zelgame::CTextManager* texts = zelgame::CGlobalTextManagerGetInstance();
+  return texts ? std::wstring(texts->GetText(L"default", L"default_player_name")) : std::wstring();
 }
 
 CPlayer* CPlayerManager::Current() {

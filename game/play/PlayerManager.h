@@ -26,11 +26,9 @@ class CPlayerManager {
   // Deletes the manager with every record.
   static void DestroyInstance();
 
-  // Where the default player's name comes from: a text lookup by group and key. The default
-  // (null) gives an empty text; a player with an empty name is never saved.
-  using TextLookup = std::wstring (*)(const wchar_t* group, const wchar_t* key);
-  static void SetTextLookup(TextLookup lookup);
-  // The localised name of a new default player ("default_player_name" in group "default").
+  // The localised name of a new default player: the text manager's "default_player_name" in
+  // the group "default" (empty while no text file gives it; a player with an empty name is
+  // never saved).
   static std::wstring GetDefaultPlayerName();
   // True when the name can name a profile's files (see the top of this file).
   static bool IsValidPlayerName(const std::wstring& name);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PlayerTestSupport.h"
+#include "gui/TextManager.h"
 #include "play/PlayerManager.h"
 #include "windows/MapPanel.h"
 #include "windows/UserMenuWindow.h"
@@ -55,7 +56,7 @@ TEST_F(PlayerManagerTest, NoSaveFilesGiveOneUnsavedDefaultPlayer) {
 }
 
 TEST_F(PlayerManagerTest, DefaultPlayerWithoutANameIsNeverSaved) {
-  CPlayerManager::SetTextLookup(nullptr);
+  zelgame::CGlobalTextManagerGetInstance()->Release();
   m_players->LoadPlayers();
   CPlayer& player = m_players->GetCurrentPlayer();
   EXPECT_EQ(player.name, L"");

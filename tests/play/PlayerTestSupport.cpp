@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "core/FileSystemWinPC.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+#include "gui/TextManager.h"
 #include "play/PlayerManager.h"
 #include "platform/os/FileReplaceOs.h"
 
@@ -25,10 +28,13 @@ struct SBytes {
   void U8(uint8_t v) { data.push_back(static_cast<char>(v)); }
 };
 
-std::wstring TestLookup(const wchar_t* group, const wchar_t* key) {
-  return std::wstring(group) == L"default" && std::wstring(key) == L"default_player_name"
-             ? L"Player"
-             : L"";
+// The text manager holds the default player's name, as the starter texts give it.
+void LoadPlayerTexts() {
+  zelgame::CTextManager* texts = zelgame::CGlobalTextManagerGetInstance();
+  texts->Release();
+  zelxml::TiXmlDocument document;
+  document.Parse("<group><phrase Name=\"default_player_name\" text=\"Player\"/></group>");
+  texts->Load(document.RootElement());
 }
 
 std::string Build(const SFileSpec& spec, int32_t levelField) {
@@ -131,14 +137,14 @@ void PlayerFixture::SetUp() {
   m_root = std::make_unique<moru_test::CScratchDir>("players_" + name);
   m_saveRoot = m_root->Path();
   zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(moru_test::Wide(m_saveRoot).c_str());
-  CPlayerManager::SetTextLookup(TestLookup);
+  LoadPlayerTexts();
   Restart();
 }
 
 void PlayerFixture::TearDown() {
   zelos::SetFileStepHook(nullptr);
   CPlayerManager::DestroyInstance();
-  CPlayerManager::SetTextLookup(nullptr);
+  zelgame::GlobalTextManagerDestroy();
   m_players = nullptr;
 }
 

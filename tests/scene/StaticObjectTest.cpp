@@ -14,6 +14,7 @@
 #include "core/XmlElement.h"
 #include "scene/Camera.h"
 #include "scene/StaticObject3D.h"
+#include "scene/TriggerMouse3D.h"
 #include "support/RenderSettingsFixture.h"
 #include "support/TgaWriter.h"
 
@@ -181,14 +182,43 @@ TEST_F(StaticObjectTest, PropertiesRectanglesAndCopies) {
   EXPECT_EQ(object.GetModelsNames(names, 0), 0);
   EXPECT_TRUE(names[0].empty());
 
-  // No trigger in this build: nothing picks.
+  // Without a trigger nothing picks.
   EXPECT_EQ(object.GetTrigger(), nullptr);
   EXPECT_EQ(object.Pick2D(0, zelmath::Vec2<float>(1, 1)), 0);
   float height = 3;
   EXPECT_EQ(object.Pick3D(Vec3(), height), 0);
   EXPECT_EQ(height, 3.0f);
   EXPECT_EQ(object.GetRectTrigger(2, 1), zelmath::Rect2<float>());
-  EXPECT_EQ(object.LoadTriggerModel(m_board.c_str(), L"quad", 0x1), 0);
+  // A trigger model that cannot be loaded leaves an empty trigger attached.
+  zelmodelfile::SModelFile pads;
+  pads.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+  pads.models = {Triangles("pad", {Vec3(0, 1, 0), Vec3(4, 1, 0), Vec3(0, 1, 4)})};
+  const std::wstring padFile = WriteModel("pads.zelt", pads);
+  EXPECT_EQ(object.LoadTriggerModel(padFile.c_str(), L"none", 0x1), 0);
+  EXPECT_EQ(LogCount("Load trigger file " + moru_test::Narrow(padFile) + " name model = none"), 1) << Log();
+  ASSERT_NE(object.GetTrigger(), nullptr);
+  EXPECT_EQ(object.Pick3D(Vec3(1, 0, 1), height), 0);
+  // The trigger follows the object.
+  ASSERT_EQ(object.LoadTriggerModel(padFile.c_str(), 0, 0x1), 1);
+  object.SetPosition3D(Vec3(10, 0, 0));
+  EXPECT_EQ(object.Pick3D(Vec3(11, 0, 1), height), 1);
+  EXPECT_EQ(height, 1.0f);
+  EXPECT_EQ(object.Pick3D(Vec3(1, 0, 1), height), 0);
+  const zelmath::Rect2<float> rect = object.GetRectTrigger(2, 1);
+  EXPECT_FLOAT_EQ(rect.width, 4);
+  EXPECT_FLOAT_EQ(rect.height, 4);
+  {
+    // A copy's trigger is its own and outlives the deleted source.
+    auto withTrigger = std::make_unique<CStaticObject3D>(object);
+    withTrigger->GetTrigger()->SetCommand(0x2, L"t_click");
+    CStaticObject3D second(*withTrigger);
+    EXPECT_NE(second.GetTrigger(), withTrigger->GetTrigger());
+    withTrigger.reset();
+    ASSERT_NE(second.GetTrigger(), nullptr);
+    EXPECT_EQ(second.Pick3D(Vec3(11, 0, 1), height), 1);
+    EXPECT_EQ(static_cast<zelgame::CTriggerMouse3D*>(second.GetTrigger())->GetCommand(1), L"t_click");
+  }
+  object.SetPosition3D(Vec3());
 
   object.SetPosition3D(Vec3(100, 0, 0));
   EXPECT_EQ(object.InRect(zelmath::Rect2<float>(90, 5, 110, -5)), 1);

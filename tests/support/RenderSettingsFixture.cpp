@@ -118,6 +118,18 @@ const char* RenderSettingsFixtureXml() {
       <AlphaOp>SelectArg1</AlphaOp><AlphaArg1>Texture</AlphaArg1>
     </Stage>
   </Material>
+  <!-- The mouse cursor: the image as it is, over everything, its frames cut sharp. -->
+  <Material Name="MT_MOUSE_CURSOR">
+    <Depth><Enable>FALSE</Enable><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull><Lighting>FALSE</Lighting></Rasterezier>
+    <Blend><Enable>TRUE</Enable></Blend>
+    <Stage Num="0">
+      <MinFilter>POINT</MinFilter><MagFilter>POINT</MagFilter>
+      <AddressU>Clamp</AddressU><AddressV>Clamp</AddressV>
+      <ColorOp>SelectArg1</ColorOp><ColorArg1>Texture</ColorArg1>
+      <AlphaOp>SelectArg1</AlphaOp><AlphaArg1>Texture</AlphaArg1>
+    </Stage>
+  </Material>
 </Render>
 )";
 }

@@ -1,7 +1,7 @@
 // A render-settings file for tests that draw through the render system: the sets the render
 // system binds by name itself ("MT_RENDER_RECT" with lighting and source-alpha blending on and
 // culling and depth off; the overlay, shadow and truncate sets, whose smoothed twins the render
-// system asks for), and a few of the game's everyday sets.
+// system asks for), a few of the game's everyday sets, and the mouse cursor's.
 #pragma once
 
 #include <string>

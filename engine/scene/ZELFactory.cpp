@@ -1,0 +1,19 @@
+// The clone factory.
+#include "scene/ZELFactory.h"
+
+#include <new>
+
+#include "scene/TriggerMouse3D.h"
+
+namespace zelgame {
+
+ZELFactory ZELFactory::_instance;
+
+ZELFactory* ZELFactory::GetInst() { return &_instance; }
+
+CTriggerMouse3D* ZELFactory::Clone(const CTriggerMouse3D* source) {
+  if (!source) return nullptr;
+  return new (std::nothrow) CTriggerMouse3D(*source);
+}
+
+}  // namespace zelgame

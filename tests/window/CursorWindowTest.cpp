@@ -1,0 +1,319 @@
+// The mouse cursor and the mouse trigger in a real window: the pointer moved by injected
+// events and by the cursor itself, the cursor drawn by OpenGL into the window and read back, and
+// a trigger turning the pump's buttons into its events, commands and sound requests. Time comes
+// from the fake clock. One at a time: they move the real pointer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BaseFileSystem.h"
+#include "core/DeviceBackLightWinPC.h"
+#include "core/FileSystemWinPC.h"
+#include "core/FolderFunctions.h"
+#include "core/InputMouseWinPC.h"
+#include "core/ScriptFunctions.h"
+#include "core/WindowSystemWinPC.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+#include "gui/MouseCursor.h"
+#include "platform/os/CursorOs.h"
+#include "platform/os/DisplayOs.h"
+#include "platform/os/InputOs.h"
+#include "platform/os/WindowOs.h"
+#include "render/RenderSystemWinPC.h"
+#include "scene/TriggerMouse3D.h"
+#include "sound/GameSoundSystem.h"
+#include "sound/SoundSystemWinPC.h"
+#include "support/PngWriter.h"
+#include "support/RenderSettingsFixture.h"
+#include "support/TestSupport.h"
+#include "support/TgaWriter.h"
+#include "window/GameWindow.h"
+
+using namespace zelcore;
+using moru_test::SGameWindow;
+
+namespace {
+
+// Frame k of the strip is filled with kColours[k] (B in the low byte) inside a 1-pixel clear
+// border, so that the drawn quad's edges are visible too.
+const uint32_t kColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+
+class CursorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    m_clock = std::make_unique<moru_test::CFakeClock>();
+    m_data = std::make_unique<moru_test::CScratchDir>(std::string("cursor_window_") +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    zelfile::GlobalFileSystemDestroy();
+    zelfile::CGlobalFileSystemGetInstance()->SetRootAppPath(moru_test::Wide(m_data->Path()).c_str());
+    SGameWindow::messages.clear();
+    CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
+    ASSERT_NE(ws, nullptr);
+    int w = 0, h = 0;
+    RECT work;
+    zelos::GetDesktopSize(&w, &h);
+    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ws->SetSizeDesktop(w, h, work);
+    ASSERT_EQ(ws->Init(L"Cursor", 0, 320, 240, 0, &SGameWindow::Procedure, nullptr), S_OK);
+    m_window = ws->GetHWND();
+    m_mouse = CGlobalMouseGetInstance2();
+    m_mouse->Init();
+    SGameWindow::mouse = m_mouse;
+    SGameWindow::Pump();
+
+    m_render = CGlobalRenderSystemGetInstance2();
+    ASSERT_NE(m_render, nullptr);
+    SDevInitParams params;
+    params.Width = 320;
+    params.Height = 240;
+    params.Format = 1095;
+    params.BackBufferCount = 1;
+    HWND hwnd = m_window;
+    ASSERT_EQ(m_render->Init(&hwnd, params), S_OK);
+    m_render->Set2DOrthoInfo(320, 240);
+    m_render->Set2DSizeInfo(320, 240);
+    m_render->SetSizeGraphicsInfo(320, 240);
+    m_render->CalculateInterfaceKoef();
+    ASSERT_FALSE(moru_test::WriteRenderSettingsFixture(*m_data / "Data/XML").empty());
+    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
+  }
+  void TearDown() override {
+    m_trigger.reset();
+    m_cursor.reset();
+    GlobalRenderSystemDestroy();
+    zelgame::GlobalScriptSystemDestroy();
+    zelgame::GlobalGameSoundSystemDestroy();
+    zelsound::GlobalSoundSystemDestroy();
+    SGameWindow::mouse = nullptr;
+    GlobalMouseDestroy();
+    GlobalWindowSystemDestroy();
+    GlobalDeviceBackLightDestroy();
+    zelfile::GlobalFileSystemDestroy();
+  }
+  // One frame of the main loop's input part: messages, then the mouse's update.
+  void Frame(double seconds = 0.1) {
+    m_clock->Advance(seconds);
+    SGameWindow::Pump();
+    m_mouse->PreCallbacksUpdate();
+    m_mouse->Update();
+  }
+  void LoadCursor() {
+    const std::string strip = *m_data / "strip.tga";
+    ASSERT_TRUE(moru_test::WriteTgaFile(strip, 128, 32, [](int x, int y) {
+      const int fx = x % 32;
+      return fx == 0 || fx == 31 || y == 0 || y == 31 ? 0u : kColours[x / 32];
+    }));
+    const std::string xml = "<Cursors><GameCursor Name=\"cur_def\"><Cursor><Texture Name=\"" + strip +
+                            "\" CountCadr=\"4\"/><Point XOrientation=\"CENTER\" YOrientation=\"CENTER\"/>"
+                            "<Animation DefTime=\"0.2\"><Reverse/><Loop/></Animation></Cursor></GameCursor></Cursors>";
+    zelxml::TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    m_cursor = std::make_unique<zelgame::CMouseCursor>();
+    ASSERT_EQ(m_cursor->Load(doc.RootElement()), 0);
+  }
+  // The cursor drawn on black; the back buffer as B, G, R, X rows top first.
+  std::vector<uint8_t> Draw(const std::string& picture) {
+    m_render->SetColorClear(0xFF000000u);
+    m_render->Clear();
+    EXPECT_EQ(m_render->BeginRender(), 1);
+    EXPECT_EQ(m_cursor->Render(), 0);
+    std::vector<uint8_t> pixels;
+    UINT w = 0, h = 0;
+    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
+    EXPECT_EQ(m_render->EndRender(), 1);
+    if (!picture.empty()) moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
+    return pixels;
+  }
+  static uint32_t Pixel(const std::vector<uint8_t>& p, int x, int y) {
+    const size_t at = (size_t(y) * 320 + size_t(x)) * 4;
+    return at + 3 < p.size() ? uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 : 0xFFFFFFFFu;
+  }
+  static uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
+  // As a real mouse moves: the system pointer moves and a motion event reaches the window
+  // (the mouse polls the pointer once a frame, so an event alone would be overridden).
+  void MoveMouse(int x, int y) {
+    const POINT p = Screen(x, y);
+    zelos::SetCursorPos(p.x, p.y);
+    zelos::InjectMouseMove(x, y);
+  }
+  POINT Screen(int x, int y) {
+    POINT p{x, y};
+    zelos::ClientToScreen(m_window, &p);
+    return p;
+  }
+
+  std::unique_ptr<moru_test::CFakeClock> m_clock;
+  std::unique_ptr<moru_test::CScratchDir> m_data;
+  HWND m_window = nullptr;
+  CInputMouseWinPC* m_mouse = nullptr;
+  CRenderSystemWinPC* m_render = nullptr;
+  std::unique_ptr<zelgame::CMouseCursor> m_cursor;
+  std::unique_ptr<zelgame::CTriggerMouse3D> m_trigger;
+};
+
+TEST_F(CursorWindowTest, TheCursorFollowsThePointerAndAnimatesItsFrames) {
+  LoadCursor();
+  // Loading put the real pointer at (1, 1).
+  POINT p;
+  ASSERT_TRUE(zelos::GetCursorPos(&p));
+  EXPECT_EQ(p.x, Screen(1, 1).x);
+  EXPECT_EQ(p.y, Screen(1, 1).y);
+  ASSERT_TRUE(m_cursor->SetCursor(L"cur_def", 1));
+  m_cursor->SetVisible(1);
+
+  MoveMouse(100, 80);
+  Frame();
+  m_cursor->UpdatePosition();
+  EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).x, 100);
+  EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).y, 80);
+  std::vector<uint8_t> pixels = Draw("cursor_frame0");
+  // Frame 0 (red) centred on the pointer: 30 x 30 coloured inside the 32 x 32 quad.
+  EXPECT_EQ(Pixel(pixels, 100, 80), Rgb(kColours[0]));
+  EXPECT_EQ(Pixel(pixels, 86, 66), Rgb(kColours[0]));
+  EXPECT_EQ(Pixel(pixels, 113, 93), Rgb(kColours[0]));
+  EXPECT_EQ(Pixel(pixels, 100, 60), 0u);
+  EXPECT_EQ(Pixel(pixels, 120, 80), 0u);
+
+  // 0.2 s is not more than the step's time; a little more is.
+  m_cursor->Update(0.2f);
+  EXPECT_EQ(Pixel(Draw(""), 100, 80), Rgb(kColours[0]));
+  m_cursor->Update(0.01f);
+  EXPECT_EQ(Pixel(Draw("cursor_frame1"), 100, 80), Rgb(kColours[1]));
+
+  // Outside the window nothing is drawn; back inside it is.
+  const POINT outside = Screen(-50, -50);
+  ASSERT_TRUE(zelos::SetCursorPos(outside.x, outside.y));
+  Frame();
+  m_cursor->UpdatePosition();
+  EXPECT_EQ(m_cursor->IsWindow(), 0);
+  EXPECT_EQ(Pixel(Draw(""), 100, 80), 0u);
+  MoveMouse(200, 150);
+  Frame();
+  m_cursor->UpdatePosition();
+  EXPECT_EQ(m_cursor->IsWindow(), 1);
+  EXPECT_EQ(Pixel(Draw(""), 200, 150), Rgb(kColours[1]));
+  m_cursor->SetVisible(0);
+  EXPECT_EQ(Pixel(Draw(""), 200, 150), 0u);
+
+  // The cursor moves the real pointer, to whole pixels.
+  m_cursor->SetPosition2D(10.5f, 3.5f, 0);
+  ASSERT_TRUE(zelos::GetCursorPos(&p));
+  EXPECT_EQ(p.x, Screen(10, 3).x);
+  EXPECT_EQ(p.y, Screen(10, 3).y);
+  EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).x, 10);
+  EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).y, 3);
+}
+
+const zelgame::CBaseObject* g_sender = nullptr;
+int g_clicks = 0;
+void OnClick(const zelgame::CBaseObject* sender) {
+  g_sender = sender;
+  ++g_clicks;
+}
+
+class TriggerWindowTest : public CursorWindowTest {
+ protected:
+  // A trigger over the pixels (100, 100) to (200, 200); pointer at (150, 150).
+  void LoadTrigger() {
+    const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(200, 0);
+    const float top = m_render->Convert2DToZ3D(100, 0), bottom = m_render->Convert2DToZ3D(200, 0);
+    const std::string xml = "<Trigger><Rect left=\"" + std::to_string(left) + "\" top=\"" + std::to_string(top) +
+                            "\" right=\"" + std::to_string(right) + "\" bottom=\"" + std::to_string(bottom) +
+                            "\"/><Sounds><Click Name=\"Click\"/></Sounds><Event><EMouseClick NameFunc=\"t_click\"/>"
+                            "</Event></Trigger>";
+    zelxml::TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    m_trigger = std::make_unique<zelgame::CTriggerMouse3D>();
+    ASSERT_EQ(m_trigger->Load(doc.RootElement(), 0u), 0);
+    zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"t_click", &OnClick);
+    g_clicks = 0;
+    g_sender = nullptr;
+    MoveMouse(150, 150);
+    Frame();
+  }
+  uint32_t Step(double seconds = 0.1) {
+    Frame(seconds);
+    m_trigger->Update(float(seconds), nullptr);
+    return m_trigger->GetEvent();
+  }
+};
+
+TEST_F(TriggerWindowTest, AClickRunsTheCommandOnceAndQueuesItsSound) {
+  setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card needed
+  ASSERT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
+  zelgame::CGameSoundSystem* sounds = zelgame::CGlobalGameSoundSystemGetInstance();
+  ASSERT_EQ(sounds->Init(5, nullptr), 1);
+  ASSERT_EQ(sounds->Load(L"DataUnpack/Sounds/Sounds.xml", nullptr), 1);
+  LoadTrigger();
+  const size_t queued = sounds->GetQueueSize();
+  zelos::InjectMouseButton(0, true, 150, 150, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x2u);
+  EXPECT_EQ(g_clicks, 1);
+  EXPECT_EQ(g_sender, m_trigger.get());
+  EXPECT_EQ(sounds->GetQueueSize(), queued + 1);
+  zelos::InjectMouseButton(0, false, 150, 150, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x10u);
+  EXPECT_EQ(g_clicks, 1);
+  sounds->Release();
+}
+
+TEST_F(TriggerWindowTest, PressMoveOffAndReleaseDoubleClickHoldAndOutside) {
+  LoadTrigger();
+  // Press, move off, release: no up event.
+  zelos::InjectMouseButton(0, true, 150, 150, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x2u);
+  EXPECT_EQ(Step(), 0x1u | 0x4u);
+  MoveMouse(250, 150);
+  EXPECT_EQ(Step(), 0u);
+  zelos::InjectMouseButton(0, false, 250, 150, 1);
+  EXPECT_EQ(Step(), 0u);
+
+  // A double click 0.2 s apart (the mouse takes a new press one update after a release).
+  MoveMouse(150, 150);
+  Step(1.0);
+  zelos::InjectMouseButton(0, true, 150, 150, 1);
+  EXPECT_EQ(Step(0.05), 0x1u | 0x2u);
+  zelos::InjectMouseButton(0, false, 150, 150, 1);
+  EXPECT_EQ(Step(0.05), 0x1u | 0x10u);
+  Step(0.05);
+  zelos::InjectMouseButton(0, true, 150, 150, 2);
+  const uint32_t second = Step(0.05);
+  EXPECT_TRUE(second & 0x20u) << std::hex << second;
+  EXPECT_FALSE(second & 0x2u) << std::hex << second;
+  zelos::InjectMouseButton(0, false, 150, 150, 2);
+  Step(1.0);
+  Step();
+
+  // Held for 1.5 s in steps of 0.1 s: 0x4 after the first update, 0x8 from 1.0 s.
+  zelos::InjectMouseButton(0, true, 150, 150, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x2u);
+  for (int i = 2; i <= 15; ++i) {
+    const uint32_t e = Step();
+    EXPECT_TRUE(e & 0x4u) << i;
+    EXPECT_EQ((e & 0x8u) != 0, i >= 11) << i << " " << std::hex << e;
+  }
+  zelos::InjectMouseButton(0, false, 150, 150, 1);
+  EXPECT_EQ(Step() & 0x10u, 0x10u);
+  Step();
+
+  // A press outside: exactly 0x400.
+  MoveMouse(20, 20);
+  Step(1.0);
+  zelos::InjectMouseButton(0, true, 20, 20, 1);
+  EXPECT_EQ(Step(), 0x400u);
+  zelos::InjectMouseButton(0, false, 20, 20, 1);
+  Step();
+  // The right button's release over the trigger.
+  MoveMouse(150, 150);
+  Step();
+  zelos::InjectMouseButton(1, true, 150, 150, 1);
+  Step();
+  zelos::InjectMouseButton(1, false, 150, 150, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x1000u);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The mouse cursor's images. The engine cuts a cursor texture into frames of equal width with
+// u = k / N, so both images have power-of-two sides: the lantern strip holds `frames` square
+// frames side by side (a glowing disk whose colour steps through kLanternColours, with a dark
+// rim), the arrow one square frame of our own pointer drawing (white body, black outline, tip
+// at pixel (1, 1)).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelcursorgen {
+
+// The fill colour of lantern frame k is kLanternColours[k % 4] (0xAARRGGBB).
+extern const uint32_t kLanternColours[4];
+
+// frame x frame pixels per frame; frame and frames powers of two (frame 8 or more), else empty.
+std::vector<uint32_t> MakeLanternStrip(int frame, int frames);
+std::vector<uint32_t> MakeArrow(int side);
+
+bool IsPowerOfTwo(int n);
+
+// zelcursor --out DIR [--size N] [--frames N]: writes cursor_lantern.tga (N frames of N x N,
+// size 32, frames 4) and cursor_arrow.tga (N x N). 0 on success; 1 with a message on `err`.
+int RunCursorGen(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+}  // namespace zelcursorgen
