@@ -16,12 +16,16 @@ class CMapPanel {
 
   // Shows the number in the lives label.
   void SetLivesCount(int32_t count);
+  // Closes the drop-down menu.
+  void ResetDropdownMenu() { m_dropdownOpen = false; }
+  bool IsDropdownOpen() const { return m_dropdownOpen; }
   // The number the lives label shows (0 until set).
   int32_t GetLivesCount() const { return m_livesCount; }
 
  private:
   CMapPanel() = default;
   int32_t m_livesCount = 0;
+  bool m_dropdownOpen = false;
 };
 
 }  // namespace Interface
