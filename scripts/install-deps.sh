@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libfreetype-dev fonts-dejavu-core
   # tools that make test fixtures and the starter data
-  zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth
+  zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth x11-utils
 )
 
 missing=()

@@ -401,15 +401,19 @@ void CMouseCursor::UpdatePosition() {
 
 HRESULT CMouseCursor::Render() {
   if (!m_inside || !m_visible) return 0;
+  return DrawCurrentFrame(kSource);
+}
+
+HRESULT CMouseCursor::DrawCurrentFrame(const wchar_t* source) {
   zelcore::CBaseRenderSystem* render = RenderSystem();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null core.");
+  if (!render) return ZEL_FAIL(E_FAIL, "", source, L"Null core.");
   render->Begin2DDrawNoWide();
   render->SetTransform(zelcore::ZEL_TS_WORLD, &m_world);
   if (FAILED(render->BindDeclaration(m_declaration)))
-    ZEL_LOG_ERROR("", kSource, L"Bind mouse cursor declaration.");
+    ZEL_LOG_ERROR("", source, L"Bind mouse cursor declaration.");
   if (FAILED(render->BindRenderSettings(m_renderSettings, 0, 0, 1, false)))
-    ZEL_LOG_ERROR("", kSource, L"Bind render setings mouse cursor");
-  if (FAILED(render->SetMaterial(&m_material))) ZEL_LOG_ERROR("", kSource, L"SetMaterial mouse cursor.");
+    ZEL_LOG_ERROR("", source, L"Bind render setings mouse cursor");
+  if (FAILED(render->SetMaterial(&m_material))) ZEL_LOG_ERROR("", source, L"SetMaterial mouse cursor.");
   SCursorEntry* entry = nullptr;
   zelcore::CVertexBuffer* buffer = nullptr;
   if (m_current >= 0 && m_current < GetCountCursors()) {
@@ -425,7 +429,7 @@ HRESULT CMouseCursor::Render() {
     render->SetVertexBuffer(0, *buffer, 0);
     render->BindTexture(0, entry->Texture);
     if (FAILED(render->DrawPrimitive(zelcore::D3D_PT_TRIANGLESTRIP, 0, 2)))
-      ZEL_LOG_ERROR("", kSource, L"Draw primitive mouse cursor.");
+      ZEL_LOG_ERROR("", source, L"Draw primitive mouse cursor.");
   }
   render->End2DDrawNoWide();
   return 0;

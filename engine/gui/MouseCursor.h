@@ -131,6 +131,9 @@ class CMouseCursor {
   float GetAlpha() const { return m_alpha; }
 
  protected:
+  // Draws the current frame of the set in use (2D, no wide-screen correction); failed steps are
+  // logged under `source` and drawing goes on. 0, or E_FAIL without a render system.
+  HRESULT DrawCurrentFrame(const wchar_t* source);
   // Writes the quad of the entry's current frame and uploads it.
   void BuildQuad(SCursorEntry& entry, float* vertices, zelcore::CVertexBuffer& buffer);
   // One Update step of an image; true when its frame changed.

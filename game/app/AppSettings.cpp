@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/BaseGameApp.h"
+#include "app/EmptyCursor.h"
 #include "app/PendingServices.h"
 #include "app/SettingsFile.h"
 #include "core/AverageFPS.h"
@@ -9,11 +10,15 @@
 #include "core/DeviceBackLightWinPC.h"
 #include "core/DevicePerformance.h"
 #include "core/FileSystemWinPC.h"
+#include "core/InputMouseWinPC.h"
 #include "core/BaseFileSystem.h"
 #include "platform/os/FileOs.h"
 #include "render/BaseRenderSystem.h"
 #include "render/DisplayModes.h"
+#include "scene/BaseObject.h"
 #include "scene/Camera.h"
+#include "scene/FabrikObject.h"
+#include "scene/GameLight.h"
 
 #include <cmath>
 
@@ -43,6 +48,11 @@ std::wstring gSaveRootPath;
 std::wstring gCommandString;
 std::wstring gApplicationName;
 zelgame::CCamera* gCamera = nullptr;
+zelgame::CGameLight* gLight = nullptr;
+zelgame::CMouseCursor* gMouseCursor = nullptr;
+CEmptyCursor* gEmptyCursor = nullptr;
+zelgame::CMouseCursor* gCurrentCursor = nullptr;
+zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes = nullptr;
 
 namespace {
 const wchar_t* const kSource = L"..\\Engine\\App\\Source\\BaseAppSettings";
@@ -80,6 +90,11 @@ void ResetAppSettings() {
   gSaveRootPath.clear();
   gCommandString.clear();
   gCamera = nullptr;
+  gLight = nullptr;
+  gMouseCursor = nullptr;
+  gEmptyCursor = nullptr;
+  gCurrentCursor = nullptr;
+  gObjectTypes = nullptr;
 }
 
 void PushOverlayFolderIfPresent(const wchar_t* folder) {
@@ -89,8 +104,12 @@ void PushOverlayFolderIfPresent(const wchar_t* folder) {
 }
 
 void CreateGlobalObjects() {
-  pending::CreateSceneGlobals();
+  gLight = new zelgame::CGameLight();
+  gMouseCursor = new zelgame::CMouseCursor();
+  gEmptyCursor = new CEmptyCursor();
+  gCurrentCursor = gMouseCursor;
   gCamera = new zelgame::CCamera();
+  gObjectTypes = new zelgame::CFabrikObject<zelgame::CBaseObject>();
   if (zelcore::CAverageFPS* fps = zelcore::CGlobalAverageFPSGetInstance()) fps->SetDefaultFPS(60);
   if (zelcore::CDevicePerformance* p = zelcore::CGlobalDevicePerformanceGetInstance())
     p->SetActiveDynamicDevicePerformance(true);
@@ -180,8 +199,59 @@ void SetCameraTransforms() {
   render->SetGlobalZEnable(0, false);
 }
 
+bool InitGlobalLight() {
+  if (!gLight) return false;
+  gLight->Init(L"Light");
+  const zelcore::SRGBColor black(0.0f, 0.0f, 0.0f, 0.0f);
+  gLight->Light.SetType(zelcore::D3D_LIGHT_DIRECTIONAL);
+  gLight->Light.SetDiffuse(black);
+  gLight->Light.SetAmbient(black);
+  gLight->Light.SetSpecular(black);
+  gLight->Light.SetDirection(zelmath::Vec3<float>(0.0f, -1.0f, 0.0f));
+  gLight->Enable(true);
+  if (zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance())
+    render->SetGlobalAmbient(zelcore::SRGBColor(1.0f, 1.0f, 1.0f, 1.0f));
+  return true;
+}
+
+namespace {
+// Visible, system look, at the centre of the display mode.
+void PlaceLoadedCursor(zelgame::CMouseCursor& cursor, bool updateMouse) {
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  cursor.SetVisible(1);
+  cursor.SetWindowsCursor(1);
+  const float w = render ? float(render->GetModeWidth()) : 0.0f, h = render ? float(render->GetModeHeight()) : 0.0f;
+  cursor.SetPosition2D(w * 0.5f, h * 0.5f, 1);
+  if (updateMouse)
+    if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) mouse->Update();
+  cursor.Update(0.0f);
+  cursor.UpdatePosition();
+}
+}  // namespace
+
+bool LoadCursors(const wchar_t* file) {
+  if (!gMouseCursor || gMouseCursor->Load(file) < 0)
+    return ZEL_FAIL(false, "", kSource, L"Load info for mouse cursor.");
+  PlaceLoadedCursor(*gMouseCursor, true);
+  if (!gEmptyCursor || gEmptyCursor->Load(file) < 0)
+    return ZEL_FAIL(false, "", kSource, L"Load info for empty mouse cursor.");
+  PlaceLoadedCursor(*gEmptyCursor, false);
+  return true;
+}
+
 void DeleteGlobalObjects() {
   delete gCamera;
   gCamera = nullptr;
-  pending::DeleteSceneGlobals();
+  delete gLight;
+  gLight = nullptr;
+  delete gMouseCursor;
+  gMouseCursor = nullptr;
+  delete gEmptyCursor;
+  gEmptyCursor = nullptr;
+  gCurrentCursor = nullptr;
+}
+
+void DeleteObjectTypes() {
+  delete gObjectTypes;
+  gObjectTypes = nullptr;
 }

@@ -17,8 +17,14 @@ namespace zelcore {
 struct SDisplayModes;
 }
 namespace zelgame {
+class CBaseObject;
 class CCamera;
+class CGameLight;
+class CMouseCursor;
+template <class Base>
+class CFabrikObject;
 }
+class CEmptyCursor;
 
 struct SSize2f {
   float x = 0.0f;
@@ -71,6 +77,12 @@ extern std::wstring gSaveRootPath;
 extern std::wstring gCommandString;
 extern std::wstring gApplicationName;
 extern zelgame::CCamera* gCamera;  // owned
+extern zelgame::CGameLight* gLight;  // owned
+extern zelgame::CMouseCursor* gMouseCursor;  // owned
+extern CEmptyCursor* gEmptyCursor;  // owned; loaded, never made current
+extern zelgame::CMouseCursor* gCurrentCursor;  // not owned: the cursor handed to GUI updates
+// The scene-object type registry; the game controller registers the names.
+extern zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes;  // owned
 
 // nearest(x): the whole number nearest to x, halves towards zero.
 float Nearest(float x);
@@ -90,8 +102,16 @@ void InitDefaultCamera();
 // The camera's view and projection to the render system, then the global depth test off; at
 // the start of every frame.
 void SetCameraTransforms();
+// The global light: a directional light with black colours pointing down, switched on, and a
+// white global ambient; false without the light object.
+bool InitGlobalLight();
+// Both cursors loaded from the cursor description, visible, system look, at the centre of the
+// display mode; false (logged) when either cannot be loaded.
+bool LoadCursors(const wchar_t* file);
 // Deletes the global objects that exist (camera, light, cursors).
 void DeleteGlobalObjects();
+// Deletes the scene-object type registry.
+void DeleteObjectTypes();
 
 // Language.
 void ChangeLanguage(const wchar_t* name);

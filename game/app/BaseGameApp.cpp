@@ -307,7 +307,7 @@ void CBaseGameApp::Release() {
   // The overlay elements are never made until the developer overlay exists.
   m_infoLabel = nullptr;
   m_codeBox = nullptr;
-  pending::DeleteObjectTypes();
+  DeleteObjectTypes();
   if (zelcore::GlobalKeyboardExists()) zelcore::GlobalKeyboardDestroy();
   if (zelcore::GlobalMouseExists()) zelcore::GlobalMouseDestroy();
   if (zelcore::CBaseRenderSystem* render = ExistingRender()) {

@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AppConfig.h"
-#include "app/PendingServices.h"
+#include "app/AppSettings.h"
 #include "core/DebugLog.h"
 
 namespace {
@@ -30,7 +30,16 @@ CGameApp::CGameApp() {
 
 CGameApp::~CGameApp() { CGameApp::Release(); }
 
-int CGameApp::InitRender() { return CGameAppWinPC::InitRender(); }
+int CGameApp::InitRender() {
+  if (!CGameAppWinPC::InitRender()) return 0;
+  // The vertex-buffer pools, the back models and the loading screen are the game's; they come
+  // with the game controller and the loading screen.
+  if (!LoadCursors(L"Data\\Cursors\\Cursors.xml")) {
+    ZEL_LOG_ERROR("", kSource, L"init mouse cursor.");
+    return 0;
+  }
+  return 1;
+}
 
 int CGameApp::Init(const wchar_t* settingsFile, const wchar_t* overlayFile) {
   return CGameAppWinPC::Init(settingsFile, overlayFile);
@@ -49,6 +58,6 @@ int CGameApp::Pause() { return CGameAppWinPC::Pause(); }
 int CGameApp::UnPause(bool unfreeze) { return CGameAppWinPC::UnPause(unfreeze); }
 
 int CGameApp::RenderCursor(float) {
-  pending::RenderCursor();
+  // The game controller chooses and draws the cursor once it exists.
   return 1;
 }

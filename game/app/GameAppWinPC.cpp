@@ -173,7 +173,7 @@ int CGameAppWinPC::InitRender() {
     WIN_ERROR(L"Init RenderSystem from ConfigApp");
     return 0;
   }
-  if (!pending::InitGlobalLight()) {
+  if (!InitGlobalLight()) {
     WIN_ERROR(L"Init light.");
     return 0;
   }

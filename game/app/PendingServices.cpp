@@ -1,8 +1,6 @@
 #include "app/PendingServices.h"
 
 #include "gui/TextManager.h"
-#include "render/BaseRenderSystem.h"
-#include "render/RGBColor.h"
 
 namespace pending {
 
@@ -43,19 +41,6 @@ void VideoPlayerSetVolume(int, float) {}
 void VideoPlayerFrozen() {}
 void VideoPlayerUnFrozen() {}
 void VideoPlayerUpdate(float) {}
-
-void CreateSceneGlobals() {}
-void DeleteSceneGlobals() {}
-void DeleteObjectTypes() {}
-
-bool InitGlobalLight() {
-  // Without the light object only the render system's part of the light's set-up is done.
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (render) render->SetGlobalAmbient(zelcore::SRGBColor(1.0f, 1.0f, 1.0f, 1.0f));
-  return true;
-}
-
-void RenderCursor() {}
 
 bool ModelAnimationManagerDestroy() { return false; }
 bool SkinnedAnimationManagerDestroy() { return false; }

@@ -1,7 +1,6 @@
 // The calls the application framework makes into engine services that this tree does not hold
-// yet (the text manager's calls now reach it): the video player, the scene objects still missing (global light, the
-// object-type registry), the mouse cursors, the animation managers, the particle systems'
-// emitter-state catalogue and their count of drawn particles. Each function stands for one call of its service; while the service
+// yet (the text manager's calls now reach it): the video player, the animation managers, the
+// particle systems' emitter-state catalogue and their count of drawn particles. Each function stands for one call of its service; while the service
 // is missing it answers as the caller expects of a service that does not exist (null, nothing
 // done, no texts). Each group is completed, by calling the service, when that subsystem lands.
 #pragma once
@@ -29,16 +28,6 @@ void VideoPlayerSetVolume(int group, float volume);
 void VideoPlayerFrozen();
 void VideoPlayerUnFrozen();
 void VideoPlayerUpdate(float seconds);
-
-// Scene objects: the global light, the cursors and the object-type registry
-// (zelgame::CGameLight, zelgame::CMouseCursor and CEmptyCursor, zelgame::CFabrikObject).
-// Completed when the light, the cursors and the registry land.
-void CreateSceneGlobals();
-void DeleteSceneGlobals();
-void DeleteObjectTypes();
-// InitGlobalLight: false without a light.
-bool InitGlobalLight();
-void RenderCursor();
 
 // Animation managers and the emitter-state catalogue (GlobalModelAnimationManagerDestroy,
 // GlobalSkinnedAnimationManagerDestroy, GlobalParticleEmiterStateManagerDestroy), each true

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -124,6 +125,18 @@ std::string AllowedList(pid_t pid, const std::string& tid) {
   return "";
 }
 
+// The names of the display's windows, as the X server holds them.
+std::string WindowNames() {
+  std::string names;
+  if (FILE* out = popen("xwininfo -root -tree 2>/dev/null", "r")) {
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, out)) > 0) names.append(buffer, got);
+    pclose(out);
+  }
+  return names;
+}
+
 TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   CScratchDir scratch("program");
   moru_test::MakeDirs(scratch / "xdg");
@@ -135,6 +148,7 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   // Let the loop run a little before looking at the threads.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
+  EXPECT_NE(WindowNames().find("\"Lanternfall\""), std::string::npos) << "a window titled Lanternfall";
   EXPECT_FALSE(FileExists(scratch / "xdg/orvelle games")) << "a lower-case twin of the save folder";
   for (const char* name : {"log.html", "soundlog.html", "videolog.html"}) EXPECT_TRUE(FileExists(save + "/" + name)) << name;
 
