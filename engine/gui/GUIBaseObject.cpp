@@ -1,10 +1,14 @@
 #include "gui/GUIBaseObject.h"
 
 #include "core/DebugLog.h"
+#include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
+#include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
+#include "scene/TriggerMouse3D.h"
+#include "scene/ZELFactory.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/Sound.h"
 #include "widgets/InitInfoReaders.h"
@@ -80,6 +84,7 @@ CGUIBaseObject& CGUIBaseObject::operator=(const CGUIBaseObject& other) {
   m_maxAlpha = other.m_maxAlpha;
   m_FOVPropX = other.m_FOVPropX;
   m_FOVPropZ = other.m_FOVPropZ;
+  if (other.m_trigger) m_trigger = ZELFactory::GetInst()->Clone(other.m_trigger);
   m_parent = other.m_parent;
   for (int i = 0; i < GUI_ENTRY_COUNT; ++i) {
     m_commands[i] = other.m_commands[i];
@@ -159,7 +164,7 @@ HRESULT CGUIBaseObject::LoadProperty(TiXmlElement* element, int root, uint32_t f
   if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
   if (FAILED(CBaseObject::LoadProperty(element, flags))) ZEL_LOG_ERROR("", kSource, L"Load baseobject xml.");
   m_loadName = WideAttribute(element, "LoadName");
-  if (TiXmlElement* base = element->FirstChildElementUpper("BaseProperty")) ReadBaseProperty(base);
+  if (TiXmlElement* base = element->FirstChildElementUpper("BaseProperty")) ReadBaseProperty(base, flags);
   UpdateTempMatrix();
   if (root) {
     Vec3 origin(0.0f, 0.0f, 0.0f);
@@ -172,7 +177,7 @@ HRESULT CGUIBaseObject::LoadProperty(TiXmlElement* element, int root, uint32_t f
   return 0;
 }
 
-void CGUIBaseObject::ReadBaseProperty(TiXmlElement* base) {
+void CGUIBaseObject::ReadBaseProperty(TiXmlElement* base, uint32_t flags) {
   if (const zelxml::TiXmlAttribute* a = base->FindAttributeUpper("Enable")) m_enable = a->IntValue();
   if (const zelxml::TiXmlAttribute* a = base->FindAttributeUpper("Notify")) m_notify = a->IntValue();
   if (base->FindAttributeUpper("Default_FileName_Model")) m_defaultModelFile = WideAttribute(base, "Default_FileName_Model");
@@ -190,6 +195,21 @@ void CGUIBaseObject::ReadBaseProperty(TiXmlElement* base) {
   if (TiXmlElement* transform = base->FirstChildElementUpper("Transform")) ReadTransform(transform);
   if (TiXmlElement* sounds = base->FirstChildElementUpper("Sounds")) ReadSounds(sounds);
   if (TiXmlElement* events = base->FirstChildElementUpper("Event")) ReadEvents(events);
+  ReadTrigger(base, flags);
+}
+
+void CGUIBaseObject::ReadTrigger(TiXmlElement* base, uint32_t flags) {
+  DeleteTrigger();
+  TiXmlElement* element = ChildEither(base, "TriggerMouse3D", "TriggerMouse");
+  if (!element) return;
+  m_trigger = new CTriggerMouse3D();
+  if (m_trigger->Load(element, m_defaultTriggerFile.c_str(), m_loadName.c_str(), flags | 0x8) < 0)
+    ZEL_LOG_ERROR("", kSource, L"Load base trigger.");
+}
+
+void CGUIBaseObject::DeleteTrigger() {
+  delete m_trigger;
+  m_trigger = nullptr;
 }
 
 void CGUIBaseObject::ReadTransform(TiXmlElement* transform) {
@@ -274,12 +294,14 @@ void CGUIBaseObject::ReadEvents(TiXmlElement* events) {
 int CGUIBaseObject::Load(uint32_t flags) {
   for (size_t i = 0, n = m_children.size(); i < n; ++i)
     if (m_children[i]) m_children[i]->Load(flags);
+  if (m_trigger) m_trigger->Load(flags);
   return 1;
 }
 
 int CGUIBaseObject::UnLoad(uint32_t flags) {
   for (size_t i = 0, n = m_children.size(); i < n; ++i)
     if (m_children[i]) m_children[i]->UnLoad(flags);
+  if (m_trigger) m_trigger->UnLoad(flags);
   return 1;
 }
 
@@ -298,6 +320,7 @@ HRESULT CGUIBaseObject::RenderAlways() {
 }
 
 HRESULT CGUIBaseObject::ReInit() {
+  if (m_trigger && m_trigger->ReInit() < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"Trigger reinit.");
   for (size_t i = 0, n = m_children.size(); i < n; ++i)
     if (m_children[i]) m_children[i]->ReInit();
   UpdateTempMatrix();
@@ -328,6 +351,7 @@ HRESULT CGUIBaseObject::Release(int) {
   m_textRenderType = 0;
   m_alpha = 1.0f;
   m_maxAlpha = 1.0f;
+  DeleteTrigger();
   ReleaseOwned();
   for (std::wstring& command : m_commands) command.clear();
   for (std::wstring& name : m_soundNames) name.clear();
@@ -362,6 +386,7 @@ float CGUIBaseObject::GetMaxAlpha() const { return m_maxAlpha; }
 void CGUIBaseObject::UpdateTempMatrix() {
   CBaseGeometryObject::UpdateTempMatrix();
   const Mat4 temp = GetTempMatrix3D();
+  if (m_trigger) m_trigger->SetWorldMatrix3D(temp);
   for (CGUIBaseObject* child : m_children)
     if (child) child->SetWorldMatrix3D(temp);
 }
@@ -374,6 +399,7 @@ void CGUIBaseObject::SetRender2D(int render2D) {
 void CGUIBaseObject::KorectOpornPoint(int space, const Vec3& point, int setPosition) {
   for (CGUIBaseObject* child : m_children)
     if (child) child->SetNewOpornPoint(point, space, 0);
+  if (m_trigger) m_trigger->SetNewOpornPoint(point, space, 0);
   if (setPosition) SetPosition(point, space);
 }
 
@@ -381,10 +407,12 @@ void CGUIBaseObject::KorectOpornPoint(Vec3& point, CGUIBaseObject*) {
   Vec3 own = GetPosition3D();
   for (CGUIBaseObject* child : m_children)
     if (child) child->KorectOpornPoint(own, this);
+  if (m_trigger) m_trigger->SetNewOpornPoint3D(own, 0);
   SetNewOpornPoint3D(point, 0);
 }
 
 void CGUIBaseObject::GetListModelNameChild(std::vector<std::wstring>* names) {
+  if (m_trigger) names->push_back(GetFirstNameModel());
   for (CGUIBaseObject* child : m_children)
     if (child) child->GetListModelNameChild(names);
 }
@@ -394,6 +422,12 @@ std::vector<std::wstring>* CGUIBaseObject::GetListModelName() {
   GetListModelNameChild(m_modelNames.get());
   return m_modelNames.get();
 }
+
+const wchar_t* CGUIBaseObject::GetFirstNameModel() const {
+  return m_trigger ? m_trigger->GetPickModel().GetNameModel() : L"";
+}
+
+CBaseTriggerObject* CGUIBaseObject::GetTrigger() const { return m_trigger; }
 
 void CGUIBaseObject::ReLoadTexts() {
   for (CGUIBaseObject* child : m_children)
@@ -545,7 +579,21 @@ void CGUIBaseObject::ButDelete(const CBaseObject* sender, const CMouseCursor*, i
 
 uint32_t CGUIBaseObject::HandleKeyboard() { return 0; }
 
-uint32_t CGUIBaseObject::HandleMouseTrigger(CMouseCursor*, bool) { return 0; }
+uint32_t CGUIBaseObject::HandleMouseTrigger(CMouseCursor* cursor, bool disabled) {
+  if (!m_trigger) return 0;
+  Vec3 point(0.0f, 0.0f, 0.0f);
+  if (cursor) {
+    const zelmath::Vec2<float> p = cursor->GetPosition2D(1);
+    point = Vec3(p.x, p.y, 0.0f);
+  } else if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) {
+    const Vec3 p = mouse->GetMousePositionf();
+    point = Vec3(p.x, p.y, 0.0f);
+  }
+  m_trigger->HandleMouse(point);
+  const uint32_t word = m_trigger->GetEvent();
+  if (disabled) return (word & GUI_EVENT_MOUSE_CLICK) ? uint32_t(GUI_EVENT_MOUSE_CLICK_DISABLE) : 0u;
+  return word;
+}
 
 uint32_t CGUIBaseObject::UpdateChildren(float frameTime, CMouseCursor* cursor) {
   uint32_t word = 0;

@@ -31,6 +31,8 @@ class CSound;
 namespace zelgame {
 
 class CMouseCursor;
+class CBaseTriggerObject;
+class CTriggerMouse3D;
 
 // The GUI event word's bits.
 enum : uint32_t {
@@ -99,7 +101,8 @@ class CGUIBaseObject : public CBaseGeometryObject {
   HRESULT Render() override;
   // 7: the per-frame input dispatch; 0.
   HRESULT Update(float frameTime, CMouseCursor* cursor) override;
-  // 8: every child's ReInit, then the temp matrix; 0.
+  // 8: the trigger's ReInit (a failure is logged and answered with E_FAIL, the children left
+  // alone), then every child's ReInit and the temp matrix; 0.
   HRESULT ReInit() override;
   // 10: back to the state of a new element, with the subtree, the sounds and the commands gone;
   // the load name, the defaults, FOVPropX/Z, the parent, the subscribers and the geometry stay.
@@ -193,6 +196,10 @@ class CGUIBaseObject : public CBaseGeometryObject {
   // The trigger model names of the subtree, appended to a list the element owns (each call
   // appends again, until Release).
   virtual std::vector<std::wstring>* GetListModelName();
+  // The name of the trigger's model; "" without a trigger.
+  virtual const wchar_t* GetFirstNameModel() const;
+  // The trigger, or null.
+  virtual CBaseTriggerObject* GetTrigger() const;
 
   // ---- outside the virtual table ----
   // Takes ownership of `child` and appends it; a child named like one held is logged and
@@ -246,12 +253,15 @@ class CGUIBaseObject : public CBaseGeometryObject {
   std::vector<CGUIBaseObject*> m_children;
   std::unique_ptr<std::vector<std::wstring>> m_modelNames;
   GUIEvent m_events[GUI_ENTRY_COUNT];
+  CTriggerMouse3D* m_trigger = nullptr;
 
  private:
-  void ReadBaseProperty(TiXmlElement* base);
+  void ReadBaseProperty(TiXmlElement* base, uint32_t flags);
   void ReadTransform(TiXmlElement* transform);
   void ReadSounds(TiXmlElement* sounds);
   void ReadEvents(TiXmlElement* events);
+  void ReadTrigger(TiXmlElement* base, uint32_t flags);
+  void DeleteTrigger();
   void ReleaseOwned();
   // The trigger's word for this frame at the pointer (0 without a trigger); for a disabled
   // element only 0x800 for a click.
