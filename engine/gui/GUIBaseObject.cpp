@@ -1,10 +1,14 @@
 #include "gui/GUIBaseObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
+#include "gui/GUIDefaults.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/TriggerMouse3D.h"
@@ -575,20 +579,174 @@ void CGUIBaseObject::ButDelete(const CBaseObject* sender, const CMouseCursor*, i
     if (CScriptFunctions* script = CGlobalScriptSystemGetInstance()) script->ExecuteCommand(name.c_str(), sender, index);
 }
 
+// ---- rectangles and picking ----
+
+namespace {
+
+typedef zelmath::Rect2<float> Rect;
+
+Rect EmptyUnion() { return Rect(10000.0f, -10000.0f, -10000.0f, 10000.0f); }
+
+void Unite(Rect& running, const Rect& next) {
+  running.Set(std::min(running.left, next.left), std::max(running.top, next.top), std::max(running.right, next.right),
+              std::min(running.bottom, next.bottom));
+}
+
+Rect MoveRect(const Rect& rect, const zelmath::Mat4<float>& m) {
+  const auto x = [&m](float a, float b) { return a * m.m[0][0] + b * m.m[2][0] + m.m[3][0]; };
+  const auto z = [&m](float a, float b) { return a * m.m[0][2] + b * m.m[2][2] + m.m[3][2]; };
+  return Rect(x(rect.left, rect.top), z(rect.left, rect.top), x(rect.right, rect.bottom), z(rect.right, rect.bottom));
+}
+
+}  // namespace
+
+zelmath::AABBox3<float> CGUIBaseObject::GetAABBoxPr() {
+  zelmath::AABBox3<float> box = CBaseGeometryObject::GetAABBoxPr();
+  for (CGUIBaseObject* child : m_children)
+    if (child) zelmath::JoinAABBox(box, child->GetAABBox(2));
+  if (m_trigger) zelmath::JoinAABBox(box, m_trigger->GetAABBox(2));
+  return box;
+}
+
+Rect CGUIBaseObject::GetRectAddTransform3DPr(Rect& rect) { return MoveRect(rect, GetTempMatrix3D()); }
+
+Rect CGUIBaseObject::GetRectAddLocationTransform3DPr(Rect& rect) { return MoveRect(rect, GetLocationMatrix3D()); }
+
+Rect CGUIBaseObject::GetRect2DPr(int space, Rect& rect, int mode) {
+  Rect out = rect;
+  if (mode != 0) {
+    out = mode == 2 ? GetRectAddLocationTransform3DPr(out) : GetRectAddTransform3DPr(out);
+    if (zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance()) {
+      out.left = render->Convert3DToX2D(out.left, space);
+      out.right = render->Convert3DToX2D(out.right, space);
+      out.top = render->Convert3DToY2D(out.top, space);
+      out.bottom = render->Convert3DToY2D(out.bottom, space);
+    }
+  } else {
+    out.top = -out.top;
+    out.bottom = -out.bottom;
+    if (space == 0) {
+      const float kw = GetKW(), kh = GetKH();
+      out.left *= kw;
+      out.right *= kw;
+      out.top *= kh;
+      out.bottom *= kh;
+      out.scaleX = kh;
+      out.scaleY = kw;
+      out.extra = 0.0f;
+    }
+  }
+  out.UpdateSize();
+  return out;
+}
+
+CGUIBaseObject::Vec3 CGUIBaseObject::GetCenterRect3DPr(Rect& rect, int transform) {
+  Rect r = transform ? GetRectAddTransform3DPr(rect) : rect;
+  const float y = transform ? GetTempMatrix3D().m[3][1] : 0.0f;
+  return Vec3(r.left + std::fabs(r.right - r.left) * 0.5f, y, r.bottom + std::fabs(r.bottom - r.top) * 0.5f);
+}
+
+CGUIBaseObject::Vec3 CGUIBaseObject::GetCenterRect2DPr(int space, Rect& rect, int mode) {
+  const Rect r = GetRect2DPr(space, rect, mode);
+  return Vec3(r.left + r.width * 0.5f, r.top + r.height * 0.5f, 0.0f);
+}
+
+// Spaces 0 and 1 unite the children's world rectangles and convert the union once.
+Rect CGUIBaseObject::FinishUnion(int space, Rect& united, int mode) {
+  if (united.left == 10000.0f) return Rect();
+  Rect out = united;
+  if (space == 2) {
+    if (mode == 2) out = GetRectAddLocationTransform3DPr(united);
+    else if (mode != 0) out = GetRectAddTransform3DPr(united);
+  } else if (space == 0 || space == 1) {
+    out = GetRect2DPr(space, united, mode);
+  }
+  out.UpdateSize();
+  return out;
+}
+
+Rect CGUIBaseObject::GetRectRender(int space, int mode) {
+  Rect united = EmptyUnion();
+  for (CGUIBaseObject* child : m_children)
+    if (child) Unite(united, child->GetRectRender(2, mode != 0 ? 2 : 0));
+  return FinishUnion(space, united, mode);
+}
+
+Rect CGUIBaseObject::GetRectTrigger(int space, int mode) const {
+  if (!m_trigger) return Rect();
+  Rect rect = m_trigger->GetRect(space, mode);
+  rect.UpdateSize();
+  return rect;
+}
+
+Rect CGUIBaseObject::GetRectTrigger(int space, int mode) {
+  Rect united = EmptyUnion();
+  if (m_trigger) Unite(united, m_trigger->GetRect(2, mode != 0 ? 2 : 0));
+  for (CGUIBaseObject* child : m_children)
+    if (child) Unite(united, child->GetRectTrigger(2, mode != 0 ? 2 : 0));
+  return FinishUnion(space, united, mode);
+}
+
+int CGUIBaseObject::Pick2D(int space, const zelmath::Vec2<float>& point) const {
+  return m_trigger ? m_trigger->Pick2D(space, point) : 0;
+}
+
+int CGUIBaseObject::Pick3D(const Vec3& point, float& height) const {
+  return m_trigger ? m_trigger->Pick3D(point, height) : 0;
+}
+
+bool CGUIBaseObject::TestPickCursor(CMouseCursor* cursor) {
+  if (!GetVisible()) return false;
+  const Vec3 p = PointerPosition(cursor);
+  if (m_trigger && m_trigger->Pick2D(0, zelmath::Vec2<float>(p.x, p.y)) != 0) return true;
+  for (CGUIBaseObject* child : m_children)
+    if (child && child->TestPickCursor(cursor)) return true;
+  return false;
+}
+
+bool CGUIBaseObject::IsPickOrthoPointY(Vec3& point, bool touch) {
+  for (CGUIBaseObject* child : m_children)
+    if (child && child->IsPickOrthoPointY(point, touch)) return true;
+  float value = 0.0f;
+  return m_trigger && m_trigger->PickOrthoPointY(point, value, touch) != 0;
+}
+
+bool CGUIBaseObject::PickOrthoPointY(Vec3& point, float& y, bool touch) {
+  float best = -1000000.0f;
+  bool hit = false;
+  for (CGUIBaseObject* child : m_children) {
+    if (child && child->PickOrthoPointY(point, y, touch)) {
+      best = std::max(best, y);
+      hit = true;
+    }
+  }
+  if (m_trigger && m_trigger->PickOrthoPointY(point, y, touch)) {
+    y = std::max(y, best);
+    return true;
+  }
+  if (hit) y = best;
+  return hit;
+}
+
 // ---- the per-frame dispatch ----
+
+CGUIBaseObject::Vec3 CGUIBaseObject::PointerPosition(CMouseCursor* cursor) {
+  if (cursor) {
+    const zelmath::Vec2<float> p = cursor->GetPosition2D(1);
+    return Vec3(p.x, p.y, 0.0f);
+  }
+  if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) {
+    const Vec3 p = mouse->GetMousePositionf();
+    return Vec3(p.x, p.y, 0.0f);
+  }
+  return Vec3(0.0f, 0.0f, 0.0f);
+}
 
 uint32_t CGUIBaseObject::HandleKeyboard() { return 0; }
 
 uint32_t CGUIBaseObject::HandleMouseTrigger(CMouseCursor* cursor, bool disabled) {
   if (!m_trigger) return 0;
-  Vec3 point(0.0f, 0.0f, 0.0f);
-  if (cursor) {
-    const zelmath::Vec2<float> p = cursor->GetPosition2D(1);
-    point = Vec3(p.x, p.y, 0.0f);
-  } else if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) {
-    const Vec3 p = mouse->GetMousePositionf();
-    point = Vec3(p.x, p.y, 0.0f);
-  }
+  Vec3 point = PointerPosition(cursor);
   m_trigger->HandleMouse(point);
   const uint32_t word = m_trigger->GetEvent();
   if (disabled) return (word & GUI_EVENT_MOUSE_CLICK) ? uint32_t(GUI_EVENT_MOUSE_CLICK_DISABLE) : 0u;
