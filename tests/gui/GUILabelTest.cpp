@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUILabel.h"
+#include "font/FontFixture.h"
 #include "render/RenderSystemFixture.h"
 
 namespace {
@@ -81,6 +83,50 @@ TEST_F(GUILabelTest, WithoutARectTheTextTakesTheTriggersRectangle) {
   CGUILabel bare;
   LoadLabel(bare, "<Label LoadName=\"nothing\"><Text Value=\"t\"/></Label>");
   EXPECT_FLOAT_EQ(bare.GetTextRect(2, 0).width, 0.0f);
+}
+
+class GUILabelFontTest : public moru_test::CHandFontTest {};
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+  std::vector<std::wstring> lines(1);
+  for (wchar_t c : text) {
+    if (c == L'\n') lines.emplace_back();
+    else if (c != L'\r') lines.back() += c;
+  }
+  return lines;
+}
+
+TEST_F(GUILabelFontTest, WrappingKeepsEveryLineInsideTheWidthAndShrinkingFits) {
+  CGUILabel label;
+  zelxml::TiXmlDocument doc;
+  doc.Parse("<Label><Text Value=\"\" fPerenos=\"1\"><Rect left=\"0\" top=\"0\" right=\"40\" bottom=\"-60\"/></Text></Label>");
+  ASSERT_EQ(label.Load(doc.RootElement(), 0u), 0);
+  label.SetFont(m_font);
+  const std::wstring text = L"aaa bbb aa b aaaa bb a bbb aaa";
+  label.SetText(text.c_str());
+  const std::vector<std::wstring> lines = Lines(label.GetTextPerenos());
+  EXPECT_GT(lines.size(), 2u) << label.GetTextPerenos();
+  for (const std::wstring& line : lines) {
+    float w = 0, h = 0;
+    label.GetFont().GetTextLength(0, 2, line.c_str(), w, h);
+    EXPECT_LE(w, 40.0f + 1e-3f) << std::string(line.begin(), line.end());
+  }
+  // Wrapping off shows the text as set.
+  label.SetPerenos(0, nullptr);
+  EXPECT_EQ(std::wstring(label.GetTextPerenos()), text);
+
+  // Scale type 1 without wrapping: the font shrinks until the line fits.
+  CGUILabel fit;
+  doc.Clear();
+  doc.Parse("<Label><Text Value=\"\" TypeScale=\"1\" MaxScale=\"1\" MinScale=\"0.01\">"
+            "<Rect left=\"0\" top=\"0\" right=\"20\" bottom=\"-60\"/></Text></Label>");
+  ASSERT_EQ(fit.Load(doc.RootElement(), 0u), 0);
+  fit.SetFont(m_font);
+  fit.SetText(L"ab ab");
+  float w = 0, h = 0;
+  fit.GetFont().GetTextLength(0, 2, L"ab ab", w, h);
+  EXPECT_LE(w, 20.0f + 1e-3f);
+  EXPECT_LT(fit.GetFont().GetScaleX(), 1.0f);
 }
 
 }  // namespace
