@@ -1,10 +1,18 @@
 #include "gui/GUIBaseObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/DebugLog.h"
+#include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
+#include "gui/GUIDefaults.h"
+#include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
+#include "scene/TriggerMouse3D.h"
+#include "scene/ZELFactory.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/Sound.h"
 #include "widgets/InitInfoReaders.h"
@@ -80,6 +88,7 @@ CGUIBaseObject& CGUIBaseObject::operator=(const CGUIBaseObject& other) {
   m_maxAlpha = other.m_maxAlpha;
   m_FOVPropX = other.m_FOVPropX;
   m_FOVPropZ = other.m_FOVPropZ;
+  if (other.m_trigger) m_trigger = ZELFactory::GetInst()->Clone(other.m_trigger);
   m_parent = other.m_parent;
   for (int i = 0; i < GUI_ENTRY_COUNT; ++i) {
     m_commands[i] = other.m_commands[i];
@@ -159,7 +168,7 @@ HRESULT CGUIBaseObject::LoadProperty(TiXmlElement* element, int root, uint32_t f
   if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
   if (FAILED(CBaseObject::LoadProperty(element, flags))) ZEL_LOG_ERROR("", kSource, L"Load baseobject xml.");
   m_loadName = WideAttribute(element, "LoadName");
-  if (TiXmlElement* base = element->FirstChildElementUpper("BaseProperty")) ReadBaseProperty(base);
+  if (TiXmlElement* base = element->FirstChildElementUpper("BaseProperty")) ReadBaseProperty(base, flags);
   UpdateTempMatrix();
   if (root) {
     Vec3 origin(0.0f, 0.0f, 0.0f);
@@ -172,7 +181,7 @@ HRESULT CGUIBaseObject::LoadProperty(TiXmlElement* element, int root, uint32_t f
   return 0;
 }
 
-void CGUIBaseObject::ReadBaseProperty(TiXmlElement* base) {
+void CGUIBaseObject::ReadBaseProperty(TiXmlElement* base, uint32_t flags) {
   if (const zelxml::TiXmlAttribute* a = base->FindAttributeUpper("Enable")) m_enable = a->IntValue();
   if (const zelxml::TiXmlAttribute* a = base->FindAttributeUpper("Notify")) m_notify = a->IntValue();
   if (base->FindAttributeUpper("Default_FileName_Model")) m_defaultModelFile = WideAttribute(base, "Default_FileName_Model");
@@ -190,6 +199,21 @@ void CGUIBaseObject::ReadBaseProperty(TiXmlElement* base) {
   if (TiXmlElement* transform = base->FirstChildElementUpper("Transform")) ReadTransform(transform);
   if (TiXmlElement* sounds = base->FirstChildElementUpper("Sounds")) ReadSounds(sounds);
   if (TiXmlElement* events = base->FirstChildElementUpper("Event")) ReadEvents(events);
+  ReadTrigger(base, flags);
+}
+
+void CGUIBaseObject::ReadTrigger(TiXmlElement* base, uint32_t flags) {
+  DeleteTrigger();
+  TiXmlElement* element = ChildEither(base, "TriggerMouse3D", "TriggerMouse");
+  if (!element) return;
+  m_trigger = new CTriggerMouse3D();
+  if (m_trigger->Load(element, m_defaultTriggerFile.c_str(), m_loadName.c_str(), flags | 0x8) < 0)
+    ZEL_LOG_ERROR("", kSource, L"Load base trigger.");
+}
+
+void CGUIBaseObject::DeleteTrigger() {
+  delete m_trigger;
+  m_trigger = nullptr;
 }
 
 void CGUIBaseObject::ReadTransform(TiXmlElement* transform) {
@@ -274,12 +298,14 @@ void CGUIBaseObject::ReadEvents(TiXmlElement* events) {
 int CGUIBaseObject::Load(uint32_t flags) {
   for (size_t i = 0, n = m_children.size(); i < n; ++i)
     if (m_children[i]) m_children[i]->Load(flags);
+  if (m_trigger) m_trigger->Load(flags);
   return 1;
 }
 
 int CGUIBaseObject::UnLoad(uint32_t flags) {
   for (size_t i = 0, n = m_children.size(); i < n; ++i)
     if (m_children[i]) m_children[i]->UnLoad(flags);
+  if (m_trigger) m_trigger->UnLoad(flags);
   return 1;
 }
 
@@ -298,6 +324,7 @@ HRESULT CGUIBaseObject::RenderAlways() {
 }
 
 HRESULT CGUIBaseObject::ReInit() {
+  if (m_trigger && m_trigger->ReInit() < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"Trigger reinit.");
   for (size_t i = 0, n = m_children.size(); i < n; ++i)
     if (m_children[i]) m_children[i]->ReInit();
   UpdateTempMatrix();
@@ -328,6 +355,7 @@ HRESULT CGUIBaseObject::Release(int) {
   m_textRenderType = 0;
   m_alpha = 1.0f;
   m_maxAlpha = 1.0f;
+  DeleteTrigger();
   ReleaseOwned();
   for (std::wstring& command : m_commands) command.clear();
   for (std::wstring& name : m_soundNames) name.clear();
@@ -362,6 +390,7 @@ float CGUIBaseObject::GetMaxAlpha() const { return m_maxAlpha; }
 void CGUIBaseObject::UpdateTempMatrix() {
   CBaseGeometryObject::UpdateTempMatrix();
   const Mat4 temp = GetTempMatrix3D();
+  if (m_trigger) m_trigger->SetWorldMatrix3D(temp);
   for (CGUIBaseObject* child : m_children)
     if (child) child->SetWorldMatrix3D(temp);
 }
@@ -374,6 +403,7 @@ void CGUIBaseObject::SetRender2D(int render2D) {
 void CGUIBaseObject::KorectOpornPoint(int space, const Vec3& point, int setPosition) {
   for (CGUIBaseObject* child : m_children)
     if (child) child->SetNewOpornPoint(point, space, 0);
+  if (m_trigger) m_trigger->SetNewOpornPoint(point, space, 0);
   if (setPosition) SetPosition(point, space);
 }
 
@@ -381,10 +411,12 @@ void CGUIBaseObject::KorectOpornPoint(Vec3& point, CGUIBaseObject*) {
   Vec3 own = GetPosition3D();
   for (CGUIBaseObject* child : m_children)
     if (child) child->KorectOpornPoint(own, this);
+  if (m_trigger) m_trigger->SetNewOpornPoint3D(own, 0);
   SetNewOpornPoint3D(point, 0);
 }
 
 void CGUIBaseObject::GetListModelNameChild(std::vector<std::wstring>* names) {
+  if (m_trigger) names->push_back(GetFirstNameModel());
   for (CGUIBaseObject* child : m_children)
     if (child) child->GetListModelNameChild(names);
 }
@@ -394,6 +426,12 @@ std::vector<std::wstring>* CGUIBaseObject::GetListModelName() {
   GetListModelNameChild(m_modelNames.get());
   return m_modelNames.get();
 }
+
+const wchar_t* CGUIBaseObject::GetFirstNameModel() const {
+  return m_trigger ? m_trigger->GetPickModel().GetNameModel() : L"";
+}
+
+CBaseTriggerObject* CGUIBaseObject::GetTrigger() const { return m_trigger; }
 
 void CGUIBaseObject::ReLoadTexts() {
   for (CGUIBaseObject* child : m_children)
@@ -541,11 +579,179 @@ void CGUIBaseObject::ButDelete(const CBaseObject* sender, const CMouseCursor*, i
     if (CScriptFunctions* script = CGlobalScriptSystemGetInstance()) script->ExecuteCommand(name.c_str(), sender, index);
 }
 
+// ---- rectangles and picking ----
+
+namespace {
+
+typedef zelmath::Rect2<float> Rect;
+
+Rect EmptyUnion() { return Rect(10000.0f, -10000.0f, -10000.0f, 10000.0f); }
+
+void Unite(Rect& running, const Rect& next) {
+  running.Set(std::min(running.left, next.left), std::max(running.top, next.top), std::max(running.right, next.right),
+              std::min(running.bottom, next.bottom));
+}
+
+Rect MoveRect(const Rect& rect, const zelmath::Mat4<float>& m) {
+  const auto x = [&m](float a, float b) { return a * m.m[0][0] + b * m.m[2][0] + m.m[3][0]; };
+  const auto z = [&m](float a, float b) { return a * m.m[0][2] + b * m.m[2][2] + m.m[3][2]; };
+  return Rect(x(rect.left, rect.top), z(rect.left, rect.top), x(rect.right, rect.bottom), z(rect.right, rect.bottom));
+}
+
+}  // namespace
+
+zelmath::AABBox3<float> CGUIBaseObject::GetAABBoxPr() {
+  zelmath::AABBox3<float> box = CBaseGeometryObject::GetAABBoxPr();
+  for (CGUIBaseObject* child : m_children)
+    if (child) zelmath::JoinAABBox(box, child->GetAABBox(2));
+  if (m_trigger) zelmath::JoinAABBox(box, m_trigger->GetAABBox(2));
+  return box;
+}
+
+Rect CGUIBaseObject::GetRectAddTransform3DPr(Rect& rect) { return MoveRect(rect, GetTempMatrix3D()); }
+
+Rect CGUIBaseObject::GetRectAddLocationTransform3DPr(Rect& rect) { return MoveRect(rect, GetLocationMatrix3D()); }
+
+Rect CGUIBaseObject::GetRect2DPr(int space, Rect& rect, int mode) {
+  Rect out = rect;
+  if (mode != 0) {
+    out = mode == 2 ? GetRectAddLocationTransform3DPr(out) : GetRectAddTransform3DPr(out);
+    if (zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance()) {
+      out.left = render->Convert3DToX2D(out.left, space);
+      out.right = render->Convert3DToX2D(out.right, space);
+      out.top = render->Convert3DToY2D(out.top, space);
+      out.bottom = render->Convert3DToY2D(out.bottom, space);
+    }
+  } else {
+    out.top = -out.top;
+    out.bottom = -out.bottom;
+    if (space == 0) {
+      const float kw = GetKW(), kh = GetKH();
+      out.left *= kw;
+      out.right *= kw;
+      out.top *= kh;
+      out.bottom *= kh;
+      out.scaleX = kh;
+      out.scaleY = kw;
+      out.extra = 0.0f;
+    }
+  }
+  out.UpdateSize();
+  return out;
+}
+
+CGUIBaseObject::Vec3 CGUIBaseObject::GetCenterRect3DPr(Rect& rect, int transform) {
+  Rect r = transform ? GetRectAddTransform3DPr(rect) : rect;
+  const float y = transform ? GetTempMatrix3D().m[3][1] : 0.0f;
+  return Vec3(r.left + std::fabs(r.right - r.left) * 0.5f, y, r.bottom + std::fabs(r.bottom - r.top) * 0.5f);
+}
+
+CGUIBaseObject::Vec3 CGUIBaseObject::GetCenterRect2DPr(int space, Rect& rect, int mode) {
+  const Rect r = GetRect2DPr(space, rect, mode);
+  return Vec3(r.left + r.width * 0.5f, r.top + r.height * 0.5f, 0.0f);
+}
+
+// Spaces 0 and 1 unite the children's world rectangles and convert the union once.
+Rect CGUIBaseObject::FinishUnion(int space, Rect& united, int mode) {
+  if (united.left == 10000.0f) return Rect();
+  Rect out = united;
+  if (space == 2) {
+    if (mode == 2) out = GetRectAddLocationTransform3DPr(united);
+    else if (mode != 0) out = GetRectAddTransform3DPr(united);
+  } else if (space == 0 || space == 1) {
+    out = GetRect2DPr(space, united, mode);
+  }
+  out.UpdateSize();
+  return out;
+}
+
+Rect CGUIBaseObject::GetRectRender(int space, int mode) {
+  Rect united = EmptyUnion();
+  for (CGUIBaseObject* child : m_children)
+    if (child) Unite(united, child->GetRectRender(2, mode != 0 ? 2 : 0));
+  return FinishUnion(space, united, mode);
+}
+
+Rect CGUIBaseObject::GetRectTrigger(int space, int mode) const {
+  if (!m_trigger) return Rect();
+  Rect rect = m_trigger->GetRect(space, mode);
+  rect.UpdateSize();
+  return rect;
+}
+
+Rect CGUIBaseObject::GetRectTrigger(int space, int mode) {
+  Rect united = EmptyUnion();
+  if (m_trigger) Unite(united, m_trigger->GetRect(2, mode != 0 ? 2 : 0));
+  for (CGUIBaseObject* child : m_children)
+    if (child) Unite(united, child->GetRectTrigger(2, mode != 0 ? 2 : 0));
+  return FinishUnion(space, united, mode);
+}
+
+int CGUIBaseObject::Pick2D(int space, const zelmath::Vec2<float>& point) const {
+  return m_trigger ? m_trigger->Pick2D(space, point) : 0;
+}
+
+int CGUIBaseObject::Pick3D(const Vec3& point, float& height) const {
+  return m_trigger ? m_trigger->Pick3D(point, height) : 0;
+}
+
+bool CGUIBaseObject::TestPickCursor(CMouseCursor* cursor) {
+  if (!GetVisible()) return false;
+  const Vec3 p = PointerPosition(cursor);
+  if (m_trigger && m_trigger->Pick2D(0, zelmath::Vec2<float>(p.x, p.y)) != 0) return true;
+  for (CGUIBaseObject* child : m_children)
+    if (child && child->TestPickCursor(cursor)) return true;
+  return false;
+}
+
+bool CGUIBaseObject::IsPickOrthoPointY(Vec3& point, bool touch) {
+  for (CGUIBaseObject* child : m_children)
+    if (child && child->IsPickOrthoPointY(point, touch)) return true;
+  float value = 0.0f;
+  return m_trigger && m_trigger->PickOrthoPointY(point, value, touch) != 0;
+}
+
+bool CGUIBaseObject::PickOrthoPointY(Vec3& point, float& y, bool touch) {
+  float best = -1000000.0f;
+  bool hit = false;
+  for (CGUIBaseObject* child : m_children) {
+    if (child && child->PickOrthoPointY(point, y, touch)) {
+      best = std::max(best, y);
+      hit = true;
+    }
+  }
+  if (m_trigger && m_trigger->PickOrthoPointY(point, y, touch)) {
+    y = std::max(y, best);
+    return true;
+  }
+  if (hit) y = best;
+  return hit;
+}
+
 // ---- the per-frame dispatch ----
+
+CGUIBaseObject::Vec3 CGUIBaseObject::PointerPosition(CMouseCursor* cursor) {
+  if (cursor) {
+    const zelmath::Vec2<float> p = cursor->GetPosition2D(1);
+    return Vec3(p.x, p.y, 0.0f);
+  }
+  if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) {
+    const Vec3 p = mouse->GetMousePositionf();
+    return Vec3(p.x, p.y, 0.0f);
+  }
+  return Vec3(0.0f, 0.0f, 0.0f);
+}
 
 uint32_t CGUIBaseObject::HandleKeyboard() { return 0; }
 
-uint32_t CGUIBaseObject::HandleMouseTrigger(CMouseCursor*, bool) { return 0; }
+uint32_t CGUIBaseObject::HandleMouseTrigger(CMouseCursor* cursor, bool disabled) {
+  if (!m_trigger) return 0;
+  Vec3 point = PointerPosition(cursor);
+  m_trigger->HandleMouse(point);
+  const uint32_t word = m_trigger->GetEvent();
+  if (disabled) return (word & GUI_EVENT_MOUSE_CLICK) ? uint32_t(GUI_EVENT_MOUSE_CLICK_DISABLE) : 0u;
+  return word;
+}
 
 uint32_t CGUIBaseObject::UpdateChildren(float frameTime, CMouseCursor* cursor) {
   uint32_t word = 0;

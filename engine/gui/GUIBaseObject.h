@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "core/EventDll.h"
+#include "core/AABBox3.h"
+#include "core/Vec2.h"
+#include "core/Rect2.h"
 #include "scene/BaseGeometryObject.h"
 
 namespace zelsound {
@@ -31,6 +34,8 @@ class CSound;
 namespace zelgame {
 
 class CMouseCursor;
+class CBaseTriggerObject;
+class CTriggerMouse3D;
 
 // The GUI event word's bits.
 enum : uint32_t {
@@ -99,7 +104,8 @@ class CGUIBaseObject : public CBaseGeometryObject {
   HRESULT Render() override;
   // 7: the per-frame input dispatch; 0.
   HRESULT Update(float frameTime, CMouseCursor* cursor) override;
-  // 8: every child's ReInit, then the temp matrix; 0.
+  // 8: the trigger's ReInit (a failure is logged and answered with E_FAIL, the children left
+  // alone), then every child's ReInit and the temp matrix; 0.
   HRESULT ReInit() override;
   // 10: back to the state of a new element, with the subtree, the sounds and the commands gone;
   // the load name, the defaults, FOVPropX/Z, the parent, the subscribers and the geometry stay.
@@ -120,6 +126,15 @@ class CGUIBaseObject : public CBaseGeometryObject {
 
   // ---- the GUI's own slots ----
  protected:
+  // 1: the geometry box widened by the children's and the trigger's world boxes.
+  zelmath::AABBox3<float> GetAABBoxPr() override;
+  // A world rectangle of this element in a 2D space (mode 0 as held, 1 by the temp matrix, 2 by
+  // the location matrix).
+  virtual zelmath::Rect2<float> GetRect2DPr(int space, zelmath::Rect2<float>& rect, int mode);
+  virtual zelmath::Rect2<float> GetRectAddTransform3DPr(zelmath::Rect2<float>& rect);
+  virtual zelmath::Rect2<float> GetRectAddLocationTransform3DPr(zelmath::Rect2<float>& rect);
+  virtual Vec3 GetCenterRect3DPr(zelmath::Rect2<float>& rect, int transform);
+  virtual Vec3 GetCenterRect2DPr(int space, zelmath::Rect2<float>& rect, int mode);
   virtual uint32_t HandleKeyboard();
   // 140: the description (see the source); E_FAIL for a null element.
   virtual HRESULT LoadProperty(TiXmlElement* element, int root, uint32_t flags);
@@ -193,6 +208,25 @@ class CGUIBaseObject : public CBaseGeometryObject {
   // The trigger model names of the subtree, appended to a list the element owns (each call
   // appends again, until Release).
   virtual std::vector<std::wstring>* GetListModelName();
+  // What the children draw, united in world units and converted once; the zero rectangle when
+  // nothing contributes.
+  virtual zelmath::Rect2<float> GetRectRender(int space, int mode);
+  // The trigger's own rectangle; the zero rectangle without one.
+  virtual zelmath::Rect2<float> GetRectTrigger(int space, int mode) const;
+  // The trigger's rectangle united with the children's.
+  virtual zelmath::Rect2<float> GetRectTrigger(int space, int mode);
+  virtual int Pick2D(int space, const zelmath::Vec2<float>& point) const;
+  virtual int Pick3D(const Vec3& point, float& height) const;
+  // The pointer over the element (trigger first) or over any child; false when hidden.
+  virtual bool TestPickCursor(CMouseCursor* cursor);
+  // Children first, then the trigger.
+  virtual bool IsPickOrthoPointY(Vec3& point, bool touch);
+  // The highest hit of a vertical ray through the element and its children.
+  virtual bool PickOrthoPointY(Vec3& point, float& y, bool touch);
+  // The name of the trigger's model; "" without a trigger.
+  virtual const wchar_t* GetFirstNameModel() const;
+  // The trigger, or null.
+  virtual CBaseTriggerObject* GetTrigger() const;
 
   // ---- outside the virtual table ----
   // Takes ownership of `child` and appends it; a child named like one held is logged and
@@ -246,12 +280,17 @@ class CGUIBaseObject : public CBaseGeometryObject {
   std::vector<CGUIBaseObject*> m_children;
   std::unique_ptr<std::vector<std::wstring>> m_modelNames;
   GUIEvent m_events[GUI_ENTRY_COUNT];
+  CTriggerMouse3D* m_trigger = nullptr;
 
  private:
-  void ReadBaseProperty(TiXmlElement* base);
+  void ReadBaseProperty(TiXmlElement* base, uint32_t flags);
   void ReadTransform(TiXmlElement* transform);
   void ReadSounds(TiXmlElement* sounds);
   void ReadEvents(TiXmlElement* events);
+  void ReadTrigger(TiXmlElement* base, uint32_t flags);
+  void DeleteTrigger();
+  zelmath::Rect2<float> FinishUnion(int space, zelmath::Rect2<float>& united, int mode);
+  static Vec3 PointerPosition(CMouseCursor* cursor);
   void ReleaseOwned();
   // The trigger's word for this frame at the pointer (0 without a trigger); for a disabled
   // element only 0x800 for a click.

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "scene/StaticObject3D.h"
 #include "scene/TriggerMouse3D.h"
 
 namespace zelgame {
@@ -14,6 +15,11 @@ ZELFactory* ZELFactory::GetInst() { return &_instance; }
 CTriggerMouse3D* ZELFactory::Clone(const CTriggerMouse3D* source) {
   if (!source) return nullptr;
   return new (std::nothrow) CTriggerMouse3D(*source);
+}
+
+CStaticObject3D* ZELFactory::Clone(const CStaticObject3D* source) {
+  if (!source) return nullptr;
+  return new (std::nothrow) CStaticObject3D(*source);
 }
 
 }  // namespace zelgame

@@ -7,6 +7,7 @@
 namespace zelgame {
 
 class CTriggerMouse3D;
+class CStaticObject3D;
 
 class ZELFactory {
  public:
@@ -15,6 +16,8 @@ class ZELFactory {
 
   // The trigger's own copy: commands and pick model, no sounds, no subscribers.
   CTriggerMouse3D* Clone(const CTriggerMouse3D* source);
+  // The static object's copy: its model handle and its own copy of its trigger.
+  CStaticObject3D* Clone(const CStaticObject3D* source);
 
  protected:
   ZELFactory() = default;

@@ -180,7 +180,7 @@ TEST_F(TriggerTest, DescriptionsNameCommandsAndSoundsAndCopiesKeepOnlyCommandsAn
 
   // The copy: commands and pick volume, no sounds, no subscribers; it outlives its source.
   EXPECT_EQ(zelgame::ZELFactory::GetInst(), zelgame::ZELFactory::GetInst());
-  EXPECT_EQ(zelgame::ZELFactory::GetInst()->Clone(nullptr), nullptr);
+  EXPECT_EQ(zelgame::ZELFactory::GetInst()->Clone(static_cast<const CTriggerMouse3D*>(nullptr)), nullptr);
   std::unique_ptr<CTriggerMouse3D> copy(zelgame::ZELFactory::GetInst()->Clone(m_trigger.get()));
   ASSERT_NE(copy, nullptr);
   m_trigger.reset();

@@ -17,6 +17,7 @@
 #include "core/WindowSystemWinPC.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "gui/GUIBaseObject.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/CursorOs.h"
 #include "platform/os/DisplayOs.h"
@@ -314,6 +315,103 @@ TEST_F(TriggerWindowTest, PressMoveOffAndReleaseDoubleClickHoldAndOutside) {
   Step();
   zelos::InjectMouseButton(1, false, 150, 150, 1);
   EXPECT_EQ(Step(), 0x1u | 0x1000u);
+}
+
+// A GUI element owning its trigger, read from its description, driven by its own Update.
+class GUIElement : public zelgame::CGUIBaseObject {
+ public:
+  using zelgame::CGUIBaseObject::CGUIBaseObject;
+  using zelgame::CGUIBaseObject::operator=;
+  GUIElement(const GUIElement& other) : zelgame::CGUIBaseObject(other) {}
+  int disabledClicks = 0;
+  void MouseClickDisable(const zelgame::CBaseObject* s, const zelgame::CMouseCursor* c) override {
+    ++disabledClicks;
+    zelgame::CGUIBaseObject::MouseClickDisable(s, c);
+  }
+};
+
+class GUITriggerWindowTest : public CursorWindowTest {
+ protected:
+  void TearDown() override {
+    m_element.reset();
+    CursorWindowTest::TearDown();
+  }
+  void LoadElement(const char* triggerTag) {
+    const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(200, 0);
+    const float top = m_render->Convert2DToZ3D(100, 0), bottom = m_render->Convert2DToZ3D(200, 0);
+    const std::string xml = std::string("<Button Name=\"b\"><BaseProperty><Event><EMouseClick NameFunc=\"g_click\"/>"
+                                        "</Event><") + triggerTag + "><Rect left=\"" + std::to_string(left) +
+                            "\" top=\"" + std::to_string(top) + "\" right=\"" + std::to_string(right) + "\" bottom=\"" +
+                            std::to_string(bottom) + "\"/></" + triggerTag + "></BaseProperty></Button>";
+    zelxml::TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    m_element = std::make_unique<GUIElement>();
+    ASSERT_EQ(m_element->Load(doc.RootElement(), 0u), 0);
+    zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"g_click", &OnClick);
+    g_clicks = 0;
+    g_sender = nullptr;
+  }
+  uint32_t Step(zelgame::CGUIBaseObject* element, double seconds = 0.1) {
+    Frame(seconds);
+    element->Update(float(seconds), nullptr);
+    return element->GetEvent();
+  }
+  std::unique_ptr<GUIElement> m_element;
+};
+
+TEST_F(GUITriggerWindowTest, TheElementsTriggerGivesOverClickAndDisabledClick) {
+  for (const char* tag : {"TriggerMouse3D", "TriggerMouse"}) {
+    SCOPED_TRACE(tag);
+    LoadElement(tag);
+    ASSERT_NE(m_element->GetTrigger(), nullptr);
+    MoveMouse(20, 20);
+    Frame();
+    Step(m_element.get(), 1.0);
+    EXPECT_EQ(m_element->GetActive(), 0);
+    MoveMouse(150, 150);
+    EXPECT_EQ(Step(m_element.get()), 0x1u);
+    EXPECT_EQ(m_element->GetActive(), 1);
+    zelos::InjectMouseButton(0, true, 150, 150, 1);
+    EXPECT_EQ(Step(m_element.get()), 0x1u | 0x2u);
+    EXPECT_EQ(g_clicks, 1);
+    EXPECT_EQ(g_sender, m_element.get());
+    EXPECT_EQ(m_element->GetFocus(), 1);
+    EXPECT_EQ(Step(m_element.get()), 0x1u | 0x4u);
+    EXPECT_EQ(m_element->GetDown(), 1);
+    zelos::InjectMouseButton(0, false, 150, 150, 1);
+    EXPECT_EQ(Step(m_element.get()), 0x1u | 0x10u);
+    Step(m_element.get(), 1.0);
+
+    // Disabled: the click becomes 0x800, handled inside, and the command does not run.
+    m_element->SetEnable(0);
+    zelos::InjectMouseButton(0, true, 150, 150, 1);
+    EXPECT_EQ(Step(m_element.get()), 0u);
+    EXPECT_EQ(m_element->disabledClicks, 1);
+    EXPECT_EQ(g_clicks, 1);
+    zelos::InjectMouseButton(0, false, 150, 150, 1);
+    Step(m_element.get(), 1.0);
+    EXPECT_EQ(m_element->disabledClicks, 1);
+  }
+}
+
+TEST_F(GUITriggerWindowTest, ACopyOwnsAClonedTriggerThatOutlivesTheSource) {
+  LoadElement("TriggerMouse3D");
+  auto copy = std::make_unique<GUIElement>(*m_element);
+  ASSERT_NE(copy->GetTrigger(), nullptr);
+  EXPECT_NE(copy->GetTrigger(), m_element->GetTrigger());
+  m_element.reset();
+  copy->UpdateTempMatrix();
+  MoveMouse(150, 150);
+  Step(copy.get(), 1.0);
+  zelos::InjectMouseButton(0, true, 150, 150, 1);
+  EXPECT_EQ(Step(copy.get()), 0x1u | 0x2u);
+  EXPECT_EQ(g_sender, copy.get());
+  zelos::InjectMouseButton(0, false, 150, 150, 1);
+  Step(copy.get());
+  EXPECT_EQ(copy->ReInit(), 0);
+  copy->Release(0);
+  EXPECT_EQ(copy->GetTrigger(), nullptr);
+  EXPECT_STREQ(copy->GetFirstNameModel(), L"");
 }
 
 }  // namespace

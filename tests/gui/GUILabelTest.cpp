@@ -1,0 +1,132 @@
+// The label: its text from the description or set by code in three forms, the alpha in the top
+// byte of both colours, and the text rectangle taken from the trigger when none is given.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+#include "gui/GUILabel.h"
+#include "font/FontFixture.h"
+#include "render/RenderSystemFixture.h"
+
+namespace {
+
+using zelgame::CGUILabel;
+
+class GUILabelTest : public moru_test::CRenderSystemTest {
+ protected:
+  void LoadLabel(CGUILabel& label, const std::string& xml) {
+    m_doc.Clear();
+    m_doc.Parse(xml.c_str());
+    ASSERT_EQ(label.Load(m_doc.RootElement(), 0u), 0);
+  }
+  zelxml::TiXmlDocument m_doc;
+};
+
+TEST_F(GUILabelTest, TextsSetByCodeAndFromTheDescription) {
+  ASSERT_TRUE(InitRecording(320, 240));
+  CGUILabel label;
+  LoadLabel(label, "<Label><Text Value=\"shown\" NameText=\"ignored\"/></Label>");
+  EXPECT_STREQ(label.GetText(), L"shown");
+  const struct {
+    int i;
+    float f;
+    bool isFloat;
+    const wchar_t* expected;
+  } cases[] = {{7, 0, false, L"7"}, {-12, 0, false, L"-12"}, {0, 2.5f, true, L"2.500000"}, {0, -0.25f, true, L"-0.250000"}};
+  for (const auto& c : cases) {
+    if (c.isFloat) label.SetText(c.f);
+    else label.SetText(c.i);
+    EXPECT_STREQ(label.GetText(), c.expected);
+    EXPECT_STREQ(label.GetTextPerenos(), c.expected);
+  }
+  // Without a key, a language change keeps the text set by code.
+  CGUILabel plain;
+  LoadLabel(plain, "<Label><Text Value=\"v\"/></Label>");
+  plain.SetText(L"by code");
+  plain.ReLoadTexts();
+  EXPECT_STREQ(plain.GetText(), L"by code");
+}
+
+TEST_F(GUILabelTest, AlphaGoesIntoTheTopByteOfBothColours) {
+  ASSERT_TRUE(InitRecording(320, 240));
+  CGUILabel label;
+  LoadLabel(label, "<Label><Text Value=\"a\" Color=\"305419896\" ColorEffect=\"4278190335\"/></Label>");
+  EXPECT_EQ(label.GetColorText(), 0xFF345678u);
+  label.SetAlpha(0.5f);
+  EXPECT_EQ(label.GetColorText(), 0x7F345678u);
+  EXPECT_EQ(label.GetColorEffectText(), 0x7F0000FFu);
+  label.SetAlpha(-1.0f);
+  EXPECT_EQ(label.GetColorText(), 0x00345678u);
+  label.SetAlpha(1.0f);
+  label.SetMaxAlpha(0.25f);
+  EXPECT_EQ(label.GetColorText() >> 24, 0x3Fu);
+  EXPECT_EQ(zelgame::PackColorARGB(zelcore::SRGBColor(1.0f, -0.5f, 0.5f, 1.0f)), 0xFFFF007Fu);
+}
+
+TEST_F(GUILabelTest, WithoutARectTheTextTakesTheTriggersRectangle) {
+  ASSERT_TRUE(InitRecording(320, 240));
+  CGUILabel label;
+  LoadLabel(label, "<Label><BaseProperty><TriggerMouse><Rect left=\"-2\" top=\"3\" right=\"4\" bottom=\"-1\"/>"
+                   "</TriggerMouse></BaseProperty><Text Value=\"t\"/></Label>");
+  const zelmath::Rect2<float> rect = label.GetTextRect(2, 0);
+  EXPECT_FLOAT_EQ(rect.left, -2.0f);
+  EXPECT_FLOAT_EQ(rect.top, 3.0f);
+  EXPECT_FLOAT_EQ(rect.right, 4.0f);
+  EXPECT_FLOAT_EQ(rect.bottom, -1.0f);
+  // A given Rect wins; no trigger and no model leaves it empty.
+  CGUILabel given;
+  LoadLabel(given, "<Label><Text Value=\"t\"><Rect left=\"1\" top=\"2\" right=\"3\" bottom=\"0\"/></Text></Label>");
+  EXPECT_FLOAT_EQ(given.GetTextRect(2, 0).right, 3.0f);
+  CGUILabel bare;
+  LoadLabel(bare, "<Label LoadName=\"nothing\"><Text Value=\"t\"/></Label>");
+  EXPECT_FLOAT_EQ(bare.GetTextRect(2, 0).width, 0.0f);
+}
+
+class GUILabelFontTest : public moru_test::CHandFontTest {};
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+  std::vector<std::wstring> lines(1);
+  for (wchar_t c : text) {
+    if (c == L'\n') lines.emplace_back();
+    else if (c != L'\r') lines.back() += c;
+  }
+  return lines;
+}
+
+TEST_F(GUILabelFontTest, WrappingKeepsEveryLineInsideTheWidthAndShrinkingFits) {
+  CGUILabel label;
+  zelxml::TiXmlDocument doc;
+  doc.Parse("<Label><Text Value=\"\" fPerenos=\"1\"><Rect left=\"0\" top=\"0\" right=\"40\" bottom=\"-60\"/></Text></Label>");
+  ASSERT_EQ(label.Load(doc.RootElement(), 0u), 0);
+  label.SetFont(m_font);
+  const std::wstring text = L"aaa bbb aa b aaaa bb a bbb aaa";
+  label.SetText(text.c_str());
+  const std::vector<std::wstring> lines = Lines(label.GetTextPerenos());
+  EXPECT_GT(lines.size(), 2u) << label.GetTextPerenos();
+  for (const std::wstring& line : lines) {
+    float w = 0, h = 0;
+    label.GetFont().GetTextLength(0, 2, line.c_str(), w, h);
+    EXPECT_LE(w, 40.0f + 1e-3f) << std::string(line.begin(), line.end());
+  }
+  // Wrapping off shows the text as set.
+  label.SetPerenos(0, nullptr);
+  EXPECT_EQ(std::wstring(label.GetTextPerenos()), text);
+
+  // Scale type 1 without wrapping: the font shrinks until the line fits.
+  CGUILabel fit;
+  doc.Clear();
+  doc.Parse("<Label><Text Value=\"\" TypeScale=\"1\" MaxScale=\"1\" MinScale=\"0.01\">"
+            "<Rect left=\"0\" top=\"0\" right=\"20\" bottom=\"-60\"/></Text></Label>");
+  ASSERT_EQ(fit.Load(doc.RootElement(), 0u), 0);
+  fit.SetFont(m_font);
+  fit.SetText(L"ab ab");
+  float w = 0, h = 0;
+  fit.GetFont().GetTextLength(0, 2, L"ab ab", w, h);
+  EXPECT_LE(w, 20.0f + 1e-3f);
+  EXPECT_LT(fit.GetFont().GetScaleX(), 1.0f);
+}
+
+}  // namespace
