@@ -1,0 +1,65 @@
+// The starter pack's button, label and background descriptions as the build made them: their
+// models, pick volume and pictures from zelmodel and ImageMagick, their keyed texts from the
+// default language; loaded on the OpenGL device without an error line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/BaseFileSystem.h"
+#include "core/FileSystemWinPC.h"
+#include "gui/GUIBackground.h"
+#include "gui/GUIButton.h"
+#include "gui/GUILabel.h"
+#include "gui/TextManager.h"
+#include "render/RenderSystemFixture.h"
+#include "scene/BaseTriggerObject.h"
+
+namespace {
+
+class StarterInterfaceTest : public moru_test::CRenderSystemTest {
+ protected:
+  void SetUp() override {
+    CaptureLog();
+    zelfile::GlobalFileSystemDestroy();
+    zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+    fs->SetRootAppPath(moru_test::Wide(MORU_DATA_OUT).c_str());
+    fs->SetRootDataPath(L"Data");
+    fs->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
+  }
+  void TearDown() override {
+    CRenderSystemTest::TearDown();
+    zelgame::GlobalTextManagerDestroy();
+    zelfile::GlobalFileSystemDestroy();
+  }
+};
+
+TEST_F(StarterInterfaceTest, ThePacksButtonLabelAndBackgroundLoadWithTheirModelsAndTexts) {
+  MORU_REQUIRE_GL(683, 450);
+  m_render->Set2DOrthoInfo(1366, 900);
+  m_render->Set2DSizeInfo(1366, 900);
+  m_render->SetSizeGraphicsInfo(683, 450);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
+  ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK)
+      << Log();
+  ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/Languages/en/Texts/texts.xml"), 1) << Log();
+
+  zelgame::CGUIBackground background;
+  zelgame::CGUIButton button;
+  zelgame::CGUILabel label;
+  ASSERT_EQ(background.Load(L"Data/Interface/Background.xml", 0u), 0) << Log();
+  ASSERT_EQ(button.Load(L"Data/Interface/Button.xml", 0u), 0) << Log();
+  ASSERT_EQ(label.Load(L"Data/Interface/Label.xml", 0u), 0) << Log();
+  EXPECT_NE(background.GetModel(zelgame::TT_DEFAULT), nullptr);
+  for (zelgame::ETypeTexture state : {zelgame::TT_DEFAULT, zelgame::TT_ACTIVE, zelgame::TT_DOWN})
+    EXPECT_NE(button.GetModel(state), nullptr) << state;
+  ASSERT_NE(button.GetTrigger(), nullptr);
+  EXPECT_FLOAT_EQ(button.GetTrigger()->GetRect(2, 0).width, 200.0f);
+  EXPECT_STREQ(button.GetText(), L"OK");
+  EXPECT_STREQ(label.GetText(), L"Lanternfall");
+  EXPECT_EQ(button.GetColorText(zelgame::TXT_ACTIVE), 0xFFFFFF00u);
+
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+}  // namespace
