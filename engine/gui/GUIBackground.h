@@ -17,7 +17,11 @@ class CBaseStaticObject;
 
 enum ETypeTexture { TT_DEFAULT = 0, TT_ACTIVE = 1, TT_DISABLE = 2, TT_DOWN = 3, TT_FOCUS = 4, TT_COUNT = 5 };
 
+class ZELFactory;
+
 class CGUIBackground : public CGUIBaseObject {
+  friend class ZELFactory;
+
  public:
   explicit CGUIBackground(CGUIBaseObject* parent = nullptr);
   ~CGUIBackground() override;

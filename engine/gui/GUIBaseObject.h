@@ -234,6 +234,8 @@ class CGUIBaseObject : public CBaseGeometryObject {
   // queued.
   int AddChild(CGUIBaseObject* child);
   int GetChildCount() const { return int(m_children.size()); }
+  // A copied part keeps its source's parent until the composite that owns the copy adopts it.
+  void SetParentObject(CGUIBaseObject* parent) { m_parent = parent; }
   CGUIBaseObject* GetChildAt(int index) const;
   const std::wstring& GetLoadName() const { return m_loadName; }
   uint32_t GetNotifiedEvent() const { return m_notifiedEvent; }

@@ -14,7 +14,11 @@ namespace zelgame {
 
 enum ETypeText { TXT_DEFAULT = 0, TXT_ACTIVE = 1, TXT_DOWN = 2, TXT_DISABLE = 3, TXT_FOCUS = 4, TXT_COUNT = 5 };
 
+class ZELFactory;
+
 class CGUIButton : public CGUIBackground {
+  friend class ZELFactory;
+
  public:
   explicit CGUIButton(CGUIBaseObject* parent = nullptr);
   ~CGUIButton() override;

@@ -8,6 +8,10 @@ namespace zelgame {
 
 class CTriggerMouse3D;
 class CStaticObject3D;
+class CGUIBackground;
+class CGUIButton;
+class CGUICheckBox;
+class CGUILabel;
 
 class ZELFactory {
  public:
@@ -18,6 +22,11 @@ class ZELFactory {
   CTriggerMouse3D* Clone(const CTriggerMouse3D* source);
   // The static object's copy: its model handle and its own copy of its trigger.
   CStaticObject3D* Clone(const CStaticObject3D* source);
+  // GUI elements: the element's copy with its own trigger, state models and parts.
+  CGUIBackground* Clone(const CGUIBackground* source);
+  CGUIButton* Clone(const CGUIButton* source);
+  CGUICheckBox* Clone(const CGUICheckBox* source);
+  CGUILabel* Clone(const CGUILabel* source);
 
  protected:
   ZELFactory() = default;
