@@ -14,7 +14,9 @@
 #include "core/FolderFunctions.h"
 #include "core/InputMouseWinPC.h"
 #include "core/Random.h"
+#include "play/IslandsInfoManager.h"
 #include "play/ModelCache.h"
+#include "play/PlayerManager.h"
 #include "play/Zadezuved.h"
 #include "render/RenderSystemFixture.h"
 
@@ -273,4 +275,45 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
   EXPECT_GT(won, 0);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
   zelcore::GlobalMouseDestroy();
+}
+
+TEST_F(StarterLevelsTest, ThePackIslandsLoadEveryLevelWithoutAnError) {
+  const STableServices engine = TableServices();
+  CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  CPlayerManager::DestroyInstance();
+  CIslandsInfoManager::DestroyInstance();
+  CModelCache::GetInstance()->PreloadCardResources();
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  ASSERT_TRUE(islands->Load());
+  EXPECT_EQ(islands->GetIslandName(1), L"Sea");
+  EXPECT_EQ(islands->GetLocalMapId(1), 1);
+  EXPECT_EQ(islands->GetGameSceneId(1), 101);
+  ASSERT_EQ(islands->GetLevelCount(1), kFirstIslandLevels);
+  for (int n = 0; n < kFirstIslandLevels; ++n) EXPECT_EQ(islands->GetLevelId(1, n), n + 1);
+  EXPECT_EQ(islands->GetCurrentLevelId(1), 1);
+  EXPECT_FALSE(islands->IsLocalMapLocked(1));
+  EXPECT_FALSE(islands->GetCurrentTable(1)->GetDecks().empty());
+  // The craft: its start models and steps with Ids from 0 in file order.
+  std::map<std::wstring, int32_t> start;
+  islands->FillModelVisibility(start, 1);
+  EXPECT_FALSE(start.empty());
+  std::vector<std::wstring> models;
+  islands->GetStepModelNames(models, 1, 1);
+  EXPECT_FALSE(models.empty());
+  int steps = 0;
+  for (int level = 1; level <= kFirstIslandLevels; ++level) {
+    const int id = islands->GetStepIndexByLevel(1, level);
+    if (id >= 0) EXPECT_EQ(id, steps++);
+  }
+  EXPECT_GT(steps, 0);
+  EXPECT_NE(CModelCache::GetInstance()->FindModel(L"Sea_CardBack.ZELM", L"CardBack"), nullptr);
+  // A new player deals deck 4.
+  islands->SetCurrentLevel(1, 1);
+  EXPECT_EQ(islands->GetCurrentDeckIndex(1), 4);
+  CIslandsInfoManager::DestroyInstance();
+  CPlayerManager::DestroyInstance();
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
