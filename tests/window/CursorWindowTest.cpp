@@ -4,6 +4,8 @@
 // from the fake clock. One at a time: they move the real pointer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +20,15 @@
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIBaseObject.h"
+#include "gui/GUIButton.h"
+#include "gui/TextManager.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/CursorOs.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/InputOs.h"
 #include "platform/os/WindowOs.h"
 #include "render/RenderSystemWinPC.h"
+#include "scene/Camera.h"
 #include "scene/TriggerMouse3D.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/SoundSystemWinPC.h"
@@ -32,6 +37,7 @@
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
 #include "window/GameWindow.h"
+#include "ModelFileWriter.h"
 
 using namespace zelcore;
 using moru_test::SGameWindow;
@@ -412,6 +418,179 @@ TEST_F(GUITriggerWindowTest, ACopyOwnsAClonedTriggerThatOutlivesTheSource) {
   copy->Release(0);
   EXPECT_EQ(copy->GetTrigger(), nullptr);
   EXPECT_STREQ(copy->GetFirstNameModel(), L"");
+}
+
+// A button from its description: state pictures L_def, L_sel and L_down in the model file, its
+// pick volume L_T in a triangle file, a keyed caption with a colour for each state, a click
+// command; driven by its own Update and drawn into the window.
+class ButtonWindowTest : public CursorWindowTest {
+ protected:
+  static constexpr uint32_t kDef = 0xFF2040C0u, kSel = 0xFF20A040u, kDown = 0xFF602060u;
+  static constexpr uint32_t kCaptionDef = 0xFFFF8080u, kCaptionActive = 0xFFFFFF00u, kCaptionDown = 0xFF00FFFFu;
+  void TearDown() override {
+    m_button.reset();
+    zelgame::GlobalTextManagerDestroy();
+    CursorWindowTest::TearDown();
+  }
+  // The button over the pixels (100, 100) to (220, 160).
+  void LoadButton() {
+    namespace fs = std::filesystem;
+    const std::string root = m_data->Path();
+    fs::create_directories(root + "/Data/Textures/Ui");
+    fs::create_directories(root + "/Data/Fonts");
+    for (const char* ext : {".tga", ".xml"})
+      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/Fonts/sans16" + ext, root + "/Data/Fonts/sans16" + ext);
+    // The pack's render settings: its text material is lit, so a caption takes its colour.
+    fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/XML/BaseSettings_WinPC.xml",
+                  root + "/Data/XML/BaseSettings_WinPC.xml", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
+    zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
+    files->SetRootDataPath(L"Data");
+    files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
+    ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
+
+    // An orthographic camera looking down on the X/Z plane over the whole view, white ambient.
+    zelgame::CCamera camera;
+    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+    camera.SetFovX(m_render->GetOrthoFovX());
+    camera.SetFovY(m_render->GetOrthoFovY());
+    const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
+    camera.SetPosition(&eye);
+    camera.SetDirection(&look, &up);
+    camera.UpdateMatrix();
+    m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
+    m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
+    m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+
+    const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(220, 0);
+    const float top = m_render->Convert2DToZ3D(100, 0), bottom = m_render->Convert2DToZ3D(160, 0);
+    zelmodelfile::SModelFile meshes;
+    const std::pair<const char*, uint32_t> states[] = {{"L_def", kDef}, {"L_sel", kSel}, {"L_down", kDown}};
+    for (const auto& state : states) {
+      const uint32_t colour = state.second;
+      ASSERT_TRUE(moru_test::WriteTgaFile(root + "/Data/Textures/Ui/" + state.first + ".tga", 8, 8,
+                                          [colour](int, int) { return colour; }));
+      zelmodelfile::SModel model;
+      model.name = state.first;
+      const float corners[6][4] = {{left, top, 0, 0},    {right, top, 1, 0},    {right, bottom, 1, 1},
+                                   {left, top, 0, 0},    {right, bottom, 1, 1}, {left, bottom, 0, 1}};
+      for (const auto& c : corners) {
+        zelmodelfile::SModelVertex v;
+        v.x = c[0];
+        v.z = c[1];
+        v.ny = 1;
+        v.u = c[2];
+        v.v = c[3];
+        model.vertices.push_back(v);
+      }
+      zelmodelfile::SModelSubMesh sub;
+      sub.triangleCount = 2;
+      sub.texture = std::string("Ui/") + state.first + ".tga";
+      model.subMeshes.push_back(sub);
+      meshes.models.push_back(model);
+    }
+    zelmodelfile::SModelFile picks;
+    picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+    zelmodelfile::SModel pick;
+    pick.name = "L_T";
+    pick.points = {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}};
+    pick.triangles = {{0, 1, 2}, {0, 2, 3}};
+    picks.models.push_back(pick);
+    std::string error;
+    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, root + "/Data/button.zelmodel", error)) << error;
+    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, root + "/Data/button.ZELT", error)) << error;
+
+    std::ofstream(root + "/Data/texts.xml")
+        << R"(<texts><group><group Name="ui"><phrase Name="go" text="GO GO"/></group></group></texts>)";
+    ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/texts.xml"), 1);
+    const std::string xml =
+        "<Button LoadName=\"L\"><BaseProperty Default_FileName_Model=\"Data/button.zelmodel\""
+        " Default_FileName_Trigger=\"Data/button.ZELT\"><Event><EMouseClick NameFunc=\"b_click\"/></Event>"
+        "<TriggerMouse/></BaseProperty><Property><Font Name=\"Sans16\"/><Text KeyText=\"ui\" NameText=\"go\">"
+        "<Default Color=\"" + std::to_string(kCaptionDef) + "\"/><Active Color=\"" + std::to_string(kCaptionActive) +
+        "\"/><Down Color=\"" + std::to_string(kCaptionDown) + "\"/></Text></Property></Button>";
+    zelxml::TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    m_button = std::make_unique<zelgame::CGUIButton>();
+    ASSERT_EQ(m_button->Load(doc.RootElement(), 0x10001u), 0);
+    zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"b_click", &OnClick);
+    g_clicks = 0;
+    g_sender = nullptr;
+  }
+  uint32_t Step(double seconds = 0.1) {
+    Frame(seconds);
+    m_button->Update(float(seconds), nullptr);
+    return m_button->GetEvent();
+  }
+  // The button drawn on black, saved as `picture`; how many pixels of the button's rectangle
+  // have the picture's colour and how many the caption's.
+  std::vector<uint8_t> DrawButton(const std::string& picture) {
+    m_render->SetColorClear(0xFF000000u);
+    m_render->Clear();
+    EXPECT_EQ(m_render->BeginRender(), 1);
+    EXPECT_EQ(m_button->Render(), 0);
+    std::vector<uint8_t> pixels;
+    UINT w = 0, h = 0;
+    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
+    EXPECT_EQ(m_render->EndRender(), 1);
+    moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
+    return pixels;
+  }
+  static int Count(const std::vector<uint8_t>& pixels, uint32_t colour) {
+    int n = 0;
+    for (int y = 100; y < 160; ++y)
+      for (int x = 100; x < 220; ++x) n += Pixel(pixels, x, y) == Rgb(colour);
+    return n;
+  }
+  void ExpectDrawn(const std::string& picture, uint32_t back, uint32_t caption) {
+    SCOPED_TRACE(picture);
+    const std::vector<uint8_t> pixels = DrawButton(picture);
+    EXPECT_EQ(Pixel(pixels, 103, 103), Rgb(back));
+    EXPECT_EQ(Pixel(pixels, 216, 156), Rgb(back));
+    EXPECT_EQ(Pixel(pixels, 96, 130), 0u);
+    EXPECT_GT(Count(pixels, back), 4000);
+    EXPECT_GT(Count(pixels, caption), 20);
+    for (uint32_t other : {kCaptionDef, kCaptionActive, kCaptionDown})
+      if (other != caption) {
+        EXPECT_EQ(Count(pixels, other), 0) << std::hex << other;
+      }
+  }
+  std::unique_ptr<zelgame::CGUIButton> m_button;
+};
+
+TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaption) {
+  LoadButton();
+  ASSERT_NE(m_button->GetModel(zelgame::TT_DOWN), nullptr);
+  EXPECT_STREQ(m_button->GetText(), L"GO GO");
+  MoveMouse(20, 20);
+  Step(1.0);
+  ExpectDrawn("button_default", kDef, kCaptionDef);
+
+  MoveMouse(160, 130);
+  EXPECT_EQ(Step(), 0x1u);
+  ExpectDrawn("button_over", kSel, kCaptionActive);
+
+  zelos::InjectMouseButton(0, true, 160, 130, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x2u);
+  EXPECT_EQ(g_clicks, 1);
+  EXPECT_EQ(g_sender, m_button.get());
+  EXPECT_EQ(Step(), 0x1u | 0x4u);
+  ExpectDrawn("button_down", kDown, kCaptionDown);
+  zelos::InjectMouseButton(0, false, 160, 130, 1);
+  EXPECT_EQ(Step(), 0x1u | 0x10u);
+  Step(1.0);
+  EXPECT_EQ(g_clicks, 1);
+  ExpectDrawn("button_released", kSel, kCaptionActive);
+
+  // Disabled: no click command, the normal picture and caption although the pointer is over it.
+  m_button->SetEnable(0);
+  zelos::InjectMouseButton(0, true, 160, 130, 1);
+  Step();
+  Step();
+  EXPECT_EQ(g_clicks, 1);
+  ExpectDrawn("button_disabled", kDef, kCaptionDef);
+  zelos::InjectMouseButton(0, false, 160, 130, 1);
+  Step(1.0);
 }
 
 }  // namespace
