@@ -10,7 +10,7 @@ using play_test::CFakeModel;
 using play_test::CFakePlace;
 using play_test::CPlayFakes;
 using play_test::RunFor;
-using play_test::SPlaceSpec;
+using play_test::SPlaceLayout;
 
 namespace {
 
@@ -22,11 +22,11 @@ CCard MakeCard(int kind, int value) {
 }
 
 CFakePlace MakePlace(const wchar_t* name) {
-  SPlaceSpec spec;
-  spec.name = name;
-  spec.position = zelmath::Vec3<float>(10.0f, 2.0f, 20.0f);
-  spec.direction = zelmath::Vec3<float>(0.0f, 0.0f, 1.0f);
-  return CFakePlace(spec);
+  SPlaceLayout layout;
+  layout.name = name;
+  layout.position = zelmath::Vec3<float>(10.0f, 2.0f, 20.0f);
+  layout.direction = zelmath::Vec3<float>(0.0f, 0.0f, 1.0f);
+  return CFakePlace(layout);
 }
 
 }  // namespace

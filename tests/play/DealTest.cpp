@@ -12,21 +12,21 @@
 using play_test::CLevelTest;
 using play_test::DatBytes;
 using play_test::SDatDeck;
-using play_test::SPlaceSpec;
+using play_test::SPlaceLayout;
 using V = zelmath::Vec3<float>;
 
 namespace {
 
-std::vector<SPlaceSpec> Places(int count, std::vector<std::pair<int, const wchar_t*>> tagged = {}) {
-  std::vector<SPlaceSpec> places;
+std::vector<SPlaceLayout> Places(int count, std::vector<std::pair<int, const wchar_t*>> tagged = {}) {
+  std::vector<SPlaceLayout> places;
   for (int i = 1; i <= count; ++i) {
-    SPlaceSpec spec;
-    spec.name = L"Card_" + std::to_wstring(i);
+    SPlaceLayout layout;
+    layout.name = L"Card_" + std::to_wstring(i);
     for (const auto& tag : tagged) {
-      if (tag.first == i) spec.name = tag.second;
+      if (tag.first == i) layout.name = tag.second;
     }
-    spec.position = V(-200.0f + 20.0f * i, 0.0f, 100.0f);
-    places.push_back(spec);
+    layout.position = V(-200.0f + 20.0f * i, 0.0f, 100.0f);
+    places.push_back(layout);
   }
   return places;
 }
@@ -48,7 +48,7 @@ uint32_t SeedForShift(int shift) {
 class CDealTest : public CLevelTest {
  protected:
   // Level `level` with `places` and the deck file `decks`, its table loaded.
-  void Load(int level, const std::vector<SPlaceSpec>& places, const std::vector<SDatDeck>& decks) {
+  void Load(int level, const std::vector<SPlaceLayout>& places, const std::vector<SDatDeck>& decks) {
     fakes.AddLayout(L"Level_" + std::to_wstring(level) + L".ZELT", places);
     if (!decks.empty()) WriteDat(level, DatBytes(decks));
     table.LoadResources(L"Sea");
@@ -224,11 +224,11 @@ TEST_F(CDealTest, ARedealStartsAfresh) {
 }
 
 TEST_F(CDealTest, AtOnceLayoutSpacesTheStockUnderTheDeck) {
-  SPlaceSpec deckPlace;
+  SPlaceLayout deckPlace;
   deckPlace.name = L"Deck";
   deckPlace.position = V(300.0f, 0.0f, -200.0f);
   deckPlace.box = zelmath::AABBox3<float>(-40.0f, 0.0f, -60.0f, 40.0f, 0.0f, 60.0f);
-  SPlaceSpec openPlace;
+  SPlaceLayout openPlace;
   openPlace.name = L"Card";
   openPlace.position = V(400.0f, 0.0f, -200.0f);
   fakes.AddLayout(L"DeckOfCards.ZELT", {deckPlace, openPlace});

@@ -88,7 +88,9 @@ TEST(FlightsTest, FlyingNumbersTimingAndColour) {
     elapsed += kDt;
     if (numbers.Numbers().empty()) break;
     const SFlyingNumber& n = numbers.Numbers().back();
-    if (elapsed < 0.5f - kDt) ASSERT_LT(n.m_time, 0.0f);
+    if (elapsed < 0.5f - kDt) {
+      ASSERT_LT(n.m_time, 0.0f);
+    }
     if (inAt < 0.0f && n.m_time >= 1.0f) inAt = elapsed;
     if (settledAt < 0.0f && n.m_time >= 2.0f) settledAt = elapsed;
   }

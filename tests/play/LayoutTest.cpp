@@ -6,17 +6,17 @@
 #include "play/Zadezuved.h"
 
 using play_test::CLevelTest;
-using play_test::SPlaceSpec;
+using play_test::SPlaceLayout;
 using V = zelmath::Vec3<float>;
 
 namespace {
 
-SPlaceSpec Place(const wchar_t* name, float x = 10.0f, V direction = V(0.0f, 0.0f, 1.0f)) {
-  SPlaceSpec spec;
-  spec.name = name;
-  spec.position = V(x, 0.0f, 50.0f);
-  spec.direction = direction;
-  return spec;
+SPlaceLayout Place(const wchar_t* name, float x = 10.0f, V direction = V(0.0f, 0.0f, 1.0f)) {
+  SPlaceLayout layout;
+  layout.name = name;
+  layout.position = V(x, 0.0f, 50.0f);
+  layout.direction = direction;
+  return layout;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST_F(CLevelTest, FeatureKindByPriority) {
   };
   int level = 10;
   for (const auto& c : cases) {
-    std::vector<SPlaceSpec> places;
+    std::vector<SPlaceLayout> places;
     for (const wchar_t* name : c.names) places.push_back(Place(name));
     const std::wstring file = L"Level_" + std::to_wstring(level) + L".ZELT";
     fakes.AddLayout(file, places);

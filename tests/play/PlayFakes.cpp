@@ -16,9 +16,9 @@ std::string Num(float v) {
 }  // namespace
 
 bool CFakePlace::PickOrthoPointY(const zelmath::Vec3<float>& p) {
-  const zelmath::Vec3<float>& c = m_spec.position;
-  return p.x >= c.x + m_spec.box.min.x && p.x <= c.x + m_spec.box.max.x &&
-         p.z >= c.z + m_spec.box.min.z && p.z <= c.z + m_spec.box.max.z;
+  const zelmath::Vec3<float>& c = m_place.position;
+  return p.x >= c.x + m_place.box.min.x && p.x <= c.x + m_place.box.max.x &&
+         p.z >= c.z + m_place.box.min.z && p.z <= c.z + m_place.box.max.z;
 }
 
 void CFakeModel::SetPosition3D(const zelmath::Vec3<float>& p) {
@@ -75,7 +75,7 @@ CPlayFakes::~CPlayFakes() {
 
 void CPlayFakes::AddModelFile(const std::wstring& file) { m_modelFiles.insert(file); }
 
-void CPlayFakes::AddLayout(const std::wstring& file, const std::vector<SPlaceSpec>& places) {
+void CPlayFakes::AddLayout(const std::wstring& file, const std::vector<SPlaceLayout>& places) {
   m_layouts[file] = places;
 }
 
@@ -87,8 +87,8 @@ ITableModel* CPlayFakes::LoadModel(const std::wstring& file, const std::wstring&
 ITablePlace* CPlayFakes::LoadPlace(const std::wstring& file, const std::wstring& name, unsigned) {
   const auto layout = gFakes->m_layouts.find(file);
   if (layout == gFakes->m_layouts.end() || gFakes->m_failingPlaces.count(name)) return nullptr;
-  for (const SPlaceSpec& spec : layout->second) {
-    if (spec.name == name) return new CFakePlace(spec);
+  for (const SPlaceLayout& place : layout->second) {
+    if (place.name == name) return new CFakePlace(place);
   }
   return nullptr;
 }
@@ -102,7 +102,7 @@ std::vector<std::wstring> CPlayFakes::ListModels(const std::wstring& file) {
   std::vector<std::wstring> names;
   const auto layout = gFakes->m_layouts.find(file);
   if (layout != gFakes->m_layouts.end()) {
-    for (const SPlaceSpec& spec : layout->second) names.push_back(spec.name);
+    for (const SPlaceLayout& place : layout->second) names.push_back(place.name);
   }
   return names;
 }

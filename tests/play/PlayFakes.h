@@ -15,7 +15,7 @@
 
 namespace play_test {
 
-struct SPlaceSpec {
+struct SPlaceLayout {
   std::wstring name;
   zelmath::Vec3<float> position;
   zelmath::Vec3<float> direction{0.0f, 0.0f, 1.0f};
@@ -24,19 +24,19 @@ struct SPlaceSpec {
 
 class CFakePlace : public ITablePlace {
  public:
-  explicit CFakePlace(const SPlaceSpec& spec) : m_spec(spec) {}
-  std::wstring GetNameModel() const override { return m_spec.name; }
-  zelmath::Vec3<float> GetPosition3D() const override { return m_spec.position; }
-  void SetPosition3D(const zelmath::Vec3<float>& p) override { m_spec.position = p; }
-  zelmath::Vec3<float> GetDirection3D() const override { return m_spec.direction; }
-  void SetDirection3D(const zelmath::Vec3<float>& d) override { m_spec.direction = d; }
+  explicit CFakePlace(const SPlaceLayout& layout) : m_place(layout) {}
+  std::wstring GetNameModel() const override { return m_place.name; }
+  zelmath::Vec3<float> GetPosition3D() const override { return m_place.position; }
+  void SetPosition3D(const zelmath::Vec3<float>& p) override { m_place.position = p; }
+  zelmath::Vec3<float> GetDirection3D() const override { return m_place.direction; }
+  void SetDirection3D(const zelmath::Vec3<float>& d) override { m_place.direction = d; }
   void SetScaleZ(float scale) override { m_scaleZ = scale; }
   bool PickOrthoPointY(const zelmath::Vec3<float>& p) override;
-  zelmath::AABBox3<float> GetBox() const override { return m_spec.box; }
+  zelmath::AABBox3<float> GetBox() const override { return m_place.box; }
   float ScaleZ() const { return m_scaleZ; }
 
  private:
-  SPlaceSpec m_spec;
+  SPlaceLayout m_place;
   float m_scaleZ = 1.0f;
 };
 
@@ -108,7 +108,7 @@ class CPlayFakes {
   ~CPlayFakes();
 
   void AddModelFile(const std::wstring& file);
-  void AddLayout(const std::wstring& file, const std::vector<SPlaceSpec>& places);
+  void AddLayout(const std::wstring& file, const std::vector<SPlaceLayout>& places);
   // Names whose place load fails (listed by the layout, but not loaded).
   void FailPlace(const std::wstring& name) { m_failingPlaces.insert(name); }
 
@@ -127,7 +127,7 @@ class CPlayFakes {
 
   STableServices m_saved;
   std::set<std::wstring> m_modelFiles;
-  std::map<std::wstring, std::vector<SPlaceSpec>> m_layouts;
+  std::map<std::wstring, std::vector<SPlaceLayout>> m_layouts;
   std::set<std::wstring> m_failingPlaces;
 };
 

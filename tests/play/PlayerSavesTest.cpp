@@ -42,9 +42,9 @@ TEST_F(PlayerSavesTest, DefaultProfileSavesTheWritersBytes) {
   std::memcpy(&size, saved.data() + 4, 4);
   EXPECT_EQ(size, 290);
   // Equal to the writer's bytes but for the save time.
-  SFileSpec spec;
-  spec.selected = 1;
-  std::string expected = FileBytes(spec);
+  SFileFields layout;
+  layout.selected = 1;
+  std::string expected = FileBytes(layout);
   std::string actual = saved;
   std::memset(&expected[24], 0, 4);
   std::memset(&actual[24], 0, 4);
@@ -80,11 +80,11 @@ struct SLoadCase {
   std::function<void(const CPlayer&)> check;
 };
 
-std::string Bytes(int marker, std::function<void(SFileSpec&)> change = nullptr) {
-  SFileSpec spec;
-  spec.marker = marker;
-  if (change) change(spec);
-  return FileBytes(spec);
+std::string Bytes(int marker, std::function<void(SFileFields&)> change = nullptr) {
+  SFileFields layout;
+  layout.marker = marker;
+  if (change) change(layout);
+  return FileBytes(layout);
 }
 
 // The profile "Kite": each marker writes that file, -1 leaves it out.
@@ -98,7 +98,7 @@ const SLoadCase kLoadCases[] = {
     {"AllThreeGood", [](const std::string& d) { Profile(d, 1, 2, 3); }, 1, 1, 1, 1, nullptr},
     {"VersionSix",
      [](const std::string& d) {
-       WriteFile(d + "Kite.dat", Bytes(6, [](SFileSpec& s) { s.version = 6; }));
+       WriteFile(d + "Kite.dat", Bytes(6, [](SFileFields& s) { s.version = 6; }));
      },
      6, 6, 6, 6,
      [](const CPlayer& p) {
@@ -109,7 +109,7 @@ const SLoadCase kLoadCases[] = {
      }},
     {"SevenLevelRecords",
      [](const std::string& d) {
-       WriteFile(d + "Kite.dat", Bytes(7, [](SFileSpec& s) { s.levelCount = 7; }));
+       WriteFile(d + "Kite.dat", Bytes(7, [](SFileFields& s) { s.levelCount = 7; }));
      },
      7, 7, 7, 7,
      [](const CPlayer& p) {
@@ -120,7 +120,7 @@ const SLoadCase kLoadCases[] = {
      }},
     {"NoLevelRecords",
      [](const std::string& d) {
-       WriteFile(d + "Kite.dat", Bytes(4, [](SFileSpec& s) { s.levelCount = 0; }));
+       WriteFile(d + "Kite.dat", Bytes(4, [](SFileFields& s) { s.levelCount = 0; }));
      },
      4, 4, 4, 4,
      [](const CPlayer& p) {
@@ -175,27 +175,27 @@ const SLoadCase kLoadCases[] = {
     {"SixtyOneLevelRecords",
      [](const std::string& d) {
        Profile(d, -1, 2, 3);
-       SFileSpec spec;
-       spec.marker = 1;
-       WriteFile(d + "Kite.dat", FileBytesWithLevelField(spec, 61));
+       SFileFields layout;
+       layout.marker = 1;
+       WriteFile(d + "Kite.dat", FileBytesWithLevelField(layout, 61));
      },
      2, 2, 2, 2, nullptr},
     {"NegativeLevelRecords",
      [](const std::string& d) {
        Profile(d, -1, 2, 3);
-       SFileSpec spec;
-       WriteFile(d + "Kite.dat", FileBytesWithLevelField(spec, -1));
+       SFileFields layout;
+       WriteFile(d + "Kite.dat", FileBytesWithLevelField(layout, -1));
      },
      2, 2, 2, 2, nullptr},
     {"NoGoodCopy",
      [](const std::string& d) {
        WriteFile(d + "Kite.dat", Bytes(1).substr(0, 100));
-       WriteFile(d + "Kite.dat.olds", Bytes(2, [](SFileSpec& s) { s.storedSize = 5; }));
+       WriteFile(d + "Kite.dat.olds", Bytes(2, [](SFileFields& s) { s.storedSize = 5; }));
      },
      -1, -1, -1, -1, nullptr},
     {"TwoHoursAway",
      [](const std::string& d) {
-       WriteFile(d + "Kite.dat", Bytes(5, [](SFileSpec& s) {
+       WriteFile(d + "Kite.dat", Bytes(5, [](SFileFields& s) {
                    s.lives = 1;
                    s.lifeTimeLeft = 300.0f;
                    s.saveTime = static_cast<int64_t>(std::time(nullptr)) - 7200;

@@ -37,16 +37,16 @@ void LoadPlayerTexts() {
   texts->Load(document.RootElement());
 }
 
-std::string Build(const SFileSpec& spec, int32_t levelField) {
+std::string Build(const SFileFields& layout, int32_t levelField) {
   SBytes b;
-  b.I32(spec.version);
+  b.I32(layout.version);
   b.I32(0);
   b.I32(1);  // island
   b.I32(0);  // last scene
   b.I32(1);  // highest island
   b.I32(0);  // level index
-  b.I32(spec.saveTime ? spec.saveTime : static_cast<int64_t>(std::time(nullptr)));
-  b.F32(spec.lifeTimeLeft);
+  b.I32(layout.saveTime ? layout.saveTime : static_cast<int64_t>(std::time(nullptr)));
+  b.F32(layout.lifeTimeLeft);
   b.I32(levelField);
   const int32_t records = levelField < 0 ? 0 : levelField > 61 ? 61 : levelField;
   for (int32_t i = 0; i < records; ++i) {
@@ -60,7 +60,7 @@ std::string Build(const SFileSpec& spec, int32_t levelField) {
     b.I32(0);
     b.F32(0.0f);
   }
-  const auto items = spec.Items();
+  const auto items = layout.Items();
   b.I32(static_cast<int32_t>(items.size()));
   for (const auto& item : items) {
     b.I32(item.first);
@@ -73,15 +73,15 @@ std::string Build(const SFileSpec& spec, int32_t levelField) {
   b.F32(1.0f);
   b.F32(1.0f);
   b.F32(1.0f);
-  b.I32(spec.marker);
-  b.U8(spec.selected);
+  b.I32(layout.marker);
+  b.U8(layout.selected);
   b.I32(0);
   b.I32(0);
   b.U8(0);  // intro
-  b.U8(spec.tutorialDone);
+  b.U8(layout.tutorialDone);
   b.I32(0);
-  if (spec.version > 6) b.I32(spec.createdTime);
-  if (spec.version > 7) {
+  if (layout.version > 6) b.I32(layout.createdTime);
+  if (layout.version > 7) {
     for (const auto& item : items) {
       b.I32(item.first);
       b.U8(0);
@@ -92,29 +92,29 @@ std::string Build(const SFileSpec& spec, int32_t levelField) {
     b.I32(kind);
     b.U8(0);
   }
-  if (spec.version > 8) b.F32(spec.playTime);
-  if (spec.version > 9) b.U8(0);
-  const uint32_t size = spec.storedSize < 0 ? static_cast<uint32_t>(b.data.size())
-                                            : static_cast<uint32_t>(spec.storedSize);
+  if (layout.version > 8) b.F32(layout.playTime);
+  if (layout.version > 9) b.U8(0);
+  const uint32_t size = layout.storedSize < 0 ? static_cast<uint32_t>(b.data.size())
+                                            : static_cast<uint32_t>(layout.storedSize);
   for (int i = 0; i < 4; ++i) b.data[4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
   return b.data;
 }
 
 }  // namespace
 
-std::vector<std::pair<int32_t, int32_t>> SFileSpec::Items() const {
+std::vector<std::pair<int32_t, int32_t>> SFileFields::Items() const {
   return {{1, 0},   {2, lives}, {3, 0},   {101, 2}, {102, 2}, {103, 2},
           {104, 2}, {105, 2},   {201, 2}, {202, 2}, {203, 2}};
 }
 
-std::string FileBytes(const SFileSpec& spec, size_t cutTo) {
-  std::string bytes = Build(spec, spec.levelCount);
+std::string FileBytes(const SFileFields& layout, size_t cutTo) {
+  std::string bytes = Build(layout, layout.levelCount);
   if (cutTo < bytes.size()) bytes.resize(cutTo);
   return bytes;
 }
 
-std::string FileBytesWithLevelField(const SFileSpec& spec, int32_t levelField) {
-  return Build(spec, levelField);
+std::string FileBytesWithLevelField(const SFileFields& layout, int32_t levelField) {
+  return Build(layout, levelField);
 }
 
 std::string JournalBytes(const std::u16string& text) {
@@ -173,9 +173,9 @@ void PlayerFixture::WriteProfile(const std::string& name, int mainMarker, int sa
       {mainMarker, ".dat"}, {saveMarker, ".dat.olds"}, {readBackMarker, ".dat.oldr"}};
   for (const auto& file : files) {
     if (file.first < 0) continue;
-    SFileSpec spec;
-    spec.marker = file.first;
-    moru_test::WriteFile(SavePath(name + file.second), FileBytes(spec));
+    SFileFields layout;
+    layout.marker = file.first;
+    moru_test::WriteFile(SavePath(name + file.second), FileBytes(layout));
   }
 }
 

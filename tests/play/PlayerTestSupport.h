@@ -19,7 +19,7 @@ class CPlayerManager;
 namespace play_test {
 
 // The fields of one player file as the test wants them written.
-struct SFileSpec {
+struct SFileFields {
   int32_t version = 10;
   int32_t levelCount = 1;
   // Written as the size field; -1: the real length.
@@ -39,9 +39,9 @@ struct SFileSpec {
 };
 
 // The file's bytes; `cutTo` shortens them.
-std::string FileBytes(const SFileSpec& spec, size_t cutTo = std::string::npos);
+std::string FileBytes(const SFileFields& layout, size_t cutTo = std::string::npos);
 // The same with the level-record count field replaced (records written: min(count, 60)).
-std::string FileBytesWithLevelField(const SFileSpec& spec, int32_t levelField);
+std::string FileBytesWithLevelField(const SFileFields& layout, int32_t levelField);
 
 // A counted string as the journal holds it.
 std::string JournalBytes(const std::u16string& text);

@@ -13,7 +13,7 @@ using play_test::CLevelTest;
 using play_test::DatBytes;
 using play_test::SDatCard;
 using play_test::SDatDeck;
-using play_test::SPlaceSpec;
+using play_test::SPlaceLayout;
 using V = zelmath::Vec3<float>;
 
 namespace {
@@ -49,8 +49,8 @@ class CRulesTest : public CLevelTest {
     TableServices().resetCombo = [] { ++gPanel->resets; };
     TableServices().lockBonusButtons = [](bool) { ++gPanel->locks; };
     TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
-    SPlaceSpec deck{L"Deck", kDeck};
-    SPlaceSpec open{L"Card", kOpen};
+    SPlaceLayout deck{L"Deck", kDeck};
+    SPlaceLayout open{L"Card", kOpen};
     fakes.AddLayout(L"DeckOfCards.ZELT", {deck, open});
     mouse = zelcore::CGlobalMouseGetInstance();
   }
@@ -63,7 +63,7 @@ class CRulesTest : public CLevelTest {
   // Places named `names` in a row 100 apart (none overlaps); the cards of `tableau` go on
   // them, then `stock` (its last card drawn first) and the open card; dealt at once.
   void Deal(const std::vector<std::wstring>& names, const std::vector<SDatCard>& cards) {
-    std::vector<SPlaceSpec> places;
+    std::vector<SPlaceLayout> places;
     for (size_t i = 0; i < names.size(); ++i) {
       places.push_back({names[i], V(-300.0f + 100.0f * i, 0.0f, 100.0f)});
     }
@@ -205,7 +205,7 @@ TEST_F(CRulesTest, ChainedFiveOnTheOnlySixSpendsItAndDrawsAtOnce) {
 
 TEST_F(CRulesTest, LockWaitsForItsKeyFaceUp) {
   // The key's place lies under the card of place 3 (higher in Y, same spot): face down.
-  std::vector<SPlaceSpec> places = {{L"Card_lock_1", V(-300, 0, 100)},
+  std::vector<SPlaceLayout> places = {{L"Card_lock_1", V(-300, 0, 100)},
                                     {L"Card_key_2", V(-200, 0, 100)},
                                     {L"Card_3", V(-200, 5, 100)}};
   fakes.AddLayout(L"Level_1.ZELT", places);
@@ -285,7 +285,7 @@ TEST_F(CRulesTest, NoDrawWhileANewStockCardFliesIn) {
 TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
   // Place 2 lies over place 1 (higher in Y, overlapping by half): 1 is covered. Place 4 lies
   // over place 3 only in the strip the rectangles leave out (z 43 to 45): both stay face up.
-  std::vector<SPlaceSpec> places = {{L"Card_1", V(0, 0, 0)},
+  std::vector<SPlaceLayout> places = {{L"Card_1", V(0, 0, 0)},
                                     {L"Card_2", V(30, 1, 0)},
                                     {L"Card_3", V(200, 0, 0)},
                                     {L"Card_4", V(200, 1, 88)}};

@@ -306,7 +306,9 @@ TEST_F(StarterLevelsTest, ThePackIslandsLoadEveryLevelWithoutAnError) {
   int steps = 0;
   for (int level = 1; level <= kFirstIslandLevels; ++level) {
     const int id = islands->GetStepIndexByLevel(1, level);
-    if (id >= 0) EXPECT_EQ(id, steps++);
+    if (id >= 0) {
+      EXPECT_EQ(id, steps++);
+    }
   }
   EXPECT_GT(steps, 0);
   EXPECT_NE(CModelCache::GetInstance()->FindModel(L"Sea_CardBack.ZELM", L"CardBack"), nullptr);
