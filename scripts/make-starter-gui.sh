@@ -12,21 +12,7 @@ mkdir -p "$models" "$textures"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-# quad NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane facing up.
-quad() {
-  local w="$3" h="$4"
-  cat <<MODEL
-model $1
-submesh
-texture Interface/$2.tga
-vertex -$w 0 $h 0 1 0 0 1
-vertex $w 0 $h 0 1 0 1 1
-vertex $w 0 -$h 0 1 0 1 0
-vertex -$w 0 $h 0 1 0 0 1
-vertex $w 0 -$h 0 1 0 1 0
-vertex -$w 0 -$h 0 1 0 0 0
-MODEL
-}
+. "$(dirname "$0")/model-quad.sh"
 
 convert -size 32x16 xc:#3060a0 -type TrueColorAlpha "$textures/button_def.tga"
 convert -size 32x16 xc:#50a0e0 -type TrueColorAlpha "$textures/button_sel.tga"
@@ -34,10 +20,10 @@ convert -size 32x16 xc:#203050 -type TrueColorAlpha "$textures/button_down.tga"
 convert -size 32x32 xc:#404040 -type TrueColorAlpha "$textures/panel.tga"
 {
   echo "kind ZELM"
-  quad Button_def button_def 100 30
-  quad Button_sel button_sel 100 30
-  quad Button_down button_down 100 30
-  quad Panel panel 300 200
+  quad Button_def Interface/button_def 100 30
+  quad Button_sel Interface/button_sel 100 30
+  quad Button_down Interface/button_down 100 30
+  quad Panel Interface/panel 300 200
 } > "$tmp/Interface.txt"
 "$zelmodel" "$tmp/Interface.txt" "$models/Interface.ZELM"
 cat > "$tmp/Trigger.txt" <<'MODEL'

@@ -17,21 +17,7 @@ mkdir -p "$scenes" "$models" "$textures" "$sounds"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-# quad NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane facing up.
-quad() {
-  local w="$3" h="$4"
-  cat <<MODEL
-model $1
-submesh
-texture Scenes/$2.tga
-vertex -$w 0 $h 0 1 0 0 1
-vertex $w 0 $h 0 1 0 1 1
-vertex $w 0 -$h 0 1 0 1 0
-vertex -$w 0 $h 0 1 0 0 1
-vertex $w 0 -$h 0 1 0 1 0
-vertex -$w 0 -$h 0 1 0 0 0
-MODEL
-}
+. "$(dirname "$0")/model-quad.sh"
 
 # scene ID NAME COLOUR HALFWIDTH AMBIENT: the scene file, its model file and its sound file.
 list=""
@@ -40,12 +26,12 @@ scene() {
   convert -size 16x16 "xc:$colour" -type TrueColorAlpha "$textures/${name,,}.tga"
   {
     echo "kind ZELM"
-    quad Background "${name,,}" "$half" 450
+    quad Background "Scenes/${name,,}" "$half" 450
     if [ "$name" = Main_Map ]; then
       convert -size 16x16 xc:white -type TrueColorAlpha "$textures/podlojka.tga"
-      quad Podlojka podlojka 683 225
+      quad Podlojka Scenes/podlojka 683 225
       convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
-      quad Buoy buoy 20 20
+      quad Buoy Scenes/buoy 20 20
     fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
