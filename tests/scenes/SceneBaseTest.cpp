@@ -43,12 +43,16 @@ TEST_F(CSceneTest, ConsoleWordsSwitchScenesAndSetTheLocation) {
     CPlayerManager::GetInstance()->SetCurrentLocation(7, 9);
     manager.DebugCommand(c.words);
     EXPECT_EQ(manager.IsSwitching(), c.target >= 0);
-    if (c.target >= 0) EXPECT_EQ(manager.GetNextId(), c.target);
+    if (c.target >= 0) {
+      EXPECT_EQ(manager.GetNextId(), c.target);
+    }
     const CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
     EXPECT_EQ(player.islandId, c.island);
     EXPECT_EQ(player.levelIndex, c.levelIndex);
     // No islands were read: the level command leaves every island without a current level.
-    if (c.currentLevel > 0) EXPECT_EQ(CIslandsInfoManager::GetInstance()->GetCurrentLevelId(c.island), -1);
+    if (c.currentLevel > 0) {
+      EXPECT_EQ(CIslandsInfoManager::GetInstance()->GetCurrentLevelId(c.island), -1);
+    }
   }
 }
 

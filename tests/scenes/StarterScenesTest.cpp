@@ -24,13 +24,7 @@ class StarterScenesTest : public moru_test::CRenderSystemTest {
   void SetUp() override {
     m_start = zel::GetCurrentDirectoryW();
     CaptureLog();
-    zelfile::GlobalFileSystemDestroy();
-    const std::wstring data = moru_test::Wide(std::string(MORU_BINARY_DIR) + "/data");
-    ASSERT_TRUE(zel::SetCurrentDirectoryW(data.c_str(), false));
-    zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
-    fs->SetRootAppPath(data.c_str());
-    fs->InsertResourcesPath(L"Data/Models", zelfile::RESOURCE_MODEL);
-    fs->InsertResourcesPath(L"Data/Textures", zelfile::RESOURCE_TEXTURE);
+    ASSERT_TRUE(moru_test::UseStarterPack());
     RegisterSceneObjectTypes(&m_types);
     CMovableScene::SetObjectTypes(&m_types);
     CSceneManager::DestroyInstance();

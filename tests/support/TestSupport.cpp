@@ -20,6 +20,8 @@
 #include "platform/os/Utf8.h"
 #include "platform/os/Counter.h"
 #include "core/Random.h"
+#include "core/FileSystemWinPC.h"
+#include "core/FolderFunctions.h"
 
 namespace moru_test {
 
@@ -134,6 +136,17 @@ std::string Narrow(const std::wstring& wide) {
   std::vector<char> out(wide.size() * 3 + 1);
   zel::WideToUtf8(wide.c_str(), out.data(), static_cast<int>(out.size()));
   return out.data();
+}
+
+bool UseStarterPack() {
+  zelfile::GlobalFileSystemDestroy();
+  const std::wstring data = Wide(std::string(MORU_BINARY_DIR) + "/data");
+  if (!zel::SetCurrentDirectoryW(data.c_str(), false)) return false;
+  zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+  fs->SetRootAppPath(data.c_str());
+  fs->InsertResourcesPath(L"Data/Models", zelfile::RESOURCE_MODEL);
+  fs->InsertResourcesPath(L"Data/Textures", zelfile::RESOURCE_TEXTURE);
+  return true;
 }
 
 }  // namespace moru_test

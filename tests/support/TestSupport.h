@@ -67,6 +67,11 @@ class CScriptedRandom {
 };
 
 std::wstring Wide(const std::string& utf8);
+
+// Opens the starter data pack as built (build/data) the way the game finds it: a new file system
+// rooted there with the pack's model and texture folders, and the pack as the current folder.
+// False when the folder cannot be entered.
+bool UseStarterPack();
 std::string Narrow(const std::wstring& wide);
 
 }  // namespace moru_test
