@@ -83,9 +83,12 @@ float ProgressTracker::GetProgress() {
     share = 1.0f - 1.0f / (t / 5.0f + 1.0f);
   }
   ++m_pointIndex;
+  // A record whose last time is tiny beside an earlier one overflows the share.
+  float percent = share * 100.0f;
+  if (!std::isfinite(percent)) percent = 99.0f;
   if (t - m_lastTime >= kMinStep) {
     m_lastTime = t;
-    return share * 100.0f;
+    return percent;
   }
   return -100.0f;
 }

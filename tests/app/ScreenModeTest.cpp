@@ -16,6 +16,8 @@
 #include "app/WinMain.h"
 #include "core/DebugLog.h"
 #include "core/WindowSystemWinPC.h"
+#include "interface/LoadProgress.h"
+#include "platform/os/WindowOs.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
 #include "support/TestSupport.h"
@@ -42,14 +44,15 @@ class ScreenModeTest : public ::testing::Test {
     m_app = CGameApp::GetInstance();
     ASSERT_EQ(m_app->Init(L"gameini.xml", L"Data/Xml/fps.xml"), 1) << Log();
     ASSERT_EQ(gInitParams.FullScreen, 1);
-    ASSERT_EQ(m_app->RunActivePass(), 1);
   }
   void TearDown() override {
     CGameApp::DestroyInstance();
     zelcore::StopAllDebugLogs();
     unsetenv("XDG_DATA_HOME");
     unsetenv("ALSOFT_CONF");
-    if (!m_cwd.empty()) EXPECT_EQ(chdir(m_cwd.c_str()), 0);
+    if (!m_cwd.empty()) {
+      EXPECT_EQ(chdir(m_cwd.c_str()), 0);
+    }
   }
   std::string Save() const { return *m_scratch / "xdg" + kSaveFolder; }
   std::string Log() const { return moru_test::ReadFile(Save() + "/log.html"); }
@@ -161,6 +164,17 @@ TEST_F(ScreenModeTest, AResumeRecreatesOnlyOnAMismatch) {
   EXPECT_EQ(gInitParams.Width, 1366);
   EXPECT_NE(Settings().find("<Width Value=\"1366\""), std::string::npos);
   EXPECT_EQ(m_app->RunActivePass(), 1);
+}
+
+TEST_F(ScreenModeTest, ClosingTheWindowWhileLoadingStopsOnlyTheLoadingScreen) {
+  ASSERT_NE(gLoadProgress, nullptr);
+  EXPECT_TRUE(gLoadProgress->Step(false));
+  // The loading step pumps the window's messages: the close reaches the window procedure.
+  zelos::InjectWindowClose();
+  gLoadProgress->Step(false);
+  EXPECT_FALSE(gLoadProgress->Step(false)) << "stopped";
+  EXPECT_FALSE(m_app->IsExitRequested());
+  EXPECT_NE(zelcore::CGlobalWindowSystemGetInstance2()->GetHWND(), nullptr) << "the window stays";
 }
 
 }  // namespace

@@ -1,11 +1,23 @@
 #include "InterfaceFixture.h"
 
+#include <cstring>
+
 #include "core/DevicePerformance.h"
 #include "core/FileSystemWinPC.h"
 #include "core/InputMouseWinPC.h"
 #include "scene/Camera.h"
 
 namespace interface_test {
+
+std::string FloatBytes(const std::vector<float>& values) {
+  std::string bytes;
+  for (float v : values) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(bits >> (8 * i)));
+  }
+  return bytes;
+}
 
 void CTestHost::InitDefaultCamera() {
   ++cameras;

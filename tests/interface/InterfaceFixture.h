@@ -6,11 +6,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "interface/LoadProgressHost.h"
 #include "render/RenderSystemFixture.h"
 
 namespace interface_test {
+
+// The bytes of a load-timing record: each value as a little-endian 32-bit float.
+std::string FloatBytes(const std::vector<float>& values);
 
 class CTestHost : public CLoadProgressHost {
  public:

@@ -15,15 +15,7 @@
 
 namespace {
 
-std::string FloatBytes(const std::vector<float>& values) {
-  std::string bytes;
-  for (float v : values) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(bits >> (8 * i)));
-  }
-  return bytes;
-}
+using interface_test::FloatBytes;
 
 // The loading picture without a frame of its own: drawn frames are counted.
 class CCountingScreen : public CLoadProgress {

@@ -16,15 +16,7 @@ namespace {
 const int kWidth = 1024;
 const int kHeight = 768;
 
-std::string FloatBytes(const std::vector<float>& values) {
-  std::string bytes;
-  for (float v : values) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(bits >> (8 * i)));
-  }
-  return bytes;
-}
+using interface_test::FloatBytes;
 
 struct SBox {
   int left = kWidth, top = kHeight, right = -1, bottom = -1;

@@ -13,15 +13,7 @@
 
 namespace {
 
-std::string FloatBytes(const std::vector<float>& values) {
-  std::string bytes;
-  for (float v : values) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(bits >> (8 * i)));
-  }
-  return bytes;
-}
+using interface_test::FloatBytes;
 
 class ProgressTrackerTest : public interface_test::CInterfaceTest {
  protected:
@@ -99,6 +91,8 @@ TEST_F(ProgressTrackerTest, DamagedRecordsAreNotUsed) {
       {"negative", {-1.0f, 4.0f}, 50.0f},
       // A whole load at its start: no share can be taken of it.
       {"all at zero", {0.0f, 0.0f}, 99.0f},
+      // The last time so small that the first step's share would overflow.
+      {"tiny total", {1.0f, 1e-40f}, 99.0f},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
