@@ -114,16 +114,25 @@ HRESULT CGUISlayder::LoadProperty(TiXmlElement* element, int root, uint32_t flag
   m_grabX = m_grabZ = -1.0f;
   m_dragging = 0;
   m_thumbOffset = 0.0f;
+  ReturnThumb();
   PlaceThumb();
   CGUIBaseObject::SetMaxAlpha(m_maxAlpha);
   CGUIBackground::SetAlpha(m_alpha);
   return 0;
 }
 
-// The thumb's base is where it stands without the offset it was last moved by: recording its
-// place as it stands would add the value's offset again at every anchoring.
+// Anchoring takes the thumb back to its base first: the thumb's own trigger and models are
+// anchored to where the thumb stands then, so a thumb anchored while moved along the track would
+// pick and draw away from itself. Afterwards the base is recorded again and the thumb put back
+// at the value.
+void CGUISlayder::ReturnThumb() {
+  if (!m_thumb) return;
+  m_thumb->SetPosition3D(m_thumb->GetPosition3D() - m_placed);
+  m_placed = Vec3(0.0f, 0.0f, 0.0f);
+}
+
 void CGUISlayder::PlaceThumb() {
-  if (m_thumb) m_thumbBase = m_thumb->GetPosition3D() - m_placed;
+  if (m_thumb) m_thumbBase = m_thumb->GetPosition3D();
   SetPoint(m_value);
 }
 
@@ -134,11 +143,13 @@ void CGUISlayder::MoveThumb(float offset) {
 }
 
 void CGUISlayder::KorectOpornPoint(int space, const Vec3& point, int setPosition) {
+  ReturnThumb();
   CGUIBackground::KorectOpornPoint(space, point, setPosition);
   PlaceThumb();
 }
 
 void CGUISlayder::KorectOpornPoint(Vec3& point, CGUIBaseObject* parent) {
+  ReturnThumb();
   CGUIBackground::KorectOpornPoint(point, parent);
   PlaceThumb();
 }

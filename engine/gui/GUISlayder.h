@@ -49,7 +49,9 @@ class CGUISlayder : public CGUIBackground {
   virtual void SetPosBeg();
 
  private:
-  // Records the thumb's place after loading or anchoring and puts the thumb at the value.
+  // The thumb back at its base, without the offset it was last moved by.
+  void ReturnThumb();
+  // Records the thumb's place as its base and puts the thumb at the value.
   void PlaceThumb();
   // The thumb at its base moved by `offset` along the track's axis.
   void MoveThumb(float offset);

@@ -109,4 +109,44 @@ TEST_F(GUISlayderTest, TheValueStaysInTheRangeAndPlacesTheThumb) {
   EXPECT_EQ(bare.ReInit(), 0);
 }
 
+// A slider inside another element, anchored by its owner.
+class CInnerSlider : public CGUISlayder {
+ public:
+  using CGUISlayder::CGUISlayder;
+  using CGUISlayder::KorectOpornPoint;
+};
+
+TEST_F(GUISlayderTest, AnchoringAMovedThumbKeepsItsTriggerOnItAndItsPlace) {
+  const struct {
+    const char* orientation;
+    float x, z;
+  } cases[] = {{"1", 25.0f, 0.0f}, {"0", 0.0f, 7.5f}};
+  for (const auto& c : cases) {
+    const char* orientation = c.orientation;
+    zelgame::CGUIBaseObject owner;
+    auto* slider = new CInnerSlider(&owner);
+    m_doc.Clear();
+    m_doc.Parse(Slider((std::string("PointMax=\"1\" Point=\"0.25\" OrientationX=\"") + orientation + "\"").c_str(),
+                       kParts).c_str());
+    ASSERT_EQ(slider->Load(m_doc.RootElement(), 0u), 0);
+    owner.AddChild(slider);
+    const zelmath::Vec3<float> before = slider->GetBegunok()->GetPosition3D();
+    for (int i = 0; i < 3; ++i) {
+      zelmath::Vec3<float> origin(0.0f, 0.0f, 0.0f);
+      slider->KorectOpornPoint(origin, slider);
+      slider->UpdateTempMatrix();
+      slider->KorectOpornPoint(2, origin, 0);
+    }
+    const zelmath::Vec3<float> at = slider->GetBegunok()->GetPosition3D();
+    EXPECT_FLOAT_EQ(at.x, before.x) << orientation;
+    EXPECT_FLOAT_EQ(at.z, before.z) << orientation;
+    EXPECT_FLOAT_EQ(at.x, c.x) << orientation;
+    EXPECT_FLOAT_EQ(at.z, c.z) << orientation;
+    // The thumb's pick area, in the slider's frame, still lies around the thumb.
+    const zelmath::Rect2<float> pick = slider->GetBegunok()->GetRectTrigger(2, 2);
+    EXPECT_FLOAT_EQ((pick.left + pick.right) * 0.5f, at.x) << orientation;
+    EXPECT_FLOAT_EQ((pick.top + pick.bottom) * 0.5f, at.z + 5.0f) << orientation;
+  }
+}
+
 }  // namespace
