@@ -581,8 +581,11 @@ HRESULT CGUIListBox::Render() {
   const SInitInfoText* lines = &m_styles[STYLE_FOCUS];
   if (!m_enable) lines = &m_styles[STYLE_DISABLE];
   if (!m_focus) lines = &m_styles[STYLE_DEFAULT];
-  if (m_textRenderType == 1) render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
-  else render->SetTransform2DWorld2D(&GetScreenMatrix(), 0);
+  // Set again for every line: drawing a line's image binds the image's own transform.
+  auto textTransform = [this, render] {
+    if (m_textRenderType == 1) render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
+    else render->SetTransform2DWorld2D(&GetScreenMatrix(), 0);
+  };
   const Rect r = m_trigger->GetRect(2, 0);
   const Rect& def = m_styles[STYLE_DEFAULT].Rect;
   const float h = def.height, w = def.width;
@@ -602,6 +605,7 @@ HRESULT CGUIListBox::Render() {
     const SLine& line = m_lines[i];
     const bool selected = i == m_selection;
     const SInitInfoText& style = selected ? m_styles[STYLE_ACTIVE] : *lines;
+    textTransform();
     if (render->RenderText(m_font, m_textRenderType, 2, rect, line.text.c_str(), style.fEraseRect, style.Color, style.Effect,
                            style.ColorEffect, style.Orientation) < 0)
       ZEL_LOG_ERROR("", kSource, selected ? L"Draw active text." : L"Draw text.");
