@@ -18,6 +18,8 @@
 namespace {
 
 int g_selChanges = 0;
+int g_selCommands = 0;
+void OnSelChange(const zelgame::CBaseObject*) { ++g_selCommands; }
 int g_deletes = 0;
 int g_deleted = -2;
 void OnDelete(const zelgame::CBaseObject*, int32_t index) {
@@ -49,7 +51,7 @@ class ListBoxWindowTest : public moru_test::CRenderWindowTest {
                               std::to_string(m_render->Convert2DToX3D(270, 0)) + "\" bottom=\"" +
                               std::to_string(-half) + "\"/></TriggerMouse>";
     const std::string xml =
-        "<ListBox><BaseProperty><Event><EButDelete NameFunc=\"lb_delete\"/></Event>" +
+        "<ListBox><BaseProperty><Event><EButDelete NameFunc=\"lb_delete\"/><ESelChange NameFunc=\"lb_sel\"/></Event>" +
         Rect("TriggerMouse", 40, 20, 240, 226) + "</BaseProperty><Property TextIntervalY=\"4\"><Text><Default>" +
         Rect("", 40, 20, 240, 36) + "</Default></Text><Slayder><BaseProperty>" +
         Rect("TriggerMouse", 250, 40, 270, 200) + "</BaseProperty><Property PointMax=\"1\" OrientationX=\"0\">"
@@ -65,12 +67,13 @@ class ListBoxWindowTest : public moru_test::CRenderWindowTest {
     for (int i = 0; i < 30; ++i) m_list->AddLine((L"Line " + std::to_wstring(i)).c_str(), -1);
     m_slider = dynamic_cast<zelgame::CGUISlayder*>(m_list->GetChild(L"Slayder"));
     ASSERT_NE(m_slider, nullptr);
-    g_selChanges = g_deletes = 0;
+    g_selChanges = g_selCommands = g_deletes = 0;
     g_deleted = -2;
     m_list->Event(zelgame::GUI_ENTRY_SEL_CHANGE) += [](const zelgame::CBaseObject*, const zelgame::CMouseCursor*) {
       ++g_selChanges;
     };
     zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"lb_delete", &OnDelete);
+    zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"lb_sel", &OnSelChange);
     MoveMouse(300, 230);
     Step(1.0);
   }
@@ -119,8 +122,14 @@ TEST_F(ListBoxWindowTest, ClicksSelectTheClickedLineAndRaiseSelChangeOnce) {
     Click(140, c.y);
     EXPECT_EQ(m_list->GetSelIndex(), c.selection) << c.what;
     EXPECT_EQ(g_selChanges, c.changes) << c.what;
+    EXPECT_EQ(g_selCommands, c.changes) << c.what;
   }
   ExpectTop(0);
+  // A line pitch of 0 (the interval changed after loading) gives no line to select.
+  m_list->SetTextIntervalY(-16.0f);
+  Click(140, 30);
+  EXPECT_EQ(m_list->GetSelIndex(), 9);
+  m_list->SetTextIntervalY(4.0f);
   // A disabled list box takes no click.
   m_list->SetEnable(0);
   Click(140, 30);
