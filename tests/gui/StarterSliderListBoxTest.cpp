@@ -76,14 +76,18 @@ TEST_F(StarterSliderListBoxTest, ThePacksSliderAndListBoxLoadWithTheirPartsAndDr
   m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
   list.SetPosition3D(zelmath::Vec3<float>(0, 0, 90));
   slider.SetPosition3D(zelmath::Vec3<float>(0, 0, -170));
-  m_render->SetColorClear(0xFF000000u);
-  m_render->Clear();
-  ASSERT_EQ(m_render->BeginRender(), 1);
-  EXPECT_EQ(list.Render(), 0);
-  EXPECT_EQ(slider.Render(), 0);
-  const std::vector<uint8_t> pixels = ReadBack();
-  EXPECT_EQ(m_render->EndRender(), 1);
-  SavePicture("starter_slider_listbox", pixels);
+  std::vector<uint8_t> pixels;
+  auto draw = [&](const std::string& picture) {
+    m_render->SetColorClear(0xFF000000u);
+    m_render->Clear();
+    ASSERT_EQ(m_render->BeginRender(), 1);
+    EXPECT_EQ(list.Render(), 0);
+    EXPECT_EQ(slider.Render(), 0);
+    pixels = ReadBack();
+    EXPECT_EQ(m_render->EndRender(), 1);
+    SavePicture(picture, pixels);
+  };
+  draw("starter_slider_listbox");
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 
   // The panel, the selection bar on line 2 and the slider's thumb have their colours.
@@ -97,8 +101,8 @@ TEST_F(StarterSliderListBoxTest, ThePacksSliderAndListBoxLoadWithTheirPartsAndDr
   EXPECT_EQ(rgb(-100, -170), 0x282828u);
   // Every visible line has its text: the selected one in the active colour (yellow), the others
   // in the default one (light grey), lines after an image included. Text edges are blended, so
-  // bright pixels count by kind.
-  enum { GREY, YELLOW };
+  // only clear pixels count, by hue.
+  enum { GREY, YELLOW, CYAN, RED, KINDS };
   auto count = [&](int line, int kind) {
     const float top = 90 + 96 - 24.0f * line;
     const zelmath::Vec3<float> a = m_render->Convert3DTo2D(zelmath::Vec3<float>(-156, 0, top), 0);
@@ -107,15 +111,45 @@ TEST_F(StarterSliderListBoxTest, ThePacksSliderAndListBoxLoadWithTheirPartsAndDr
     for (int y = int(a.y); y < int(b.y); ++y)
       for (int x = int(a.x); x < int(b.x); ++x) {
         const uint32_t p = Pixel(pixels, x, y);
-        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
-        if (r > 0x90 && g > 0x90) n += kind == YELLOW ? bl < 0x70 : bl > 0x90;
+        // Each channel bright (2), dark (0) or in between (1).
+        auto level = [](uint32_t c) { return c > 0x90 ? 2 : c < 0x50 ? 0 : 1; };
+        const int r = level((p >> 16) & 0xFF), g = level((p >> 8) & 0xFF), bl = level(p & 0xFF);
+        int hue = KINDS;
+        if (r == 2 && g == 2 && bl == 2) hue = GREY;
+        else if (r == 2 && g == 2 && bl == 0) hue = YELLOW;
+        else if (r == 0 && g == 2 && bl == 2) hue = CYAN;
+        else if (r == 2 && g == 0 && bl == 0) hue = RED;
+        n += hue == kind;
       }
     return n;
   };
-  for (int line = 0; line < 8; ++line) {
-    EXPECT_GT(count(line, line == 2 ? YELLOW : GREY), 5) << line;
-    EXPECT_EQ(count(line, line == 2 ? GREY : YELLOW), 0) << line;
+  auto expectLines = [&](int others, const char* what) {
+    for (int line = 0; line < 8; ++line) {
+      const int kind = line == 2 ? YELLOW : others;
+      for (int k = GREY; k < KINDS; ++k) {
+        if (k == kind) EXPECT_GT(count(line, k), 5) << what << " line " << line;
+        else EXPECT_EQ(count(line, k), 0) << what << " line " << line << " hue " << k;
+      }
+    }
+  };
+  expectLines(GREY, "unfocused");
+
+  // The lines that are not selected: Focus with the focus, Disable when disabled too; without
+  // the focus Default, whether enabled or not.
+  list.SetColorText(zelgame::TXT_FOCUS, 0xFF00E0E0u);
+  list.SetColorText(zelgame::TXT_DISABLE, 0xFFE00000u);
+  const struct {
+    int focus, enable, kind;
+    const char* what;
+  } states[] = {{0, 0, GREY, "unfocused and disabled"}, {1, 1, CYAN, "focused"}, {1, 0, RED, "focused and disabled"}};
+  for (const auto& st : states) {
+    list.SetEnable(1);  // the focus is taken only while enabled
+    list.SetFocus(st.focus);
+    list.SetEnable(st.enable);
+    draw(std::string("starter_listbox_") + (st.focus ? "focus" : "nofocus") + (st.enable ? "" : "_disabled"));
+    expectLines(st.kind, st.what);
   }
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 
 }  // namespace
