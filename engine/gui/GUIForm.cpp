@@ -10,9 +10,12 @@
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
-#include "widgets/GUIEditMemo.h"
 
 namespace zelgame {
+
+// GUIFormInputTags.cpp: the edit box and the memo.
+CGUIBaseObject* MakeFormEditBox(CGUIBaseObject* parent);
+CGUIBaseObject* MakeFormEditMemo(CGUIBaseObject* parent);
 
 namespace {
 
@@ -36,7 +39,8 @@ const STagEntry kTags[] = {
     {"Label", &Make<CGUILabel>, L"Load element label name = %ls."},
     {"Background", &Make<CGUIBackground>, L"Load element background name = %ls."},
     {"Button", &Make<CGUIButton>, L"Load element button name = %ls."},
-    {"EditMemo", &Make<CGUIEditMemo>, L"Load element edit memo name = %ls."},
+    {"EditBox", &MakeFormEditBox, L"Load element edit box name = %ls."},
+    {"EditMemo", &MakeFormEditMemo, L"Load element edit memo name = %ls."},
     {"CheckBox", &Make<CGUICheckBox>, L"Load element check box name = %ls."},
 };
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/XmlDocument.h"
@@ -79,19 +80,21 @@ TEST_F(GUIFormTest, ControlsAreMadeInDocumentOrderWhateverTheCaseOfTheirTags) {
   CGUIForm form;
   EXPECT_EQ(form.IterateChild(nullptr), nullptr);
   const std::string xml = Form(Label("label", "A", "a") + Label("LABEL", "B", "b") + "<Widget Name=\"W\"/>" +
-                               Label("Label", "C", "c") + "<bUTTON Name=\"D\"/><checkbox Name=\"E\"/>");
+                               Label("Label", "C", "c") + "<bUTTON Name=\"D\"/><checkbox Name=\"E\"/><EDITBOX Name=\"F\"/>");
   ASSERT_EQ(LoadFrom(form, xml), 0) << Log();
-  EXPECT_EQ(Walk(form), (std::vector<std::wstring>{L"A", L"B", L"C", L"D", L"E"}));
+  EXPECT_EQ(Walk(form), (std::vector<std::wstring>{L"A", L"B", L"C", L"D", L"E", L"F"}));
   EXPECT_STREQ(TextOf(form.GetChild(L"A")), L"a");
   EXPECT_STREQ(TextOf(form.GetChild(L"C")), L"c");
   EXPECT_NE(dynamic_cast<zelgame::CGUIButton*>(form.GetChild(L"D")), nullptr);
   EXPECT_NE(dynamic_cast<zelgame::CGUICheckBox*>(form.GetChild(L"E")), nullptr);
+  // (The edit box's header cannot stand beside the button's, so its class is checked by name.)
+  EXPECT_NE(std::string(typeid(*form.GetChild(L"F")).name()).find("CGUIEditBox"), std::string::npos);
   EXPECT_EQ(form.GetChild(L"W"), nullptr);
   for (int i = 0; i < form.GetChildCount(); ++i) EXPECT_EQ(form.GetChildAt(i)->GetParentObject(), &form);
 
   CGUIBaseObject* b = form.GetChild(L"B");
   EXPECT_EQ(form.IterateChild(b), form.GetChild(L"C"));
-  EXPECT_EQ(form.IterateChild(form.GetChild(L"E")), nullptr);
+  EXPECT_EQ(form.IterateChild(form.GetChild(L"F")), nullptr);
   CGUIBaseObject stranger;
   EXPECT_EQ(form.IterateChild(&stranger), nullptr);
 
