@@ -9,6 +9,7 @@
 #include "core/FileSystemWinPC.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
+#include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
 #include "gui/TextManager.h"
 #include "render/RenderSystemFixture.h"
@@ -59,6 +60,32 @@ TEST_F(StarterInterfaceTest, ThePacksButtonLabelAndBackgroundLoadWithTheirModels
   EXPECT_STREQ(label.GetText(), L"Lanternfall");
   EXPECT_EQ(button.GetColorText(zelgame::TXT_ACTIVE), 0xFFFFFF00u);
 
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+TEST_F(StarterInterfaceTest, ThePacksCheckBoxLoadsItsBoxTickPickVolumeAndKeyedTitle) {
+  MORU_REQUIRE_GL(160, 100);
+  m_render->Set2DOrthoInfo(320, 200);
+  m_render->Set2DSizeInfo(320, 200);
+  m_render->SetSizeGraphicsInfo(160, 100);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
+  ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK)
+      << Log();
+  ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/Languages/en/Texts/texts.xml"), 1) << Log();
+
+  zelgame::CGUICheckBox box;
+  ASSERT_EQ(box.Load(L"Data/Interface/CheckBox.xml", 0u), 0) << Log();
+  box.Load(0x10001u);
+  EXPECT_NE(box.GetModel(zelgame::TT_DEFAULT), nullptr);
+  ASSERT_NE(box.GetTrigger(), nullptr);
+  EXPECT_FLOAT_EQ(box.GetTrigger()->GetRect(2, 0).width, 40.0f);
+  auto* title = dynamic_cast<zelgame::CGUILabel*>(box.GetChild(L"Title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->GetText(), L"Sound");
+  auto* tick = dynamic_cast<zelgame::CGUIBackground*>(box.GetChild(L"Check"));
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NE(tick->GetModel(zelgame::TT_DEFAULT), nullptr);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 
