@@ -4,10 +4,13 @@
 // from the fake clock. One at a time: they move the real pointer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/BaseFileSystem.h"
@@ -36,6 +39,7 @@
 #include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
+#include "support/WaveFile.h"
 #include "window/GameWindow.h"
 #include "ModelFileWriter.h"
 
@@ -423,10 +427,16 @@ TEST_F(GUITriggerWindowTest, ACopyOwnsAClonedTriggerThatOutlivesTheSource) {
 // A button from its description: state pictures L_def, L_sel and L_down in the model file, its
 // pick volume L_T in a triangle file, a keyed caption with a colour for each state, a click
 // command; driven by its own Update and drawn into the window.
+// The test runs in a child of the test program whose OpenAL Soft records what it plays into a
+// wave file (the back end is chosen once a process); the parent only reads that file.
 class ButtonWindowTest : public CursorWindowTest {
  protected:
   static constexpr uint32_t kDef = 0xFF2040C0u, kSel = 0xFF20A040u, kDown = 0xFF602060u;
   static constexpr uint32_t kCaptionDef = 0xFFFF8080u, kCaptionActive = 0xFFFFFF00u, kCaptionDown = 0xFF00FFFFu;
+  void SetUp() override {
+    if (moru_test::InChild()) CursorWindowTest::SetUp();
+    else REQUIRE_DISPLAY();
+  }
   void TearDown() override {
     m_button.reset();
     zelgame::GlobalTextManagerDestroy();
@@ -505,7 +515,8 @@ class ButtonWindowTest : public CursorWindowTest {
     ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/texts.xml"), 1);
     const std::string xml =
         "<Button LoadName=\"L\"><BaseProperty Default_FileName_Model=\"Data/button.zelmodel\""
-        " Default_FileName_Trigger=\"Data/button.ZELT\"><Event><EMouseClick NameFunc=\"b_click\"/></Event>"
+        " Default_FileName_Trigger=\"Data/button.ZELT\"><Sounds><Click Name=\"Click\"/></Sounds><Event>"
+        "<EMouseClick NameFunc=\"b_click\"/><EMouseClickDisable NameFunc=\"b_disabled\"/></Event>"
         "<TriggerMouse/></BaseProperty><Property><Font Name=\"Sans16\"/><Text KeyText=\"ui\" NameText=\"go\">"
         "<Default Color=\"" + std::to_string(kCaptionDef) + "\"/><Active Color=\"" + std::to_string(kCaptionActive) +
         "\"/><Down Color=\"" + std::to_string(kCaptionDown) + "\"/></Text></Property></Button>";
@@ -514,13 +525,30 @@ class ButtonWindowTest : public CursorWindowTest {
     m_button = std::make_unique<zelgame::CGUIButton>();
     ASSERT_EQ(m_button->Load(doc.RootElement(), 0x10001u), 0);
     zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"b_click", &OnClick);
+    zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"b_disabled", &OnDisabledClick);
     g_clicks = 0;
+    g_disabledClicks = 0;
     g_sender = nullptr;
+  }
+  // The game sound system on the starter pack's sound table, its update thread running.
+  zelgame::CGameSoundSystem* StartSounds() {
+    EXPECT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
+    zelgame::CGameSoundSystem* sounds = zelgame::CGlobalGameSoundSystemGetInstance();
+    EXPECT_EQ(sounds->Init(5, nullptr), 1);
+    EXPECT_FALSE(sounds->IsErrorInitSystem());
+    EXPECT_EQ(sounds->Load(L"DataUnpack/Sounds/Sounds.xml", nullptr), 1);
+    sounds->SetVolume(1, 1.0f);
+    return sounds;
   }
   uint32_t Step(double seconds = 0.1) {
     Frame(seconds);
     m_button->Update(float(seconds), nullptr);
     return m_button->GetEvent();
+  }
+  static int g_disabledClicks;
+  static void OnDisabledClick(const zelgame::CBaseObject* sender) {
+    g_sender = sender;
+    ++g_disabledClicks;
   }
   // The button drawn on black, saved as `picture`; how many pixels of the button's rectangle
   // have the picture's colour and how many the caption's.
@@ -558,8 +586,25 @@ class ButtonWindowTest : public CursorWindowTest {
   std::unique_ptr<zelgame::CGUIButton> m_button;
 };
 
+int ButtonWindowTest::g_disabledClicks = 0;
+
 TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaption) {
+  const std::string recording = moru_test::TestOutDir() + "/button_click.wav";
+  if (!moru_test::InChild()) {
+    if (IsSkipped()) return;
+    std::remove(recording.c_str());
+    moru_test::CScratchDir scratch("button_window_sound");
+    const std::string conf = scratch / "alsoft.conf";
+    ASSERT_TRUE(moru_test::WriteFile(conf, "[general]\ndrivers=wave\n[wave]\nfile=" + recording + "\n"));
+    ASSERT_EQ(moru_test::RunThisTestInChild({"-ALSOFT_DRIVERS", "ALSOFT_CONF=" + conf}), 0);
+    // The click was heard: the recording holds more than silence.
+    moru_test::SWave wave;
+    ASSERT_TRUE(moru_test::ReadWave(moru_test::ReadFile(recording), wave)) << recording;
+    EXPECT_GT(moru_test::PeakOf(wave.mono), 0.05f);
+    return;
+  }
   LoadButton();
+  zelgame::CGameSoundSystem* sounds = StartSounds();
   ASSERT_NE(m_button->GetModel(zelgame::TT_DOWN), nullptr);
   EXPECT_STREQ(m_button->GetText(), L"GO GO");
   MoveMouse(20, 20);
@@ -570,10 +615,16 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
   EXPECT_EQ(Step(), 0x1u);
   ExpectDrawn("button_over", kSel, kCaptionActive);
 
+  const size_t queued = sounds->GetQueueSize();
   zelos::InjectMouseButton(0, true, 160, 130, 1);
   EXPECT_EQ(Step(), 0x1u | 0x2u);
   EXPECT_EQ(g_clicks, 1);
   EXPECT_EQ(g_sender, m_button.get());
+  // The named click sound was asked for and starts with the sound system's next update.
+  EXPECT_EQ(sounds->GetQueueSize(), queued + 1);
+  sounds->Update();
+  EXPECT_EQ(sounds->IsState(L"Click"), zelsound::SOURCE_PLAYING);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // recorded in real time
   EXPECT_EQ(Step(), 0x1u | 0x4u);
   ExpectDrawn("button_down", kDown, kCaptionDown);
   zelos::InjectMouseButton(0, false, 160, 130, 1);
@@ -582,15 +633,20 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
   EXPECT_EQ(g_clicks, 1);
   ExpectDrawn("button_released", kSel, kCaptionActive);
 
-  // Disabled: no click command, the normal picture and caption although the pointer is over it.
+  // Disabled: only the disabled-click command runs, no click sound, and the normal picture and
+  // caption although the pointer is over it.
   m_button->SetEnable(0);
+  const size_t before = sounds->GetQueueSize();
   zelos::InjectMouseButton(0, true, 160, 130, 1);
   Step();
   Step();
   EXPECT_EQ(g_clicks, 1);
+  EXPECT_EQ(g_disabledClicks, 1);
+  EXPECT_EQ(sounds->GetQueueSize(), before);
   ExpectDrawn("button_disabled", kDef, kCaptionDef);
   zelos::InjectMouseButton(0, false, 160, 130, 1);
   Step(1.0);
+  EXPECT_EQ(g_disabledClicks, 1);
 }
 
 }  // namespace
