@@ -7,12 +7,15 @@
 
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "gui/GUIButton.h"
 #include "gui/GUILabel.h"
+#include "gui/TextManager.h"
 #include "font/FontFixture.h"
 #include "render/RenderSystemFixture.h"
 
 namespace {
 
+using zelgame::CGUIBaseObject;
 using zelgame::CGUILabel;
 
 class GUILabelTest : public moru_test::CRenderSystemTest {
@@ -83,6 +86,58 @@ TEST_F(GUILabelTest, WithoutARectTheTextTakesTheTriggersRectangle) {
   CGUILabel bare;
   LoadLabel(bare, "<Label LoadName=\"nothing\"><Text Value=\"t\"/></Label>");
   EXPECT_FLOAT_EQ(bare.GetTextRect(2, 0).width, 0.0f);
+}
+
+// A language change as the game makes it: the store released (which forgets the roots), the
+// roots registered again, the new language's file loaded, then ReLoadTexts down the window.
+TEST_F(GUILabelTest, ALanguageChangeShowsTheNewTextsOfKeyedLabelsAndButtons) {
+  ASSERT_TRUE(InitRecording(320, 240));
+  moru_test::CScratchDir dir("label_language");
+  const auto file = [&](const std::string& name, const std::string& title, const std::string& go) {
+    EXPECT_TRUE(moru_test::WriteFile(dir / name, "<texts><group><group Name=\"ui\"><phrase Name=\"title\" text=\"" +
+                                                     title + "\"/><phrase Name=\"go\" text=\"plain\"/></group>"
+                                                     "<group Name=\"Steam\"><group Name=\"ui\"><phrase Name=\"go\" text=\"" +
+                                                     go + "\"/></group></group></group></texts>"));
+    return moru_test::Wide(dir / name);
+  };
+  const std::wstring en = file("en.xml", "Title", "Go"), fr = file("fr.xml", "Titre", "Allez");
+  zelgame::CTextManager* texts = zelgame::CGlobalTextManagerGetInstance();
+  texts->AddGroupRoot(L"Steam");
+  ASSERT_EQ(texts->Load(en.c_str()), 1);
+
+  zelgame::CGUIBaseObject window;
+  auto* keyed = new CGUILabel(&window);
+  auto* byCode = new CGUILabel(&window);
+  auto* replaced = new CGUILabel(&window);
+  auto* button = new zelgame::CGUIButton(&window);
+  const struct {
+    CGUIBaseObject* element;
+    const char* xml;
+  } parts[] = {{keyed, "<Label Name=\"keyed\"><Text KeyText=\"ui\" NameText=\"title\"/></Label>"},
+               {byCode, "<Label Name=\"code\"><Text Value=\"v\"/></Label>"},
+               {replaced, "<Label Name=\"replaced\"><Text KeyText=\"ui\" NameText=\"title\"/></Label>"},
+               {button, "<Button Name=\"go\"><Property><Text KeyText=\"ui\" NameText=\"go\"/></Property></Button>"}};
+  for (const auto& part : parts) {
+    m_doc.Clear();
+    m_doc.Parse(part.xml);
+    ASSERT_EQ(part.element->Load(m_doc.RootElement(), 0u), 0) << part.xml;
+    ASSERT_EQ(window.AddChild(part.element), 1) << part.xml;
+  }
+  EXPECT_STREQ(keyed->GetText(), L"Title");
+  EXPECT_STREQ(button->GetText(), L"Go");  // the registered root's overlay
+  byCode->SetText(L"by code");
+  replaced->SetText(L"by code");
+
+  texts->Release();
+  EXPECT_EQ(texts->GetText(L"ui", L"title"), std::wstring());
+  texts->AddGroupRoot(L"Steam");
+  ASSERT_EQ(texts->Load(fr.c_str()), 1);
+  window.ReLoadTexts();
+  EXPECT_STREQ(keyed->GetText(), L"Titre");
+  EXPECT_STREQ(button->GetText(), L"Allez");
+  EXPECT_STREQ(byCode->GetText(), L"by code");   // no key: what code set stays
+  EXPECT_STREQ(replaced->GetText(), L"Titre");   // a key wins over what code set
+  zelgame::GlobalTextManagerDestroy();
 }
 
 class GUILabelFontTest : public moru_test::CHandFontTest {};
