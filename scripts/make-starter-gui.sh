@@ -2,7 +2,8 @@
 # Makes the starter data pack's interface models into the data folder given: the state pictures
 # of the starter button and background (ImageMagick, Data/Textures/Interface), their model file
 # Data/Models/Interface.ZELM (Button_def, Button_sel, Button_down, Panel) and the button's pick
-# volume Data/Models/Interface.ZELT (Button_T), all rectangles in the X/Z plane.
+# volume Data/Models/Interface.ZELT (Button_T), all rectangles in the X/Z plane; the scrolling
+# label's pick volumes ScrollLabel_T and ScrollLabelWide_T (its wide label's) there too.
 # The starter check box's box and tick (CheckBox_def, CheckTick_def) and its pick volume
 # (CheckBox_T) go into the same files.
 # The slider's and the list box's pictures and models (Slider_def, SliderThumb_def, ListBox_def,
@@ -68,6 +69,20 @@ point -20 0 20
 point 20 0 20
 point 20 0 -20
 point -20 0 -20
+triangle 0 1 2
+triangle 0 2 3
+model ScrollLabel_T
+point -150 0 40
+point 130 0 40
+point 130 0 -40
+point -150 0 -40
+triangle 0 1 2
+triangle 0 2 3
+model ScrollLabelWide_T
+point -150 0 40
+point 150 0 40
+point 150 0 -40
+point -150 0 -40
 triangle 0 1 2
 triangle 0 2 3
 MODEL

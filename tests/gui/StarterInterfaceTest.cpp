@@ -7,10 +7,13 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
+#include "gui/GUIScrollingLabel.h"
 #include "gui/TextManager.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/BaseTriggerObject.h"
@@ -59,6 +62,21 @@ TEST_F(StarterInterfaceTest, ThePacksButtonLabelAndBackgroundLoadWithTheirModels
   EXPECT_STREQ(button.GetText(), L"OK");
   EXPECT_STREQ(label.GetText(), L"Lanternfall");
   EXPECT_EQ(button.GetColorText(zelgame::TXT_ACTIVE), 0xFFFFFF00u);
+
+  // The scrolling label as a form loads it, with its parts: its keyed text is taller than it.
+  class CScrollingLabel : public zelgame::CGUIScrollingLabel {
+   public:
+    zelgame::CGUILabel* Wide() const { return m_wideLabel; }
+  };
+  zelxml::TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(L"Data/Interface/ScrollingLabel.xml")) << Log();
+  CScrollingLabel scrolling;
+  ASSERT_EQ(scrolling.Load(doc.FirstChildElementUpper("ScrollingLabel"), L"", L"", L"", 0u), 0) << Log();
+  EXPECT_EQ(std::wstring(scrolling.GetText()).rfind(L"The lanterns", 0), 0u);
+  EXPECT_TRUE(scrolling.IsScrollableLabel());
+  ASSERT_NE(scrolling.Wide(), nullptr);
+  EXPECT_FLOAT_EQ(scrolling.Wide()->GetTextRect(2, 0).width, 300.0f);
+  EXPECT_FLOAT_EQ(scrolling.GetTextRect(2, 0).width, 280.0f);
 
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
