@@ -13,17 +13,14 @@
 #include "core/BaseFileSystem.h"
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
-#include "core/WindowSystemWinPC.h"
 #include "gui/GUICheckBox.h"
 #include "gui/GUIForm.h"
 #include "gui/GUILabel.h"
-#include "platform/os/DisplayOs.h"
 #include "render/RenderSystemWinPC.h"
 #include "scene/Camera.h"
-#include "support/PngWriter.h"
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
-#include "window/GameWindow.h"
+#include "window/RenderWindowFixture.h"
 #include "ModelFileWriter.h"
 
 using namespace zelcore;
@@ -40,52 +37,30 @@ struct SPicture {
 };
 const SPicture kPictures[] = {
     {"back_def", 0xFF203060u, 10, 10, 310, 230}, {"ok_def", 0xFF20A040u, 30, 170, 130, 215},
-    {"dup_def", 0xFFFF00FFu, 150, 20, 300, 60},  {"edit_def", 0xFF808080u, 30, 110, 290, 150},
+    {"dup_def", 0xFFFF00FFu, 150, 20, 300, 60},  {"edit_def", 0xFF808080u, 30, 110, 150, 150},
     {"box_def", 0xFFE0E0E0u, 180, 175, 210, 205}, {"tick_def", 0xFFE02020u, 186, 181, 204, 199},
+    {"track_def", 0xFF404040u, 170, 112, 290, 120}, {"thumb_def", 0xFFFF8000u, 170, 106, 180, 126},
+    {"list_def", 0xFF306030u, 170, 135, 290, 160},
 };
 const uint32_t kText = 0xFFFFFF00u;
 
-class GUIFormWindowTest : public ::testing::Test {
+class GUIFormWindowTest : public moru_test::CRenderWindowTest {
  protected:
   void SetUp() override {
-    REQUIRE_DISPLAY();
+    CRenderWindowTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     namespace fs = std::filesystem;
-    m_data = std::make_unique<moru_test::CScratchDir>("form_window");
     const std::string root = m_data->Path();
     fs::create_directories(root + "/Data/Fonts");
-    fs::create_directories(root + "/Data/XML");
     fs::create_directories(root + "/Data/Textures/Ui");
+    // The pack's font and render settings: its text material is lit, so a text takes its colour.
     for (const char* file : {"Fonts/sans16.tga", "Fonts/sans16.xml", "XML/BaseSettings_WinPC.xml"})
-      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/" + file, root + "/Data/" + file);
+      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/" + file, root + "/Data/" + file,
+                    fs::copy_options::overwrite_existing);
     zelcore::InitDebugSystem("", moru_test::Wide(root).c_str(), L"log.html");
-    zelfile::GlobalFileSystemDestroy();
     zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
-    files->SetRootAppPath(moru_test::Wide(root).c_str());
     files->SetRootDataPath(L"Data");
     files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
-
-    CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
-    ASSERT_NE(ws, nullptr);
-    int w = 0, h = 0;
-    RECT work;
-    zelos::GetDesktopSize(&w, &h);
-    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ws->SetSizeDesktop(w, h, work);
-    ASSERT_EQ(ws->Init(L"Form", 0, kW, kH, 0, &moru_test::SGameWindow::Procedure, nullptr), S_OK);
-    moru_test::SGameWindow::Pump();
-    m_render = CGlobalRenderSystemGetInstance2();
-    ASSERT_NE(m_render, nullptr);
-    SDevInitParams params;
-    params.Width = kW;
-    params.Height = kH;
-    params.Format = 1095;
-    params.BackBufferCount = 1;
-    HWND window = ws->GetHWND();
-    ASSERT_EQ(m_render->Init(&window, params), S_OK);
-    m_render->Set2DOrthoInfo(kW, kH);
-    m_render->Set2DSizeInfo(kW, kH);
-    m_render->SetSizeGraphicsInfo(kW, kH);
-    m_render->CalculateInterfaceKoef();
     ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
     ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
 
@@ -103,9 +78,7 @@ class GUIFormWindowTest : public ::testing::Test {
     m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
   }
   void TearDown() override {
-    GlobalRenderSystemDestroy();
-    GlobalWindowSystemDestroy();
-    zelfile::GlobalFileSystemDestroy();
+    CRenderWindowTest::TearDown();
     zelcore::StopAllDebugLogs();
   }
   float X(int px) const { return m_render->Convert2DToX3D(float(px), 0); }
@@ -160,27 +133,17 @@ class GUIFormWindowTest : public ::testing::Test {
            "<Button Name=\"Ok\" LoadName=\"ok\">" + caption(30, 170, 130, 215) + "</Button>"
            "<Button Name=\"Ok\" LoadName=\"dup\">" + caption(150, 20, 300, 60) + "</Button>"
            "<EditBox Name=\"Edit\" LoadName=\"edit\"/>"
+           "<Slayder Name=\"Volume\" LoadName=\"track\"><Property Point=\"0\" PointMin=\"0\" PointMax=\"1\">"
+           "<Begunok LoadName=\"thumb\"/></Property></Slayder>"
+           "<ListBox Name=\"List\" LoadName=\"list\"/>"
+           "<ScrollingLabel Name=\"Story\"><Font Name=\"Sans16\"/><Text Value=\"scroll\" Color=\"" +
+           std::to_string(kText) + "\" HOrientation=\"LEFT\">" + Rect(160, 65, 300, 90) +
+           "</Text><Additional><WideLabel/></Additional></ScrollingLabel>"
            "<EditMemo Name=\"Notes\" LoadName=\"edit\"/>"
            "<CheckBox Name=\"Sound\" LoadName=\"box\"><Property><Check LoadName=\"tick\"/>"
            "<Title><Font Name=\"Sans16\"/><Text Value=\"ON\" Color=\"" + std::to_string(kText) + "\" HOrientation=\"LEFT\">" +
            Rect(215, 180, 300, 200) + "</Text></Title></Property></CheckBox>"
            "</Component></Form>\n";
-  }
-  std::vector<uint8_t> Draw(zelgame::CGUIForm& form, const std::string& picture) {
-    m_render->SetColorClear(0xFF000000u);
-    m_render->Clear();
-    EXPECT_EQ(m_render->BeginRender(), 1);
-    EXPECT_EQ(form.Render(), 0);
-    std::vector<uint8_t> pixels;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
-    EXPECT_EQ(m_render->EndRender(), 1);
-    moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", kW, kH, pixels.data(), kW * 4);
-    return pixels;
-  }
-  static uint32_t Pixel(const std::vector<uint8_t>& p, int x, int y) {
-    const size_t at = (size_t(y) * kW + size_t(x)) * 4;
-    return at + 3 < p.size() ? (uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16) : 0xFFFFFFFFu;
   }
   static int Count(const std::vector<uint8_t>& p, uint32_t colour, int left, int top, int right, int bottom) {
     int n = 0;
@@ -200,8 +163,6 @@ class GUIFormWindowTest : public ::testing::Test {
   }
   std::string Log() const { return moru_test::ReadFile(*m_data / "log.html"); }
 
-  std::unique_ptr<moru_test::CScratchDir> m_data;
-  CRenderSystemWinPC* m_render = nullptr;
 };
 
 TEST_F(GUIFormWindowTest, AFormWithEveryBaseTagDrawsItsControlsInDocumentOrder) {
@@ -213,7 +174,8 @@ TEST_F(GUIFormWindowTest, AFormWithEveryBaseTagDrawsItsControlsInDocumentOrder) 
 
   std::vector<std::wstring> names;
   for (zelgame::CGUIBaseObject* c = form.IterateChild(nullptr); c; c = form.IterateChild(c)) names.push_back(c->GetName());
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"Back", L"L1", L"L2", L"L3", L"Ok", L"Edit", L"Sound"}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Back", L"L1", L"L2", L"L3", L"Ok", L"Edit", L"Volume", L"List",
+                                               L"Story", L"Sound"}));
   const std::string log = Log();
   EXPECT_NE(log.find("No add for map child object. Object name = Ok"), std::string::npos) << log;
   EXPECT_NE(log.find("Load element edit memo name = EditMemo."), std::string::npos) << log;
@@ -221,12 +183,12 @@ TEST_F(GUIFormWindowTest, AFormWithEveryBaseTagDrawsItsControlsInDocumentOrder) 
   ASSERT_NE(box, nullptr);
   box->SetCheck(1);
 
-  const std::vector<uint8_t> pixels = Draw(form, "form_every_tag");
+  const std::vector<uint8_t> pixels = DrawAndRead("form_every_tag", [&form] { EXPECT_EQ(form.Render(), 0); });
   // Later controls draw over earlier ones: the back is under everything.
   for (const SPicture& p : kPictures) {
     if (std::string(p.model) == "dup_def") continue;
     SCOPED_TRACE(p.model);
-    EXPECT_EQ(Pixel(pixels, p.left + 2, p.bottom - 3), p.colour & 0xFFFFFFu);
+    EXPECT_EQ(Pixel(pixels, p.right - 3, p.bottom - 3), p.colour & 0xFFFFFFu);
   }
   EXPECT_EQ(Pixel(pixels, 5, 5), 0u);
   EXPECT_EQ(Pixel(pixels, 195, 190), 0xE02020u);
@@ -235,7 +197,8 @@ TEST_F(GUIFormWindowTest, AFormWithEveryBaseTagDrawsItsControlsInDocumentOrder) 
   EXPECT_EQ(Pixel(pixels, 250, 40), 0x203060u);
   EXPECT_EQ(CountText(pixels, 150, 20, 300, 60), 0);
   // Each label's text in its own rectangle, the button's caption and the box's title.
-  const int texts[][4] = {{20, 20, 80, 40}, {20, 45, 80, 65}, {20, 70, 80, 90}, {30, 170, 130, 215}, {215, 180, 300, 200}};
+  const int texts[][4] = {{20, 20, 80, 40},    {20, 45, 80, 65},     {20, 70, 80, 90},
+                          {30, 170, 130, 215}, {215, 180, 300, 200}, {160, 65, 300, 90}};
   for (const auto& t : texts) {
     SCOPED_TRACE(t[1]);
     EXPECT_GT(CountText(pixels, t[0], t[1], t[2], t[3]), 10);
