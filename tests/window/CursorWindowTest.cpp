@@ -578,8 +578,8 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
 }
 
 // A scrolling label dragged with the real pointer: the text over the pixels (60, 40) to
-// (260, 120) in the pick volume S_T, its wide label's W_T reaching to x 300, and an element
-// with a trigger under the label, updated after it, that shows who got the release.
+// (260, 120) in the pick volume S_T, its wide label's W_T reaching to x 300, a vertical slider
+// right of it, and a button under the label, updated after it, that shows who got the release.
 class ScrollingLabelWindowTest : public CursorWindowTest {
  protected:
   class CLabel : public zelgame::CGUIScrollingLabel {
@@ -627,9 +627,10 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
     m_label->SetText(L"one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
                      L"fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three");
     ASSERT_TRUE(m_label->IsScrollableLabel());
-    m_under = std::make_unique<GUIElement>();
+    m_under = std::make_unique<zelgame::CGUIButton>();
     zelxml::TiXmlDocument under;
-    under.Parse(("<E><BaseProperty><TriggerMouse>" + RectXml(100, 60, 200, 100) + "</TriggerMouse></BaseProperty></E>").c_str());
+    under.Parse(("<Button><BaseProperty><TriggerMouse>" + RectXml(100, 60, 200, 100) +
+                 "</TriggerMouse></BaseProperty></Button>").c_str());
     ASSERT_EQ(m_under->Load(under.RootElement(), 0u), 0);
     m_cursor->SetVisible(0);
     // How many pixels a world unit is, up the screen.
@@ -642,7 +643,7 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
            std::to_string(m_render->Convert2DToX3D(float(x1), 0)) + "\" bottom=\"" +
            std::to_string(m_render->Convert2DToZ3D(float(y1), 0)) + "\"/>";
   }
-  // One frame: input, the cursor, the label, then the element under it. The element's word.
+  // One frame: input, the cursor, the label, then the button under it. The button's word.
   uint32_t Step(double seconds = 0.05) {
     Frame(seconds);
     m_cursor->UpdatePosition();
@@ -650,7 +651,7 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
     m_under->Update(float(seconds), m_cursor.get());
     return m_under->GetEvent();
   }
-  // Press at (150, y), move up by `units` world units in steps, release there: the element's
+  // Press at (150, y), move up by `units` world units in steps, release there: the button's
   // word in the frame of the release.
   uint32_t Drag(int y, float units) {
     MoveMouse(150, y);
@@ -674,7 +675,7 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
   }
   zelxml::TiXmlDocument m_doc;
   std::unique_ptr<CLabel> m_label;
-  std::unique_ptr<GUIElement> m_under;
+  std::unique_ptr<zelgame::CGUIButton> m_under;
   float m_pixelsPerUnit = 1.0f;
 };
 
@@ -687,7 +688,7 @@ TEST_F(ScrollingLabelWindowTest, DragsScrollSpringBackAndSwallowTheirRelease) {
   EXPECT_EQ(Pixel(top, 275, 90), Rgb(kTrack));
   EXPECT_EQ(Pixel(top, 275, 44), Rgb(kThumb));
 
-  // A short drag scrolls but leaves the release to the element below.
+  // A short drag scrolls but leaves the release to the button below.
   EXPECT_EQ(Drag(80, 3.0f) & 0x10u, 0x10u);
   EXPECT_NEAR(m_label->Scroll(), 3.0f, 1.0f);
   // A long one swallows it.
