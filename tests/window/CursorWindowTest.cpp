@@ -131,7 +131,8 @@ class CursorWindowTest : public moru_test::CRenderWindowTest {
     return model;
   }
   // The elements drawn in order, saved as `picture` (none when empty); the back buffer.
-  std::vector<uint8_t> DrawElements(std::initializer_list<zelgame::CGUIBaseObject*> elements, const std::string& picture) {
+  std::vector<uint8_t> DrawElements(std::initializer_list<zelgame::CGUIBaseObject*> elements,
+                                    const std::string& picture) {
     return DrawAndRead(picture, [&] {
       for (zelgame::CGUIBaseObject* element : elements) EXPECT_EQ(element->Render(), 0);
     });
