@@ -3,7 +3,8 @@
 # of the starter button and background (ImageMagick, Data/Textures/Interface), their model file
 # Data/Models/Interface.ZELM (Button_def, Button_sel, Button_down, Panel) and the button's pick
 # volume Data/Models/Interface.ZELT (Button_T), all rectangles in the X/Z plane; the scrolling
-# label's pick volumes ScrollLabel_T and ScrollLabelWide_T (its wide label's) there too.
+# label's pick volumes ScrollLabel_T and ScrollLabelWide_T (its wide label's) there too, and its
+# vertical slider's track and thumb (ScrollSlider_def, ScrollThumb_def) right of its text.
 # The starter check box's box and tick (CheckBox_def, CheckTick_def) and its pick volume
 # (CheckBox_T) go into the same files.
 # The slider's and the list box's pictures and models (Slider_def, SliderThumb_def, ListBox_def,
@@ -53,6 +54,8 @@ convert -size 16x16 xc:none -fill '#60c060' -draw 'circle 8,8 8,2' -type TrueCol
   quad_at ListThumb_def Interface/slider_thumb 164 0 8 10
   quad_at ListPlus_def Interface/slider_plus 164 -84 8 8
   quad_at ListMinus_def Interface/slider_minus 164 84 8 8
+  quad_at ScrollSlider_def Interface/slider_track 140 0 4 40
+  quad_at ScrollThumb_def Interface/slider_thumb 140 0 8 10
 } > "$tmp/Interface.txt"
 "$zelmodel" "$tmp/Interface.txt" "$models/Interface.ZELM"
 cat > "$tmp/Trigger.txt" <<'MODEL'
@@ -83,6 +86,20 @@ point -150 0 40
 point 150 0 40
 point 150 0 -40
 point -150 0 -40
+triangle 0 1 2
+triangle 0 2 3
+model ScrollSlider_T
+point 136 0 40
+point 144 0 40
+point 144 0 -40
+point 136 0 -40
+triangle 0 1 2
+triangle 0 2 3
+model ScrollThumb_T
+point 132 0 10
+point 148 0 10
+point 148 0 -10
+point 132 0 -10
 triangle 0 1 2
 triangle 0 2 3
 MODEL

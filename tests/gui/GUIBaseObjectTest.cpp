@@ -266,7 +266,8 @@ TEST_F(GUIBaseObjectModelTest, TransformFromTheModelFiles) {
       {"Position and Direction: no model", {{"L_T", 1}}, {}, "<Position x=\"7\" z=\"7\"/><Direction x=\"0\" y=\"1\"/>",
        7, zelmath::Vec3<float>(0, 1, 0)},
       {"named model, model file first", {{"N", 6}}, {{"N", 5}}, "<Transform ModelNameTransform=\"N\"/>", 5, ahead},
-      {"named model, then the trigger file", {{"N", 6}}, {{"other", 9}}, "<Transform ModelNameTransform=\"N\"/>", 6, ahead},
+      {"named model, then the trigger file", {{"N", 6}}, {{"other", 9}}, "<Transform ModelNameTransform=\"N\"/>", 6,
+       ahead},
   };
   int file = 0;
   for (const Case& c : cases) {

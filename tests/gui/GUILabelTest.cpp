@@ -120,10 +120,10 @@ TEST_F(GUILabelTest, ALanguageChangeShowsTheNewTextsOfKeyedLabelsAndButtons) {
   ASSERT_TRUE(InitRecording(320, 240));
   moru_test::CScratchDir dir("label_language");
   const auto file = [&](const std::string& name, const std::string& title, const std::string& go) {
-    EXPECT_TRUE(moru_test::WriteFile(dir / name, "<texts><group><group Name=\"ui\"><phrase Name=\"title\" text=\"" +
-                                                     title + "\"/><phrase Name=\"go\" text=\"plain\"/></group>"
-                                                     "<group Name=\"Steam\"><group Name=\"ui\"><phrase Name=\"go\" text=\"" +
-                                                     go + "\"/></group></group></group></texts>"));
+    EXPECT_TRUE(moru_test::WriteFile(
+        dir / name, "<texts><group><group Name=\"ui\"><phrase Name=\"title\" text=\"" + title +
+                        "\"/><phrase Name=\"go\" text=\"plain\"/></group><group Name=\"Steam\"><group Name=\"ui\">"
+                        "<phrase Name=\"go\" text=\"" + go + "\"/></group></group></group></texts>"));
     return moru_test::Wide(dir / name);
   };
   const std::wstring en = file("en.xml", "Title", "Go"), fr = file("fr.xml", "Titre", "Allez");
@@ -219,7 +219,8 @@ TEST_F(GUILabelFontTest, SteadyLabelsAndButtonsLayNothingOutPerFrame) {
     const std::wstring* Wrapped(zelgame::ETypeText state) const { return m_wrapped[state]; }
   };
   zelxml::TiXmlDocument doc;
-  doc.Parse("<Label><Text Value=\"\" fPerenos=\"1\"><Rect left=\"0\" top=\"0\" right=\"40\" bottom=\"-60\"/></Text></Label>");
+  doc.Parse("<Label><Text Value=\"\" fPerenos=\"1\"><Rect left=\"0\" top=\"0\" right=\"40\" bottom=\"-60\"/>"
+            "</Text></Label>");
   CGUILabel label;
   ASSERT_EQ(label.Load(doc.RootElement(), 0u), 0);
   label.SetFont(m_font);

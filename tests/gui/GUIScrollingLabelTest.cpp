@@ -9,6 +9,7 @@
 #include "core/XmlElement.h"
 #include "font/FontFixture.h"
 #include "gui/GUIScrollingLabel.h"
+#include "gui/GUISlayder.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ class CLabel : public zelgame::CGUIScrollingLabel {
   float Scroll() const { return m_scroll; }
   float Range() const { return ScrollRange(); }
   const zelgame::CGUILabel* Wide() const { return m_wideLabel; }
+  const zelgame::CGUISlayder* Slider() const { return m_slider; }
 };
 
 class GUIScrollingLabelTest : public moru_test::CHandFontTest {
@@ -25,7 +27,8 @@ class GUIScrollingLabelTest : public moru_test::CHandFontTest {
   static std::string Description(const std::string& text) {
     return "<ScrollingLabel LoadName=\"S\"><BaseProperty><TriggerMouse><Rect left=\"0\" top=\"25\" right=\"40\""
            " bottom=\"0\"/></TriggerMouse></BaseProperty><Font Name=\"T\"/><Text fPerenos=\"1\" Value=\"" + text +
-           "\"/><Additional><WideLabel LoadName=\"W\"/></Additional></ScrollingLabel>";
+           "\"/><Additional><Slayder><Property PointMin=\"0\" PointMax=\"1\" OrientationX=\"0\"/></Slayder>"
+           "<WideLabel LoadName=\"W\"/></Additional></ScrollingLabel>";
   }
   const std::wstring kLong = L"aaa bbb aa b aaaa bb a bbb aaa ab ab ab";
 };
@@ -37,6 +40,7 @@ TEST_F(GUIScrollingLabelTest, PartsOfTheFormsLoadAndThePercentSetByCode) {
   ASSERT_EQ(label.Load(doc.RootElement(), L"", L"", L"", 0u), 0);
   const zelgame::CGUILabel* first = label.Wide();
   ASSERT_NE(first, nullptr);
+  ASSERT_NE(label.Slider(), nullptr);
   EXPECT_STREQ(first->GetText(), L"a");
   // The wide label's load name stays in the loaded document; the label keeps its own.
   EXPECT_STREQ(doc.RootElement()->AttributeUpper(L"LoadName"), L"W");
@@ -68,6 +72,7 @@ TEST_F(GUIScrollingLabelTest, PartsOfTheFormsLoadAndThePercentSetByCode) {
   doc.Parse(Description("c").c_str());
   ASSERT_EQ(label.Load(doc.RootElement(), L"", L"", L"", 0u), 0);
   ASSERT_NE(label.Wide(), nullptr);
+  ASSERT_NE(label.Slider(), nullptr);
   EXPECT_STREQ(label.Wide()->GetText(), L"c");
   label.Release(0);
   EXPECT_NE(label.Wide(), nullptr);  // released, kept until deletion

@@ -14,6 +14,7 @@
 #include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
 #include "gui/GUIScrollingLabel.h"
+#include "gui/GUISlayder.h"
 #include "gui/TextManager.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/BaseTriggerObject.h"
@@ -67,16 +68,25 @@ TEST_F(StarterInterfaceTest, ThePacksButtonLabelAndBackgroundLoadWithTheirModels
   class CScrollingLabel : public zelgame::CGUIScrollingLabel {
    public:
     zelgame::CGUILabel* Wide() const { return m_wideLabel; }
+    zelgame::CGUISlayder* Slider() const { return m_slider; }
   };
   zelxml::TiXmlDocument doc;
   ASSERT_TRUE(doc.LoadFile(L"Data/Interface/ScrollingLabel.xml")) << Log();
   CScrollingLabel scrolling;
-  ASSERT_EQ(scrolling.Load(doc.FirstChildElementUpper("ScrollingLabel"), L"", L"", L"", 0u), 0) << Log();
+  ASSERT_EQ(scrolling.Load(doc.FirstChildElementUpper("ScrollingLabel"), L"", L"", L"", 0x10001u), 0) << Log();
   EXPECT_EQ(std::wstring(scrolling.GetText()).rfind(L"The lanterns", 0), 0u);
   EXPECT_TRUE(scrolling.IsScrollableLabel());
   ASSERT_NE(scrolling.Wide(), nullptr);
   EXPECT_FLOAT_EQ(scrolling.Wide()->GetTextRect(2, 0).width, 300.0f);
   EXPECT_FLOAT_EQ(scrolling.GetTextRect(2, 0).width, 280.0f);
+  ASSERT_NE(scrolling.Slider(), nullptr);
+  ASSERT_NE(scrolling.Slider()->GetBegunok(), nullptr);
+  EXPECT_NE(scrolling.Slider()->GetModel(zelgame::TT_DEFAULT), nullptr);
+  EXPECT_NE(scrolling.Slider()->GetBegunok()->GetModel(zelgame::TT_DEFAULT), nullptr);
+  EXPECT_FLOAT_EQ(scrolling.Slider()->GetPoint(), 0.0f);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(scrolling.Render(), 0);
+  EXPECT_EQ(m_render->EndRender(), 1);
 
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }

@@ -26,6 +26,7 @@
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIScrollingLabel.h"
+#include "gui/GUISlayder.h"
 #include "gui/TextManager.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/CursorOs.h"
@@ -103,19 +104,38 @@ class CursorWindowTest : public moru_test::CRenderWindowTest {
     pick.triangles = {{0, 1, 2}, {0, 2, 3}};
     return pick;
   }
-  // The elements drawn in order on black, saved as `picture` (none when empty); the back buffer.
-  std::vector<uint8_t> DrawElements(std::initializer_list<zelgame::CGUIBaseObject*> elements, const std::string& picture) {
-    m_render->SetColorClear(0xFF000000u);
-    m_render->Clear();
-    EXPECT_EQ(m_render->BeginRender(), 1);
-    for (zelgame::CGUIBaseObject* element : elements) EXPECT_EQ(element->Render(), 0);
-    std::vector<uint8_t> pixels;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
-    EXPECT_EQ(m_render->EndRender(), 1);
-    if (!picture.empty())
-      moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
-    return pixels;
+  // A textured rectangle over the pixels (x0, y0) to (x1, y1) for a mesh file, its picture
+  // Ui/NAME.tga in the data folder filled with `colour`.
+  zelmodelfile::SModel QuadModel(const std::string& name, uint32_t colour, int x0, int y0, int x1, int y1) {
+    EXPECT_TRUE(moru_test::WriteTgaFile(m_data->Path() + "/Data/Textures/Ui/" + name + ".tga", 8, 8,
+                                        [colour](int, int) { return colour; }));
+    const float left = m_render->Convert2DToX3D(float(x0), 0), right = m_render->Convert2DToX3D(float(x1), 0);
+    const float top = m_render->Convert2DToZ3D(float(y0), 0), bottom = m_render->Convert2DToZ3D(float(y1), 0);
+    zelmodelfile::SModel model;
+    model.name = name;
+    const float corners[6][4] = {{left, top, 0, 0},    {right, top, 1, 0},    {right, bottom, 1, 1},
+                                 {left, top, 0, 0},    {right, bottom, 1, 1}, {left, bottom, 0, 1}};
+    for (const auto& c : corners) {
+      zelmodelfile::SModelVertex v;
+      v.x = c[0];
+      v.z = c[1];
+      v.ny = 1;
+      v.u = c[2];
+      v.v = c[3];
+      model.vertices.push_back(v);
+    }
+    zelmodelfile::SModelSubMesh sub;
+    sub.triangleCount = 2;
+    sub.texture = "Ui/" + name + ".tga";
+    model.subMeshes.push_back(sub);
+    return model;
+  }
+  // The elements drawn in order, saved as `picture` (none when empty); the back buffer.
+  std::vector<uint8_t> DrawElements(std::initializer_list<zelgame::CGUIBaseObject*> elements,
+                                    const std::string& picture) {
+    return DrawAndRead(picture, [&] {
+      for (zelgame::CGUIBaseObject* element : elements) EXPECT_EQ(element->Render(), 0);
+    });
   }
   void LoadCursor() {
     const std::string strip = *m_data / "strip.tga";
@@ -420,33 +440,9 @@ class ButtonWindowTest : public CursorWindowTest {
   void LoadButton() {
     PrepareInterface();
     const std::string root = m_data->Path();
-    const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(220, 0);
-    const float top = m_render->Convert2DToZ3D(100, 0), bottom = m_render->Convert2DToZ3D(160, 0);
     zelmodelfile::SModelFile meshes;
     const std::pair<const char*, uint32_t> states[] = {{"L_def", kDef}, {"L_sel", kSel}, {"L_down", kDown}};
-    for (const auto& state : states) {
-      const uint32_t colour = state.second;
-      ASSERT_TRUE(moru_test::WriteTgaFile(root + "/Data/Textures/Ui/" + state.first + ".tga", 8, 8,
-                                          [colour](int, int) { return colour; }));
-      zelmodelfile::SModel model;
-      model.name = state.first;
-      const float corners[6][4] = {{left, top, 0, 0},    {right, top, 1, 0},    {right, bottom, 1, 1},
-                                   {left, top, 0, 0},    {right, bottom, 1, 1}, {left, bottom, 0, 1}};
-      for (const auto& c : corners) {
-        zelmodelfile::SModelVertex v;
-        v.x = c[0];
-        v.z = c[1];
-        v.ny = 1;
-        v.u = c[2];
-        v.v = c[3];
-        model.vertices.push_back(v);
-      }
-      zelmodelfile::SModelSubMesh sub;
-      sub.triangleCount = 2;
-      sub.texture = std::string("Ui/") + state.first + ".tga";
-      model.subMeshes.push_back(sub);
-      meshes.models.push_back(model);
-    }
+    for (const auto& state : states) meshes.models.push_back(QuadModel(state.first, state.second, 100, 100, 220, 160));
     zelmodelfile::SModelFile picks;
     picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
     picks.models.push_back(PickModel("L_T", 100, 100, 220, 160));
@@ -583,8 +579,8 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
 }
 
 // A scrolling label dragged with the real pointer: the text over the pixels (60, 40) to
-// (260, 120) in the pick volume S_T, its wide label's W_T reaching to x 300, and an element
-// with a trigger under the label, updated after it, that shows who got the release.
+// (260, 120) in the pick volume S_T, its wide label's W_T reaching to x 300, a vertical slider
+// right of it, and a button under the label, updated after it, that shows who got the release.
 class ScrollingLabelWindowTest : public CursorWindowTest {
  protected:
   class CLabel : public zelgame::CGUIScrollingLabel {
@@ -593,7 +589,9 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
     float Limit() const { return ScrollRange() + 1.0f; }
     bool ToTop() const { return m_toTop != 0; }
     const zelgame::CGUILabel* Wide() const { return m_wideLabel; }
+    const zelgame::CGUISlayder* Slider() const { return m_slider; }
   };
+  static constexpr uint32_t kTrack = 0xFF20A040u, kThumb = 0xFFFF4040u;
   void TearDown() override {
     m_label.reset();
     m_under.reset();
@@ -606,30 +604,47 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
     picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
     picks.models.push_back(PickModel("S_T", 60, 40, 260, 120));
     picks.models.push_back(PickModel("W_T", 60, 40, 300, 120));
+    // The slider: a track right of the text; its thumb centred on the world's z = 0 (y 120), as
+    // the slider moves it by the track's z (to the top at 0).
+    picks.models.push_back(PickModel("SS_T", 270, 40, 280, 120));
+    picks.models.push_back(PickModel("ST_T", 268, 112, 282, 128));
+    zelmodelfile::SModelFile meshes;
+    meshes.models.push_back(QuadModel("SS_def", kTrack, 270, 40, 280, 120));
+    meshes.models.push_back(QuadModel("ST_def", kThumb, 268, 112, 282, 128));
     std::string error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, m_data->Path() + "/Data/labels.ZELT", error)) << error;
-    m_doc.Parse("<ScrollingLabel LoadName=\"S\"><BaseProperty><TriggerMouse/></BaseProperty><Font Name=\"Sans16\"/>"
-                "<Text fPerenos=\"1\" Color=\"4294967295\" HOrientation=\"RIGHT\"/>"
-                "<Additional><WideLabel LoadName=\"W\"/></Additional></ScrollingLabel>");
+    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, m_data->Path() + "/Data/labels.zelmodel", error)) << error;
+    m_doc.Parse("<ScrollingLabel LoadName=\"S\"><BaseProperty><TriggerMouse/></BaseProperty>"
+                "<Font Name=\"Sans16\" MaxChar=\"400\"/>"
+                "<Text fPerenos=\"1\" Color=\"4294967295\" HOrientation=\"RIGHT\"/><Additional>"
+                "<Slayder LoadName=\"SS\"><BaseProperty><TriggerMouse/></BaseProperty>"
+                "<Property PointMin=\"0\" PointMax=\"1\" OrientationX=\"0\"><Begunok LoadName=\"ST\">"
+                "<BaseProperty><TriggerMouse/></BaseProperty></Begunok></Property></Slayder>"
+                "<WideLabel LoadName=\"W\"/></Additional></ScrollingLabel>");
     m_label = std::make_unique<CLabel>();
-    ASSERT_EQ(m_label->Load(m_doc.RootElement(), L"", L"Data/labels.ZELT", L"", 0x10001u), 0);
+    ASSERT_EQ(m_label->Load(m_doc.RootElement(), L"Data/labels.zelmodel", L"Data/labels.ZELT", L"", 0x10001u), 0);
     ASSERT_NE(m_label->Wide(), nullptr);
+    ASSERT_NE(m_label->Slider(), nullptr);
     m_label->SetText(L"one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
                      L"fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three");
     ASSERT_TRUE(m_label->IsScrollableLabel());
-    m_under = std::make_unique<GUIElement>();
-    const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(200, 0);
-    const float top = m_render->Convert2DToZ3D(60, 0), bottom = m_render->Convert2DToZ3D(100, 0);
+    m_under = std::make_unique<zelgame::CGUIButton>();
     zelxml::TiXmlDocument under;
-    under.Parse(("<E><BaseProperty><TriggerMouse><Rect left=\"" + std::to_string(left) + "\" top=\"" +
-                 std::to_string(top) + "\" right=\"" + std::to_string(right) + "\" bottom=\"" + std::to_string(bottom) +
-                 "\"/></TriggerMouse></BaseProperty></E>").c_str());
+    under.Parse(("<Button><BaseProperty><TriggerMouse>" + RectXml(100, 60, 200, 100) +
+                 "</TriggerMouse></BaseProperty></Button>").c_str());
     ASSERT_EQ(m_under->Load(under.RootElement(), 0u), 0);
     m_cursor->SetVisible(0);
     // How many pixels a world unit is, up the screen.
     m_pixelsPerUnit = 1.0f / (m_render->Convert2DToZ3D(100, 0) - m_render->Convert2DToZ3D(101, 0));
   }
-  // One frame: input, the cursor, the label, then the element under it. The element's word.
+  // A "Rect" over the pixels (x0, y0) to (x1, y1) in world units.
+  std::string RectXml(int x0, int y0, int x1, int y1) {
+    return "<Rect left=\"" + std::to_string(m_render->Convert2DToX3D(float(x0), 0)) + "\" top=\"" +
+           std::to_string(m_render->Convert2DToZ3D(float(y0), 0)) + "\" right=\"" +
+           std::to_string(m_render->Convert2DToX3D(float(x1), 0)) + "\" bottom=\"" +
+           std::to_string(m_render->Convert2DToZ3D(float(y1), 0)) + "\"/>";
+  }
+  // One frame: input, the cursor, the label, then the button under it. The button's word.
   uint32_t Step(double seconds = 0.05) {
     Frame(seconds);
     m_cursor->UpdatePosition();
@@ -637,7 +652,7 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
     m_under->Update(float(seconds), m_cursor.get());
     return m_under->GetEvent();
   }
-  // Press at (150, y), move up by `units` world units in steps, release there: the element's
+  // Press at (150, y), move up by `units` world units in steps, release there: the button's
   // word in the frame of the release.
   uint32_t Drag(int y, float units) {
     MoveMouse(150, y);
@@ -661,7 +676,7 @@ class ScrollingLabelWindowTest : public CursorWindowTest {
   }
   zelxml::TiXmlDocument m_doc;
   std::unique_ptr<CLabel> m_label;
-  std::unique_ptr<GUIElement> m_under;
+  std::unique_ptr<zelgame::CGUIButton> m_under;
   float m_pixelsPerUnit = 1.0f;
 };
 
@@ -669,9 +684,12 @@ TEST_F(ScrollingLabelWindowTest, DragsScrollSpringBackAndSwallowTheirRelease) {
   LoadLabel();
   const std::vector<uint8_t> top = DrawElements({m_label.get()}, "scrolling_label_top");
   EXPECT_GT(Lit(top, 60, 260, 40, 120), 100);
-  EXPECT_EQ(Lit(top, 0, 320, 0, 39) + Lit(top, 0, 320, 121, 240), 0);  // shown only inside the label
+  EXPECT_EQ(Lit(top, 0, 265, 0, 39) + Lit(top, 0, 265, 121, 240), 0);  // the text only inside the label
+  // With the slider: its track, the thumb at the top.
+  EXPECT_EQ(Pixel(top, 275, 90), Rgb(kTrack));
+  EXPECT_EQ(Pixel(top, 275, 44), Rgb(kThumb));
 
-  // A short drag scrolls but leaves the release to the element below.
+  // A short drag scrolls but leaves the release to the button below.
   EXPECT_EQ(Drag(80, 3.0f) & 0x10u, 0x10u);
   EXPECT_NEAR(m_label->Scroll(), 3.0f, 1.0f);
   // A long one swallows it.
@@ -681,7 +699,7 @@ TEST_F(ScrollingLabelWindowTest, DragsScrollSpringBackAndSwallowTheirRelease) {
   Step(1.0);
   const std::vector<uint8_t> scrolled = DrawElements({m_label.get()}, "scrolling_label_scrolled");
   EXPECT_NE(scrolled, top);
-  EXPECT_EQ(Lit(scrolled, 0, 320, 0, 39) + Lit(scrolled, 0, 320, 121, 240), 0);
+  EXPECT_EQ(Lit(scrolled, 0, 265, 0, 39) + Lit(scrolled, 0, 265, 121, 240), 0);
 
   // Past the top: back to 0 within 0.2 s of updates, the release's own update the first.
   Drag(60, -(m_label->Scroll() + 20.0f));
@@ -702,6 +720,11 @@ TEST_F(ScrollingLabelWindowTest, DragsScrollSpringBackAndSwallowTheirRelease) {
   Step();
   EXPECT_FLOAT_EQ(m_label->Scroll(), m_label->Limit());
   EXPECT_FLOAT_EQ(m_label->GetPercentScroll(), 1.0f);
+  // The slider shows it: the thumb at the bottom of the track.
+  const std::vector<uint8_t> bottom = DrawElements({m_label.get()}, "scrolling_label_bottom");
+  EXPECT_FLOAT_EQ(m_label->Slider()->GetPoint(), 1.0f);
+  EXPECT_EQ(Pixel(bottom, 275, 116), Rgb(kThumb));
+  EXPECT_EQ(Pixel(bottom, 275, 44), Rgb(kTrack));
 
   // Back to the top in 0.4 s.
   m_label->ToTopText();
@@ -717,6 +740,7 @@ TEST_F(ScrollingLabelWindowTest, DragsScrollSpringBackAndSwallowTheirRelease) {
   EXPECT_FALSE(m_label->IsScrollableLabel());
   const std::vector<uint8_t> fits = DrawElements({m_label.get()}, "scrolling_label_fits");
   EXPECT_GT(Lit(fits, 262, 300), 20);
+  EXPECT_EQ(Pixel(fits, 275, 90), 0u);  // without the slider
   EXPECT_EQ(Drag(80, 12.0f) & 0x10u, 0x10u);
   EXPECT_FLOAT_EQ(m_label->Scroll(), 0.0f);
 }
