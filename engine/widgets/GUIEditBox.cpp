@@ -639,10 +639,8 @@ HRESULT CGUIEditBox::Render() {
   if (!m_focus) return 0;
   if (type == 0) render->SetGlobalZEnable(0, true);
   HRESULT result = 0;
-  if (type == 1)
-    render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
-  else
-    render->SetTransform2DWorld2D(&GetScreenMatrix(), 0);
+  // The caret quad lies in the X/Z plane of the control's models, whatever the text's space.
+  render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
   if (FAILED(render->BindDeclaration(m_cursorDeclaration))) {
     result = ZEL_FAIL(E_FAIL, "", kSource, L"Bind declaration cursor.");
   } else if (FAILED(render->SetVertexBuffer(0, m_cursorBuffer, 0))) {
