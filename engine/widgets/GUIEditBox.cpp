@@ -140,10 +140,10 @@ HRESULT CGUIEditBox::LoadProperty(TiXmlElement* element, int root, uint32_t flag
     }
   }
   if (TiXmlElement* cursor = property->FirstChildElementUpper("Cursor")) {
-    cursor->AttributeUpper("ColorEnable", &m_cursorInfo.ColorEnable);
-    cursor->AttributeUpper("ColorDisable", &m_cursorInfo.ColorDisable);
-    cursor->AttributeUpper("TimeEnable", &m_cursorInfo.TimeEnable);
-    cursor->AttributeUpper("TimeDisable", &m_cursorInfo.TimeDisable);
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("ColorEnable")) m_cursorInfo.ColorEnable = a->DwordValue();
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("ColorDisable")) m_cursorInfo.ColorDisable = a->DwordValue();
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("TimeEnable")) m_cursorInfo.TimeEnable = a->FloatValue();
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("TimeDisable")) m_cursorInfo.TimeDisable = a->FloatValue();
     if (TiXmlElement* rect = cursor->FirstChildElementUpper("Rect")) LoadRectFromElement(m_cursorInfo.Rect, rect);
   }
   if (TiXmlElement* base = element->FirstChildElementUpper("BaseProperty"))
@@ -171,7 +171,7 @@ HRESULT CGUIEditBox::LoadProperty(TiXmlElement* element, int root, uint32_t flag
     }
   }
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  m_cursorBuffer.Release(1);
+  m_cursorBuffer.Release(0);
   if (!render || FAILED(render->CreateVertexBuffer(sizeof(m_cursorQuad), sizeof(SCursorVertex),
                                                    zelcore::D3D_USAGE_SYSTEM_COPY, kFVFXYZDiffuse, nullptr,
                                                    m_cursorBuffer)))
@@ -240,7 +240,7 @@ HRESULT CGUIEditBox::Release(int mode) {
   m_charPassword = L'*';
   m_realText.clear();
   m_cursor = 0;
-  m_cursorBuffer.Release(1);
+  m_cursorBuffer.Release(0);
   CGUIBackground::Release(0);
   return 0;
 }
