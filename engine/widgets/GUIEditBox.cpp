@@ -240,6 +240,7 @@ HRESULT CGUIEditBox::Release(int mode) {
   m_charPassword = L'*';
   m_realText.clear();
   m_cursor = 0;
+  for (std::wstring& command : m_eventCommands) command.clear();
   m_cursorBuffer.Release(0);
   CGUIBackground::Release(0);
   return 0;

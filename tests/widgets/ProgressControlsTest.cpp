@@ -17,6 +17,7 @@
 #include "gui/GUILabel.h"
 #include "gui/MouseCursor.h"
 #include "render/RenderSystemFixture.h"
+#include "scene/BaseTriggerObject.h"
 #include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
@@ -459,6 +460,72 @@ TEST_F(ProgressControlsTest, ViewsCopyValuesIntoTheirControls) {
   CGlobalScriptSystemGetInstance()->ExecuteCommand(L"onpress", &viewer);
   CGlobalScriptSystemGetInstance()->ExecuteCommand(L"ONPRESS", &viewer);
   CGlobalScriptSystemGetInstance()->ExecuteCommand(L"", &viewer);
+}
+
+// A trigger that reports a given event word, on a control that counts its handlers' calls.
+class CWordTrigger : public CBaseTriggerObject {
+ public:
+  uint32_t word = 0;
+  using CBaseTriggerObject::Load;
+  using CBaseTriggerObject::LoadModel;
+  HRESULT Load(TiXmlElement*, const wchar_t*, uint32_t) override { return 0; }
+  HRESULT Load(TiXmlElement*, const wchar_t*, const wchar_t*, uint32_t) override { return 0; }
+  int LoadModel(const wchar_t*, const wchar_t*, uint32_t) override { return 1; }
+  int LoadModel(const wchar_t*, int, uint32_t) override { return 1; }
+  uint32_t HandleMouse(zelmath::Vec3<float>&) override { return m_event = word; }
+  int Pick2D(int, const zelmath::Vec2<float>&) override { return 0; }
+  int Pick3D(const Vec3&, float&) override { return 0; }
+  HRESULT RenderEx(int, int) override { return 0; }
+  HRESULT Render() override { return 0; }
+  HRESULT Update(float, CMouseCursor*) override { return 0; }
+};
+
+class CRoutedControl : public CGUIBaseObject {
+ public:
+  CWordTrigger trigger;
+  const CBaseObject* sender = nullptr;
+  int moves = 0, downs = 0, ups = 0, noFocus = 0;
+  CBaseTriggerObject* GetTrigger() const override { return const_cast<CWordTrigger*>(&trigger); }
+  void MouseMove(const CBaseObject* s, const CMouseCursor*) override {
+    ++moves;
+    sender = s;
+  }
+  void MouseDown(const CBaseObject*, const CMouseCursor*) override { ++downs; }
+  void MouseUp(const CBaseObject*, const CMouseCursor*) override { ++ups; }
+  void NoFocus(const CBaseObject*, const CMouseCursor*) override { ++noFocus; }
+};
+
+TEST_F(ProgressControlsTest, TheViewerRoutesTriggerEventsToTheControlsWhileVisible) {
+  CRoutedControl control;
+  uint8_t on = 1;
+  CGUIPropertyViewerVoid viewer;
+  View* view = viewer.AddView(&on, View::VT_VISIBLE, &control, true, false, true);
+  viewer.SetPosition3D(zelmath::Vec3<float>(5, 0, 7));
+  CMouseCursor cursor;
+  control.trigger.word = 0x1 | 0x2 | 0x10 | 0x80;
+  EXPECT_EQ(viewer.Update(0.1f, nullptr), 0);
+  EXPECT_EQ(control.moves, 0) << "no cursor, no routing";
+  viewer.Update(0.1f, &cursor);
+  EXPECT_EQ(control.moves, 1);
+  EXPECT_EQ(control.downs, 1);
+  EXPECT_EQ(control.ups, 1);
+  EXPECT_EQ(control.noFocus, 1);
+  EXPECT_EQ(control.sender, &viewer);
+  EXPECT_EQ(view->m_active, 1);
+  EXPECT_FLOAT_EQ(control.GetPosition3D().x, 5.0f) << "moved to the viewer";
+  // A word a child took, a transparent control, a hidden viewer: nothing is called.
+  control.trigger.word = 0x1 | 0x1000000;
+  viewer.Update(0.1f, &cursor);
+  control.trigger.word = 0x1;
+  viewer.SetAlpha(0.0f);
+  viewer.Update(0.1f, &cursor);
+  viewer.SetAlpha(1.0f);
+  viewer.SetVisible(0);
+  viewer.Update(0.1f, &cursor);
+  EXPECT_EQ(control.moves, 1);
+  viewer.SetVisible(1);
+  viewer.Update(0.1f, &cursor);
+  EXPECT_EQ(control.moves, 2);
 }
 
 TEST_F(ProgressControlsTest, CopiesShareViewsAndModelsAndTheLastFreesThem) {
