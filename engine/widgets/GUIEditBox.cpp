@@ -80,9 +80,9 @@ CGUIEditBox::~CGUIEditBox() { CGUIEditBox::Release(0); }
 
 SInitInfoText* CGUIEditBox::InfoOf(int type) {
   switch (type) {
-    case TYPE_TEXT_DEFAULT: return &m_infoDefault;
-    case TYPE_TEXT_DISABLE: return &m_infoDisable;
-    case TYPE_TEXT_FOCUS: return &m_infoFocus;
+    case TXT_DEFAULT: return &m_infoDefault;
+    case TXT_DISABLE: return &m_infoDisable;
+    case TXT_FOCUS: return &m_infoFocus;
     default: return nullptr;
   }
 }

@@ -50,7 +50,7 @@ TEST_F(StarterWidgetsTest, TheNameFieldProgressBarAndTimerLoadFromThePackAndDraw
   ASSERT_EQ(name.Load(L"Data/Interface/EditBox.xml", 0x10001u), 0) << Log();
   EXPECT_NE(name.GetModel(zelgame::TT_DEFAULT), nullptr);
   EXPECT_NE(name.GetTrigger(), nullptr);
-  EXPECT_FLOAT_EQ(name.GetInitInfoText(zelgame::TYPE_TEXT_DEFAULT).Rect.width, 240.0f);
+  EXPECT_FLOAT_EQ(name.GetInitInfoText(zelgame::TXT_DEFAULT).Rect.width, 240.0f);
   name.SetText(L"Mira");
   name.SetFocus(1);
   name.UpdateCursor(0.0f);

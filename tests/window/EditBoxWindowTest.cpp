@@ -117,7 +117,8 @@ class EditBoxWindowTest : public ::testing::Test {
 
   // The box from its description; `text` and `property` are extra attributes of its "Text" and
   // "Property" elements.
-  void LoadBox(const std::string& text = "", const std::string& property = "") {
+  // `times` replaces the caret's blink durations.
+  void LoadBox(const std::string& text = "", const std::string& property = "", const std::string& times = "") {
     namespace fs = std::filesystem;
     const std::string root = m_data->Path();
     fs::create_directories(root + "/Data/Textures/Ui");
@@ -183,8 +184,10 @@ class EditBoxWindowTest : public ::testing::Test {
         "<Property " + property + "><Font Name=\"Sans16\"/><Text " + text +
         "><Default Color=\"4294967295\" HOrientation=\"LEFT\"/></Text>"
         "<Cursor ColorEnable=\"" + std::to_string(kCaretOn) + "\" ColorDisable=\"" + std::to_string(kCaretOff) +
-        "\" TimeEnable=\"" + std::to_string(kTimeOn) + "\" TimeDisable=\"" + std::to_string(kTimeOff) +
-        "\"><Rect left=\"0\" top=\"" + std::to_string(8 * py) + "\" right=\"" + std::to_string(3 * px) +
+        "\" " + (times.empty() ? "TimeEnable=\"" + std::to_string(kTimeOn) + "\" TimeDisable=\"" +
+                                       std::to_string(kTimeOff) + "\""
+                                 : times) +
+        "><Rect left=\"0\" top=\"" + std::to_string(8 * py) + "\" right=\"" + std::to_string(3 * px) +
         "\" bottom=\"" + std::to_string(-8 * py) + "\"/></Cursor></Property></EditBox>";
     zelxml::TiXmlDocument doc;
     doc.Parse(xml.c_str());
@@ -394,6 +397,20 @@ TEST_F(EditBoxWindowTest, TheCaretBlinksBetweenItsTwoColours) {
     EXPECT_GE(CountColour(pixels, step.colour), 30);
     EXPECT_LE(CountColour(pixels, step.colour), 60);
   }
+  // Durations of 0 or less switch the phase once a frame instead of never ending.
+  m_box.reset();
+  LoadBox("", "", "TimeEnable=\"0\" TimeDisable=\"-1\"");
+  uint32_t last = m_box->GetCursorVertices()[0].color;
+  for (int frame = 0; frame < 4; ++frame) {
+    m_box->UpdateCursor(0.05f);
+    const uint32_t colour = m_box->GetCursorVertices()[0].color;
+    EXPECT_NE(colour, last) << frame;
+    EXPECT_TRUE(colour == kCaretOn || colour == kCaretOff);
+    last = colour;
+  }
+  m_box.reset();
+  LoadBox();
+  Click(160, 120);
   // Unfocused, no caret is drawn.
   Click(20, 20);
   const std::vector<uint8_t> pixels = Draw("edit_box_unfocused");
