@@ -3,8 +3,6 @@
 # of the starter button and background (ImageMagick, Data/Textures/Interface), their model file
 # Data/Models/Interface.ZELM (Button_def, Button_sel, Button_down, Panel) and the button's pick
 # volume Data/Models/Interface.ZELT (Button_T), all rectangles in the X/Z plane.
-# The name field's edit box (NameField_def, NameField_T), the progress bar (Progress_back,
-# Progress_fill, Progress_mask) and the circular timer (Timer, Timer_T and its circle picture).
 set -euo pipefail
 data="${1:?usage: make-starter-gui.sh DATADIR ZELMODEL}"
 zelmodel="${2:?usage: make-starter-gui.sh DATADIR ZELMODEL}"
@@ -20,25 +18,12 @@ convert -size 32x16 xc:#3060a0 -type TrueColorAlpha "$textures/button_def.tga"
 convert -size 32x16 xc:#50a0e0 -type TrueColorAlpha "$textures/button_sel.tga"
 convert -size 32x16 xc:#203050 -type TrueColorAlpha "$textures/button_down.tga"
 convert -size 32x32 xc:#404040 -type TrueColorAlpha "$textures/panel.tga"
-convert -size 64x16 xc:#202830 -type TrueColorAlpha "$textures/edit_field.tga"
-convert -size 32x8 xc:#283038 -type TrueColorAlpha "$textures/progress_back.tga"
-convert -size 32x8 xc:#40c060 -type TrueColorAlpha "$textures/progress_fill.tga"
-convert -size 32x8 xc:#283038 -type TrueColorAlpha "$textures/progress_mask.tga"
-convert -size 32x32 xc:#303030 -type TrueColorAlpha "$textures/timer_back.tga"
-convert -size 64x64 xc:none -fill "#e0b040" -draw "circle 32,32 32,2" -type TrueColorAlpha "$textures/timer_circle.tga"
 {
   echo "kind ZELM"
   quad Button_def Interface/button_def 100 30
   quad Button_sel Interface/button_sel 100 30
   quad Button_down Interface/button_down 100 30
   quad Panel Interface/panel 300 200
-  quad NameField_def Interface/edit_field 120 18
-  # The bar's parts end at the origin on the right, so that the mask, scaled about the origin,
-  # uncovers the filling from the left.
-  for part in back fill mask; do
-    quad Progress_$part Interface/progress_$part 100 10 | sed -e 's/^vertex -100 /vertex -200 /' -e 's/^vertex 100 /vertex 0 /'
-  done
-  quad Timer Interface/timer_back 40 40
 } > "$tmp/Interface.txt"
 "$zelmodel" "$tmp/Interface.txt" "$models/Interface.ZELM"
 cat > "$tmp/Trigger.txt" <<'MODEL'
@@ -50,6 +35,31 @@ point 100 0 -30
 point -100 0 -30
 triangle 0 1 2
 triangle 0 2 3
+MODEL
+"$zelmodel" "$tmp/Trigger.txt" "$models/Interface.ZELT"
+
+# The name field's edit box (NameField_def, NameField_T), the progress bar (Progress_back,
+# Progress_fill, Progress_mask) and the circular timer (Timer, Timer_T and its circle picture),
+# in their own model files Data/Models/Widgets.ZELM and Widgets.ZELT.
+convert -size 64x16 xc:#202830 -type TrueColorAlpha "$textures/edit_field.tga"
+convert -size 32x8 xc:#283038 -type TrueColorAlpha "$textures/progress_back.tga"
+convert -size 32x8 xc:#40c060 -type TrueColorAlpha "$textures/progress_fill.tga"
+convert -size 32x8 xc:#283038 -type TrueColorAlpha "$textures/progress_mask.tga"
+convert -size 32x32 xc:#303030 -type TrueColorAlpha "$textures/timer_back.tga"
+convert -size 64x64 xc:none -fill "#e0b040" -draw "circle 32,32 32,2" -type TrueColorAlpha "$textures/timer_circle.tga"
+{
+  echo "kind ZELM"
+  quad NameField_def Interface/edit_field 120 18
+  # The bar's parts end at the origin on the right, so that the mask, scaled about the origin,
+  # uncovers the filling from the left.
+  for part in back fill mask; do
+    quad Progress_$part Interface/progress_$part 100 10 | sed -e 's/^vertex -100 /vertex -200 /' -e 's/^vertex 100 /vertex 0 /'
+  done
+  quad Timer Interface/timer_back 40 40
+} > "$tmp/Widgets.txt"
+"$zelmodel" "$tmp/Widgets.txt" "$models/Widgets.ZELM"
+cat > "$tmp/WidgetsTrigger.txt" <<'MODEL'
+kind ZELT
 model NameField_T
 point -120 0 18
 point 120 0 18
@@ -65,4 +75,4 @@ point -32 0 -32
 triangle 0 1 2
 triangle 0 2 3
 MODEL
-"$zelmodel" "$tmp/Trigger.txt" "$models/Interface.ZELT"
+"$zelmodel" "$tmp/WidgetsTrigger.txt" "$models/Widgets.ZELT"
