@@ -79,3 +79,9 @@ cp "$work/seede.xml" "$out/FontDescription/effect.xml"
 # XML: the tree's own hand-written documents and the font descriptions.
 mkdir -p "$out/XmlLoad"
 cp "$root"/fuzz/seeds/XmlLoad/*.xml "$out/FontDescription/plain.xml" "$out/XmlLoad/"
+
+# Load-timing records: little-endian floats (1, 2.5, 10; an empty record; a cut-off value).
+mkdir -p "$out/ProgressInfo"
+printf '\x00\x00\x80\x3f\x00\x00\x20\x40\x00\x00\x20\x41' > "$out/ProgressInfo/ten_seconds"
+: > "$out/ProgressInfo/empty"
+printf '\x00\x00\x80\x3f\x00\x00' > "$out/ProgressInfo/cut_off"

@@ -14,6 +14,8 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   # tools that make test fixtures and the starter data
   zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth x11-utils
+  # the program tests press keys on the game's window through the X server
+  xdotool
 )
 
 missing=()

@@ -53,6 +53,7 @@ zelgame::CMouseCursor* gMouseCursor = nullptr;
 CEmptyCursor* gEmptyCursor = nullptr;
 zelgame::CMouseCursor* gCurrentCursor = nullptr;
 zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes = nullptr;
+CLoadProgress* gLoadProgress = nullptr;
 
 namespace {
 const wchar_t* const kSource = L"..\\Engine\\App\\Source\\BaseAppSettings";
@@ -95,6 +96,7 @@ void ResetAppSettings() {
   gEmptyCursor = nullptr;
   gCurrentCursor = nullptr;
   gObjectTypes = nullptr;
+  gLoadProgress = nullptr;
 }
 
 void PushOverlayFolderIfPresent(const wchar_t* folder) {

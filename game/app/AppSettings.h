@@ -25,6 +25,7 @@ template <class Base>
 class CFabrikObject;
 }
 class CEmptyCursor;
+class CLoadProgress;
 
 struct SSize2f {
   float x = 0.0f;
@@ -83,6 +84,8 @@ extern CEmptyCursor* gEmptyCursor;  // owned; loaded, never made current
 extern zelgame::CMouseCursor* gCurrentCursor;  // not owned: the cursor handed to GUI updates
 // The scene-object type registry; the game controller registers the names.
 extern zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes;  // owned
+// The loading screen: made by the program's entry, started by the render start-up.
+extern CLoadProgress* gLoadProgress;  // owned
 
 // nearest(x): the whole number nearest to x, halves towards zero.
 float Nearest(float x);

@@ -13,6 +13,7 @@
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
+#include "interface/LoadProgress.h"
 #include "core/UseMemoryWinPC.h"
 #include "core/BaseWindowSystem.h"
 #include "platform/os/InputOs.h"
@@ -292,6 +293,7 @@ int CBaseGameApp::ReInit() {
   ReInitInfoLabel();
   ReInitInfoCode();
   ReInitDebugList();
+  if (gLoadProgress) gLoadProgress->Reposition();
   return 1;
 }
 
@@ -299,6 +301,7 @@ bool CBaseGameApp::ReInitChangeFov() {
   const bool changed = UpdateViewOffsets(false);
   ReInitInfoLabel();
   ReInitInfoCode();
+  if (gLoadProgress) gLoadProgress->Reposition();
   return changed;
 }
 
@@ -307,6 +310,11 @@ void CBaseGameApp::Release() {
   // The overlay elements are never made until the developer overlay exists.
   m_infoLabel = nullptr;
   m_codeBox = nullptr;
+  if (gLoadProgress) {
+    delete gLoadProgress;
+    gLoadProgress = nullptr;
+    APP_INFO(L"LoadProgress Release OK.");
+  }
   DeleteObjectTypes();
   if (zelcore::GlobalKeyboardExists()) zelcore::GlobalKeyboardDestroy();
   if (zelcore::GlobalMouseExists()) zelcore::GlobalMouseDestroy();

@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppSettings.h"
 #include "core/DebugLog.h"
+#include "interface/LoadProgress.h"
 
 namespace {
 CGameApp* g_app = nullptr;
@@ -38,7 +39,22 @@ int CGameApp::InitRender() {
     ZEL_LOG_ERROR("", kSource, L"init mouse cursor.");
     return 0;
   }
-  return 1;
+  SLogoSettings logo;
+  const SLogoSettings* logoConfig = nullptr;
+  if (gAppConfig) {
+    logo.timePlus = gAppConfig->GetLogoTimePlus();
+    logo.timeVisible = gAppConfig->GetLogoTimeVisible();
+    logo.timeMinus = gAppConfig->GetLogoTimeMinus();
+    logo.skip = gAppConfig->GetLogoSkip();
+    logoConfig = &logo;
+  }
+  if (gLoadProgress && gLoadProgress->Start(nullptr, L"DataUnpack/Logo", logoConfig)) {
+    ZEL_LOG_INFO("", kSource, L"Init Load Progress. OK.");
+    gLoadProgress->Step(false);
+    return 1;
+  }
+  ZEL_LOG_ERROR("", kSource, L"Init load progress");
+  return 0;
 }
 
 int CGameApp::Init(const wchar_t* settingsFile, const wchar_t* overlayFile) {

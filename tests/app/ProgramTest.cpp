@@ -179,8 +179,8 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
 
   const std::string text = ReadFile(log);
   ExpectInOrder(text, {"WinMain. Beg.", "New App. OK.", "New Game Ok.", "Init. Beg", "Init window [OK].",
-                       "Init input [OK].", "Init render [OK].", "Init sound [OK].", "Init video [OK].", "<b>Init. OK.",
-                       "RenderSys Release OK.", "WindowSys Release OK.", "FileSystem Release OK.", "WinApp. OK."});
+                       "Init input [OK].", "Init render [OK].", "Init Load Progress. OK.", "Init sound [OK].", "Init video [OK].", "<b>Init. OK.",
+                       "LoadProgress Release OK.", "RenderSys Release OK.", "WindowSys Release OK.", "FileSystem Release OK.", "WinApp. OK."});
   EXPECT_NE(text.find("WinRect left = 0 top = 0 right = 1920 bottom = 1080"), std::string::npos)
       << "a full-screen 1920 by 1080 window";
   const std::string started = text.substr(0, text.find("<b>Init. OK."));
@@ -196,6 +196,63 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   const std::string settings = ReadFile(save + "/gameini.xml");
   ExpectInOrder(settings, {"<Video>", "<FullScreen Value=\"1\"", "<Width Value=\"1920\"", "<Height Value=\"1080\"",
                            "<RefreshRate", "<Orientation Value=\"Landscape\""});
+}
+
+// Presses Alt+Enter on the program's window through the X server's test extension: key events
+// as a keyboard gives them, which the program's pump takes from SDL.
+bool PressAltEnter() {
+  return std::system("xdotool search --name '^Lanternfall$' windowfocus --sync key --delay 50 alt+Return "
+                     ">/dev/null 2>&1") == 0;
+}
+
+// How often `text` occurs in the file.
+int CountIn(const std::string& file, const std::string& text) {
+  const std::string content = ReadFile(file);
+  int count = 0;
+  for (size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + text.size())) ++count;
+  return count;
+}
+
+bool WaitForCount(CProgram& program, const std::string& file, const std::string& text, int count, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (CountIn(file, text) >= count) return true;
+    if (program.Wait(0) != -1) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
+  CScratchDir scratch("program-altenter");
+  moru_test::MakeDirs(scratch / "xdg");
+  const std::string save = scratch / "xdg" + kSaveFolder;
+  const std::string log = save + "/log.html";
+  CProgram program(PackFolder(), scratch / "xdg", scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "<b>Init. OK.", 60)) << ReadFile(scratch / "stdout.txt");
+  const std::string done = "ChangeScreenModeSwapWindowedFullscreen. [OK]!";
+  ASSERT_EQ(ReadFile(save + "/gameini.xml").find("<FullScreen Value=\"0\""), std::string::npos);
+
+  ASSERT_TRUE(PressAltEnter()) << "xdotool";
+  ASSERT_TRUE(WaitForCount(program, log, done, 1, 20)) << ReadFile(log);
+  std::string settings = ReadFile(save + "/gameini.xml");
+  EXPECT_NE(settings.find("<FullScreen Value=\"0\""), std::string::npos) << settings;
+  EXPECT_NE(settings.find("<Width Value=\"1366\""), std::string::npos) << "the best window of the desktop";
+  EXPECT_NE(settings.find("<Height Value=\"900\""), std::string::npos);
+  EXPECT_NE(WindowNames().find("\"Lanternfall\")  1366x900+"), std::string::npos) << WindowNames();
+
+  ASSERT_TRUE(PressAltEnter());
+  ASSERT_TRUE(WaitForCount(program, log, done, 2, 20)) << ReadFile(log);
+  settings = ReadFile(save + "/gameini.xml");
+  EXPECT_NE(settings.find("<FullScreen Value=\"1\""), std::string::npos) << settings;
+  EXPECT_NE(settings.find("<Width Value=\"1920\""), std::string::npos);
+  EXPECT_NE(WindowNames().find("\"Lanternfall\")  1920x1080+0+0"), std::string::npos) << WindowNames();
+
+  ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+  EXPECT_EQ(program.Wait(60), 0);
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(text.find("#FF0000"), std::string::npos) << "an error line";
+  EXPECT_EQ(CountIn(log, "ChangeScreenModeSwapWindowedFullscreen. Begin."), 2) << "no window menu, one swap a press";
 }
 
 // A copy of the pack in a scratch folder, started from there, with files left out.

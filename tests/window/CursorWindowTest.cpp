@@ -37,6 +37,7 @@
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
 #include "window/GameWindow.h"
+#include "window/RenderWindowFixture.h"
 #include "ModelFileWriter.h"
 
 using namespace zelcore;
@@ -48,65 +49,12 @@ namespace {
 // border, so that the drawn quad's edges are visible too.
 const uint32_t kColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
 
-class CursorWindowTest : public ::testing::Test {
+class CursorWindowTest : public moru_test::CRenderWindowTest {
  protected:
-  void SetUp() override {
-    REQUIRE_DISPLAY();
-    m_clock = std::make_unique<moru_test::CFakeClock>();
-    m_data = std::make_unique<moru_test::CScratchDir>(std::string("cursor_window_") +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    zelfile::GlobalFileSystemDestroy();
-    zelfile::CGlobalFileSystemGetInstance()->SetRootAppPath(moru_test::Wide(m_data->Path()).c_str());
-    SGameWindow::messages.clear();
-    CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
-    ASSERT_NE(ws, nullptr);
-    int w = 0, h = 0;
-    RECT work;
-    zelos::GetDesktopSize(&w, &h);
-    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ws->SetSizeDesktop(w, h, work);
-    ASSERT_EQ(ws->Init(L"Cursor", 0, 320, 240, 0, &SGameWindow::Procedure, nullptr), S_OK);
-    m_window = ws->GetHWND();
-    m_mouse = CGlobalMouseGetInstance2();
-    m_mouse->Init();
-    SGameWindow::mouse = m_mouse;
-    SGameWindow::Pump();
-
-    m_render = CGlobalRenderSystemGetInstance2();
-    ASSERT_NE(m_render, nullptr);
-    SDevInitParams params;
-    params.Width = 320;
-    params.Height = 240;
-    params.Format = 1095;
-    params.BackBufferCount = 1;
-    HWND hwnd = m_window;
-    ASSERT_EQ(m_render->Init(&hwnd, params), S_OK);
-    m_render->Set2DOrthoInfo(320, 240);
-    m_render->Set2DSizeInfo(320, 240);
-    m_render->SetSizeGraphicsInfo(320, 240);
-    m_render->CalculateInterfaceKoef();
-    ASSERT_FALSE(moru_test::WriteRenderSettingsFixture(*m_data / "Data/XML").empty());
-    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
-  }
   void TearDown() override {
     m_trigger.reset();
     m_cursor.reset();
-    GlobalRenderSystemDestroy();
-    zelgame::GlobalScriptSystemDestroy();
-    zelgame::GlobalGameSoundSystemDestroy();
-    zelsound::GlobalSoundSystemDestroy();
-    SGameWindow::mouse = nullptr;
-    GlobalMouseDestroy();
-    GlobalWindowSystemDestroy();
-    GlobalDeviceBackLightDestroy();
-    zelfile::GlobalFileSystemDestroy();
-  }
-  // One frame of the main loop's input part: messages, then the mouse's update.
-  void Frame(double seconds = 0.1) {
-    m_clock->Advance(seconds);
-    SGameWindow::Pump();
-    m_mouse->PreCallbacksUpdate();
-    m_mouse->Update();
+    CRenderWindowTest::TearDown();
   }
   void LoadCursor() {
     const std::string strip = *m_data / "strip.tga";
@@ -124,40 +72,9 @@ class CursorWindowTest : public ::testing::Test {
   }
   // The cursor drawn on black; the back buffer as B, G, R, X rows top first.
   std::vector<uint8_t> Draw(const std::string& picture) {
-    m_render->SetColorClear(0xFF000000u);
-    m_render->Clear();
-    EXPECT_EQ(m_render->BeginRender(), 1);
-    EXPECT_EQ(m_cursor->Render(), 0);
-    std::vector<uint8_t> pixels;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
-    EXPECT_EQ(m_render->EndRender(), 1);
-    if (!picture.empty()) moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
-    return pixels;
-  }
-  static uint32_t Pixel(const std::vector<uint8_t>& p, int x, int y) {
-    const size_t at = (size_t(y) * 320 + size_t(x)) * 4;
-    return at + 3 < p.size() ? uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 : 0xFFFFFFFFu;
-  }
-  static uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
-  // As a real mouse moves: the system pointer moves and a motion event reaches the window
-  // (the mouse polls the pointer once a frame, so an event alone would be overridden).
-  void MoveMouse(int x, int y) {
-    const POINT p = Screen(x, y);
-    zelos::SetCursorPos(p.x, p.y);
-    zelos::InjectMouseMove(x, y);
-  }
-  POINT Screen(int x, int y) {
-    POINT p{x, y};
-    zelos::ClientToScreen(m_window, &p);
-    return p;
+    return DrawAndRead(picture, [this] { EXPECT_EQ(m_cursor->Render(), 0); });
   }
 
-  std::unique_ptr<moru_test::CFakeClock> m_clock;
-  std::unique_ptr<moru_test::CScratchDir> m_data;
-  HWND m_window = nullptr;
-  CInputMouseWinPC* m_mouse = nullptr;
-  CRenderSystemWinPC* m_render = nullptr;
   std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<zelgame::CTriggerMouse3D> m_trigger;
 };
