@@ -12,30 +12,21 @@
 #include <vector>
 
 #include "core/BaseFileSystem.h"
-#include "core/DeviceBackLightWinPC.h"
 #include "core/FileSystemWinPC.h"
-#include "core/InputKeyboardWinPC.h"
-#include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
-#include "core/WindowSystemWinPC.h"
 #include "core/XmlDocument.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
-#include "platform/os/CursorOs.h"
-#include "platform/os/DisplayOs.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"
 #include "scene/Camera.h"
-#include "support/PngWriter.h"
-#include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
 #include "widgets/GUIEditBox.h"
-#include "window/GameWindow.h"
+#include "window/RenderWindowFixture.h"
 #include "ModelFileWriter.h"
 
 using namespace zelcore;
-using moru_test::SGameWindow;
 
 namespace {
 
@@ -52,48 +43,10 @@ void Count(const zelgame::CBaseObject* sender) {
   g_sender = sender;
 }
 
-class EditBoxWindowTest : public ::testing::Test {
+class EditBoxWindowTest : public moru_test::CRenderWindowTest {
  protected:
   void SetUp() override {
-    REQUIRE_DISPLAY();
-    m_clock = std::make_unique<moru_test::CFakeClock>();
-    m_data = std::make_unique<moru_test::CScratchDir>(std::string("edit_box_") +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    zelfile::GlobalFileSystemDestroy();
-    zelfile::CGlobalFileSystemGetInstance()->SetRootAppPath(moru_test::Wide(m_data->Path()).c_str());
-    SGameWindow::messages.clear();
-    CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
-    ASSERT_NE(ws, nullptr);
-    int w = 0, h = 0;
-    RECT work;
-    zelos::GetDesktopSize(&w, &h);
-    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ws->SetSizeDesktop(w, h, work);
-    ASSERT_EQ(ws->Init(L"EditBox", 0, 320, 240, 0, &SGameWindow::Procedure, nullptr), S_OK);
-    m_window = ws->GetHWND();
-    m_keyboard = CGlobalKeyboardGetInstance2();
-    m_keyboard->Init();
-    m_mouse = CGlobalMouseGetInstance2();
-    m_mouse->Init();
-    SGameWindow::keyboard = m_keyboard;
-    SGameWindow::mouse = m_mouse;
-    SGameWindow::Pump();
-
-    m_render = CGlobalRenderSystemGetInstance2();
-    ASSERT_NE(m_render, nullptr);
-    SDevInitParams params;
-    params.Width = 320;
-    params.Height = 240;
-    params.Format = 1095;
-    params.BackBufferCount = 1;
-    HWND hwnd = m_window;
-    ASSERT_EQ(m_render->Init(&hwnd, params), S_OK);
-    m_render->Set2DOrthoInfo(320, 240);
-    m_render->Set2DSizeInfo(320, 240);
-    m_render->SetSizeGraphicsInfo(320, 240);
-    m_render->CalculateInterfaceKoef();
-    ASSERT_FALSE(moru_test::WriteRenderSettingsFixture(*m_data / "Data/XML").empty());
-    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
+    CRenderWindowTest::SetUp();
     for (int& n : g_events) n = 0;
     g_sender = nullptr;
   }
@@ -101,15 +54,7 @@ class EditBoxWindowTest : public ::testing::Test {
     m_box.reset();
     m_cursor.reset();
     zelgame::GlobalTextManagerDestroy();
-    GlobalRenderSystemDestroy();
-    zelgame::GlobalScriptSystemDestroy();
-    SGameWindow::keyboard = nullptr;
-    SGameWindow::mouse = nullptr;
-    GlobalMouseDestroy();
-    GlobalKeyboardDestroy();
-    GlobalWindowSystemDestroy();
-    GlobalDeviceBackLightDestroy();
-    zelfile::GlobalFileSystemDestroy();
+    CRenderWindowTest::TearDown();
   }
 
   float X3D(int x) { return m_render->Convert2DToX3D(float(x), 0); }
@@ -205,20 +150,9 @@ class EditBoxWindowTest : public ::testing::Test {
 
   // One frame of the main loop: messages, input, then the box's update.
   void Step(float seconds = 0.05f) {
-    m_clock->Advance(seconds);
-    SGameWindow::Pump();
-    m_keyboard->PreCallbacksUpdate();
-    m_keyboard->Update();
-    m_mouse->PreCallbacksUpdate();
-    m_mouse->Update();
+    Frame(seconds);
     m_cursor->UpdatePosition();
     m_box->Update(seconds, m_cursor.get());
-  }
-  void MoveMouse(int x, int y) {
-    POINT p{x, y};
-    zelos::ClientToScreen(m_window, &p);
-    zelos::SetCursorPos(p.x, p.y);
-    zelos::InjectMouseMove(x, y);
   }
   void Click(int x, int y) {
     MoveMouse(x, y);
@@ -239,21 +173,7 @@ class EditBoxWindowTest : public ::testing::Test {
     Step();
   }
   std::vector<uint8_t> Draw(const std::string& picture) {
-    m_render->SetColorClear(0xFF000000u);
-    m_render->Clear();
-    EXPECT_EQ(m_render->BeginRender(), 1);
-    EXPECT_EQ(m_box->Render(), 0);
-    std::vector<uint8_t> pixels;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
-    EXPECT_EQ(m_render->EndRender(), 1);
-    if (!picture.empty())
-      moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
-    return pixels;
-  }
-  static uint32_t Pixel(const std::vector<uint8_t>& p, int x, int y) {
-    const size_t at = (size_t(y) * 320 + size_t(x)) * 4;
-    return at + 3 < p.size() ? uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 : 0xFFFFFFFFu;
+    return DrawAndRead(picture, [this] { EXPECT_EQ(m_box->Render(), 0); });
   }
   // Pixels of that colour in the box's rectangle.
   static int CountColour(const std::vector<uint8_t>& pixels, uint32_t colour) {
@@ -269,12 +189,6 @@ class EditBoxWindowTest : public ::testing::Test {
     return width / (X3D(1) - X3D(0));
   }
 
-  std::unique_ptr<moru_test::CFakeClock> m_clock;
-  std::unique_ptr<moru_test::CScratchDir> m_data;
-  HWND m_window = nullptr;
-  CInputKeyboardWinPC* m_keyboard = nullptr;
-  CInputMouseWinPC* m_mouse = nullptr;
-  CRenderSystemWinPC* m_render = nullptr;
   std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<zelgame::CGUIEditBox> m_box;
 };
