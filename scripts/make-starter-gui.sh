@@ -104,3 +104,42 @@ triangle 0 1 2
 triangle 0 2 3
 MODEL
 "$zelmodel" "$tmp/Trigger.txt" "$models/Interface.ZELT"
+
+# The name field's edit box (NameField_def, NameField_T), the progress bar (Progress_back,
+# Progress_fill, Progress_mask) and the circular timer (Timer, Timer_T and its circle picture),
+# in their own model files Data/Models/Widgets.ZELM and Widgets.ZELT.
+convert -size 64x16 xc:#202830 -type TrueColorAlpha "$textures/edit_field.tga"
+convert -size 32x8 xc:#283038 -type TrueColorAlpha "$textures/progress_back.tga"
+convert -size 32x8 xc:#40c060 -type TrueColorAlpha "$textures/progress_fill.tga"
+convert -size 32x8 xc:#283038 -type TrueColorAlpha "$textures/progress_mask.tga"
+convert -size 32x32 xc:#303030 -type TrueColorAlpha "$textures/timer_back.tga"
+convert -size 64x64 xc:none -fill "#e0b040" -draw "circle 32,32 32,2" -type TrueColorAlpha "$textures/timer_circle.tga"
+{
+  echo "kind ZELM"
+  quad NameField_def Interface/edit_field 120 18
+  # The bar's parts end at the origin on the right, so that the mask, scaled about the origin,
+  # uncovers the filling from the left.
+  for part in back fill mask; do
+    quad Progress_$part Interface/progress_$part 100 10 | sed -e 's/^vertex -100 /vertex -200 /' -e 's/^vertex 100 /vertex 0 /'
+  done
+  quad Timer Interface/timer_back 40 40
+} > "$tmp/Widgets.txt"
+"$zelmodel" "$tmp/Widgets.txt" "$models/Widgets.ZELM"
+cat > "$tmp/WidgetsTrigger.txt" <<'MODEL'
+kind ZELT
+model NameField_T
+point -120 0 18
+point 120 0 18
+point 120 0 -18
+point -120 0 -18
+triangle 0 1 2
+triangle 0 2 3
+model Timer_T
+point -32 0 32
+point 32 0 32
+point 32 0 -32
+point -32 0 -32
+triangle 0 1 2
+triangle 0 2 3
+MODEL
+"$zelmodel" "$tmp/WidgetsTrigger.txt" "$models/Widgets.ZELT"

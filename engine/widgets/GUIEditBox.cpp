@@ -80,9 +80,9 @@ CGUIEditBox::~CGUIEditBox() { CGUIEditBox::Release(0); }
 
 SInitInfoText* CGUIEditBox::InfoOf(int type) {
   switch (type) {
-    case TYPE_TEXT_DEFAULT: return &m_infoDefault;
-    case TYPE_TEXT_DISABLE: return &m_infoDisable;
-    case TYPE_TEXT_FOCUS: return &m_infoFocus;
+    case TXT_DEFAULT: return &m_infoDefault;
+    case TXT_DISABLE: return &m_infoDisable;
+    case TXT_FOCUS: return &m_infoFocus;
     default: return nullptr;
   }
 }
@@ -140,10 +140,10 @@ HRESULT CGUIEditBox::LoadProperty(TiXmlElement* element, int root, uint32_t flag
     }
   }
   if (TiXmlElement* cursor = property->FirstChildElementUpper("Cursor")) {
-    cursor->AttributeUpper("ColorEnable", &m_cursorInfo.ColorEnable);
-    cursor->AttributeUpper("ColorDisable", &m_cursorInfo.ColorDisable);
-    cursor->AttributeUpper("TimeEnable", &m_cursorInfo.TimeEnable);
-    cursor->AttributeUpper("TimeDisable", &m_cursorInfo.TimeDisable);
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("ColorEnable")) m_cursorInfo.ColorEnable = a->DwordValue();
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("ColorDisable")) m_cursorInfo.ColorDisable = a->DwordValue();
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("TimeEnable")) m_cursorInfo.TimeEnable = a->FloatValue();
+    if (const zelxml::TiXmlAttribute* a = cursor->FindAttributeUpper("TimeDisable")) m_cursorInfo.TimeDisable = a->FloatValue();
     if (TiXmlElement* rect = cursor->FirstChildElementUpper("Rect")) LoadRectFromElement(m_cursorInfo.Rect, rect);
   }
   if (TiXmlElement* base = element->FirstChildElementUpper("BaseProperty"))
@@ -171,7 +171,7 @@ HRESULT CGUIEditBox::LoadProperty(TiXmlElement* element, int root, uint32_t flag
     }
   }
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  m_cursorBuffer.Release(1);
+  m_cursorBuffer.Release(0);
   if (!render || FAILED(render->CreateVertexBuffer(sizeof(m_cursorQuad), sizeof(SCursorVertex),
                                                    zelcore::D3D_USAGE_SYSTEM_COPY, kFVFXYZDiffuse, nullptr,
                                                    m_cursorBuffer)))
@@ -240,7 +240,8 @@ HRESULT CGUIEditBox::Release(int mode) {
   m_charPassword = L'*';
   m_realText.clear();
   m_cursor = 0;
-  m_cursorBuffer.Release(1);
+  for (std::wstring& command : m_eventCommands) command.clear();
+  m_cursorBuffer.Release(0);
   CGUIBackground::Release(0);
   return 0;
 }
@@ -639,10 +640,8 @@ HRESULT CGUIEditBox::Render() {
   if (!m_focus) return 0;
   if (type == 0) render->SetGlobalZEnable(0, true);
   HRESULT result = 0;
-  if (type == 1)
-    render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
-  else
-    render->SetTransform2DWorld2D(&GetScreenMatrix(), 0);
+  // The caret quad lies in the X/Z plane of the control's models, whatever the text's space.
+  render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
   if (FAILED(render->BindDeclaration(m_cursorDeclaration))) {
     result = ZEL_FAIL(E_FAIL, "", kSource, L"Bind declaration cursor.");
   } else if (FAILED(render->SetVertexBuffer(0, m_cursorBuffer, 0))) {

@@ -11,6 +11,7 @@
 
 #include "font/Font.h"
 #include "gui/GUIBackground.h"
+#include "gui/GUIButton.h"
 #include "render/VertexBuffer.h"
 #include "widgets/InitInfoText.h"
 
@@ -27,9 +28,6 @@ enum MOVE_CURSOR {
   MC_PAGE_UP = 7
 };
 
-// The text states the descriptions are kept for (1 and 2 have none).
-enum ETypeText { TYPE_TEXT_DEFAULT = 0, TYPE_TEXT_DISABLE = 3, TYPE_TEXT_FOCUS = 4 };
-
 class CGUIEditBox : public CGUIBackground {
  public:
   explicit CGUIEditBox(CGUIBaseObject* parent = nullptr);
@@ -37,6 +35,9 @@ class CGUIEditBox : public CGUIBackground {
 
   CGUIEditBox(const CGUIEditBox&) = delete;
   CGUIEditBox& operator=(const CGUIEditBox&) = delete;
+
+  // Descriptions are kept for the text states TXT_DEFAULT, TXT_DISABLE and TXT_FOCUS
+  // (gui/GUIButton.h); the others read 0 and take nothing.
 
   // The events bound to commands, in the order of the command table.
   enum EEditEvent { E_KEY_DOWN = 0, E_KEY_UP, E_ENTER, E_GET_FOCUS, E_LOST_FOCUS, E_EVENT_COUNT };

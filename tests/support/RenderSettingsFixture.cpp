@@ -45,6 +45,18 @@ const char* RenderSettingsFixtureXml() {
     </Stage>
   </Material>
 
+  <!-- Carets: the vertex colour and alpha, unlit, over the text; the strip winds either way,
+       so nothing is culled. -->
+  <Material Name="MT_DIFFUSE_ALPHA_3D_C">
+    <Depth><Enable>FALSE</Enable><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull><Lighting>FALSE</Lighting><ColorVertex>TRUE</ColorVertex></Rasterezier>
+    <Blend><Enable>TRUE</Enable><SrcBlend>Src_Alpha</SrcBlend><DestBlend>Inv_Src_Alpha</DestBlend></Blend>
+    <Stage Num="0">
+      <ColorOp>SelectArg1</ColorOp><ColorArg1>Diffuse</ColorArg1>
+      <AlphaOp>SelectArg1</AlphaOp><AlphaArg1>Diffuse</AlphaArg1>
+    </Stage>
+  </Material>
+
   <Material Name="MT_TEXTURE_ALPHA">
     <Depth><Write>FALSE</Write></Depth>
     <Blend><Enable>TRUE</Enable></Blend>

@@ -1,0 +1,38 @@
+#include "widgets/ProgressReaders.h"
+
+#include "core/DebugLog.h"
+#include "core/XmlAttribute.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+
+namespace zelgame {
+
+HRESULT LoadOwnFile(CGUIBaseObject& control, const wchar_t* file, const char* rootTag, uint32_t flags,
+                    const wchar_t* source) {
+  zelxml::TiXmlDocument doc;
+  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", source, L"No load xml file %ls", file ? file : L"");
+  return control.Load(doc.FirstChildElementUpper(rootTag), flags);
+}
+
+const wchar_t* ChildLoadName(TiXmlElement* parent, const char* tag) {
+  TiXmlElement* child = parent && tag ? parent->FirstChildElementUpper(tag) : parent;
+  const zelxml::TiXmlAttribute* name = child ? child->FindAttributeUpper("LoadName") : nullptr;
+  return name ? name->ValueUtf8() : nullptr;
+}
+
+SharedModel LoadNamedModel(const std::wstring& file, TiXmlElement* parent, const char* tag, uint32_t flags,
+                           const wchar_t* failure, const wchar_t* source) {
+  const wchar_t* name = ChildLoadName(parent, tag);
+  if (!name) return SharedModel();
+  SharedModel model = LoadSharedModel(file, name, flags);
+  if (!model && failure) ZEL_LOG_ERROR("", source, L"%ls", failure);
+  return model;
+}
+
+std::wstring PointFileOf(const std::wstring& modelFile) {
+  std::wstring points = modelFile;
+  if (!points.empty()) points.back() = L'P';
+  return points;
+}
+
+}  // namespace zelgame
