@@ -79,3 +79,7 @@ cp "$work/seede.xml" "$out/FontDescription/effect.xml"
 # XML: the tree's own hand-written documents and the font descriptions.
 mkdir -p "$out/XmlLoad"
 cp "$root"/fuzz/seeds/XmlLoad/*.xml "$out/FontDescription/plain.xml" "$out/XmlLoad/"
+
+# Game window forms: the tree's own hand-written ones.
+mkdir -p "$out/WindowForms"
+cp "$root"/fuzz/seeds/WindowForms/*.xml "$out/WindowForms/"
