@@ -182,6 +182,31 @@ TEST_F(AfterLoadProgressTest, AClickEntersTheOpeningStoryOnce) {
   EXPECT_EQ(entered, 1);
 }
 
+TEST_F(AfterLoadProgressTest, AFormWithoutItsPartsOrNoFormAtAllStillWaitsForTheClick) {
+  ASSERT_TRUE(InitRecording(1366, 900)) << m_why;
+  moru_test::CScratchDir dir("start_screen");
+  // "Logo" is a label here, not a background: it is no edge model.
+  moru_test::WriteFile(dir / "bare.xml",
+                       "<Form Name=\"S\"><BaseProperty/><Component><Label Name=\"Logo\"><Text NameText=\"x\"/></Label>"
+                       "</Component></Form>");
+  CAfterLoadProgress* screen = CAfterLoadProgress::GetInstance();
+  for (const std::string& file : {dir / "bare.xml", dir / "missing.xml"}) {
+    SCOPED_TRACE(file);
+    screen->Load(moru_test::Wide(file).c_str(), 9);
+    EXPECT_TRUE(screen->GetEdgeModels().empty());
+    EXPECT_EQ(screen->GetLabel(), nullptr);
+    gViewOffsetY = 66.0f;
+    EXPECT_EQ(screen->ReInitChangeFov(), 1);
+    int entered = 0;
+    CSceneManager::GetInstance()->SetScene(CAfterLoadProgress::kFirstScene, new CCountingScene(&entered));
+    zelcore::CGlobalMouseGetInstance()->SetStateButton(0, 1, true);
+    screen->Update(0.02f, nullptr);
+    EXPECT_EQ(entered, 1);
+    screen->Render();
+  }
+  EXPECT_EQ(LogCount("No load file xml"), 1) << Log();
+}
+
 TEST_F(AfterLoadProgressTest, DrawsItsFormLabelAndGlint) {
   MORU_REQUIRE_GL(683, 450);
   CAfterLoadProgress* screen = Load();
