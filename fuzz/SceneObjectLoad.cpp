@@ -16,15 +16,13 @@
 #include <vector>
 
 #include "ModelFileWriter.h"
-#include "core/FileSystemWinPC.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
-#include "platform/d3d9/D3D9Testing.h"
-#include "render/RenderSystemWinPC.h"
 #include "scene/Camera.h"
 #include "scene/PointObject3D.h"
 #include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
+#include "support/RecordingData.h"
 
 namespace {
 
@@ -83,20 +81,7 @@ void Exercise(zelgame::CBaseGeometryObject& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
-  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
-  static int window = 0;
-  HWND hwnd = reinterpret_cast<HWND>(&window);
-  zelcore::SDevInitParams params;
-  params.Width = 64;
-  params.Height = 48;
-  params.Format = 1095;
-  params.BackBufferCount = 1;
-  if (render) render->Init(&hwnd, params);
-  g_folder = "/tmp/fuzz_sceneobjects_" + std::to_string(getpid());
-  mkdir(g_folder.c_str(), 0700);
-  std::wstring wide(g_folder.begin(), g_folder.end());
-  zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(wide.c_str());
+  g_folder = moru_fuzz::StartRecordingWithData("sceneobjects");
   WriteModels();
   return 0;
 }

@@ -10,13 +10,11 @@
 #include <string>
 
 #include "ModelFileWriter.h"
-#include "core/FileSystemWinPC.h"
 #include "gui/MouseCursor.h"
 #include "interface/WSBase.h"
 #include "interface/WindowStack.h"
-#include "platform/d3d9/D3D9Testing.h"
-#include "render/RenderSystemWinPC.h"
 #include "support/FuzzInput.h"
+#include "support/RecordingData.h"
 
 namespace {
 
@@ -54,20 +52,7 @@ void WriteModels() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   moru_fuzz::OpenLogs("windowforms", false);
-  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
-  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
-  static int window = 0;
-  HWND hwnd = reinterpret_cast<HWND>(&window);
-  zelcore::SDevInitParams params;
-  params.Width = 64;
-  params.Height = 48;
-  params.Format = 1095;
-  params.BackBufferCount = 1;
-  if (render) render->Init(&hwnd, params);
-  g_folder = "/tmp/fuzz_windowforms_" + std::to_string(getpid());
-  mkdir(g_folder.c_str(), 0700);
-  std::wstring wide(g_folder.begin(), g_folder.end());
-  zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(wide.c_str());
+  g_folder = moru_fuzz::StartRecordingWithData("windowforms");
   WriteModels();
   return 0;
 }

@@ -118,6 +118,10 @@ class CFont {
   // Splits a text into the shared word list.
   static void FindSlova(const std::wstring& text);
   static const std::vector<STextWord>& GetWords();
+  // How many texts the line breaker and the scale fitting have laid out, over all handles since
+  // start (calls of InsertPerenos and CorrectFontScale): what a caller that lays out only on
+  // change can be checked against.
+  static uint64_t GetLayoutCount();
 
   float GetDeltaDepthSymbol() const { return m_manager ? 0.001f : 0.0f; }
 

@@ -14,6 +14,7 @@ namespace {
 
 std::vector<STextWord> g_words;
 std::wstring g_result;
+uint64_t g_layouts = 0;
 
 bool IsSeparator(wchar_t c) {
   static const wchar_t kSet[] = {0x20,   0x2C,   0x2E,   0x21,   0x3F,   0x3A,   0x3B,   0xAD,   0x2013,
@@ -58,6 +59,8 @@ void AddWord(const std::wstring& text, int kind) {
 }  // namespace
 
 const std::vector<STextWord>& CFont::GetWords() { return g_words; }
+
+uint64_t CFont::GetLayoutCount() { return g_layouts; }
 
 void CFont::FindSlova(const std::wstring& text) {
   g_words.clear();
@@ -253,6 +256,7 @@ bool CFont::BreakAndMeasure(int mode, int kind, const std::wstring& text, const 
 const wchar_t* CFont::InsertPerenos(int mode, int kind, const wchar_t* textArg, const zelmath::Rect2<float>& boxArg,
                                     int newlineMode, const wchar_t* prefixArg, int scaleType, float minScale,
                                     float maxScale) {
+  ++g_layouts;
   const std::wstring text = textArg ? textArg : L"";
   const std::wstring prefix = prefixArg ? prefixArg : L"";
   zelmath::Rect2<float> box = boxArg;
@@ -318,6 +322,7 @@ const wchar_t* CFont::InsertPerenos(int mode, int kind, const wchar_t* textArg, 
 
 void CFont::CorrectFontScale(int mode, int kind, const wchar_t* text, const zelmath::Rect2<float>& boxArg,
                              int scaleType, float minScale, float maxScale) {
+  ++g_layouts;
   if ((scaleType != 1 && scaleType != 2) || !text || !*text || !m_manager) return;
   zelmath::Rect2<float> box = boxArg;
   box.UpdateSize();

@@ -10,9 +10,15 @@
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
-#include "widgets/GUIEditMemo.h"
+#include "gui/GUIListBox.h"
+#include "gui/GUIScrollingLabel.h"
+#include "gui/GUISlayder.h"
 
 namespace zelgame {
+
+// GUIFormInputTags.cpp: the edit box and the memo.
+CGUIBaseObject* MakeFormEditBox(CGUIBaseObject* parent);
+CGUIBaseObject* MakeFormEditMemo(CGUIBaseObject* parent);
 
 namespace {
 
@@ -34,10 +40,14 @@ struct STagEntry {
 
 const STagEntry kTags[] = {
     {"Label", &Make<CGUILabel>, L"Load element label name = %ls."},
+    {"ScrollingLabel", &Make<CGUIScrollingLabel>, L"Load element scrollinglabel name = %ls."},
     {"Background", &Make<CGUIBackground>, L"Load element background name = %ls."},
     {"Button", &Make<CGUIButton>, L"Load element button name = %ls."},
-    {"EditMemo", &Make<CGUIEditMemo>, L"Load element edit memo name = %ls."},
+    {"EditBox", &MakeFormEditBox, L"Load element edit box name = %ls."},
+    {"EditMemo", &MakeFormEditMemo, L"Load element edit memo name = %ls."},
     {"CheckBox", &Make<CGUICheckBox>, L"Load element check box name = %ls."},
+    {"Slayder", &Make<CGUISlayder>, L"Load element slayder name = %ls."},
+    {"ListBox", &Make<CGUIListBox>, L"Load element list box name = %ls."},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ const wchar_t kSource[] = L"..\\Game\\Source\\Gui\\GUIEditMemo";
 
 }  // namespace
 
-CGUIEditMemo::CGUIEditMemo(CGUIBaseObject* parent) : CGUIBaseObject(parent) {}
+CGUIEditMemo::CGUIEditMemo(CGUIBaseObject* parent) : CGUIEditBox(parent) {}
 
 CGUIEditMemo::~CGUIEditMemo() = default;
 

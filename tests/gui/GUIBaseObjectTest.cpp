@@ -11,6 +11,7 @@
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIBaseObject.h"
+#include "scene/SceneModelFixture.h"
 #include "sound/Sound.h"
 
 namespace {
@@ -88,6 +89,7 @@ class GUIBaseObjectTest : public ::testing::Test {
   void TearDown() override {
     gCalls = nullptr;
     zelgame::GlobalScriptSystemDestroy();
+    zelcore::GlobalRenderSystemDestroy();  // asked for by the transform reading
   }
   zelxml::TiXmlElement* Parse(const std::string& xml) {
     m_doc.Clear();
@@ -221,6 +223,75 @@ TEST_F(GUIBaseObjectTest, LoadingTable) {
   cut.Load(Parse("<B><BaseProperty><Sounds><Up Name=\"" + std::string(150, 'n') + "\"/></Sounds></BaseProperty></B>"), 0);
   EXPECT_EQ(cut.GetSoundName(1).size(), 99u);
   EXPECT_EQ(cut.Load(static_cast<zelxml::TiXmlElement*>(nullptr), 0u), E_FAIL);
+}
+
+// The element's place from the transforms stored with models: which file is asked for which
+// name, and what the description's own Position and Direction replace.
+class GUIBaseObjectModelTest : public scene_test::CSceneModelTest {};
+
+TEST_F(GUIBaseObjectModelTest, TransformFromTheModelFiles) {
+  // A model at (x, 0, x) whose transform's third row is the direction (0, 0, 1), or (1, 0, 0)
+  // for a name ending in "_T".
+  const auto model = [](const std::string& name, float x, bool mesh) {
+    zelmodelfile::SModel m = Triangles(name, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    if (mesh) {
+      for (const auto& p : m.points) {
+        zelmodelfile::SModelVertex v;
+        v.x = p.x;
+        v.z = p.z;
+        v.ny = 1;
+        m.vertices.push_back(v);
+      }
+      m.points.clear();
+      m.triangles.clear();
+    }
+    const bool pick = name.size() > 2 && name.compare(name.size() - 2, 2, "_T") == 0;
+    m.transform = {1, 0, 0, 0, 0, 1, 0, 0, pick ? 1.0f : 0.0f, 0, pick ? 0.0f : 1.0f, 0, x, 0, x, 1};
+    return m;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, float>> triggerModels, meshModels;
+    const char* transform;
+    float x;
+    zelmath::Vec3<float> direction;
+  };
+  const zelmath::Vec3<float> across(1, 0, 0), ahead(0, 0, 1);  // ahead: also a new element's
+  const Case cases[] = {
+      {"trigger file, L_T first", {{"L_T", 1}, {"L", 2}}, {{"L", 3}}, "", 1, across},
+      {"trigger file, then L", {{"L", 2}}, {{"L", 3}}, "", 2, ahead},
+      {"model file only for L", {{"other", 9}}, {{"L_T", 4}, {"L", 3}}, "", 3, ahead},
+      {"nothing of that name: left as it was", {{"other", 9}}, {{"L_T", 4}}, "", 0, ahead},
+      {"only Position: the model's direction", {{"L_T", 1}}, {}, "<Position x=\"7\" z=\"7\"/>", 7, across},
+      {"Position and Direction: no model", {{"L_T", 1}}, {}, "<Position x=\"7\" z=\"7\"/><Direction x=\"0\" y=\"1\"/>",
+       7, zelmath::Vec3<float>(0, 1, 0)},
+      {"named model, model file first", {{"N", 6}}, {{"N", 5}}, "<Transform ModelNameTransform=\"N\"/>", 5, ahead},
+      {"named model, then the trigger file", {{"N", 6}}, {{"other", 9}}, "<Transform ModelNameTransform=\"N\"/>", 6, ahead},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zelmodelfile::SModelFile triggers, meshes;
+    triggers.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+    for (const auto& m : c.triggerModels) triggers.models.push_back(model(m.first, m.second, false));
+    meshes.models.push_back(model("mesh_other", 9, true));
+    for (const auto& m : c.meshModels) meshes.models.push_back(model(m.first, m.second, true));
+    ++file;
+    const std::wstring t = WriteModel("t" + std::to_string(file) + ".ZELT", triggers);
+    const std::wstring m = WriteModel("m" + std::to_string(file) + ".ZELM", meshes);
+    std::string transform = c.transform;
+    if (transform.rfind("<Transform", 0) != 0) transform = "<Transform>" + transform + "</Transform>";
+    zelxml::TiXmlDocument doc;
+    doc.Parse(("<B LoadName=\"L\"><BaseProperty>" + transform + "</BaseProperty></B>").c_str());
+    CGUIBaseObject element;
+    ASSERT_EQ(element.Load(doc.RootElement(), m.c_str(), t.c_str(), L"", 0), 0);
+    EXPECT_FLOAT_EQ(element.GetPosition3D().x, c.x);
+    EXPECT_FLOAT_EQ(element.GetPosition3D().z, c.x);
+    const zelmath::Vec3<float> d = element.GetDirection3D();
+    EXPECT_FLOAT_EQ(d.x, c.direction.x);
+    EXPECT_FLOAT_EQ(d.y, c.direction.y);
+    EXPECT_FLOAT_EQ(d.z, c.direction.z);
+  }
 }
 
 TEST_F(GUIBaseObjectTest, AlphaVisibilityAndAnchoring) {

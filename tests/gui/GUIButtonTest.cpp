@@ -8,6 +8,7 @@
 #include "core/XmlElement.h"
 #include "font/FontFixture.h"
 #include "gui/GUIButton.h"
+#include "scene/SceneModelFixture.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ class CButton : public CGUIButton {
  public:
   using CGUIButton::CGUIButton;
   using CGUIButton::SetFocusPr;
+  using CGUIButton::UpdateRenderInfo;
+  const zelcore::CFont* Font(zelgame::ETypeText state) const { return m_fonts[state]; }
+  const zelcore::CFont* RecordFont(zelgame::ETypeText state) const {
+    return m_records[state] ? m_records[state]->font : nullptr;
+  }
 };
 
 class GUIButtonTest : public moru_test::CHandFontTest {
@@ -67,6 +73,54 @@ TEST_F(GUIButtonTest, AlphaAndDescriptionsMadeBySetters) {
   button.SetText(L"by code");
   button.ReLoadTexts();
   EXPECT_STREQ(button.GetText(), L"by code");
+}
+
+TEST_F(GUIButtonTest, FontsByStateFallBackOnTheDefaultFont) {
+  CButton button;
+  LoadButton(button, "<Font><Default Name=\"T\"/><Down Name=\"T\"/><Other Name=\"T\"/></Font><Text Value=\"Go\"/>");
+  ASSERT_NE(button.Font(zelgame::TXT_DEFAULT), nullptr);
+  ASSERT_NE(button.Font(zelgame::TXT_DOWN), nullptr);
+  EXPECT_NE(button.Font(zelgame::TXT_DOWN), button.Font(zelgame::TXT_DEFAULT));
+  EXPECT_EQ(button.Font(zelgame::TXT_ACTIVE), nullptr);
+  button.UpdateRenderInfo();
+  EXPECT_EQ(button.RecordFont(zelgame::TXT_DOWN), button.Font(zelgame::TXT_DOWN));
+  EXPECT_EQ(button.RecordFont(zelgame::TXT_ACTIVE), nullptr);  // no record: the Default one is drawn
+  button.SetActiv(1);
+  button.SetDown(1);
+  EXPECT_EQ(button.Render(), 0);
+  EXPECT_EQ(button.GetDrawnState(), zelgame::TXT_DOWN);
+
+  // "Font" without state children is the Default font of every state.
+  CButton plain;
+  LoadButton(plain, "<Font Name=\"T\"/><Text Value=\"Go\"/>");
+  ASSERT_NE(plain.Font(zelgame::TXT_DEFAULT), nullptr);
+  for (const auto state : {zelgame::TXT_ACTIVE, zelgame::TXT_DOWN, zelgame::TXT_DISABLE, zelgame::TXT_FOCUS})
+    EXPECT_EQ(plain.Font(state), nullptr) << state;
+}
+
+// A caption rectangle for the Active state from the trigger file's model L + "_tsel_T", without
+// an Active description.
+class GUIButtonModelTest : public scene_test::CSceneModelTest {};
+
+TEST_F(GUIButtonModelTest, AStateWithoutDescriptionTakesItsModelsRectangle) {
+  zelmodelfile::SModelFile picks;
+  picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+  picks.models.push_back(Triangles("L_T", {{0, 0, 0}, {8, 0, 0}, {8, 0, 4}}));
+  picks.models.push_back(Triangles("L_tsel_T", {{1, 0, 1}, {6, 0, 1}, {6, 0, 3}}));
+  const std::wstring file = WriteModel("button.ZELT", picks);
+  zelxml::TiXmlDocument doc;
+  doc.Parse(("<Button LoadName=\"L\"><BaseProperty Default_FileName_Trigger=\"" + moru_test::Narrow(file) +
+             "\"><TriggerMouse/></BaseProperty><Property><Text Value=\"Go\"/></Property></Button>").c_str());
+  CButton button;
+  ASSERT_EQ(button.Load(doc.RootElement(), 0u), 0);
+  const zelmath::Rect2<float> active = button.GetTextRect(2, zelgame::TXT_ACTIVE, 0);
+  EXPECT_FLOAT_EQ(active.left, 1.0f);
+  EXPECT_FLOAT_EQ(active.top, 3.0f);
+  EXPECT_FLOAT_EQ(active.right, 6.0f);
+  EXPECT_FLOAT_EQ(active.bottom, 1.0f);
+  // The Default caption lies in the trigger's rectangle; Down has neither and takes it too.
+  EXPECT_FLOAT_EQ(button.GetTextRect(2, zelgame::TXT_DEFAULT, 0).right, 8.0f);
+  EXPECT_FLOAT_EQ(button.GetTextRect(2, zelgame::TXT_DOWN, 0).right, 8.0f);
 }
 
 }  // namespace

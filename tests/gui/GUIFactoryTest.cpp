@@ -1,5 +1,5 @@
 // The factory's GUI forms: copies of a background, a button and a label that keep working after
-// their source is deleted, and null for a null source.
+// their source is deleted, rich text boxes copied by their own Clone, and null for a null source.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
 #include "scene/ZELFactory.h"
+#include "widgets/GUIRichTextBox.h"
 
 namespace {
 
@@ -74,6 +75,36 @@ TEST_F(GUIFactoryTest, CopiesOutliveTheirSources) {
   EXPECT_EQ(factory->Clone(static_cast<const zelgame::CGUIBackground*>(nullptr)), nullptr);
   EXPECT_EQ(factory->Clone(static_cast<const zelgame::CGUIButton*>(nullptr)), nullptr);
   EXPECT_EQ(factory->Clone(static_cast<const zelgame::CGUILabel*>(nullptr)), nullptr);
+}
+
+// A box whose own copy is a fixed object, to show the factory answers it unchanged.
+class CMarkedBox : public zelgame::CGUIRichTextBox {
+ public:
+  zelgame::CGUIBaseObject* answer = nullptr;
+
+ protected:
+  zelgame::CGUIBaseObject* Clone() const override { return answer; }
+};
+
+TEST_F(GUIFactoryTest, RichTextBoxesAreCopiedByTheirOwnClone) {
+  ZELFactory* factory = ZELFactory::GetInst();
+  zelgame::CGUIRichTextBox box;
+  box.SetRect(zelmath::Rect2<float>(1, 8, 9, 2));
+  std::unique_ptr<zelgame::CGUIRichTextBox> copy(factory->Clone(&box));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy.get(), &box);
+  EXPECT_FLOAT_EQ(copy->GetRect().right, 9.0f);
+
+  CMarkedBox marked;
+  auto* answer = new zelgame::CGUIRichTextBox();
+  marked.answer = answer;
+  std::unique_ptr<zelgame::CGUIRichTextBox> same(factory->Clone(static_cast<const zelgame::CGUIRichTextBox*>(&marked)));
+  EXPECT_EQ(same.get(), answer);
+  // An answer that is not a rich text box is not handed out as one.
+  marked.answer = new zelgame::CGUIBaseObject();
+  EXPECT_EQ(factory->Clone(static_cast<const zelgame::CGUIRichTextBox*>(&marked)), nullptr);
+  EXPECT_EQ(factory->Clone(static_cast<const zelgame::CGUIRichTextBox*>(nullptr)), nullptr);
+  EXPECT_EQ(factory->Clone(static_cast<const zelgame::CGUICheckBox*>(nullptr)), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/XmlDocument.h"
@@ -14,6 +15,9 @@
 #include "gui/GUICheckBox.h"
 #include "gui/GUIForm.h"
 #include "gui/GUILabel.h"
+#include "gui/GUIListBox.h"
+#include "gui/GUIScrollingLabel.h"
+#include "gui/GUISlayder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -79,19 +83,25 @@ TEST_F(GUIFormTest, ControlsAreMadeInDocumentOrderWhateverTheCaseOfTheirTags) {
   CGUIForm form;
   EXPECT_EQ(form.IterateChild(nullptr), nullptr);
   const std::string xml = Form(Label("label", "A", "a") + Label("LABEL", "B", "b") + "<Widget Name=\"W\"/>" +
-                               Label("Label", "C", "c") + "<bUTTON Name=\"D\"/><checkbox Name=\"E\"/>");
+                               Label("Label", "C", "c") + "<bUTTON Name=\"D\"/><checkbox Name=\"E\"/><EDITBOX Name=\"F\"/>" +
+                               "<scrollinglabel Name=\"G\"/><SLAYDER Name=\"H\"/><ListBox Name=\"I\"/>");
   ASSERT_EQ(LoadFrom(form, xml), 0) << Log();
-  EXPECT_EQ(Walk(form), (std::vector<std::wstring>{L"A", L"B", L"C", L"D", L"E"}));
+  EXPECT_EQ(Walk(form), (std::vector<std::wstring>{L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I"}));
   EXPECT_STREQ(TextOf(form.GetChild(L"A")), L"a");
   EXPECT_STREQ(TextOf(form.GetChild(L"C")), L"c");
   EXPECT_NE(dynamic_cast<zelgame::CGUIButton*>(form.GetChild(L"D")), nullptr);
   EXPECT_NE(dynamic_cast<zelgame::CGUICheckBox*>(form.GetChild(L"E")), nullptr);
+  EXPECT_NE(dynamic_cast<zelgame::CGUIScrollingLabel*>(form.GetChild(L"G")), nullptr);
+  EXPECT_NE(dynamic_cast<zelgame::CGUISlayder*>(form.GetChild(L"H")), nullptr);
+  EXPECT_NE(dynamic_cast<zelgame::CGUIListBox*>(form.GetChild(L"I")), nullptr);
+  // (The edit box's header cannot stand beside the button's, so its class is checked by name.)
+  EXPECT_NE(std::string(typeid(*form.GetChild(L"F")).name()).find("CGUIEditBox"), std::string::npos);
   EXPECT_EQ(form.GetChild(L"W"), nullptr);
   for (int i = 0; i < form.GetChildCount(); ++i) EXPECT_EQ(form.GetChildAt(i)->GetParentObject(), &form);
 
   CGUIBaseObject* b = form.GetChild(L"B");
   EXPECT_EQ(form.IterateChild(b), form.GetChild(L"C"));
-  EXPECT_EQ(form.IterateChild(form.GetChild(L"E")), nullptr);
+  EXPECT_EQ(form.IterateChild(form.GetChild(L"I")), nullptr);
   CGUIBaseObject stranger;
   EXPECT_EQ(form.IterateChild(&stranger), nullptr);
 

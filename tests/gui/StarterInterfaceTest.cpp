@@ -7,9 +7,13 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
+#include "gui/GUICheckBox.h"
 #include "gui/GUILabel.h"
+#include "gui/GUIScrollingLabel.h"
 #include "gui/TextManager.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/BaseTriggerObject.h"
@@ -59,6 +63,47 @@ TEST_F(StarterInterfaceTest, ThePacksButtonLabelAndBackgroundLoadWithTheirModels
   EXPECT_STREQ(label.GetText(), L"Lanternfall");
   EXPECT_EQ(button.GetColorText(zelgame::TXT_ACTIVE), 0xFFFFFF00u);
 
+  // The scrolling label as a form loads it, with its parts: its keyed text is taller than it.
+  class CScrollingLabel : public zelgame::CGUIScrollingLabel {
+   public:
+    zelgame::CGUILabel* Wide() const { return m_wideLabel; }
+  };
+  zelxml::TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(L"Data/Interface/ScrollingLabel.xml")) << Log();
+  CScrollingLabel scrolling;
+  ASSERT_EQ(scrolling.Load(doc.FirstChildElementUpper("ScrollingLabel"), L"", L"", L"", 0u), 0) << Log();
+  EXPECT_EQ(std::wstring(scrolling.GetText()).rfind(L"The lanterns", 0), 0u);
+  EXPECT_TRUE(scrolling.IsScrollableLabel());
+  ASSERT_NE(scrolling.Wide(), nullptr);
+  EXPECT_FLOAT_EQ(scrolling.Wide()->GetTextRect(2, 0).width, 300.0f);
+  EXPECT_FLOAT_EQ(scrolling.GetTextRect(2, 0).width, 280.0f);
+
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+TEST_F(StarterInterfaceTest, ThePacksCheckBoxLoadsItsBoxTickPickVolumeAndKeyedTitle) {
+  MORU_REQUIRE_GL(160, 100);
+  m_render->Set2DOrthoInfo(320, 200);
+  m_render->Set2DSizeInfo(320, 200);
+  m_render->SetSizeGraphicsInfo(160, 100);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
+  ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK)
+      << Log();
+  ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/Languages/en/Texts/texts.xml"), 1) << Log();
+
+  zelgame::CGUICheckBox box;
+  ASSERT_EQ(box.Load(L"Data/Interface/CheckBox.xml", 0u), 0) << Log();
+  box.Load(0x10001u);
+  EXPECT_NE(box.GetModel(zelgame::TT_DEFAULT), nullptr);
+  ASSERT_NE(box.GetTrigger(), nullptr);
+  EXPECT_FLOAT_EQ(box.GetTrigger()->GetRect(2, 0).width, 40.0f);
+  auto* title = dynamic_cast<zelgame::CGUILabel*>(box.GetChild(L"Title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->GetText(), L"Sound");
+  auto* tick = dynamic_cast<zelgame::CGUIBackground*>(box.GetChild(L"Check"));
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NE(tick->GetModel(zelgame::TT_DEFAULT), nullptr);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 

@@ -131,21 +131,3 @@ int CSoundTest::Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-bool InChild() { return std::getenv("MORU_SOUND_CHILD") != nullptr; }
-
-int RunThisTestInChild(const std::vector<std::string>& environment) {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  char self[4096] = {0};
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return -1;
-  // env takes its removals before its assignments.
-  std::string command = "env";
-  for (const std::string& change : environment)
-    if (change[0] == '-') command += " -u '" + change.substr(1) + "'";
-  command += " MORU_SOUND_CHILD=1";
-  for (const std::string& change : environment)
-    if (change[0] != '-') command += " '" + change + "'";
-  command += std::string(" '") + self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "'";
-  const int status = moru_test::RunTool(command);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}

@@ -52,8 +52,6 @@ class CSoundTest : public ::testing::Test {
   std::vector<float> m_mixed;
 };
 
-// Child processes: runs the current test again in a child of the test program with the given
-// environment changes ("NAME=value" sets, "-NAME" removes); its exit status.
-int RunThisTestInChild(const std::vector<std::string>& environment);
-// True inside such a child.
-bool InChild();
+// Child processes (tests/support): a test that needs a back end of its own runs again in a child.
+using moru_test::InChild;
+using moru_test::RunThisTestInChild;

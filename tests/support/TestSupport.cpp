@@ -15,7 +15,10 @@
 #include <sstream>
 #include <utility>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/os/Utf8.h"
 #include "platform/os/Counter.h"
@@ -66,6 +69,25 @@ bool MakeDirs(const std::string& path) {
 bool FileExists(const std::string& path) { return fs::exists(path); }
 
 int RunTool(const std::string& commandLine) { return std::system(commandLine.c_str()); }
+
+bool InChild() { return std::getenv("MORU_TEST_CHILD") != nullptr; }
+
+int RunThisTestInChild(const std::vector<std::string>& environment) {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  char self[4096] = {0};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0 || !info) return -1;
+  // env takes its removals before its assignments.
+  std::string command = "env";
+  for (const std::string& change : environment)
+    if (change[0] == '-') command += " -u '" + change.substr(1) + "'";
+  command += " MORU_TEST_CHILD=1";
+  for (const std::string& change : environment)
+    if (change[0] != '-') command += " '" + change + "'";
+  command += std::string(" '") + self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "'";
+  const int status = RunTool(command);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 std::string TestOutDir() {
   std::error_code ec;

@@ -29,6 +29,13 @@ bool FileExists(const std::string& path);
 // Runs a shell command line made by the test itself (fixture tools); returns its exit status.
 int RunTool(const std::string& commandLine);
 
+// Child processes: runs the current test again in a child of the test program with the given
+// environment changes ("NAME=value" sets, "-NAME" removes); its exit status. For what a process
+// can set only once, such as OpenAL Soft's back end, read from ALSOFT_CONF at its first call.
+int RunThisTestInChild(const std::vector<std::string>& environment);
+// True inside such a child.
+bool InChild();
+
 // Where pictures and other inspectable output go (build/test-out).
 std::string TestOutDir();
 std::string SourceDir();

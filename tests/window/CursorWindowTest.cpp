@@ -4,10 +4,14 @@
 // from the fake clock. One at a time: they move the real pointer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/BaseFileSystem.h"
@@ -21,6 +25,7 @@
 #include "core/XmlElement.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIScrollingLabel.h"
 #include "gui/TextManager.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/CursorOs.h"
@@ -36,7 +41,9 @@
 #include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
+#include "support/WaveFile.h"
 #include "window/GameWindow.h"
+#include "window/RenderWindowFixture.h"
 #include "ModelFileWriter.h"
 
 using namespace zelcore;
@@ -48,65 +55,67 @@ namespace {
 // border, so that the drawn quad's edges are visible too.
 const uint32_t kColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
 
-class CursorWindowTest : public ::testing::Test {
+class CursorWindowTest : public moru_test::CRenderWindowTest {
  protected:
-  void SetUp() override {
-    REQUIRE_DISPLAY();
-    m_clock = std::make_unique<moru_test::CFakeClock>();
-    m_data = std::make_unique<moru_test::CScratchDir>(std::string("cursor_window_") +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    zelfile::GlobalFileSystemDestroy();
-    zelfile::CGlobalFileSystemGetInstance()->SetRootAppPath(moru_test::Wide(m_data->Path()).c_str());
-    SGameWindow::messages.clear();
-    CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
-    ASSERT_NE(ws, nullptr);
-    int w = 0, h = 0;
-    RECT work;
-    zelos::GetDesktopSize(&w, &h);
-    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ws->SetSizeDesktop(w, h, work);
-    ASSERT_EQ(ws->Init(L"Cursor", 0, 320, 240, 0, &SGameWindow::Procedure, nullptr), S_OK);
-    m_window = ws->GetHWND();
-    m_mouse = CGlobalMouseGetInstance2();
-    m_mouse->Init();
-    SGameWindow::mouse = m_mouse;
-    SGameWindow::Pump();
-
-    m_render = CGlobalRenderSystemGetInstance2();
-    ASSERT_NE(m_render, nullptr);
-    SDevInitParams params;
-    params.Width = 320;
-    params.Height = 240;
-    params.Format = 1095;
-    params.BackBufferCount = 1;
-    HWND hwnd = m_window;
-    ASSERT_EQ(m_render->Init(&hwnd, params), S_OK);
-    m_render->Set2DOrthoInfo(320, 240);
-    m_render->Set2DSizeInfo(320, 240);
-    m_render->SetSizeGraphicsInfo(320, 240);
-    m_render->CalculateInterfaceKoef();
-    ASSERT_FALSE(moru_test::WriteRenderSettingsFixture(*m_data / "Data/XML").empty());
-    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
-  }
   void TearDown() override {
     m_trigger.reset();
     m_cursor.reset();
-    GlobalRenderSystemDestroy();
-    zelgame::GlobalScriptSystemDestroy();
-    zelgame::GlobalGameSoundSystemDestroy();
-    zelsound::GlobalSoundSystemDestroy();
-    SGameWindow::mouse = nullptr;
-    GlobalMouseDestroy();
-    GlobalWindowSystemDestroy();
-    GlobalDeviceBackLightDestroy();
-    zelfile::GlobalFileSystemDestroy();
+    CRenderWindowTest::TearDown();
   }
-  // One frame of the main loop's input part: messages, then the mouse's update.
-  void Frame(double seconds = 0.1) {
-    m_clock->Advance(seconds);
-    SGameWindow::Pump();
-    m_mouse->PreCallbacksUpdate();
-    m_mouse->Update();
+  // The starter pack's font "Sans16" and render settings in the data folder, the data folders
+  // of the interface, and an orthographic camera looking down on the X/Z plane over the whole
+  // view with white ambient light: what GUI elements need to draw here.
+  void PrepareInterface() {
+    namespace fs = std::filesystem;
+    const std::string root = m_data->Path();
+    fs::create_directories(root + "/Data/Textures/Ui");
+    fs::create_directories(root + "/Data/Fonts");
+    for (const char* ext : {".tga", ".xml"})
+      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/Fonts/sans16" + ext, root + "/Data/Fonts/sans16" + ext);
+    // The pack's render settings: its text material is lit, so a caption takes its colour.
+    fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/XML/BaseSettings_WinPC.xml",
+                  root + "/Data/XML/BaseSettings_WinPC.xml", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
+    zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
+    files->SetRootDataPath(L"Data");
+    files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
+    ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
+
+    zelgame::CCamera camera;
+    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+    camera.SetFovX(m_render->GetOrthoFovX());
+    camera.SetFovY(m_render->GetOrthoFovY());
+    const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
+    camera.SetPosition(&eye);
+    camera.SetDirection(&look, &up);
+    camera.UpdateMatrix();
+    m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
+    m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
+    m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+  }
+  // A pick volume over the pixels (x0, y0) to (x1, y1), for a triangle model file.
+  zelmodelfile::SModel PickModel(const std::string& name, int x0, int y0, int x1, int y1) {
+    const float left = m_render->Convert2DToX3D(float(x0), 0), right = m_render->Convert2DToX3D(float(x1), 0);
+    const float top = m_render->Convert2DToZ3D(float(y0), 0), bottom = m_render->Convert2DToZ3D(float(y1), 0);
+    zelmodelfile::SModel pick;
+    pick.name = name;
+    pick.points = {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}};
+    pick.triangles = {{0, 1, 2}, {0, 2, 3}};
+    return pick;
+  }
+  // The elements drawn in order on black, saved as `picture` (none when empty); the back buffer.
+  std::vector<uint8_t> DrawElements(std::initializer_list<zelgame::CGUIBaseObject*> elements, const std::string& picture) {
+    m_render->SetColorClear(0xFF000000u);
+    m_render->Clear();
+    EXPECT_EQ(m_render->BeginRender(), 1);
+    for (zelgame::CGUIBaseObject* element : elements) EXPECT_EQ(element->Render(), 0);
+    std::vector<uint8_t> pixels;
+    UINT w = 0, h = 0;
+    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
+    EXPECT_EQ(m_render->EndRender(), 1);
+    if (!picture.empty())
+      moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
+    return pixels;
   }
   void LoadCursor() {
     const std::string strip = *m_data / "strip.tga";
@@ -124,40 +133,9 @@ class CursorWindowTest : public ::testing::Test {
   }
   // The cursor drawn on black; the back buffer as B, G, R, X rows top first.
   std::vector<uint8_t> Draw(const std::string& picture) {
-    m_render->SetColorClear(0xFF000000u);
-    m_render->Clear();
-    EXPECT_EQ(m_render->BeginRender(), 1);
-    EXPECT_EQ(m_cursor->Render(), 0);
-    std::vector<uint8_t> pixels;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
-    EXPECT_EQ(m_render->EndRender(), 1);
-    if (!picture.empty()) moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
-    return pixels;
-  }
-  static uint32_t Pixel(const std::vector<uint8_t>& p, int x, int y) {
-    const size_t at = (size_t(y) * 320 + size_t(x)) * 4;
-    return at + 3 < p.size() ? uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 : 0xFFFFFFFFu;
-  }
-  static uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
-  // As a real mouse moves: the system pointer moves and a motion event reaches the window
-  // (the mouse polls the pointer once a frame, so an event alone would be overridden).
-  void MoveMouse(int x, int y) {
-    const POINT p = Screen(x, y);
-    zelos::SetCursorPos(p.x, p.y);
-    zelos::InjectMouseMove(x, y);
-  }
-  POINT Screen(int x, int y) {
-    POINT p{x, y};
-    zelos::ClientToScreen(m_window, &p);
-    return p;
+    return DrawAndRead(picture, [this] { EXPECT_EQ(m_cursor->Render(), 0); });
   }
 
-  std::unique_ptr<moru_test::CFakeClock> m_clock;
-  std::unique_ptr<moru_test::CScratchDir> m_data;
-  HWND m_window = nullptr;
-  CInputMouseWinPC* m_mouse = nullptr;
-  CRenderSystemWinPC* m_render = nullptr;
   std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<zelgame::CTriggerMouse3D> m_trigger;
 };
@@ -423,10 +401,16 @@ TEST_F(GUITriggerWindowTest, ACopyOwnsAClonedTriggerThatOutlivesTheSource) {
 // A button from its description: state pictures L_def, L_sel and L_down in the model file, its
 // pick volume L_T in a triangle file, a keyed caption with a colour for each state, a click
 // command; driven by its own Update and drawn into the window.
+// The test runs in a child of the test program whose OpenAL Soft records what it plays into a
+// wave file (the back end is chosen once a process); the parent only reads that file.
 class ButtonWindowTest : public CursorWindowTest {
  protected:
   static constexpr uint32_t kDef = 0xFF2040C0u, kSel = 0xFF20A040u, kDown = 0xFF602060u;
   static constexpr uint32_t kCaptionDef = 0xFFFF8080u, kCaptionActive = 0xFFFFFF00u, kCaptionDown = 0xFF00FFFFu;
+  void SetUp() override {
+    if (moru_test::InChild()) CursorWindowTest::SetUp();
+    else REQUIRE_DISPLAY();
+  }
   void TearDown() override {
     m_button.reset();
     zelgame::GlobalTextManagerDestroy();
@@ -434,34 +418,8 @@ class ButtonWindowTest : public CursorWindowTest {
   }
   // The button over the pixels (100, 100) to (220, 160).
   void LoadButton() {
-    namespace fs = std::filesystem;
+    PrepareInterface();
     const std::string root = m_data->Path();
-    fs::create_directories(root + "/Data/Textures/Ui");
-    fs::create_directories(root + "/Data/Fonts");
-    for (const char* ext : {".tga", ".xml"})
-      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/Fonts/sans16" + ext, root + "/Data/Fonts/sans16" + ext);
-    // The pack's render settings: its text material is lit, so a caption takes its colour.
-    fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/XML/BaseSettings_WinPC.xml",
-                  root + "/Data/XML/BaseSettings_WinPC.xml", fs::copy_options::overwrite_existing);
-    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
-    zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
-    files->SetRootDataPath(L"Data");
-    files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
-    ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
-
-    // An orthographic camera looking down on the X/Z plane over the whole view, white ambient.
-    zelgame::CCamera camera;
-    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-    camera.SetFovX(m_render->GetOrthoFovX());
-    camera.SetFovY(m_render->GetOrthoFovY());
-    const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-    camera.SetPosition(&eye);
-    camera.SetDirection(&look, &up);
-    camera.UpdateMatrix();
-    m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
-    m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-    m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
-
     const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(220, 0);
     const float top = m_render->Convert2DToZ3D(100, 0), bottom = m_render->Convert2DToZ3D(160, 0);
     zelmodelfile::SModelFile meshes;
@@ -491,11 +449,7 @@ class ButtonWindowTest : public CursorWindowTest {
     }
     zelmodelfile::SModelFile picks;
     picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
-    zelmodelfile::SModel pick;
-    pick.name = "L_T";
-    pick.points = {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}};
-    pick.triangles = {{0, 1, 2}, {0, 2, 3}};
-    picks.models.push_back(pick);
+    picks.models.push_back(PickModel("L_T", 100, 100, 220, 160));
     std::string error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, root + "/Data/button.zelmodel", error)) << error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, root + "/Data/button.ZELT", error)) << error;
@@ -505,7 +459,8 @@ class ButtonWindowTest : public CursorWindowTest {
     ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/texts.xml"), 1);
     const std::string xml =
         "<Button LoadName=\"L\"><BaseProperty Default_FileName_Model=\"Data/button.zelmodel\""
-        " Default_FileName_Trigger=\"Data/button.ZELT\"><Event><EMouseClick NameFunc=\"b_click\"/></Event>"
+        " Default_FileName_Trigger=\"Data/button.ZELT\"><Sounds><Click Name=\"Click\"/></Sounds><Event>"
+        "<EMouseClick NameFunc=\"b_click\"/><EMouseClickDisable NameFunc=\"b_disabled\"/></Event>"
         "<TriggerMouse/></BaseProperty><Property><Font Name=\"Sans16\"/><Text KeyText=\"ui\" NameText=\"go\">"
         "<Default Color=\"" + std::to_string(kCaptionDef) + "\"/><Active Color=\"" + std::to_string(kCaptionActive) +
         "\"/><Down Color=\"" + std::to_string(kCaptionDown) + "\"/></Text></Property></Button>";
@@ -514,28 +469,34 @@ class ButtonWindowTest : public CursorWindowTest {
     m_button = std::make_unique<zelgame::CGUIButton>();
     ASSERT_EQ(m_button->Load(doc.RootElement(), 0x10001u), 0);
     zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"b_click", &OnClick);
+    zelgame::CGlobalScriptSystemGetInstance()->AddCommand(L"b_disabled", &OnDisabledClick);
     g_clicks = 0;
+    g_disabledClicks = 0;
     g_sender = nullptr;
+  }
+  // The game sound system on the starter pack's sound table, its update thread running.
+  zelgame::CGameSoundSystem* StartSounds() {
+    EXPECT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
+    zelgame::CGameSoundSystem* sounds = zelgame::CGlobalGameSoundSystemGetInstance();
+    EXPECT_EQ(sounds->Init(5, nullptr), 1);
+    EXPECT_FALSE(sounds->IsErrorInitSystem());
+    EXPECT_EQ(sounds->Load(L"DataUnpack/Sounds/Sounds.xml", nullptr), 1);
+    sounds->SetVolume(1, 1.0f);
+    return sounds;
   }
   uint32_t Step(double seconds = 0.1) {
     Frame(seconds);
     m_button->Update(float(seconds), nullptr);
     return m_button->GetEvent();
   }
+  static int g_disabledClicks;
+  static void OnDisabledClick(const zelgame::CBaseObject* sender) {
+    g_sender = sender;
+    ++g_disabledClicks;
+  }
   // The button drawn on black, saved as `picture`; how many pixels of the button's rectangle
   // have the picture's colour and how many the caption's.
-  std::vector<uint8_t> DrawButton(const std::string& picture) {
-    m_render->SetColorClear(0xFF000000u);
-    m_render->Clear();
-    EXPECT_EQ(m_render->BeginRender(), 1);
-    EXPECT_EQ(m_button->Render(), 0);
-    std::vector<uint8_t> pixels;
-    UINT w = 0, h = 0;
-    EXPECT_EQ(m_render->CreateScreenShotPixels(pixels, w, h), 1);
-    EXPECT_EQ(m_render->EndRender(), 1);
-    moru_test::WritePngBgrx(moru_test::TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
-    return pixels;
-  }
+  std::vector<uint8_t> DrawButton(const std::string& picture) { return DrawElements({m_button.get()}, picture); }
   static int Count(const std::vector<uint8_t>& pixels, uint32_t colour) {
     int n = 0;
     for (int y = 100; y < 160; ++y)
@@ -558,8 +519,25 @@ class ButtonWindowTest : public CursorWindowTest {
   std::unique_ptr<zelgame::CGUIButton> m_button;
 };
 
+int ButtonWindowTest::g_disabledClicks = 0;
+
 TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaption) {
+  const std::string recording = moru_test::TestOutDir() + "/button_click.wav";
+  if (!moru_test::InChild()) {
+    if (IsSkipped()) return;
+    std::remove(recording.c_str());
+    moru_test::CScratchDir scratch("button_window_sound");
+    const std::string conf = scratch / "alsoft.conf";
+    ASSERT_TRUE(moru_test::WriteFile(conf, "[general]\ndrivers=wave\n[wave]\nfile=" + recording + "\n"));
+    ASSERT_EQ(moru_test::RunThisTestInChild({"-ALSOFT_DRIVERS", "ALSOFT_CONF=" + conf}), 0);
+    // The click was heard: the recording holds more than silence.
+    moru_test::SWave wave;
+    ASSERT_TRUE(moru_test::ReadWave(moru_test::ReadFile(recording), wave)) << recording;
+    EXPECT_GT(moru_test::PeakOf(wave.mono), 0.05f);
+    return;
+  }
   LoadButton();
+  zelgame::CGameSoundSystem* sounds = StartSounds();
   ASSERT_NE(m_button->GetModel(zelgame::TT_DOWN), nullptr);
   EXPECT_STREQ(m_button->GetText(), L"GO GO");
   MoveMouse(20, 20);
@@ -570,10 +548,16 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
   EXPECT_EQ(Step(), 0x1u);
   ExpectDrawn("button_over", kSel, kCaptionActive);
 
+  const size_t queued = sounds->GetQueueSize();
   zelos::InjectMouseButton(0, true, 160, 130, 1);
   EXPECT_EQ(Step(), 0x1u | 0x2u);
   EXPECT_EQ(g_clicks, 1);
   EXPECT_EQ(g_sender, m_button.get());
+  // The named click sound was asked for and starts with the sound system's next update.
+  EXPECT_EQ(sounds->GetQueueSize(), queued + 1);
+  sounds->Update();
+  EXPECT_EQ(sounds->IsState(L"Click"), zelsound::SOURCE_PLAYING);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // recorded in real time
   EXPECT_EQ(Step(), 0x1u | 0x4u);
   ExpectDrawn("button_down", kDown, kCaptionDown);
   zelos::InjectMouseButton(0, false, 160, 130, 1);
@@ -582,15 +566,159 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
   EXPECT_EQ(g_clicks, 1);
   ExpectDrawn("button_released", kSel, kCaptionActive);
 
-  // Disabled: no click command, the normal picture and caption although the pointer is over it.
+  // Disabled: only the disabled-click command runs, no click sound, and the normal picture and
+  // caption although the pointer is over it.
   m_button->SetEnable(0);
+  const size_t before = sounds->GetQueueSize();
   zelos::InjectMouseButton(0, true, 160, 130, 1);
   Step();
   Step();
   EXPECT_EQ(g_clicks, 1);
+  EXPECT_EQ(g_disabledClicks, 1);
+  EXPECT_EQ(sounds->GetQueueSize(), before);
   ExpectDrawn("button_disabled", kDef, kCaptionDef);
   zelos::InjectMouseButton(0, false, 160, 130, 1);
   Step(1.0);
+  EXPECT_EQ(g_disabledClicks, 1);
+}
+
+// A scrolling label dragged with the real pointer: the text over the pixels (60, 40) to
+// (260, 120) in the pick volume S_T, its wide label's W_T reaching to x 300, and an element
+// with a trigger under the label, updated after it, that shows who got the release.
+class ScrollingLabelWindowTest : public CursorWindowTest {
+ protected:
+  class CLabel : public zelgame::CGUIScrollingLabel {
+   public:
+    float Scroll() const { return m_scroll; }
+    float Limit() const { return ScrollRange() + 1.0f; }
+    bool ToTop() const { return m_toTop != 0; }
+    const zelgame::CGUILabel* Wide() const { return m_wideLabel; }
+  };
+  void TearDown() override {
+    m_label.reset();
+    m_under.reset();
+    CursorWindowTest::TearDown();
+  }
+  void LoadLabel() {
+    PrepareInterface();
+    LoadCursor();
+    zelmodelfile::SModelFile picks;
+    picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+    picks.models.push_back(PickModel("S_T", 60, 40, 260, 120));
+    picks.models.push_back(PickModel("W_T", 60, 40, 300, 120));
+    std::string error;
+    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, m_data->Path() + "/Data/labels.ZELT", error)) << error;
+    m_doc.Parse("<ScrollingLabel LoadName=\"S\"><BaseProperty><TriggerMouse/></BaseProperty><Font Name=\"Sans16\"/>"
+                "<Text fPerenos=\"1\" Color=\"4294967295\" HOrientation=\"RIGHT\"/>"
+                "<Additional><WideLabel LoadName=\"W\"/></Additional></ScrollingLabel>");
+    m_label = std::make_unique<CLabel>();
+    ASSERT_EQ(m_label->Load(m_doc.RootElement(), L"", L"Data/labels.ZELT", L"", 0x10001u), 0);
+    ASSERT_NE(m_label->Wide(), nullptr);
+    m_label->SetText(L"one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                     L"fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three");
+    ASSERT_TRUE(m_label->IsScrollableLabel());
+    m_under = std::make_unique<GUIElement>();
+    const float left = m_render->Convert2DToX3D(100, 0), right = m_render->Convert2DToX3D(200, 0);
+    const float top = m_render->Convert2DToZ3D(60, 0), bottom = m_render->Convert2DToZ3D(100, 0);
+    zelxml::TiXmlDocument under;
+    under.Parse(("<E><BaseProperty><TriggerMouse><Rect left=\"" + std::to_string(left) + "\" top=\"" +
+                 std::to_string(top) + "\" right=\"" + std::to_string(right) + "\" bottom=\"" + std::to_string(bottom) +
+                 "\"/></TriggerMouse></BaseProperty></E>").c_str());
+    ASSERT_EQ(m_under->Load(under.RootElement(), 0u), 0);
+    m_cursor->SetVisible(0);
+    // How many pixels a world unit is, up the screen.
+    m_pixelsPerUnit = 1.0f / (m_render->Convert2DToZ3D(100, 0) - m_render->Convert2DToZ3D(101, 0));
+  }
+  // One frame: input, the cursor, the label, then the element under it. The element's word.
+  uint32_t Step(double seconds = 0.05) {
+    Frame(seconds);
+    m_cursor->UpdatePosition();
+    m_label->Update(float(seconds), m_cursor.get());
+    m_under->Update(float(seconds), m_cursor.get());
+    return m_under->GetEvent();
+  }
+  // Press at (150, y), move up by `units` world units in steps, release there: the element's
+  // word in the frame of the release.
+  uint32_t Drag(int y, float units) {
+    MoveMouse(150, y);
+    Step(1.0);
+    zelos::InjectMouseButton(0, true, 150, y, 1);
+    Step();
+    const int to = y - int(std::lround(units * m_pixelsPerUnit));
+    for (int step = 1; step <= 4; ++step) {
+      MoveMouse(150, y + (to - y) * step / 4);
+      Step();
+    }
+    zelos::InjectMouseButton(0, false, 150, to, 1);
+    return Step();
+  }
+  // Lit pixels in the columns x0 to x1 (all rows).
+  static int Lit(const std::vector<uint8_t>& pixels, int x0, int x1, int y0 = 0, int y1 = 240) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += Pixel(pixels, x, y) != 0;
+    return n;
+  }
+  zelxml::TiXmlDocument m_doc;
+  std::unique_ptr<CLabel> m_label;
+  std::unique_ptr<GUIElement> m_under;
+  float m_pixelsPerUnit = 1.0f;
+};
+
+TEST_F(ScrollingLabelWindowTest, DragsScrollSpringBackAndSwallowTheirRelease) {
+  LoadLabel();
+  const std::vector<uint8_t> top = DrawElements({m_label.get()}, "scrolling_label_top");
+  EXPECT_GT(Lit(top, 60, 260, 40, 120), 100);
+  EXPECT_EQ(Lit(top, 0, 320, 0, 39) + Lit(top, 0, 320, 121, 240), 0);  // shown only inside the label
+
+  // A short drag scrolls but leaves the release to the element below.
+  EXPECT_EQ(Drag(80, 3.0f) & 0x10u, 0x10u);
+  EXPECT_NEAR(m_label->Scroll(), 3.0f, 1.0f);
+  // A long one swallows it.
+  const float before = m_label->Scroll();
+  EXPECT_EQ(Drag(80, 12.0f) & 0x10u, 0u);
+  EXPECT_NEAR(m_label->Scroll(), before + 12.0f, 1.0f);
+  Step(1.0);
+  const std::vector<uint8_t> scrolled = DrawElements({m_label.get()}, "scrolling_label_scrolled");
+  EXPECT_NE(scrolled, top);
+  EXPECT_EQ(Lit(scrolled, 0, 320, 0, 39) + Lit(scrolled, 0, 320, 121, 240), 0);
+
+  // Past the top: back to 0 within 0.2 s of updates, the release's own update the first.
+  Drag(60, -(m_label->Scroll() + 20.0f));
+  EXPECT_LT(m_label->Scroll(), 0.0f);
+  for (int i = 0; i < 2; ++i) Step();
+  EXPECT_LT(m_label->Scroll(), 0.0f);
+  Step();
+  EXPECT_FLOAT_EQ(m_label->Scroll(), 0.0f);
+  EXPECT_FLOAT_EQ(m_label->GetPercentScroll(), 0.0f);
+
+  // Past the bottom: back to the spring limit within 0.2 s.
+  m_label->SetPercentScroll(1.5f);
+  EXPECT_FLOAT_EQ(m_label->GetPercentScroll(), 1.0f);
+  Drag(100, 20.0f);
+  EXPECT_GT(m_label->Scroll(), m_label->Limit());
+  for (int i = 0; i < 2; ++i) Step();
+  EXPECT_GT(m_label->Scroll(), m_label->Limit());
+  Step();
+  EXPECT_FLOAT_EQ(m_label->Scroll(), m_label->Limit());
+  EXPECT_FLOAT_EQ(m_label->GetPercentScroll(), 1.0f);
+
+  // Back to the top in 0.4 s.
+  m_label->ToTopText();
+  for (int i = 0; i < 3; ++i) Step(0.1);
+  EXPECT_GT(m_label->Scroll(), 0.0f);
+  EXPECT_TRUE(m_label->ToTop());
+  Step(0.1);
+  EXPECT_FLOAT_EQ(m_label->Scroll(), 0.0f);
+  EXPECT_FALSE(m_label->ToTop());
+
+  // A text that fits is drawn by the wide label, in its own wider rectangle, and does not scroll.
+  m_label->SetText(L"short");
+  EXPECT_FALSE(m_label->IsScrollableLabel());
+  const std::vector<uint8_t> fits = DrawElements({m_label.get()}, "scrolling_label_fits");
+  EXPECT_GT(Lit(fits, 262, 300), 20);
+  EXPECT_EQ(Drag(80, 12.0f) & 0x10u, 0x10u);
+  EXPECT_FLOAT_EQ(m_label->Scroll(), 0.0f);
 }
 
 }  // namespace
