@@ -5,7 +5,6 @@
 // without a cursor, drawn, faded and closed. A model file lies in the data folder under a fixed
 // name ("board.zelm", models "quad" and "Back"), so forms can name real models. Faults it traps
 // on: sanitizer reports, and a window left visible or in the stack after it was closed.
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "interface/WSBase.h"
 #include "interface/WindowStack.h"
 #include "support/FuzzInput.h"
+#include "support/QuadModel.h"
 #include "support/RecordingData.h"
 
 namespace {
@@ -32,19 +32,7 @@ void WriteModels() {
   using namespace zelmodelfile;
   std::string error;
   SModelFile board;
-  for (const char* name : {"quad", "Back"}) {
-    SModel quad;
-    quad.name = name;
-    for (const auto& c : {std::array<float, 3>{0, 0, 0}, {20, 0, 0}, {0, 0, -10}, {20, 0, 0}, {20, 0, -10}, {0, 0, -10}}) {
-      SModelVertex v;
-      v.x = c[0], v.y = c[1], v.z = c[2];
-      quad.vertices.push_back(v);
-    }
-    SModelSubMesh sub;
-    sub.triangleCount = 2;
-    quad.subMeshes = {sub};
-    board.models.push_back(quad);
-  }
+  for (const char* name : {"quad", "Back"}) board.models.push_back(moru_fuzz::QuadModel(name));
   CModelFileWriter::Save(board, g_folder + "/board.zelm", error);
 }
 

@@ -13,7 +13,6 @@
 #include "gui/TextManager.h"
 #include "interface/ViewOffsets.h"
 #include "render/RenderSystemFixture.h"
-#include "scene/Camera.h"
 #include "scene/StaticObject3D.h"
 #include "scenes/MovableScene.h"
 #include "scenes/SceneManager.h"
@@ -22,7 +21,6 @@
 namespace {
 
 using Interface::CAfterLoadProgress;
-typedef zelmath::Vec3<float> V;
 
 // A scene that counts how often it was entered.
 class CCountingScene : public CMovableScene {
@@ -210,18 +208,7 @@ TEST_F(AfterLoadProgressTest, AFormWithoutItsPartsOrNoFormAtAllStillWaitsForTheC
 TEST_F(AfterLoadProgressTest, DrawsItsFormLabelAndGlint) {
   MORU_REQUIRE_GL(683, 450);
   CAfterLoadProgress* screen = Load();
-  zelgame::CCamera camera;
-  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-  camera.SetFovX(1366);
-  camera.SetFovY(900);
-  const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-  camera.SetPosition(&eye);
-  camera.SetDirection(&look, &up);
-  camera.UpdateMatrix();
-  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
-  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
-  m_render->SetColorClear(0xFF000000u);
+  LookDownOrthographic(1366, 900, 0xFF000000u);
   screen->Show(nullptr);
   screen->Update(1.0f, nullptr);  // the label at full size
   m_render->Clear();
