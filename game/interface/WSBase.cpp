@@ -7,8 +7,8 @@
 #include "core/XmlElement.h"
 #include "core/XmlName.h"
 #include "scene/StaticObject3D.h"
-#include "widgets/GUIScrollableArea.h"
 #include "widgets/GUIRichTextBox.h"
+#include "widgets/GUIScrollableArea.h"
 #include "widgets/GUIScrollView.h"
 #include "widgets/GUITreeView.h"
 
