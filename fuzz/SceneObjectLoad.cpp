@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ModelFileWriter.h"
+#include "support/QuadModel.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "scene/Camera.h"
@@ -35,16 +36,7 @@ void WriteModels() {
   using namespace zelmodelfile;
   std::string error;
   SModelFile board;
-  SModel quad;
-  quad.name = "quad";
-  for (const auto& c : {std::array<float, 3>{0, 0, 0}, {20, 0, 0}, {0, 0, -10}, {20, 0, 0}, {20, 0, -10}, {0, 0, -10}}) {
-    SModelVertex v;
-    v.x = c[0], v.y = c[1], v.z = c[2];
-    quad.vertices.push_back(v);
-  }
-  SModelSubMesh sub;
-  sub.triangleCount = 2;
-  quad.subMeshes = {sub};
+  SModel quad = moru_fuzz::QuadModel("quad");
   quad.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
   board.models = {quad};
   CModelFileWriter::Save(board, g_folder + "/board.zelm", error);

@@ -85,3 +85,7 @@ mkdir -p "$out/ProgressInfo"
 printf '\x00\x00\x80\x3f\x00\x00\x20\x40\x00\x00\x20\x41' > "$out/ProgressInfo/ten_seconds"
 : > "$out/ProgressInfo/empty"
 printf '\x00\x00\x80\x3f\x00\x00' > "$out/ProgressInfo/cut_off"
+
+# Game window forms: the tree's own hand-written ones.
+mkdir -p "$out/WindowForms"
+cp "$root"/fuzz/seeds/WindowForms/*.xml "$out/WindowForms/"

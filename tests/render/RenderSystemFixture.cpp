@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "platform/os/NativeWindow.h"
+#include "scene/Camera.h"
 #include "support/PngWriter.h"
 
 namespace moru_test {
@@ -156,6 +157,22 @@ uint32_t CRenderSystemTest::Pixel(const std::vector<uint8_t>& pixels, int x, int
 void CRenderSystemTest::SavePicture(const std::string& name, const std::vector<uint8_t>& pixels) {
   if (pixels.size() < size_t(m_width) * size_t(m_height) * 4) return;
   WritePngBgrx(TestOutDir() + "/" + name + ".png", m_width, m_height, pixels.data(), m_width * 4);
+}
+
+void CRenderSystemTest::LookDownOrthographic(float width, float height, uint32_t clear) {
+  typedef zelmath::Vec3<float> V;
+  zelgame::CCamera camera;
+  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+  camera.SetFovX(width);
+  camera.SetFovY(height);
+  const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
+  camera.SetPosition(&eye);
+  camera.SetDirection(&look, &up);
+  camera.UpdateMatrix();
+  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
+  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
+  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+  m_render->SetColorClear(clear);
 }
 
 }  // namespace moru_test

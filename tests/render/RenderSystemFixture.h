@@ -38,6 +38,10 @@ class CRenderSystemTest : public ::testing::Test {
   std::vector<uint8_t> ReadBack(UINT* width = nullptr, UINT* height = nullptr);
   uint32_t Pixel(const std::vector<uint8_t>& pixels, int x, int y) const;
   void SavePicture(const std::string& name, const std::vector<uint8_t>& pixels);
+  // The game's view for the world's X/Z plane: an orthographic camera of width x height units
+  // looking down from above (z up the screen), full ambient light, the back buffer cleared to
+  // `clear`.
+  void LookDownOrthographic(float width, float height, uint32_t clear);
 
   zelcore::CRenderSystemWinPC* m_render = nullptr;
   SDL_Window* m_window = nullptr;
