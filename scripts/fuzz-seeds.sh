@@ -79,3 +79,9 @@ cp "$work/seede.xml" "$out/FontDescription/effect.xml"
 # XML: the tree's own hand-written documents and the font descriptions.
 mkdir -p "$out/XmlLoad"
 cp "$root"/fuzz/seeds/XmlLoad/*.xml "$out/FontDescription/plain.xml" "$out/XmlLoad/"
+
+# Balance data: the starter pack's list, its balance file by zelbalance, and that file cut short.
+mkdir -p "$out/BalanceFile"
+cp "$root/data/Balance/Info.txt" "$out/BalanceFile/list.txt"
+"$build/tools/balance/zelbalance" "$root/data/Balance/Info.txt" "$out/BalanceFile/info.dat"
+head -c 41 "$out/BalanceFile/info.dat" > "$out/BalanceFile/short.dat"
