@@ -1,0 +1,29 @@
+#include "widgets/GUIEditMemo.h"
+
+#include "core/DebugLog.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+
+namespace zelgame {
+
+namespace {
+
+const wchar_t kSource[] = L"..\\Game\\Source\\Gui\\GUIEditMemo";
+
+}  // namespace
+
+CGUIEditMemo::CGUIEditMemo(CGUIBaseObject* parent) : CGUIBaseObject(parent) {}
+
+CGUIEditMemo::~CGUIEditMemo() = default;
+
+HRESULT CGUIEditMemo::Load(const wchar_t* file, uint32_t flags) {
+  zelxml::TiXmlDocument doc;
+  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
+  return Load(doc.FirstChildElementUpper("EditMemo"), flags);
+}
+
+HRESULT CGUIEditMemo::LoadProperty(TiXmlElement*, int, uint32_t) {
+  return ZEL_FAIL_WARNING(E_FAIL, "", kSource, L"Multi-line text input is not available yet.");
+}
+
+}  // namespace zelgame
