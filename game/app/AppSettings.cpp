@@ -56,6 +56,7 @@ zelgame::CMouseCursor* gCurrentCursor = nullptr;
 zelgame::CStaticObject3D* gWideScreenBack = nullptr;
 zelgame::CStaticObject3D* gPauseBack = nullptr;
 zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes = nullptr;
+CLoadProgress* gLoadProgress = nullptr;
 
 namespace {
 const wchar_t* const kSource = L"..\\Engine\\App\\Source\\BaseAppSettings";
@@ -98,6 +99,7 @@ void ResetAppSettings() {
   gEmptyCursor = nullptr;
   gCurrentCursor = nullptr;
   gObjectTypes = nullptr;
+  gLoadProgress = nullptr;
 }
 
 void PushOverlayFolderIfPresent(const wchar_t* folder) {

@@ -26,6 +26,7 @@ template <class Base>
 class CFabrikObject;
 }
 class CEmptyCursor;
+class CLoadProgress;
 
 struct SSize2f {
   float x = 0.0f;
@@ -87,6 +88,8 @@ extern zelgame::CStaticObject3D* gWideScreenBack;  // owned
 extern zelgame::CStaticObject3D* gPauseBack;  // owned
 // The scene-object type registry; the game controller registers the names.
 extern zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes;  // owned
+// The loading screen: made by the program's entry, started by the render start-up.
+extern CLoadProgress* gLoadProgress;  // owned
 
 // nearest(x): the whole number nearest to x, halves towards zero.
 float Nearest(float x);

@@ -13,6 +13,7 @@
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
+#include "interface/LoadProgress.h"
 #include "core/UseMemoryWinPC.h"
 #include "particles/ParticleEmiterStateManager.h"
 #include "core/BaseWindowSystem.h"
@@ -293,6 +294,7 @@ int CBaseGameApp::ReInit() {
   ReInitInfoLabel();
   ReInitInfoCode();
   ReInitDebugList();
+  if (gLoadProgress) gLoadProgress->Reposition();
   return 1;
 }
 
@@ -300,6 +302,7 @@ bool CBaseGameApp::ReInitChangeFov() {
   const bool changed = UpdateViewOffsets(false);
   ReInitInfoLabel();
   ReInitInfoCode();
+  if (gLoadProgress) gLoadProgress->Reposition();
   return changed;
 }
 
@@ -308,6 +311,11 @@ void CBaseGameApp::Release() {
   // The overlay elements are never made until the developer overlay exists.
   m_infoLabel = nullptr;
   m_codeBox = nullptr;
+  if (gLoadProgress) {
+    delete gLoadProgress;
+    gLoadProgress = nullptr;
+    APP_INFO(L"LoadProgress Release OK.");
+  }
   DeleteObjectTypes();
   if (zelcore::GlobalKeyboardExists()) zelcore::GlobalKeyboardDestroy();
   if (zelcore::GlobalMouseExists()) zelcore::GlobalMouseDestroy();

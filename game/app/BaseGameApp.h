@@ -13,6 +13,9 @@
 
 #include "core/Timer.h"
 
+namespace zelcore {
+struct SDevInitParams;
+}
 namespace zelgame {
 class CGUILabel;
 class CGUIEditBox;
@@ -84,7 +87,11 @@ class CBaseGameApp {
   virtual int ReInit();
   virtual int ReLoadTexts() { return 1; }
   virtual int ChangeScreenModeSwapWindowedFullscreen() = 0;
-  virtual int ReInitRender() = 0;
+  // Re-creates (recreate) the window and the device for `params`, which become the current
+  // render start parameters on success; `retry` brings the current ones back after a failed
+  // device re-initialisation; `save` writes the video settings. 1 success, 0 failure.
+  virtual int ReInitRender(zelcore::SDevInitParams* params, int recreate, int desktopChanged, int retry,
+                           int save) = 0;
   virtual double GetPausedSeconds() { return std::difftime(m_resumeTime, m_pauseTime); }
   virtual bool QueryAppFlag(int) { return false; }
   virtual bool AllowAppAction() { return true; }
@@ -99,6 +106,9 @@ class CBaseGameApp {
   int32_t IsLoopEnded() const { return m_loopEnded; }
   int32_t IsStarting() const { return m_starting; }
   int32_t IsWindowActive() const { return m_windowActive; }
+  int32_t GetDisplayChangeMessages() const { return m_displayChangeMessages; }
+  bool IsTestFrameMode() const { return m_testFrameMode; }
+  bool IsTestFrameMinMode() const { return m_testFrameMinMode; }
   int32_t IsMinimized() const { return m_minimized; }
 
   // The language names the options window offers, filled by Init.

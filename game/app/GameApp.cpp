@@ -4,6 +4,7 @@
 #include "app/AppSettings.h"
 #include "core/DebugLog.h"
 #include "gui/MouseCursor.h"
+#include "interface/LoadProgress.h"
 #include "play/Game.h"
 #include "play/IslandsInfoManager.h"
 #include "render/BaseRenderSystem.h"
@@ -26,11 +27,12 @@ const std::wstring* CommandString() { return &gCommandString; }
 zelgame::CCamera* Camera() { return gCamera; }
 zelgame::CMouseCursor* CurrentCursor() { return gCurrentCursor; }
 zelgame::CFabrikObject<zelgame::CBaseObject>* ObjectTypes() { return gObjectTypes; }
+CBaseLoadProgress* LoadProgress() { return gLoadProgress; }
 bool ReInitRenderRequested() {
   bool changed = false;
   InitRenderParams(gRequestedParams, changed);
   CGameAppWinPC* app = CGameAppWinPC::Current();
-  return app && app->ReInitRender() != 0;
+  return app && app->ReInitRender(&gRequestedParams, 1, 1, 1, 0) != 0;
 }
 
 void HandGameTheApplication() {
@@ -42,6 +44,7 @@ void HandGameTheApplication() {
   host.objectTypes = ObjectTypes;
   host.reInitRender = ReInitRenderRequested;
   host.initDefaultCamera = InitDefaultCamera;
+  host.loadProgress = LoadProgress;
 }
 
 // A back model of the given file at (0, 490, 0); null when it cannot be loaded.
@@ -106,8 +109,22 @@ int CGameApp::InitRender() {
     ZEL_LOG_ERROR("", kSource, L"init mouse cursor.");
     return 0;
   }
-  // The loading screen starts here once it exists.
-  return 1;
+  SLogoSettings logo;
+  const SLogoSettings* logoConfig = nullptr;
+  if (gAppConfig) {
+    logo.timePlus = gAppConfig->GetLogoTimePlus();
+    logo.timeVisible = gAppConfig->GetLogoTimeVisible();
+    logo.timeMinus = gAppConfig->GetLogoTimeMinus();
+    logo.skip = gAppConfig->GetLogoSkip();
+    logoConfig = &logo;
+  }
+  if (gLoadProgress && gLoadProgress->Start(nullptr, L"DataUnpack/Logo", logoConfig)) {
+    ZEL_LOG_INFO("", kSource, L"Init Load Progress. OK.");
+    gLoadProgress->Step(false);
+    return 1;
+  }
+  ZEL_LOG_ERROR("", kSource, L"Init load progress");
+  return 0;
 }
 
 void CGameApp::Run() {

@@ -15,6 +15,7 @@
 #include "core/InputMouseWinPC.h"
 #include "core/UseMemoryWinPC.h"
 #include "core/WindowSystemWinPC.h"
+#include "interface/LoadProgress.h"
 #include "platform/os/Counter.h"
 #include "platform/os/InputOs.h"
 #include "platform/os/ProcessOs.h"
@@ -205,11 +206,193 @@ int CGameAppWinPC::InitLanguage() {
   return CBaseGameApp::InitLanguage();
 }
 
-int CGameAppWinPC::CorrectDisplaySettings() {
-  // Completed with the screen modes: the display check only counts down here.
-  m_displayCheckCount = 0;
-  m_displayChangeMessages = 0;
+int CGameAppWinPC::ReInitRender(zelcore::SDevInitParams* params, int recreate, int desktopChanged, int retry,
+                                int save) {
+  zelcore::CRenderSystemWinPC* render = ExistingRender();
+  if (!render || !params) return 0;
+  // The record may be the current parameters themselves.
+  const zelcore::SDevInitParams wanted = *params;
+  const bool testModeWasOn = m_testFrameMode || m_testFrameMinMode;
+  CalculateFovXFovY(gViewExtents.x, gViewExtents.y, wanted);
+  render->Set2DSizeInfo(gViewExtents.x, gViewExtents.y);
+  render->Set2DOrthoInfo(gViewExtents.x, gViewExtents.y);
+  if (recreate) {
+    zelcore::CWindowSystemWinPC* window = ExistingWindow();
+    if (!window) return 0;
+    // Taskbar images and the print-screen hot key do not exist on this platform: the mode only
+    // follows full screen.
+    if (!wanted.FullScreen && m_taskbarImageMode) m_taskbarImageMode = false;
+    m_testFrameMode = false;
+    m_testFrameMinMode = false;
+    if (FAILED(window->ReInit(wanted.Width, wanted.Height, wanted.FullScreen, 1, nullptr))) {
+      WIN_ERROR(L"CGameAppWinPC::ReInitRender. Re init window system.");
+      return 0;
+    }
+    zelcore::SDevInitParams device = wanted;
+    const HRESULT made = render->ReInitChangeSizeWindow(nullptr, device);
+    // A new device may have started the GL library's threads from the pinned main thread.
+    zelos::ReleaseOtherThreadsAffinity();
+    if (FAILED(made)) {
+      WIN_ERROR(L"CGameAppWinPC::ReInitRender. Re init render system.");
+      if (retry) ReInitRender(&gInitParams, 1, desktopChanged, 0, 1);
+      m_taskbarImageMode = gInitParams.FullScreen != 0;
+      return 0;
+    }
+    if (wanted.FullScreen && !m_taskbarImageMode) m_taskbarImageMode = true;
+  }
+  gInitParams = wanted;
+  if (gInitParams.FullScreen)
+    gFullScreenModeInUse = SAppDisplayMode{gInitParams.Width, gInitParams.Height, gInitParams.RefreshRate, gInitParams.Format};
+  if (save && !testModeWasOn) SaveVideoSettings();
+  InitDefaultCamera();
+  if ((recreate || desktopChanged) && !ReInit()) {
+    WIN_ERROR(L"CGameAppWinPC::ReInitRender. ReInit.");
+    return 0;
+  }
+  ReInitChangeFov();
+  render->ReInitGlobalAmbient();
   return 1;
+}
+
+int CGameAppWinPC::ReInitRenderForChangeSize() {
+  bool changed = false;
+  InitRenderParams(gInitParams, changed);
+  if (!ReInitRender(&gInitParams, 1, 1, 0, 1)) {
+    WIN_ERROR(L"CGameAppWinPC::ReInitRenderForChangeSize. ReInitRender.");
+    return 0;
+  }
+  return 1;
+}
+
+int CGameAppWinPC::ChangeScreenModeSwapWindowedFullscreen() {
+  WIN_INFO(L"CGameAppWinPC::ChangeScreenModeSwapWindowedFullscreen. Begin.");
+  if (ExistingRender()) {
+    if (!gInitParams.FullScreen) {
+      if (gFullScreenModeInUse.Width == 0) gFullScreenModeInUse = gBestFullScreenMode;
+      const SAppDisplayMode mode = gFullScreenModeInUse;
+      if (mode.Width == 0) {
+        WIN_ERROR(L"CGameAppWinPC::ChangeScreenModeSwapWindowedFullscreen: Can not run in fullscreen mode");
+        return -1;
+      }
+      gInitParams.FullScreen = 1;
+      gInitParams.Width = mode.Width;
+      gInitParams.Height = mode.Height;
+      gInitParams.RefreshRate = mode.RefreshRate;
+      gInitParams.Format = mode.Format;
+    } else {
+      FindBestWindowedMode();
+      if (gBestWindowedMode.Width == 0) {
+        WIN_ERROR(L"CGameAppWinPC::ChangeScreenModeSwapWindowedFullscreen: Can not run in window mode");
+        return -1;
+      }
+      gInitParams.FullScreen = 0;
+    }
+    bool changed = false;
+    InitRenderParams(gInitParams, changed);
+    if (!ReInitRender(&gInitParams, 1, 1, 0, 1)) {
+      WIN_ERROR(L"CGameAppWinPC::ChangeScreenModeSwapWindowedFullscreen. ReInitRender.");
+      return 0;
+    }
+  }
+  WIN_INFO(L"CGameAppWinPC::ChangeScreenModeSwapWindowedFullscreen. [OK]!");
+  return 1;
+}
+
+int CGameAppWinPC::CorrectDisplaySettings() {
+  bool desktopChanged = false;
+  if (m_displayChangeMessages > 0) {
+    WIN_INFO(L"CorrectDisplaySettings. iMessageChangeDisplaySetting > 0");
+    GetSizeDesktop();
+    RememberDesktopSize();
+    if (zelcore::CWindowSystemWinPC* window = ExistingWindow())
+      window->SetSizeDesktop(gDesktopSize.x, gDesktopSize.y, gWorkArea);
+    if (zelcore::CRenderSystemWinPC* render = ExistingRender()) render->SetSizeDesktop(gDesktopSize.x, gDesktopSize.y);
+    m_displayChangeMessages = 0;
+    desktopChanged = true;
+  }
+  if (m_testFrameMode || m_testFrameMinMode) return 1;
+  WIN_INFO(L"CGameAppWinPC::CorrectDisplaySettings. Begin.");
+  WIN_INFO(L"CorrectDisplaySettings. wDesktop = %i hDesktop = %i", gDesktopSize.x, gDesktopSize.y);
+  bool mismatch = false;
+  zelcore::CRenderSystemWinPC* render = ExistingRender();
+  if (render) {
+    FindBestWindowedMode();
+    if (!render->GetFullScreen() && (gBestWindowedMode.Width == 0 || gBestWindowedMode.Width != gInitParams.Width ||
+                                     gBestWindowedMode.Height != gInitParams.Height))
+      mismatch = true;
+  }
+  bool refill = mismatch || m_displayCheckCount >= 100;
+  if (render && gInitParams.Orientation != static_cast<int32_t>(render->GetScreenOrientation())) {
+    mismatch = true;
+    refill = true;
+  }
+  if (refill) {
+    m_displayCheckCount = 0;
+    bool changed = false;
+    if (!InitRenderParams(gInitParams, changed)) {
+      WIN_ERROR(L"CGameAppWinPC::CorrectDisplaySettings. InitRenderParams.");
+      return 0;
+    }
+    if (changed) mismatch = true;
+  }
+  m_displayCheckCount = 0;
+  if (!ReInitRender(&gInitParams, mismatch, desktopChanged, 0, mismatch)) {
+    WIN_ERROR(L"CGameAppWinPC::CorrectDisplaySettings. ReInitRender.");
+    return 0;
+  }
+  WIN_INFO(L"CGameAppWinPC::CorrectDisplaySettings. OK!");
+  return 1;
+}
+
+int CGameAppWinPC::ChangeScreenModeForTest(bool& mode, float height, bool lowerViewHeight, const wchar_t* begin,
+                                           const wchar_t* noWindow, const wchar_t* failed, const wchar_t* done) {
+  WIN_INFO(L"%ls", begin);
+  if (ExistingRender()) {
+    bool changed = false;
+    if (!mode) {
+      FindBestWindowedMode();
+      if (gBestWindowedMode.Width == 0) return ZEL_FAIL(0, "", kSource, L"%ls", noWindow);
+      gBestWindowedMode.Width = static_cast<int32_t>(gMinWindowSize.x);
+      gBestWindowedMode.Height = static_cast<int32_t>(height);
+      if (WindowExceedsWorkArea(gBestWindowedMode.Width, gBestWindowedMode.Height)) {
+        FindBestWindowedMode();
+        return 0;
+      }
+      if (lowerViewHeight) {
+        m_savedMinViewHeight = gMinViewSize.y;
+        gMinViewSize.y = gTestFrameHeight;
+      }
+      gInitParams.FullScreen = 0;
+      InitRenderParams(gInitParams, changed);
+      const int made = ReInitRender(&gInitParams, 1, 1, 0, 0);
+      FindBestWindowedMode();
+      if (!made) return ZEL_FAIL(0, "", kSource, L"%ls", failed);
+      mode = true;
+    } else {
+      LoadVideoSettings();
+      if (lowerViewHeight) gMinViewSize.y = m_savedMinViewHeight;
+      InitRenderParams(gInitParams, changed);
+      if (!ReInitRender(&gInitParams, 1, 1, 0, 1)) return ZEL_FAIL(0, "", kSource, L"%ls", failed);
+    }
+  }
+  WIN_INFO(L"%ls", done);
+  return 1;
+}
+
+int CGameAppWinPC::ChangeScreenModeForTestRamka() {
+  return ChangeScreenModeForTest(m_testFrameMode, gMinWindowSize.y, false,
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamka. Begin.",
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamka: Can not run in window mode",
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamka. ReInitRender.",
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamka. [OK]!");
+}
+
+int CGameAppWinPC::ChangeScreenModeForTestRamkaMin() {
+  return ChangeScreenModeForTest(m_testFrameMinMode, gTestFrameHeight, true,
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamkaMin. Begin.",
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamkaMin: Can not run in window mode",
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamkaMin. ReInitRender.",
+                                 L"CGameAppWinPC::ChangeScreenModeForTestRamkaMin. [OK]!");
 }
 
 void CGameAppWinPC::SendPointer(const zelcore::SUpdatePointerInfo& info) {
@@ -237,8 +420,11 @@ LRESULT CGameAppWinPC::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lPar
       if (!m_starting && !IsActive() && !m_loopEnded) Render(0.0f);
       return -1;
     case WM_CLOSE:
-      // While loading, only the loading screen stops (it does not exist yet here).
-      if (m_starting) return 0;
+      // While loading, only the loading screen stops.
+      if (m_starting) {
+        if (gLoadProgress) gLoadProgress->Stop();
+        return 0;
+      }
       if (!m_loopEnded && OnClose() == 0) return 1;
       m_exitRequested = 1;
       return -1;

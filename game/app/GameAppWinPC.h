@@ -44,13 +44,15 @@ class CGameAppWinPC : public CBaseGameApp {
   bool IsCheatOn() override;
   void Run() override;
 
-  // The screen-mode operations begin here; they are completed with the screen modes.
+  // Screen modes and display changes. The swap answers 1 done, 0 the re-initialisation failed,
+  // -1 no mode to switch to; the others 1 or 0.
   int CorrectDisplaySettings() override;
-  int ChangeScreenModeSwapWindowedFullscreen() override { return 0; }
-  int ChangeScreenModeForTestRamka() override { return 0; }
-  int ChangeScreenModeForTestRamkaMin() override { return 0; }
-  int ReInitRenderForChangeSize() override { return 0; }
-  int ReInitRender() override { return 0; }
+  int ChangeScreenModeSwapWindowedFullscreen() override;
+  int ChangeScreenModeForTestRamka() override;
+  int ChangeScreenModeForTestRamkaMin() override;
+  int ReInitRenderForChangeSize() override;
+  int ReInitRender(zelcore::SDevInitParams* params, int recreate, int desktopChanged, int retry,
+                   int save) override;
 
   // -1 asks for the default processing.
   virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -60,6 +62,7 @@ class CGameAppWinPC : public CBaseGameApp {
   int RunActivePass();
 
   bool IsFrameLimiterOn() const { return m_frameLimiterOn; }
+  bool IsTaskbarImageMode() const { return m_taskbarImageMode; }
   int32_t GetNonClientClickState() const { return m_nonClientClick; }
   // The last measured frame time and the step time the updates received.
   float GetLastFrameTime() const { return m_lastFrameTime; }
@@ -70,6 +73,10 @@ class CGameAppWinPC : public CBaseGameApp {
   virtual void SendPointer(const zelcore::SUpdatePointerInfo& info);
 
  private:
+  // The two developer test frames: the window shrinks to the minimum width and `height`; the
+  // minimum view height is replaced by the test height while the small frame is on.
+  int ChangeScreenModeForTest(bool& mode, float height, bool lowerViewHeight, const wchar_t* begin,
+                              const wchar_t* noWindow, const wchar_t* failed, const wchar_t* done);
   void PointerEvent(uint32_t code, int32_t x, int32_t y, uint8_t action);
 
   bool m_frameLimiterOn = true;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/AppConfig.h"
+#include "app/AppLoadProgressHost.h"
 #include "app/AppSettings.h"
 #include "app/GameApp.h"
 #include "app/PathText.h"
@@ -12,6 +13,7 @@
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "core/Random.h"
+#include "interface/LoadProgress.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/FileOs.h"
 #include "platform/os/ProcessOs.h"
@@ -92,6 +94,8 @@ void PrepareProcess() {
   gDesignSize = SSize2f{1366.0f, 900.0f};
   ChooseWorkingFolder();
   InitAppSettings();
+  // Only made here: the render start-up starts it.
+  gLoadProgress = new CLoadProgress(AppLoadProgressHost());
   CAppConfig* config = CAppConfig::GetInstance();
   SetApplicationName(L"Zadezuved");
   if (config) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CBaseLoadProgress;
 namespace zelgame {
 class CBaseObject;
 class CCamera;
@@ -36,6 +37,8 @@ struct SGameHost {
   bool (*reInitRender)() = nullptr;
   // The global camera back to its default view.
   void (*initDefaultCamera)() = nullptr;
+  // The loading screen (it exists from program entry to release).
+  CBaseLoadProgress* (*loadProgress)() = nullptr;
   // The video player's group volume.
   void (*setVideoVolume)(int group, float volume) = nullptr;
 };
