@@ -14,6 +14,8 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   # tools that make test fixtures and the starter data
   zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth x11-utils
+  # the program test: the pointer and clicks (xdotool), closing the window (Xlib)
+  xdotool libx11-dev
 )
 
 missing=()
