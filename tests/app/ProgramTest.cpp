@@ -300,3 +300,58 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start on a pack copy with files taken out or replaced, and the log lines it must show.
+struct SBrokenPack {
+  const char* name;
+  std::vector<std::string> removed;
+  std::vector<std::pair<std::string, std::string>> replaced;  // file, new content
+  std::vector<std::string> lines;                             // in this order
+  std::vector<std::string> absent;
+  bool runs;  // reaches the main loop (then ended with SIGTERM)
+};
+
+}  // namespace
+
+TEST(ProgramTest, StartFailuresAreLoggedAndMissingOptionalDataIsNot) {
+  const SBrokenPack cases[] = {
+      {"no sound table", {"DataUnpack/Sounds/Sounds.xml"}, {},
+       {"Load games sound.", "Load sound !!!", "Start game.", "Game Release Beg.", "WinApp. OK."},
+       {"Start game. Ok!", "Load particle"}, false},
+      {"unreadable emitter catalogue", {}, {{"Data/Particles/Emiters.xml", "<Emiters><EmiterParameters"}},
+       {"Load xml Data\\Particles\\Emiters.xml", "Load particle emiter info from file", "Load particles info",
+        "Start game.", "WinApp. OK."},
+       {"Start game. Ok!", "Initialize interface"}, false},
+      {"no shop form", {"Data/Interface/ShopWindow.xml", "Data/Interface/CreditsWindow.xml"}, {},
+       {"No load file xml Data/Interface/ShopWindow.xml.", "Initialize interface. Data/Interface/ShopWindow.xml",
+        "Load interface !!!", "Start game.", "WinApp. OK."},
+       {"Start game. Ok!", "CreditsWindow"}, false},
+      {"no balance file, no islands", {"Data/Info/Info.dat", "Data/Info/IslandsInfo.xml"}, {},
+       {"Reading ", "Start game. Ok!", "Game Release OK.", "WinApp. OK."}, {}, true},
+      {"no wide-screen back", {"Data/Models/obrezka_screen.zelm"}, {},
+       {"Load Wide Back model.", "Init Load Progress. OK.", "Start game. Ok!", "WinApp. OK."}, {}, true},
+      {"no cursors", {"Data/Cursors/Cursors.xml"}, {},
+       {"Load info for mouse cursor.", "init mouse cursor.", "Init game app!!!", "WinApp. OK."},
+       {"Init Load Progress. OK.", "Game->Init"}, false},
+  };
+  for (const SBrokenPack& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScratchDir scratch("program-broken");
+    CPackCopy pack(scratch);
+    for (const std::string& file : c.removed) ASSERT_EQ(std::remove((pack.Root() + "/" + file).c_str()), 0) << file;
+    for (const auto& file : c.replaced) ASSERT_TRUE(moru_test::WriteFile(pack.Root() + "/" + file.first, file.second));
+    moru_test::MakeDirs(scratch / "xdg");
+    const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
+    CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
+    if (c.runs) {
+      ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+      ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    }
+    EXPECT_EQ(program.Wait(90), 0) << ReadFile(scratch / "stdout.txt");
+    const std::string text = ReadFile(log);
+    ExpectInOrder(text, c.lines);
+    for (const std::string& line : c.absent) EXPECT_EQ(text.find(line), std::string::npos) << line;
+  }
+}
