@@ -95,11 +95,15 @@ int CGameApp::Init(const wchar_t* settingsFile, const wchar_t* overlayFile) {
   return result;
 }
 
-int CGameApp::InitRender() {
-  if (!CGameAppWinPC::InitRender()) return 0;
+void CGameApp::AddVertexPools() {
   if (zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance()) {
     for (const auto& pool : kVertexPools) render->AddInfoVertexBuffer(pool[0], pool[1], pool[2]);
   }
+}
+
+int CGameApp::InitRender() {
+  if (!CGameAppWinPC::InitRender()) return 0;
+  AddVertexPools();
   delete gWideScreenBack;
   gWideScreenBack = LoadBackModel([](zelgame::CStaticObject3D& m) { return m.LoadModel(L"obrezka_screen.zelm", 0, 0x1000D); });
   if (!gWideScreenBack) ZEL_LOG_ERROR("", kSource, L"Load Wide Back model.");

@@ -42,6 +42,9 @@ class CGameApp : public CGameAppWinPC {
   }
   bool AllowAppAction() override;
 
+  // Gives the render system the vertex-buffer pool sizes the game's drawing needs.
+  static void AddVertexPools();
+
   // The game controller, or null before it is made and after Release.
   CGame* GetGame() const { return m_game; }
 
