@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
 #include "app/GameApp.h"
+#include "play/Game.h"
 #include "render/RenderSystemFixture.h"
 #include "render/VertexBufferManagerWinPC.h"
 #include "scene/StaticObject3D.h"
@@ -108,4 +109,27 @@ TEST_F(GameAppTest, LosingTheFocusPausesUnlessTheGameKeepsRunningInAWindow) {
     app.SetFocus(true);
     CParamsAccess::Of(*m_render).FullScreen = 0;
   }
+}
+
+TEST_F(GameAppTest, ARenderReInitialisationThatFailsEndsTheLoopWithUpdateGame) {
+  struct CFailingApp : CFocusApp {
+    int ReInitRender(zelcore::SDevInitParams* params, int recreate, int desktopChanged, int retry, int save) override {
+      calls.push_back({params == &gRequestedParams, recreate, desktopChanged, retry, save});
+      return 0;
+    }
+    std::vector<std::vector<int>> calls;
+  } app;
+  CGameAppWinPC::SetCurrent(&app);  // the controller re-initialises through the current application
+  gCurrentGameState = gRequestedGameState = kGameStateMaps;
+  gSavedGameState = kGameStateMaps;
+  gRequestedGameState = kGameStateReInitRenderAsked;
+  EXPECT_EQ(app.RenderGame(0.0f), 1);
+  EXPECT_EQ(gCurrentGameState, kGameStateReInitRender);
+  EXPECT_EQ(app.UpdateGame(0.02f), 1);
+  EXPECT_EQ(app.calls, std::vector<std::vector<int>>({{1, 1, 1, 1, 0}}));
+  EXPECT_EQ(app.RenderGame(0.0f), 1);
+  EXPECT_EQ(app.UpdateGame(0.02f), 0);
+  EXPECT_NE(Log().find("Update game."), std::string::npos);
+  gCurrentGameState = gRequestedGameState = kGameStateLoading;
+  CGameAppWinPC::SetCurrent(nullptr);
 }
