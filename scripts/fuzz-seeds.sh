@@ -89,3 +89,9 @@ printf '\x00\x00\x80\x3f\x00\x00' > "$out/ProgressInfo/cut_off"
 # Game window forms: the tree's own hand-written ones.
 mkdir -p "$out/WindowForms"
 cp "$root"/fuzz/seeds/WindowForms/*.xml "$out/WindowForms/"
+
+# Balance data: the starter pack's list, its balance file by zelbalance, and that file cut short.
+mkdir -p "$out/BalanceFile"
+cp "$root/data/Balance/Info.txt" "$out/BalanceFile/list.txt"
+"$build/tools/balance/zelbalance" "$root/data/Balance/Info.txt" "$out/BalanceFile/info.dat"
+head -c 41 "$out/BalanceFile/info.dat" > "$out/BalanceFile/short.dat"

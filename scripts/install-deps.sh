@@ -14,8 +14,9 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   # tools that make test fixtures and the starter data
   zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth x11-utils
-  # the program tests press keys on the game's window through the X server
-  xdotool
+  # the program tests: keys, the pointer and clicks on the game's window through the X server
+  # (xdotool), closing the window (Xlib)
+  xdotool libx11-dev
 )
 
 missing=()

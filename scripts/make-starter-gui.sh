@@ -143,3 +143,35 @@ triangle 0 1 2
 triangle 0 2 3
 MODEL
 "$zelmodel" "$tmp/WidgetsTrigger.txt" "$models/Widgets.ZELT"
+
+# The wide-screen back (model 0 of obrezka_screen.zelm): black bars beside the 1366-unit design
+# width, covering what a wider display shows past it. The pause back (Pause_def of Pause.ZELM):
+# a half-dark veil over the whole view.
+convert -size 8x8 xc:black -type TrueColorAlpha "$textures/wide_back.tga"
+convert -size 8x8 xc:'rgba(0,0,0,0.5)' -type TrueColorAlpha "$textures/pause_back.tga"
+# One bar from X1 to X2, the full view height.
+wide_bar() {
+  cat <<MODEL
+submesh
+texture Interface/wide_back.tga
+vertex $1 0 1000 0 1 0 0 1
+vertex $2 0 1000 0 1 0 1 1
+vertex $2 0 -1000 0 1 0 1 0
+vertex $1 0 1000 0 1 0 0 1
+vertex $2 0 -1000 0 1 0 1 0
+vertex $1 0 -1000 0 1 0 0 0
+MODEL
+}
+{
+  echo "kind ZELM"
+  echo "model Wide_back"
+  wide_bar -2400 -683
+  wide_bar 683 2400
+} > "$tmp/WideBack.txt"
+"$zelmodel" "$tmp/WideBack.txt" "$models/obrezka_screen.zelm"
+{
+  echo "kind ZELM"
+  quad Pause_def Interface/pause_back 1200 600
+  echo "alphatexture 1"
+} > "$tmp/PauseBack.txt"
+"$zelmodel" "$tmp/PauseBack.txt" "$models/Pause.ZELM"

@@ -19,6 +19,7 @@
 #include "scene/Camera.h"
 #include "scene/FabrikObject.h"
 #include "scene/GameLight.h"
+#include "scene/StaticObject3D.h"
 
 #include <cmath>
 
@@ -52,6 +53,8 @@ zelgame::CGameLight* gLight = nullptr;
 zelgame::CMouseCursor* gMouseCursor = nullptr;
 CEmptyCursor* gEmptyCursor = nullptr;
 zelgame::CMouseCursor* gCurrentCursor = nullptr;
+zelgame::CStaticObject3D* gWideScreenBack = nullptr;
+zelgame::CStaticObject3D* gPauseBack = nullptr;
 zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes = nullptr;
 CLoadProgress* gLoadProgress = nullptr;
 
@@ -251,6 +254,10 @@ void DeleteGlobalObjects() {
   delete gEmptyCursor;
   gEmptyCursor = nullptr;
   gCurrentCursor = nullptr;
+  delete gWideScreenBack;
+  gWideScreenBack = nullptr;
+  delete gPauseBack;
+  gPauseBack = nullptr;
 }
 
 void DeleteObjectTypes() {

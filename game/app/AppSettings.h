@@ -21,6 +21,7 @@ class CBaseObject;
 class CCamera;
 class CGameLight;
 class CMouseCursor;
+class CStaticObject3D;
 template <class Base>
 class CFabrikObject;
 }
@@ -82,6 +83,9 @@ extern zelgame::CGameLight* gLight;  // owned
 extern zelgame::CMouseCursor* gMouseCursor;  // owned
 extern CEmptyCursor* gEmptyCursor;  // owned; loaded, never made current
 extern zelgame::CMouseCursor* gCurrentCursor;  // not owned: the cursor handed to GUI updates
+// The wide-screen back and the pause back models (null when they could not be loaded).
+extern zelgame::CStaticObject3D* gWideScreenBack;  // owned
+extern zelgame::CStaticObject3D* gPauseBack;  // owned
 // The scene-object type registry; the game controller registers the names.
 extern zelgame::CFabrikObject<zelgame::CBaseObject>* gObjectTypes;  // owned
 // The loading screen: made by the program's entry, started by the render start-up.
@@ -111,7 +115,7 @@ bool InitGlobalLight();
 // Both cursors loaded from the cursor description, visible, system look, at the centre of the
 // display mode; false (logged) when either cannot be loaded.
 bool LoadCursors(const wchar_t* file);
-// Deletes the global objects that exist (camera, light, cursors).
+// Deletes the global objects that exist (camera, light, cursors, back models).
 void DeleteGlobalObjects();
 // Deletes the scene-object type registry.
 void DeleteObjectTypes();

@@ -15,6 +15,7 @@
 #include "core/ScriptFunctions.h"
 #include "interface/LoadProgress.h"
 #include "core/UseMemoryWinPC.h"
+#include "particles/ParticleEmiterStateManager.h"
 #include "core/BaseWindowSystem.h"
 #include "platform/os/InputOs.h"
 #include "render/BaseRenderSystem.h"
@@ -326,7 +327,7 @@ void CBaseGameApp::Release() {
   }
   if (pending::ModelAnimationManagerDestroy()) APP_INFO(L"ModelAnimationManager Release OK.");
   if (pending::SkinnedAnimationManagerDestroy()) APP_INFO(L"SkinnedAnimationManager Release OK.");
-  if (pending::ParticleEmiterStateManagerDestroy()) APP_INFO(L"CGlobalParticleEmiterStateManager Release OK.");
+  if (GlobalParticleEmiterStateManagerDestroy()) APP_INFO(L"CGlobalParticleEmiterStateManager Release OK.");
   if (zelgame::GlobalScriptSystemExists()) {
     zelgame::GlobalScriptSystemDestroy();
     APP_INFO(L"CGlobalScriptSystem Release OK.");

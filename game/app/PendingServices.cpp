@@ -44,7 +44,6 @@ void VideoPlayerUpdate(float) {}
 
 bool ModelAnimationManagerDestroy() { return false; }
 bool SkinnedAnimationManagerDestroy() { return false; }
-bool ParticleEmiterStateManagerDestroy() { return false; }
 void ClearGlobalCountRenderParticles() {}
 int GetGlobalCountRenderParticles() { return 0; }
 

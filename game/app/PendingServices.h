@@ -1,6 +1,6 @@
 // The calls the application framework makes into engine services that this tree does not hold
 // yet (the text manager's calls now reach it): the video player, the animation managers, the
-// particle systems' emitter-state catalogue and their count of drawn particles. Each function stands for one call of its service; while the service
+// particle engine's count of drawn particles. Each function stands for one call of its service; while the service
 // is missing it answers as the caller expects of a service that does not exist (null, nothing
 // done, no texts). Each group is completed, by calling the service, when that subsystem lands.
 #pragma once
@@ -29,13 +29,11 @@ void VideoPlayerFrozen();
 void VideoPlayerUnFrozen();
 void VideoPlayerUpdate(float seconds);
 
-// Animation managers and the emitter-state catalogue (GlobalModelAnimationManagerDestroy,
-// GlobalSkinnedAnimationManagerDestroy, GlobalParticleEmiterStateManagerDestroy), each true
-// when it existed; the particle engine's count of drawn particles. Completed when the
+// Animation managers (GlobalModelAnimationManagerDestroy, GlobalSkinnedAnimationManagerDestroy),
+// each true when it existed; the particle engine's count of drawn particles. Completed when the
 // animation and particle subsystems land.
 bool ModelAnimationManagerDestroy();
 bool SkinnedAnimationManagerDestroy();
-bool ParticleEmiterStateManagerDestroy();
 void ClearGlobalCountRenderParticles();
 int GetGlobalCountRenderParticles();
 

@@ -1,24 +1,10 @@
 #include "windows/CraftWindow.h"
 
-#include <new>
-
 namespace Interface {
-namespace {
 
-CCraftWindow* gCraftWindow = nullptr;
-
-}  // namespace
-
-CCraftWindow* CCraftWindow::GetInstance() {
-  if (!gCraftWindow) gCraftWindow = new (std::nothrow) CCraftWindow();
-  return gCraftWindow;
-}
-
-CCraftWindow* CCraftWindow::Instance() { return gCraftWindow; }
-
-void CCraftWindow::DestroyInstance() {
-  delete gCraftWindow;
-  gCraftWindow = nullptr;
+CCraftWindow::CCraftWindow() {
+  m_layer = 4;
+  m_states = {16, 32};
 }
 
 void CCraftWindow::SyncWithPlayer() {}

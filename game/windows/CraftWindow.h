@@ -1,23 +1,23 @@
-// The crafting window: the players manager asks it to follow the player's highest island.
-// Its form and the crafted objects come with the game windows; until then there is nothing to
-// reload.
+// The crafting window, a game window of layer 4 shown in the game states 16 and 32: the players
+// manager asks it to follow the player's highest island. The crafted objects come later.
 #pragma once
+
+#include "interface/WSBase.h"
+#include "windows/WindowSingleton.h"
 
 namespace Interface {
 
-class CCraftWindow {
+class CCraftWindow : public CWSBase, public CWindowSingleton<CCraftWindow> {
  public:
-  // The singleton, made on the first call; null when allocation fails.
-  static CCraftWindow* GetInstance();
-  // The singleton, or null when it was not made.
-  static CCraftWindow* Instance();
-  static void DestroyInstance();
-
   // Loads the crafted object of the player's highest island and applies the crafting counters.
   void SyncWithPlayer();
 
+ protected:
+  friend class CWindowSingleton<CCraftWindow>;
+  CCraftWindow();
+  ~CCraftWindow() override = default;
+
  private:
-  CCraftWindow() = default;
 };
 
 }  // namespace Interface

@@ -1,19 +1,16 @@
-// The map panel: the lives counter the players manager keeps up to date. The panel's form and
-// buttons come with the game windows.
+// The map panel, a game window of layer 1 shown in the game states 32, 16 and 8: for now the lives
+// counter the players manager keeps up to date.
 #pragma once
 
 #include <cstdint>
 
+#include "interface/WSBase.h"
+#include "windows/WindowSingleton.h"
+
 namespace Interface {
 
-class CMapPanel {
+class CMapPanel : public CWSBase, public CWindowSingleton<CMapPanel> {
  public:
-  // The singleton, made on the first call; null when allocation fails.
-  static CMapPanel* GetInstance();
-  // The singleton, or null when it was not made.
-  static CMapPanel* Instance();
-  static void DestroyInstance();
-
   // Shows the number in the lives label.
   void SetLivesCount(int32_t count);
   // Closes the drop-down menu.
@@ -22,8 +19,12 @@ class CMapPanel {
   // The number the lives label shows (0 until set).
   int32_t GetLivesCount() const { return m_livesCount; }
 
+ protected:
+  friend class CWindowSingleton<CMapPanel>;
+  CMapPanel();
+  ~CMapPanel() override = default;
+
  private:
-  CMapPanel() = default;
   int32_t m_livesCount = 0;
   bool m_dropdownOpen = false;
 };

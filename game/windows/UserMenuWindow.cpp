@@ -1,24 +1,10 @@
 #include "windows/UserMenuWindow.h"
 
-#include <new>
-
 namespace Interface {
-namespace {
 
-CUserMenuWindow* gUserMenu = nullptr;
-
-}  // namespace
-
-CUserMenuWindow* CUserMenuWindow::GetInstance() {
-  if (!gUserMenu) gUserMenu = new (std::nothrow) CUserMenuWindow();
-  return gUserMenu;
-}
-
-CUserMenuWindow* CUserMenuWindow::Instance() { return gUserMenu; }
-
-void CUserMenuWindow::DestroyInstance() {
-  delete gUserMenu;
-  gUserMenu = nullptr;
+CUserMenuWindow::CUserMenuWindow() {
+  m_layer = 4;
+  m_states = {16, 32};
 }
 
 void CUserMenuWindow::AddUserName(const std::wstring& name) {

@@ -1,28 +1,29 @@
-// The profiles window: the list of player names the players manager fills. Its form, slots
-// and buttons come with the game windows.
+// The profiles window, a game window of layer 4 shown in the game states 16 and 32: for now the
+// list of player names the players manager fills.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "interface/WSBase.h"
+#include "windows/WindowSingleton.h"
+
 namespace Interface {
 
-class CUserMenuWindow {
+class CUserMenuWindow : public CWSBase, public CWindowSingleton<CUserMenuWindow> {
  public:
-  // The singleton, made on the first call; null when allocation fails.
-  static CUserMenuWindow* GetInstance();
-  // The singleton, or null when it was not made.
-  static CUserMenuWindow* Instance();
-  static void DestroyInstance();
-
   // Appends the name to the list and selects it.
   void AddUserName(const std::wstring& name);
   const std::vector<std::wstring>& GetUserNames() const { return m_names; }
   // Index of the selected name, -1 when the list is empty.
   int GetSelected() const { return m_selected; }
 
+ protected:
+  friend class CWindowSingleton<CUserMenuWindow>;
+  CUserMenuWindow();
+  ~CUserMenuWindow() override = default;
+
  private:
-  CUserMenuWindow() = default;
   std::vector<std::wstring> m_names;
   int m_selected = -1;
 };

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "XWindowClose.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -282,4 +283,132 @@ TEST(ProgramTest, WithoutRenderSettingsInitFailsAndTheProgramStillEndsCleanly) {
   EXPECT_NE(ReadFile(scratch / "stdout.txt").find("No load config app for windows!!!"), std::string::npos);
 }
 
+// The colour of one pixel of a picture, through ImageMagick: {r, g, b}, or {-1, -1, -1}.
+std::vector<int> PixelAt(const std::string& picture, int x, int y) {
+  const std::string command = "convert '" + picture + "' -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                              " -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:";
+  std::vector<int> rgb{-1, -1, -1};
+  if (FILE* out = popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%d %d %d", &rgb[0], &rgb[1], &rgb[2]) != 3) rgb = {-1, -1, -1};
+    pclose(out);
+  }
+  return rgb;
+}
+
+// The brightest grey value (0 to 255) of a rectangle of a picture, or -1.
+int MaxBrightness(const std::string& picture, int x, int y, int width, int height) {
+  const std::string command = "convert '" + picture + "' -crop " + std::to_string(width) + "x" + std::to_string(height) +
+                              "+" + std::to_string(x) + "+" + std::to_string(y) +
+                              " -colorspace Gray -format '%[fx:int(255*maxima)]' info:";
+  int value = -1;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%d", &value) != 1) value = -1;
+    pclose(out);
+  }
+  return value;
+}
+
+TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
+  CScratchDir scratch("program-start");
+  moru_test::MakeDirs(scratch / "xdg");
+  moru_test::MakeDirs(scratch / "elsewhere");
+  const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
+  CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+
+  // The logo splash first, then the start screen on its blue backdrop.
+  const std::string picture = moru_test::TestOutDir() + "/app-start-screen.png";
+  std::vector<int> back;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
+    back = PixelAt(picture, 100, 700);
+    if (back[2] > back[0] + 20) break;
+  }
+  EXPECT_GT(back[2], back[0] + 20) << "the start screen's blue backdrop";
+  // A real click at (400, 300): the start screen makes scene 1001 current and stays drawn (the
+  // scene asks for no game state yet), its label grown in and the game's cursor, an animated
+  // lantern of coloured frames, where the pointer is.
+  ASSERT_EQ(moru_test::RunTool("xdotool mousemove 400 300 click 1"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
+  const std::vector<int> cursor = PixelAt(picture, 400, 300), beside = PixelAt(picture, 440, 300);
+  int difference = 0;
+  for (int i = 0; i < 3; ++i) difference += std::abs(cursor[i] - beside[i]);
+  EXPECT_GT(difference, 150) << "the drawn cursor under the pointer";
+  const std::vector<int> logo = PixelAt(picture, 560, 90);
+  EXPECT_GT(logo[0], 180) << "the logo's frame (orange) at the top";
+  EXPECT_GT(logo[1], 120);
+  EXPECT_LT(logo[2], 100);
+  // The label's white text makes its strip brighter than the backdrop beside it.
+  EXPECT_GT(MaxBrightness(picture, 810, 862, 300, 30), 200) << "the label";
+  EXPECT_LT(MaxBrightness(picture, 1300, 862, 300, 30), 100);
+
+  ASSERT_TRUE(moru_test::CloseXWindow("Lanternfall"));
+  EXPECT_EQ(program.Wait(60), 0) << ReadFile(scratch / "stdout.txt");
+
+  const std::string text = ReadFile(log);
+  ExpectInOrder(text, {"New Game Ok.", "Init Load Progress. OK.", "<b>Init. OK.", "Game->Init", "Game init [OK].",
+                       "Total load time = ", "Start game. Ok!", "Game Release Beg.", "Game Release OK.",
+                       "Game Release OK.", "RenderSys Release OK.", "SoundSys Release OK.", "WindowSys Release OK.",
+                       "FileSystem Release OK.", "WinApp. OK."});
+  EXPECT_EQ(text.find("#FF0000"), std::string::npos) << "an error line";
+  EXPECT_EQ(text.find("Start scene: no scene"), std::string::npos);
+}
+
 }  // namespace
+
+namespace {
+
+// A start on a pack copy with files taken out or replaced, and the log lines it must show.
+struct SBrokenPack {
+  const char* name;
+  std::vector<std::string> removed;
+  std::vector<std::pair<std::string, std::string>> replaced;  // file, new content
+  std::vector<std::string> lines;                             // in this order
+  std::vector<std::string> absent;
+  bool runs;  // reaches the main loop (then ended with SIGTERM)
+};
+
+}  // namespace
+
+TEST(ProgramTest, StartFailuresAreLoggedAndMissingOptionalDataIsNot) {
+  const SBrokenPack cases[] = {
+      {"no sound table", {"DataUnpack/Sounds/Sounds.xml"}, {},
+       {"Load games sound.", "Load sound !!!", "Start game.", "Game Release Beg.", "WinApp. OK."},
+       {"Start game. Ok!", "Load particle"}, false},
+      {"unreadable emitter catalogue", {}, {{"Data/Particles/Emiters.xml", "<Emiters><EmiterParameters"}},
+       {"Load xml Data\\Particles\\Emiters.xml", "Load particle emiter info from file", "Load particles info",
+        "Start game.", "WinApp. OK."},
+       {"Start game. Ok!", "Initialize interface"}, false},
+      {"no shop form", {"Data/Interface/ShopWindow.xml", "Data/Interface/CreditsWindow.xml"}, {},
+       {"No load file xml Data/Interface/ShopWindow.xml.", "Initialize interface. Data/Interface/ShopWindow.xml",
+        "Load interface !!!", "Start game.", "WinApp. OK."},
+       {"Start game. Ok!", "CreditsWindow"}, false},
+      {"no balance file, no islands", {"Data/Info/Info.dat", "Data/Info/IslandsInfo.xml"}, {},
+       {"Reading ", "Start game. Ok!", "Game Release OK.", "WinApp. OK."}, {}, true},
+      {"no wide-screen back", {"Data/Models/obrezka_screen.zelm"}, {},
+       {"Load Wide Back model.", "Init Load Progress. OK.", "Start game. Ok!", "WinApp. OK."}, {}, true},
+      {"no cursors", {"Data/Cursors/Cursors.xml"}, {},
+       {"Load info for mouse cursor.", "init mouse cursor.", "Init game app!!!", "WinApp. OK."},
+       {"Init Load Progress. OK.", "Game->Init"}, false},
+  };
+  for (const SBrokenPack& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScratchDir scratch("program-broken");
+    CPackCopy pack(scratch);
+    for (const std::string& file : c.removed) ASSERT_EQ(std::remove((pack.Root() + "/" + file).c_str()), 0) << file;
+    for (const auto& file : c.replaced) ASSERT_TRUE(moru_test::WriteFile(pack.Root() + "/" + file.first, file.second));
+    moru_test::MakeDirs(scratch / "xdg");
+    const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
+    CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
+    if (c.runs) {
+      ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+      ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    }
+    EXPECT_EQ(program.Wait(90), 0) << ReadFile(scratch / "stdout.txt");
+    const std::string text = ReadFile(log);
+    ExpectInOrder(text, c.lines);
+    for (const std::string& line : c.absent) EXPECT_EQ(text.find(line), std::string::npos) << line;
+  }
+}

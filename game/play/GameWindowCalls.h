@@ -1,0 +1,65 @@
+// The controller's calls into the loading screen, the window stack and the twenty game windows,
+// one function a call. The windows are named by their place in the controller's load table.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os/WinTypes.h"
+
+namespace zelgame {
+class CMouseCursor;
+}
+
+namespace gamecalls {
+
+// The windows in the order in which the controller loads them.
+enum EGameWindow {
+  kMapPanel,
+  kCentralMapPanel,
+  kGamePanel,
+  kStartLevelWindow,
+  kFinishLevelWindow,
+  kOptionsMenu,
+  kMsgWindow,
+  kTutorialWindow,
+  kUserMenuWindow,
+  kNewPlayerWindow,
+  kCraftWindow,
+  kFoundItemWindow,
+  kTutorial,
+  kStoryPanel,
+  kCraftIco,
+  kAfterLoadProgress,
+  kToolTipsWindow,
+  kLevelFinishMenu,
+  kShopWindow,
+  kCreditsWindow,
+  kGameWindowCount
+};
+
+// The window's form file ("Data/Interface/...").
+const wchar_t* FormFile(EGameWindow window);
+// Makes the window's singleton and loads its form with the flags: the form's status.
+HRESULT LoadWindow(EGameWindow window, uint32_t flags);
+// The window's re-initialisations and text reload (through Instance; a window not made answers
+// as a success and does nothing).
+int32_t ReInitWindow(EGameWindow window);
+int32_t ReInitChangeFovWindow(EGameWindow window);
+void ReLoadWindowTexts(EGameWindow window);
+void DestroyWindow(EGameWindow window);
+// Opens the window on top of its layer.
+void PushTop(EGameWindow window);
+
+// The window stack.
+int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor);
+int32_t StackRender(int32_t state);
+
+// The loading screen; each call does nothing (Step answers true, GetState 1) without it.
+bool LoadProgressExists();
+bool LoadProgressStep(bool force);
+void LoadProgressFinish();
+int32_t LoadProgressGetState();
+void LoadProgressRequestNotice();
+void LoadProgressReposition();
+
+}  // namespace gamecalls

@@ -1,0 +1,19 @@
+// Interface::CCentralMapPanel, the player panel at the top centre of the maps: the player's photo
+// frame, name and star count. A game window of layer 1 (takes the mouse only when its update says
+// so), shown in the game states 32, 16; a singleton loaded from its form file with the other
+// windows.
+#pragma once
+
+#include "interface/WSBase.h"
+#include "windows/WindowSingleton.h"
+
+namespace Interface {
+
+class CCentralMapPanel : public CWSBase, public CWindowSingleton<CCentralMapPanel> {
+ protected:
+  friend class CWindowSingleton<CCentralMapPanel>;
+  CCentralMapPanel();
+  ~CCentralMapPanel() override = default;
+};
+
+}  // namespace Interface

@@ -1,0 +1,18 @@
+// Interface::CCraftIco, the craft icon of the island map: the placed parts of the craft object. A
+// game window of layer 1 (takes the mouse only when its update says so), shown in the game states
+// 32; a singleton loaded from its form file with the other windows.
+#pragma once
+
+#include "interface/WSBase.h"
+#include "windows/WindowSingleton.h"
+
+namespace Interface {
+
+class CCraftIco : public CWSBase, public CWindowSingleton<CCraftIco> {
+ protected:
+  friend class CWindowSingleton<CCraftIco>;
+  CCraftIco();
+  ~CCraftIco() override = default;
+};
+
+}  // namespace Interface
