@@ -61,6 +61,15 @@ struct STableServices {
   CPlayer* (*currentPlayer)() = nullptr;
   // Whole seconds of the wall clock; null reads the system clock.
   std::time_t (*wallClock)() = nullptr;
+
+  // The application's vertical screen offset, which the fit takes off the stock and open-card
+  // places (null: no offset).
+  float (*screenOffsetY)() = nullptr;
+  // After a fit: the in-level panel and the no-moves window re-anchor what points at the
+  // table, and the tutorial window too while `withTutorial` (the tutorial is not done).
+  void (*reanchorTableWindows)(bool withTutorial) = nullptr;
+  // The in-level panel refreshes its view (after play resumes with extra cards).
+  void (*refreshPanel)() = nullptr;
 };
 
 // The services in use (never null).

@@ -89,6 +89,8 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       }
     }
 
+    UpdateShowClosedCards(dt);
+
     if (moved && m_lockKeyFlights.empty()) {
       UpdateFaceUp(true, 0.0f);
       FlipTurnoverCards();
@@ -105,7 +107,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       if (card.GetBombTimer().m_exploded) m_bombExploded = true;
       if (m_bombExploded && m_state == 0) {
         CheckEnd();
-        if (m_cardsTimeEffect) m_cardsTimeEffect->Start(1, 0.0f);
+        if (m_cardsTimeEffect && m_cardsTimeEffect->IsEffectWorkEnd()) m_cardsTimeEffect->Start(1, 0.0f);
       } else if (card.IsMoving() || card.IsFlipping()) {
         movingAfter = true;
       }
@@ -116,6 +118,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       PlaySound(L"Vyletaet_karta_zadanie");
     }
     if (m_inputHold && !movingAfter) m_inputHold = false;
+    const bool tableauMoving = movingAfter;
     if (movingBefore && !movingAfter) {
       if (!m_dealSoundStopped) {
         m_dealSoundStopped = true;
@@ -154,6 +157,8 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       AutoPlayStep(cursor);
     }
 
+    const bool openMoving = movingAfter;
+
     // The stock: its first card to land starts play.
     for (CCard& card : m_stock) {
       const bool before = card.IsMoving();
@@ -163,6 +168,12 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
         m_dealt = true;
         StopTableSound(L"Vyletayut_karty_2");
       }
+    }
+    // A deal that left the stock empty has landed once its last card is at rest; without
+    // this, play would never start.
+    if (!m_dealt && m_stock.empty() && !tableauMoving && !openMoving) {
+      BeginPlay();
+      m_dealt = true;
     }
 
     for (auto it = m_chainFlights.begin(); it != m_chainFlights.end();) {

@@ -216,7 +216,7 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
                                  << table.GetTableau().size() << " left";
   EXPECT_TRUE(table.GetTableau().empty());
   EXPECT_EQ(plays, 10);
-  EXPECT_GT(frames, 60 * 10) << "the deal and ten landings take their time";
+  EXPECT_GT(frames, 60 * 5) << "the deal and ten half-second landings take their time";
   RecordProperty("draws", draws);
   EXPECT_EQ(table.GetScore(), 70 * 10 + 300 * static_cast<int>(table.GetStock().size()));
   EXPECT_EQ(fakes.sounds.Count(L"Uroven_proiden"), 1);
