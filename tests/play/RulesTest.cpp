@@ -3,108 +3,23 @@
 // draw, locks and keys, stock draws, points and the panel's delays, and the end of a level.
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "TableFixture.h"
 #include "core/InputMouseWinPC.h"
-#include "core/Random.h"
 #include "play/TableServices.h"
 #include "play/Zadezuved.h"
 
-using play_test::CLevelTest;
-using play_test::DatBytes;
 using play_test::SDatCard;
-using play_test::SDatDeck;
 using play_test::SPlaceLayout;
 using V = zelmath::Vec3<float>;
 
 namespace {
 
-struct SCursor : ITableCursor {
-  V position;
-  V GetPosition3D(int) const override { return position; }
-  void SetPosition3D(const V& p, int) override { position = p; }
-};
-
-struct SPanel {
-  std::vector<std::pair<int, float>> points;
-  int resets = 0;
-  int locks = 0;
-};
-SPanel* gPanel = nullptr;
-
-uint32_t SeedForShift(int shift) {
-  for (uint32_t seed = 1;; ++seed) {
-    zel::SRand(seed);
-    if (static_cast<int>(zel::Rand() / 32767.0f * 12.0f) == shift) return seed;
-  }
-}
-
-const V kDeck(300.0f, 0.0f, -300.0f);
-const V kOpen(400.0f, 0.0f, -300.0f);
-
-class CRulesTest : public CLevelTest {
- protected:
-  CRulesTest() {
-    gPanel = &panel;
-    TableServices().setPoints = [](int score, float delay) { gPanel->points.push_back({score, delay}); };
-    TableServices().resetCombo = [] { ++gPanel->resets; };
-    TableServices().lockBonusButtons = [](bool) { ++gPanel->locks; };
-    TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
-    SPlaceLayout deck{L"Deck", kDeck};
-    SPlaceLayout open{L"Card", kOpen};
-    fakes.AddLayout(L"DeckOfCards.ZELT", {deck, open});
-    mouse = zelcore::CGlobalMouseGetInstance();
-  }
-  ~CRulesTest() override {
-    table.DeletePlaces();
-    table.ReleaseModels();
-    zelcore::GlobalMouseDestroy();
-    gPanel = nullptr;
-  }
-  // Places named `names` in a row 100 apart (none overlaps); the cards of `tableau` go on
-  // them, then `stock` (its last card drawn first) and the open card; dealt at once.
-  void Deal(const std::vector<std::wstring>& names, const std::vector<SDatCard>& cards) {
-    std::vector<SPlaceLayout> places;
-    for (size_t i = 0; i < names.size(); ++i) {
-      places.push_back({names[i], V(-300.0f + 100.0f * i, 0.0f, 100.0f)});
-    }
-    fakes.AddLayout(L"Level_1.ZELT", places);
-    WriteDat(1, DatBytes({SDatDeck{0, 0, cards}}));
-    table.LoadResources(L"Sea");
-    table.LoadLevel(1);
-    zel::SRand(SeedForShift(0));
-    table.StartLevel(0, false, false);
-  }
-  // One frame of 1/60 s, the left button pressed at `at` when given.
-  void Frame(const V* at = nullptr) {
-    mouse->Update();
-    if (at) {
-      cursor.position = *at;
-      mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
-    }
-    table.Update(1.0f / 60.0f, &cursor);
-  }
-  void Press(const V& at) { Frame(&at); }
-  void PressPlace(int number) { Press(table.GetPlaces()[number - 1]->GetPosition3D()); }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
-  }
-  const CCard* OnPlace(int number) const {
-    for (const CCard& c : table.GetTableau())
-      if (c.GetPlaceIndex() == number) return &c;
-    return nullptr;
-  }
-  int Count(const std::wstring& sound) const { return fakes.sounds.Count(sound); }
-
-  SPanel panel;
-  SCursor cursor;
-  zelcore::CBaseInputMouse* mouse = nullptr;
-  CZadezuved table;
-};
+class CRulesTest : public play_test::CTableTest {};
 
 }  // namespace
 
 TEST_F(CRulesTest, WhatMayGoOnTheOpenCard) {
-  Deal({L"Card_1"}, {{1, 2, 0, 0}, {1, 3, 0, 0}});
+  DealRow({L"Card_1"}, {{1, 2, 0, 0}, {1, 3, 0, 0}});
   struct SCase {
     int kind, value, openKind, openValue;
     bool legal;
@@ -125,7 +40,7 @@ TEST_F(CRulesTest, WhatMayGoOnTheOpenCard) {
 
 TEST_F(CRulesTest, PlayedCardFliesToTheOpenPlaceAndScores) {
   // Places 1 to 3 hold 5, 9, 7; the stock one card (2); the open card is a 6.
-  Deal({L"Card_1", L"Card_2", L"Card_3"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 7, 0, 0}, {4, 2, 0, 0}, {1, 6, 0, 0}});
+  DealRow({L"Card_1", L"Card_2", L"Card_3"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 7, 0, 0}, {4, 2, 0, 0}, {1, 6, 0, 0}});
   PressPlace(2);  // 9 on 6: refused with a shake
   EXPECT_TRUE(OnPlace(2)->IsMissedMove());
   EXPECT_EQ(Count(L"Karta_podergivayutsya"), 1);
@@ -165,7 +80,7 @@ TEST_F(CRulesTest, PlayedCardFliesToTheOpenPlaceAndScores) {
 }
 
 TEST_F(CRulesTest, DrawWithAPlayableCardHintsItAndTheLevelGoesOnWithStockLeft) {
-  Deal({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
+  DealRow({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
   // The open card is a 2; the 9 is not playable and the stock holds 3 then 8 (8 drawn first).
   Press(kDeck);
   EXPECT_EQ(Count(L"Propuschennyi_hod"), 0);
@@ -180,7 +95,7 @@ TEST_F(CRulesTest, DrawWithAPlayableCardHintsItAndTheLevelGoesOnWithStockLeft) {
 }
 
 TEST_F(CRulesTest, ChainedFiveOnTheOnlySixSpendsItAndDrawsAtOnce) {
-  Deal({L"Card_Blocked_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 12, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}});
+  DealRow({L"Card_Blocked_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 12, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}});
   ASSERT_TRUE(OnPlace(1)->IsChained());
   PressPlace(1);
   ASSERT_NE(OnPlace(1), nullptr);
@@ -208,12 +123,7 @@ TEST_F(CRulesTest, LockWaitsForItsKeyFaceUp) {
   std::vector<SPlaceLayout> places = {{L"Card_lock_1", V(-300, 0, 100)},
                                     {L"Card_key_2", V(-200, 0, 100)},
                                     {L"Card_3", V(-200, 5, 100)}};
-  fakes.AddLayout(L"Level_1.ZELT", places);
-  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {1, 11, 0, 0}, {2, 9, 0, 0}}}}));
-  table.LoadResources(L"Sea");
-  table.LoadLevel(1);
-  zel::SRand(SeedForShift(0));
-  table.StartLevel(0, false, false);
+  Deal(places, {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {1, 11, 0, 0}, {2, 9, 0, 0}});
   ASSERT_EQ(OnPlace(1)->GetKind(), 6);
   ASSERT_FALSE(OnPlace(2)->IsFaceUp());
   PressPlace(1);  // lock with its key face down: a shake
@@ -249,7 +159,7 @@ TEST_F(CRulesTest, WinFliesTheStockOffAndCountsItsCards) {
     for (int i = 0; i < c.stockCards; ++i) cards.push_back({2, 10, 0, 0});
     cards.push_back({1, 6, 0, 0});
     panel.points.clear();
-    Deal({L"Card_1"}, cards);
+    DealRow({L"Card_1"}, cards);
     PressPlace(1);
     EXPECT_EQ(table.GetState(), 0);  // the end check waits for the landing
     int frames = 1;
@@ -274,7 +184,7 @@ TEST_F(CRulesTest, WinFliesTheStockOffAndCountsItsCards) {
 }
 
 TEST_F(CRulesTest, NoDrawWhileANewStockCardFliesIn) {
-  Deal({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
+  DealRow({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
   CCard& front = const_cast<CCard&>(table.GetStock().front());
   front.MoveTo(V(0, 0, 0), 0.0f, 0.0f, 1.0f);
   Press(kDeck);
@@ -289,12 +199,7 @@ TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
                                     {L"Card_2", V(30, 1, 0)},
                                     {L"Card_3", V(200, 0, 0)},
                                     {L"Card_4", V(200, 1, 88)}};
-  fakes.AddLayout(L"Level_1.ZELT", places);
-  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}, {1, 2, 0, 0}, {2, 6, 0, 0}}}}));
-  table.LoadResources(L"Sea");
-  table.LoadLevel(1);
-  zel::SRand(SeedForShift(0));
-  table.StartLevel(0, false, false);
+  Deal(places, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}, {1, 2, 0, 0}, {2, 6, 0, 0}});
   EXPECT_FALSE(OnPlace(1)->IsFaceUp());
   EXPECT_TRUE(OnPlace(2)->IsFaceUp());
   EXPECT_TRUE(OnPlace(3)->IsFaceUp());
