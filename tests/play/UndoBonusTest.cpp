@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
+#include "play/ModelCache.h"
 
 using play_test::SDatCard;
 using play_test::SPlaceLayout;
@@ -237,9 +238,22 @@ TEST_F(CUndoBonusTest, FiveMoreStockCardsAndContinuingAfterNoMoves) {
 }
 
 TEST_F(CUndoBonusTest, ClosedCardsShowForFiveSeconds) {
+  fakes.AddModelFile(L"Card.ZELM");
+  fakes.AddModelFile(L"Sea_CardBack.ZELM");
+  CModelCache::GetInstance()->PreloadCardResources();
+  CModelCache::GetInstance()->LoadCardBack(L"Sea");
   std::vector<SPlaceLayout> places = {{L"Card_1", V(0, 0, 0)}, {L"Card_2", V(0, 1, 0)}};
   Deal(places, {{1, 4, 0, 0}, {1, 9, 0, 0}, {2, 2, 0, 0}, {2, 3, 0, 0}});
   ASSERT_TRUE(table.HasClosedCards());
+  auto* back = static_cast<play_test::CFakeModel*>(table.GetCardModels().back());
+  auto* openFace = static_cast<play_test::CFakeModel*>(table.GetCardModels()[OnPlace(2)->GetIndex()]);
+  auto* closedFace = static_cast<play_test::CFakeModel*>(table.GetCardModels()[OnPlace(1)->GetIndex()]);
+  auto drawn = [&](play_test::CFakeModel* model, const std::string& call) {
+    model->calls.clear();
+    table.Render();
+    return std::count(model->calls.begin(), model->calls.end(), call);
+  };
+  EXPECT_EQ(drawn(closedFace, "Render"), 0);
   table.BonusShowClosedCards();
   EXPECT_EQ(Count(L"Bonus_zakrytye_karty"), 1);
   struct SAt {
@@ -252,10 +266,18 @@ TEST_F(CUndoBonusTest, ClosedCardsShowForFiveSeconds) {
     t = a.seconds;
     EXPECT_NEAR(table.GetShowClosedLevel(), a.level, 0.05f) << a.seconds;
     EXPECT_TRUE(table.IsShowingClosedCards());
+    if (a.level == 1.0f) {
+      // At full show the closed face shows under a vanished back and the open card dims.
+      EXPECT_EQ(drawn(closedFace, "Render"), 1);
+      EXPECT_GE(drawn(back, "SetAlpha 0"), 1);
+      EXPECT_GE(drawn(openFace, "SetAlpha 0.15"), 1);
+    }
   }
   Run(5.1f - t);
   EXPECT_FALSE(table.IsShowingClosedCards());
   EXPECT_EQ(table.GetShowClosedLevel(), 0.0f);
   EXPECT_FALSE(OnPlace(1)->IsFaceUp());
   EXPECT_EQ(table.GetUndoCount(), 0);
+  EXPECT_EQ(drawn(closedFace, "Render"), 0);
+  EXPECT_EQ(drawn(openFace, "SetAlpha 0.15"), 0);
 }
