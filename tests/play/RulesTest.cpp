@@ -227,3 +227,27 @@ TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
   EXPECT_TRUE(OnPlace(1)->IsFaceUp());
   EXPECT_EQ(table.GetScore(), 140);
 }
+
+TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {
+  struct SCase {
+    bool playIt;  // the bomb card is played before its time is up
+    int state;
+  } cases[] = {{false, -2}, {true, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.playIt);
+    // A bomb 5 and a 9 (no move for the 9); the stock holds a 3 and a 2; the open card a 6.
+    DealRow({L"Card_bomb_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 3, 0, 0}, {1, 2, 0, 0}, {1, 6, 0, 0}});
+    ASSERT_TRUE(OnPlace(1)->GetBombTimer().m_armed);
+    const int explosions = Count(L"Vremya");
+    Run(30.0f);
+    if (c.playIt) PressPlace(1);
+    Run(4.9f);
+    EXPECT_EQ(table.GetState(), 0);
+    Run(0.2f);
+    EXPECT_EQ(table.GetState(), c.state);
+    EXPECT_EQ(Count(L"Vremya") - explosions, c.playIt ? 0 : 1);
+    EXPECT_FALSE(table.GetStock().empty());
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
