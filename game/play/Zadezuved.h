@@ -190,6 +190,8 @@ class CZadezuved {
   ITableModel* BackModel() const;
   void DrawFaceOrBack(CCard& card);
   void UndoGather();
+  // An animated deal that left the stock empty and has not landed yet.
+  bool DealWithoutStock() const { return !m_dealt && m_stock.empty(); }
 
   CGreetingAnim m_levelCompletedGreeting;
   ITableEffect* m_winEffect;

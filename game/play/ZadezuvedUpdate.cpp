@@ -29,6 +29,11 @@ bool TutorialDone() {
   return !player || player->tutorialDone != 0;
 }
 
+bool AtRest(const std::list<CCard>& cards) {
+  return std::none_of(cards.begin(), cards.end(),
+                      [](const CCard& c) { return c.IsMoving() || c.IsFlipping(); });
+}
+
 bool Finished(const SChainFlight& f) { return f.m_done || !f.m_active; }
 bool Finished(const SLockKeyFlight& f) { return f.m_done || !f.m_active; }
 
@@ -128,7 +133,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       if (IsTableSoundPlaying(L"Bonus_snimayuschii_karty")) {
         StopTableSound(L"Bonus_snimayuschii_karty");
       }
-      if (m_lockKeyFlights.empty()) CheckEnd();
+      if (m_lockKeyFlights.empty() && !DealWithoutStock()) CheckEnd();
     }
 
     // The open pile.
@@ -146,7 +151,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
         StopTableSound(L"Vyletaet_karta_zadanie");
         PlaySound(L"Vyletayut_karty_2");
       }
-      CheckEnd();
+      if (!DealWithoutStock()) CheckEnd();
       FindFeatureCard();
       AutoPlayStep(cursor);
       if (m_dealt && m_cardEffect) m_cardEffect->Start(1, 0.0f);
@@ -169,11 +174,13 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
         StopTableSound(L"Vyletayut_karty_2");
       }
     }
-    // A deal that left the stock empty has landed once its last card is at rest; without
-    // this, play would never start.
-    if (!m_dealt && m_stock.empty() && !tableauMoving && !openMoving) {
+    // A deal that left the stock empty has landed once every card is at rest and turned;
+    // without this, play would never start. Its end checks wait for that moment too, as
+    // cards still turning face up would count as no move left.
+    if (DealWithoutStock() && !tableauMoving && !openMoving && AtRest(m_tableau) && AtRest(m_openPile)) {
       BeginPlay();
       m_dealt = true;
+      CheckEnd();
     }
 
     for (auto it = m_chainFlights.begin(); it != m_chainFlights.end();) {

@@ -251,3 +251,18 @@ TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {
     table.ReleaseModels();
   }
 }
+
+TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {
+  // Two places, three cards: nothing is left for the stock, whose landing would start play.
+  Deal({{L"Card_1", V(-100, 0, 100)}, {L"Card_2", V(100, 0, 100)}}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {1, 6, 0, 0}},
+       true);
+  ASSERT_TRUE(table.GetStock().empty());
+  EXPECT_FALSE(table.IsDealt());
+  Run(0.5f);
+  EXPECT_FALSE(table.IsDealt()) << "still flying";
+  Run(2.0f);
+  ASSERT_TRUE(table.IsDealt());
+  EXPECT_EQ(table.GetState(), 0) << "cards turning face up are no reason to end";
+  PressPlace(1);
+  EXPECT_EQ(OnPlace(1), nullptr);
+}
