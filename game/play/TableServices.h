@@ -54,6 +54,8 @@ struct STableServices {
   void (*showCardHint)(int featureKind, ITablePlace* place) = nullptr;
   void (*enablePanelButtons)(bool enable) = nullptr;
   void (*enableMapPanelButtons)() = nullptr;
+  // The map panel's buttons locked while a new player learns the game.
+  void (*disableMapPanelButtons)() = nullptr;
   // The scene manager's auto-play flag.
   void (*setAutoPlay)(bool on) = nullptr;
   // The player whose records the table writes (null: none); the default is the players
