@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
+#include "play/ModelCache.h"
 #include "core/InputMouseWinPC.h"
 #include "play/TableServices.h"
 #include "play/Zadezuved.h"
@@ -265,4 +266,27 @@ TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {
   EXPECT_EQ(table.GetState(), 0) << "cards turning face up are no reason to end";
   PressPlace(1);
   EXPECT_EQ(OnPlace(1), nullptr);
+}
+
+// Level files do not check kinds and values: a card whose picture index lies beyond the card
+// pictures is drawn and flown with no picture, never read past them.
+TEST_F(CRulesTest, ACardBeyondThePicturesIsDrawnAndFlownWithoutOne) {
+  fakes.AddModelFile(L"Card.ZELM");
+  fakes.AddModelFile(L"Sea_CardBack.ZELM");
+  CModelCache::GetInstance()->PreloadCardResources();
+  CModelCache::GetInstance()->LoadCardBack(L"Sea");
+  // Values 100 and 101 become 87 and 88 (picture indexes 86 and 87 of 59).
+  DealRow({L"Card_Blocked_1", L"Card_2"}, {{1, 100, 0, 0}, {1, 5, 0, 0}, {2, 3, 0, 0}, {1, 101, 0, 0}});
+  ASSERT_GT(OnPlace(1)->GetIndex(), static_cast<int>(table.GetCardModels().size()));
+  table.Render();
+  PressPlace(1);  // the open 88 spent on the chained 87
+  ASSERT_EQ(table.GetChainFlights().size(), 1u);
+  EXPECT_EQ(table.GetChainFlights().front().m_flyingModel, nullptr);
+  EXPECT_NE(table.GetChainFlights().front().m_chainModel, nullptr);
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    table.Render();
+  }
+  EXPECT_TRUE(table.GetChainFlights().empty());
+  EXPECT_FALSE(OnPlace(1)->IsChained());
 }
