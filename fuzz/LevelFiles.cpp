@@ -2,8 +2,10 @@
 // first byte chooses the deal, its second where the .dat bytes end and the XML bytes begin),
 // loads the level on a small layout of six places (one chained, one lock, one key, one
 // turnover, one bomb) and deals it: a deck chosen by the input, random or not, at once or
-// animated, then a second deal over the first. Faults it traps on: anything the sanitizers see,
-// and a deal that loses or invents cards. The target works in a scratch folder of its own (the
+// animated, then a second deal over the first. The XML bytes are also the islands file
+// "Data\Info\IslandsInfo.xml", which is loaded with every level it names and asked every
+// lookup. Faults it traps on: anything the sanitizers see, and a deal that loses or invents
+// cards. The target works in a scratch folder of its own (the
 // deck files are found in the current folder), so corpus folders are given as full paths, as
 // scripts/fuzz.sh does.
 #include <unistd.h>
@@ -11,11 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
+#include "play/IslandsInfoManager.h"
 #include "play/TableServices.h"
 #include "play/TableSound.h"
 #include "play/Zadezuved.h"
@@ -33,6 +37,10 @@ class CPlace : public ITablePlace {
   void SetScaleZ(float) override {}
   bool PickOrthoPointY(const zelmath::Vec3<float>&) override { return false; }
   zelmath::AABBox3<float> GetBox() const override { return zelmath::AABBox3<float>(-45, 0, -65, 45, 0, 65); }
+  void LoadPosZ() override { m_position.z = 100.0f; }
+  void AddPositionZ3D(float z) override { m_position.z += z; }
+  void SetWorldMatrix3D(const zelmath::Mat4<float>&) override {}
+  void Render() override {}
 
  private:
   std::wstring m_name;
@@ -71,7 +79,7 @@ void Prepare() {
   prepared = true;
   char folder[] = "/tmp/fuzz_levelsXXXXXX";
   if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  std::system("mkdir -p Data/GameLevels");
+  std::system("mkdir -p Data/GameLevels Data/Info");
   static CSilent silent;
   SetTableSoundSink(&silent);
   STableServices& services = TableServices();
@@ -96,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   const size_t split = 1 + (size - 1) * data[1] / 256;
   if (!WriteFile("Data/GameLevels/Level_1.dat", data + 1, split - 1) ||
-      !WriteFile("Data/GameLevels/Level_1.xml", data + split, size - split)) {
+      !WriteFile("Data/GameLevels/Level_1.xml", data + split, size - split) ||
+      !WriteFile("Data/Info/IslandsInfo.xml", data + split, size - split)) {
     std::abort();
   }
   zel::SRand(control);
@@ -116,5 +125,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   table.ReleaseModels();
   table.DeletePlaces();
+
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  if (islands->Load()) {
+    for (int32_t id : {-1, 0, 1, 2, static_cast<int32_t>(control)}) {
+      islands->SetCurrentLevel(id, islands->GetLevelId(id, control % 4));
+      if (CZadezuved* current = islands->GetCurrentTable(id)) current->StartLevel(islands->GetCurrentDeckIndex(id), false, false);
+      islands->GetCurrentDeckWinProbability(id);
+      std::map<std::wstring, int32_t> models;
+      islands->FillModelVisibility(models, id);
+      std::vector<std::wstring> names;
+      for (int32_t n = -1; n < 3; ++n) {
+        islands->GetStepModelNames(names, id, n);
+        islands->GetStepSoundName(id, n);
+      }
+      islands->GetStepIndexByLevel(id, control);
+    }
+    islands->UpdateLocalMapLocks();
+    islands->ReInitCurrentTable();
+  }
+  CIslandsInfoManager::DestroyInstance();
   return 0;
 }

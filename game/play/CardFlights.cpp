@@ -159,3 +159,23 @@ void SCardTrail::Update(float dt) {
   m_position = m_start + d * (1.0f - std::cos(kTablePi * 0.5f * t)) +
                side * (m_arc * k * std::sin(kTablePi * t));
 }
+
+void SCardTrail::Render() {
+  const float s = std::sin(kTablePi * m_chargeTime);
+  if (m_model) {
+    m_model->SetDirection3D(m_direction);
+    m_model->SetScaleX(1.0f + 0.3f * s);
+    m_model->SetScaleZ(1.0f + 0.3f * s);
+    m_model->SetPosition3D(m_start);
+    m_model->RenderShadow(0.0f, 0.0f, 0.6f * s, zelcore::SRGBColor(0.996f, 0.876f, 0.66f, 1.0f));
+  }
+  if (m_effect) {
+    m_effect->SetPosition3DWithParticles(m_position);
+    m_effect->Render();
+  }
+  if (m_loaderEffect) {
+    m_loaderEffect->SetPosition3D(m_position);
+    m_loaderEffect->Update(0.0f);
+    m_loaderEffect->Render();
+  }
+}

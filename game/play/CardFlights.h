@@ -82,6 +82,8 @@ struct SCardTrail {
   void Init(const zelmath::Vec3<float>& start, const zelmath::Vec3<float>& direction);
   // Charges where it starts, then flies on a bowed path to the target and is done there.
   void Update(float dt);
+  // The card picture glowing where the trail starts, then its two effects where it is.
+  void Render();
   // The time from start to arrival.
   float GetFlightTime() const { return 1.0f / m_chargeSpeed + 1.0f / m_flightSpeed; }
 };

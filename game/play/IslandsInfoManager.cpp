@@ -8,6 +8,9 @@
 #include "play/ModelCache.h"
 #include "play/Player.h"
 #include "play/PlayerManager.h"
+#include "play/TableServices.h"
+#include "scenes/SceneManager.h"
+#include "windows/CraftWindow.h"
 
 namespace {
 
@@ -17,6 +20,9 @@ CIslandsInfoManager* gIslands = nullptr;
 const int32_t kMaxRetries = 3;
 // A new player deals this deck of every level until the tutorial is done.
 const int32_t kTutorialDeck = 4;
+// The opening story and the world map.
+const int32_t kOpeningStory = 1001;
+const int32_t kWorldMap = 0;
 
 int32_t IntOf(const zelxml::TiXmlElement* element, const char* name, int32_t fallback) {
   int value = fallback;
@@ -137,6 +143,10 @@ bool CIslandsInfoManager::Load() {
                 }
               });
     if (island.currentLevelId == -1 && !island.levelIds.empty()) island.currentLevelId = island.levelIds.front();
+    if (CSceneManager* scenes = CSceneManager::Instance()) {
+      scenes->LinkIslandScenes(island.id, island.localMapId, island.gameSceneId);
+      scenes->SetSceneLocked(island.localMapId, !FirstLevelOpen(island));
+    }
   });
   if (players) {
     const CPlayer& player = players->GetCurrentPlayer();
@@ -181,12 +191,42 @@ void CIslandsInfoManager::ChooseRandomDeck(int32_t islandId) {
   if (players && !players->GetCurrentPlayer().tutorialDone) island->deckIndex = kTutorialDeck;
 }
 
-void CIslandsInfoManager::EnterGameForCurrentPlayer() { UpdateLocalMapLocks(); }
+void CIslandsInfoManager::EnterGameForCurrentPlayer() {
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  CSceneManager* scenes = CSceneManager::Instance();
+  if (players) {
+    CPlayer& player = players->GetCurrentPlayer();
+    const SIslandInfo* island = Find(player.islandId);
+    if (scenes) {
+      if (island && player.lastSceneId != 0) {
+        scenes->ChangeScene(island->localMapId);
+      } else if (!player.introSeen) {
+        scenes->ChangeScene(kOpeningStory);
+        player.introSeen = 1;
+      } else {
+        scenes->ChangeScene(kWorldMap);
+      }
+    }
+    if (!player.tutorialDone) {
+      const STableServices& services = TableServices();
+      if (services.disableMapPanelButtons) services.disableMapPanelButtons();
+      if (services.enablePanelButtons) services.enablePanelButtons(true);
+    }
+  }
+  if (Interface::CCraftWindow* craft = Interface::CCraftWindow::Instance()) craft->SyncWithPlayer();
+  UpdateLocalMapLocks();
+  if (scenes) {
+    scenes->UpdateScenesFromProgress();
+    scenes->InitScenesFromProgress();
+  }
+}
 
 void CIslandsInfoManager::UpdateLocalMapLocks() {
+  CSceneManager* scenes = CSceneManager::Instance();
   for (auto& entry : m_islands) {
     SIslandInfo& island = entry.second;
     if (!island.levelIds.empty()) island.currentLevelId = island.levelIds.front();
+    if (scenes) scenes->SetSceneLocked(island.localMapId, !FirstLevelOpen(island));
   }
 }
 

@@ -44,9 +44,15 @@ class CTrianglePlace : public ITablePlace {
     float y = 0.0f;
     return m_object.PickOrthoPointY(p, y, false) == 1;
   }
+  // The mesh's own box: the table adds the card's position to it, so a box already placed
+  // in the world would count the position twice.
   zelmath::AABBox3<float> GetBox() const override {
-    return const_cast<zelgame::CTriangleObject3D&>(m_object).GetAABBox(1);
+    return const_cast<zelgame::CTriangleObject3D&>(m_object).GetAABBox(0);
   }
+  void LoadPosZ() override { m_object.LoadPosZ(); }
+  void AddPositionZ3D(float z) override { m_object.AddPositionZ3D(z); }
+  void SetWorldMatrix3D(const zelmath::Mat4<float>& m) override { m_object.SetWorldMatrix3D(m); }
+  void Render() override { m_object.Render(); }
 
  private:
   std::wstring m_name;

@@ -28,6 +28,13 @@ class ITablePlace {
   virtual bool PickOrthoPointY(const zelmath::Vec3<float>& point) = 0;
   // The bounding box of the place's mesh.
   virtual zelmath::AABBox3<float> GetBox() const = 0;
+  // Puts the place back to the height (z) it was loaded at.
+  virtual void LoadPosZ() = 0;
+  virtual void AddPositionZ3D(float z) = 0;
+  // The matrix the place is drawn and picked with on top of its own placing.
+  virtual void SetWorldMatrix3D(const zelmath::Mat4<float>& matrix) = 0;
+  // Draws the place's triangles (a developer view of the layout).
+  virtual void Render() = 0;
 };
 
 // One picture the table draws (a card face, a digit, a greeting text).
@@ -59,6 +66,14 @@ class ITableEffect {
   virtual void Stop(int type) = 0;
   virtual void Update(float dt) = 0;
   virtual void SetPosition3D(const zelmath::Vec3<float>& position) = 0;
+  // Moves the effect and the particles it has already sent out.
+  virtual void SetPosition3DWithParticles(const zelmath::Vec3<float>& position) {
+    SetPosition3D(position);
+  }
+  virtual void SetWorldMatrix3D(const zelmath::Mat4<float>&) {}
+  virtual void Render() {}
+  // True when the effect has nothing left to show.
+  virtual bool IsEffectWorkEnd() const { return true; }
 };
 
 // The mouse cursor the level scene hands the table each frame (null when a window took the

@@ -54,6 +54,8 @@ struct STableServices {
   void (*showCardHint)(int featureKind, ITablePlace* place) = nullptr;
   void (*enablePanelButtons)(bool enable) = nullptr;
   void (*enableMapPanelButtons)() = nullptr;
+  // The map panel's buttons locked while a new player learns the game.
+  void (*disableMapPanelButtons)() = nullptr;
   // The scene manager's auto-play flag.
   void (*setAutoPlay)(bool on) = nullptr;
   // The player whose records the table writes (null: none); the default is the players
@@ -61,6 +63,15 @@ struct STableServices {
   CPlayer* (*currentPlayer)() = nullptr;
   // Whole seconds of the wall clock; null reads the system clock.
   std::time_t (*wallClock)() = nullptr;
+
+  // The application's vertical screen offset, which the fit takes off the stock and open-card
+  // places (null: no offset).
+  float (*screenOffsetY)() = nullptr;
+  // After a fit: the in-level panel and the no-moves window re-anchor what points at the
+  // table, and the tutorial window too while `withTutorial` (the tutorial is not done).
+  void (*reanchorTableWindows)(bool withTutorial) = nullptr;
+  // The in-level panel refreshes its view (after play resumes with extra cards).
+  void (*refreshPanel)() = nullptr;
 };
 
 // The services in use (never null).

@@ -107,4 +107,4 @@ void CZadezuved::DeletePlaces() {
 
 void CZadezuved::PlaySound(const std::wstring& name) { PlayTableSound(name); }
 
-void CZadezuved::FitToScreen() {}
+

@@ -25,9 +25,11 @@
 
 class CMaxAnim;
 
-// One move taken back by an undo: 1 a played card, 2 a stock draw, 3 a broken chain (the
-// position holds the open card's and the chained card's picture indexes and 1.0 when a draw
-// followed), 4 and 5 the two cards of a lock-and-key pair.
+// One move taken back by an undo: 0 the start of a gather's records, 1 a played card, 2 a
+// stock draw, 3 a broken chain (the position holds the open card's and the chained card's
+// picture indexes and 1.0 when a draw followed), 4 and 5 the two cards of a lock-and-key pair,
+// 6 a joker bonus, 7 a gathered card, 8 a card of a gathered lock-and-key pair. The position
+// is where the card lay before the move.
 struct SUndoRecord {
   int m_kind = 0;
   zelmath::Vec3<float> m_position;
@@ -105,7 +107,31 @@ class CZadezuved {
   void AutoPlayStep(ITableCursor* cursor);
   bool IsAutoPlay() const { return m_autoPlay; }
 
+  // Bonuses: the closed cards show their faces for 5 s; five random cards join the stock;
+  // every face-up card is gathered onto the open pile; a joker becomes the open card.
+  void BonusShowClosedCards();
+  void UpdateShowClosedCards(float dt);
+  void BonusAddCards();
+  void BonusGatherOpenCards();
+  void BonusAddJoker();
+  // Five more stock cards after the level ran out of moves; play resumes.
+  void ContinueWithExtraCards();
+  // Takes back the newest record of the history, animated; nothing when it is empty.
+  void UndoMove();
+
+  // Drawing and screen fit.
+  // Draws the table: stock, closed and open tableau cards, the open pile, moving cards,
+  // flights, points, trails, the win greeting and the leaving joker.
+  void Render();
+  void RenderLevelCompleted();
+  // Re-places the stock and open cards and moves or scales the tableau to fit the screen.
   void FitToScreen();
+  // Scales the table by `scale` on x and z (about the stock's height) and hands the matrix to
+  // every table object.
+  void SetTableScale(float scale);
+  // "Deck" the stock place; else the first layout place of that mesh name; else zero.
+  zelmath::Vec3<float> GetObjectPosition(const std::wstring& name) const;
+  void ToggleShowPlaces() { m_showPlaces = !m_showPlaces; }
 
   // The points of a full points scale for `placesCount` places and the two balance values.
   static int PointsScale(int placesCount, int pointsPerCard, float comboShare);
@@ -119,6 +145,9 @@ class CZadezuved {
   int GetPlacesCount() const { return m_placesCount; }
   bool IsDealt() const { return m_dealt; }
   bool IsInputHold() const { return m_inputHold; }
+  bool IsShowingClosedCards() const { return m_showClosedCards; }
+  float GetShowClosedTime() const { return m_showClosedTime; }
+  float GetShowClosedLevel() const { return m_showClosedLevel; }
   std::time_t GetStartTime() const { return m_startTime; }
   int GetTutorialActions() const { return m_tutorialActions; }
   const std::list<SUndoRecord>& GetUndoHistory() const { return m_undoHistory; }
@@ -157,6 +186,12 @@ class CZadezuved {
   void PlayCard(const CCard& card);
   void BreakChain(const CCard& card);
   void PairLockAndKey(const CCard& card);
+  // The card back model (the last of the card models); null when there is none.
+  ITableModel* BackModel() const;
+  void DrawFaceOrBack(CCard& card);
+  void UndoGather();
+  // An animated deal that left the stock empty and has not landed yet.
+  bool DealWithoutStock() const { return !m_dealt && m_stock.empty(); }
 
   CGreetingAnim m_levelCompletedGreeting;
   ITableEffect* m_winEffect;

@@ -365,6 +365,7 @@ bool CZadezuved::IsIdle() const {
   }
   // The score count runs until it has flown to the panel.
   if (m_scoreEffect.IsRunning()) return false;
+  if (m_bombExploded && m_cardsTimeEffect && !m_cardsTimeEffect->IsEffectWorkEnd()) return false;
   return m_flyingPoints.Count() == 0;
 }
 

@@ -29,6 +29,11 @@ bool TutorialDone() {
   return !player || player->tutorialDone != 0;
 }
 
+bool AtRest(const std::list<CCard>& cards) {
+  return std::none_of(cards.begin(), cards.end(),
+                      [](const CCard& c) { return c.IsMoving() || c.IsFlipping(); });
+}
+
 bool Finished(const SChainFlight& f) { return f.m_done || !f.m_active; }
 bool Finished(const SLockKeyFlight& f) { return f.m_done || !f.m_active; }
 
@@ -89,6 +94,8 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       }
     }
 
+    UpdateShowClosedCards(dt);
+
     if (moved && m_lockKeyFlights.empty()) {
       UpdateFaceUp(true, 0.0f);
       FlipTurnoverCards();
@@ -105,7 +112,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       if (card.GetBombTimer().m_exploded) m_bombExploded = true;
       if (m_bombExploded && m_state == 0) {
         CheckEnd();
-        if (m_cardsTimeEffect) m_cardsTimeEffect->Start(1, 0.0f);
+        if (m_cardsTimeEffect && m_cardsTimeEffect->IsEffectWorkEnd()) m_cardsTimeEffect->Start(1, 0.0f);
       } else if (card.IsMoving() || card.IsFlipping()) {
         movingAfter = true;
       }
@@ -116,6 +123,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       PlaySound(L"Vyletaet_karta_zadanie");
     }
     if (m_inputHold && !movingAfter) m_inputHold = false;
+    const bool tableauMoving = movingAfter;
     if (movingBefore && !movingAfter) {
       if (!m_dealSoundStopped) {
         m_dealSoundStopped = true;
@@ -125,7 +133,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       if (IsTableSoundPlaying(L"Bonus_snimayuschii_karty")) {
         StopTableSound(L"Bonus_snimayuschii_karty");
       }
-      if (m_lockKeyFlights.empty()) CheckEnd();
+      if (m_lockKeyFlights.empty() && !DealWithoutStock()) CheckEnd();
     }
 
     // The open pile.
@@ -143,7 +151,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
         StopTableSound(L"Vyletaet_karta_zadanie");
         PlaySound(L"Vyletayut_karty_2");
       }
-      CheckEnd();
+      if (!DealWithoutStock()) CheckEnd();
       FindFeatureCard();
       AutoPlayStep(cursor);
       if (m_dealt && m_cardEffect) m_cardEffect->Start(1, 0.0f);
@@ -154,6 +162,8 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       AutoPlayStep(cursor);
     }
 
+    const bool openMoving = movingAfter;
+
     // The stock: its first card to land starts play.
     for (CCard& card : m_stock) {
       const bool before = card.IsMoving();
@@ -163,6 +173,14 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
         m_dealt = true;
         StopTableSound(L"Vyletayut_karty_2");
       }
+    }
+    // A deal that left the stock empty has landed once every card is at rest and turned;
+    // without this, play would never start. Its end checks wait for that moment too, as
+    // cards still turning face up would count as no move left.
+    if (DealWithoutStock() && !tableauMoving && !openMoving && AtRest(m_tableau) && AtRest(m_openPile)) {
+      BeginPlay();
+      m_dealt = true;
+      CheckEnd();
     }
 
     for (auto it = m_chainFlights.begin(); it != m_chainFlights.end();) {

@@ -2,7 +2,9 @@
 // pile, the top-up, locks and turnover places, help jokers, the layouts and the points scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "LevelFixture.h"
 #include "core/Random.h"
@@ -178,10 +180,24 @@ TEST_F(CDealTest, DeckIndexOutOfRange) {
 
 TEST_F(CDealTest, NoDeckDealsTheShuffledFullDeckWithoutTopUp) {
   Load(7, Places(10), {});
+  zel::SRand(SeedForShift(0));
   table.StartLevel(0, false, false);
   EXPECT_EQ(table.GetTableau().size(), 10u);
   EXPECT_EQ(table.GetStock().size(), 41u);
   EXPECT_EQ(table.GetOpenPile().size(), 1u);
+  // Every card of the full deck once, not in order.
+  std::set<int> faces;
+  std::vector<int> order;
+  for (const std::list<CCard>* cards : {&table.GetTableau(), &table.GetStock(), &table.GetOpenPile()}) {
+    for (const CCard& card : *cards) {
+      faces.insert(card.GetIndex());
+      order.push_back(card.GetIndex());
+    }
+  }
+  EXPECT_EQ(faces.size(), 52u);
+  EXPECT_EQ(*faces.begin(), 0);
+  EXPECT_EQ(*faces.rbegin(), 51);
+  EXPECT_FALSE(std::is_sorted(order.begin(), order.begin() + 10));
 }
 
 TEST_F(CDealTest, CardsGoOnlyOnPlacesThatLoaded) {
@@ -274,6 +290,35 @@ TEST_F(CDealTest, HelpJokersForAPlayerWhoKeepsLosing) {
       ASSERT_LE(jokers(), 2);
     }
     EXPECT_NEAR(static_cast<double>(total) / deals, c.mean, 0.1) << c.record.losses;
+  }
+}
+
+// 0 wins and 12 losses give two passes, with chances 0.8 and 0.65; each joker that goes in
+// draws its place; none at 3 stars.
+TEST_F(CDealTest, HelpJokerPassesAtTheirThresholds) {
+  Load(12, Places(5), {DeckOf(20)});
+  TableServices().levelRecord = Record;
+  const int below80 = 26213, above80 = 26214, below65 = 21298, above65 = 21299;
+  struct {
+    int stars;
+    std::vector<int> draws;  // the shift first
+    int jokers;
+  } cases[] = {
+      {0, {0, below80, 0, below65, 0}, 2},
+      {0, {0, above80, below65, 0}, 1},
+      {0, {0, below80, 0, above65}, 1},
+      {0, {0, above80, above65}, 0},
+      {3, {0}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draws.size());
+    gRecord = STableLevelRecord{0, 12, c.stars};
+    moru_test::CScriptedRandom random(c.draws);
+    table.StartLevel(0, false, false);
+    int jokers = 0;
+    for (const CCard& card : table.GetStock()) jokers += card.GetKind() == 5 && card.GetValue() == 31;
+    EXPECT_EQ(jokers, c.jokers);
+    EXPECT_EQ(random.Taken(), static_cast<int>(c.draws.size()));
   }
 }
 

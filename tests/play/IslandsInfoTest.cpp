@@ -10,6 +10,10 @@
 #include "play/IslandsInfoManager.h"
 #include "play/Player.h"
 #include "play/PlayerManager.h"
+#include "play/TableServices.h"
+#include "scenes/GameScene.h"
+#include "scenes/LocalMapScene.h"
+#include "scenes/SceneManager.h"
 
 using play_test::CLevelTest;
 
@@ -240,3 +244,79 @@ TEST_F(IslandsInfoTest, DeckChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+bool gMapPanelDisabled = false;
+int gPanelEnabled = 0;
+
+class IslandsScenesTest : public IslandsInfoTest {
+ protected:
+  IslandsScenesTest() {
+    CSceneManager::DestroyInstance();
+    CSceneManager* scenes = CSceneManager::GetInstance();
+    for (int32_t id : {0, 1, 2, 101, 102, 1001}) scenes->SetScene(id, CSceneManager::CreateScene(id));
+    gMapPanelDisabled = false;
+    gPanelEnabled = 0;
+    m_saved = TableServices();
+    TableServices().disableMapPanelButtons = [] { gMapPanelDisabled = true; };
+    TableServices().enablePanelButtons = [](bool on) { gPanelEnabled += on ? 1 : 0; };
+    WriteIslands(R"(<MapIslands>
+      <Island Id="1" LocalMapId="1" GameSceneId="101"><Levels><ZadezuvedLevel Id="1"/></Levels></Island>
+      <Island Id="2" LocalMapId="2" GameSceneId="102"><Levels><ZadezuvedLevel Id="2"/></Levels></Island>
+    </MapIslands>)");
+  }
+  ~IslandsScenesTest() override {
+    TableServices() = m_saved;
+    CSceneManager::DestroyInstance();
+  }
+  CSceneManager& Scenes() { return *CSceneManager::GetInstance(); }
+  STableServices m_saved;
+};
+
+}  // namespace
+
+TEST_F(IslandsScenesTest, ScenesAreLinkedToTheirIslandAndLockedUntilItsFirstLevelOpens) {
+  Player().levels[0].open = true;
+  Player().levels[1].open = false;
+  ASSERT_TRUE(Islands().Load());
+  EXPECT_EQ(dynamic_cast<CLocalMapScene*>(Scenes().GetScene(1))->GetIslandId(), 1);
+  EXPECT_EQ(dynamic_cast<CLocalMapScene*>(Scenes().GetScene(2))->GetIslandId(), 2);
+  EXPECT_EQ(dynamic_cast<CGameScene*>(Scenes().GetScene(102))->GetIslandId(), 2);
+  EXPECT_FALSE(Scenes().IsSceneLocked(1));
+  EXPECT_TRUE(Scenes().IsSceneLocked(2));
+  // Opened later: the next pass over the islands unlocks it.
+  Player().levels[1].open = true;
+  Islands().UpdateLocalMapLocks();
+  EXPECT_FALSE(Scenes().IsSceneLocked(2));
+}
+
+TEST_F(IslandsScenesTest, TheFirstSceneForTheSelectedPlayer) {
+  struct SCase {
+    const char* name;
+    int32_t islandId, lastSceneId;
+    uint8_t introSeen, tutorialDone;
+    int32_t scene;
+  } cases[] = {
+      {"back to the island's map", 2, 101, 1, 1, 2},
+      {"a new player sees the opening story", 1, 0, 0, 0, 1001},
+      {"no scene yet: the world map", 1, 0, 1, 1, 0},
+      {"an island that does not exist: the world map", 7, 101, 1, 1, 0},
+  };
+  ASSERT_TRUE(Islands().Load());
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    gMapPanelDisabled = false;
+    gPanelEnabled = 0;
+    CPlayer& player = Player();
+    player.islandId = c.islandId;
+    player.lastSceneId = c.lastSceneId;
+    player.introSeen = c.introSeen;
+    player.tutorialDone = c.tutorialDone;
+    Islands().EnterGameForCurrentPlayer();
+    EXPECT_EQ(Scenes().GetNextId(), c.scene);
+    EXPECT_EQ(player.introSeen, 1);
+    EXPECT_EQ(gMapPanelDisabled, c.tutorialDone == 0);
+    EXPECT_EQ(gPanelEnabled, c.tutorialDone == 0 ? 1 : 0);
+  }
+}

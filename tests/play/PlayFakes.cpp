@@ -17,8 +17,13 @@ std::string Num(float v) {
 
 bool CFakePlace::PickOrthoPointY(const zelmath::Vec3<float>& p) {
   const zelmath::Vec3<float>& c = m_place.position;
-  return p.x >= c.x + m_place.box.min.x && p.x <= c.x + m_place.box.max.x &&
-         p.z >= c.z + m_place.box.min.z && p.z <= c.z + m_place.box.max.z;
+  const float sx = m_world(0, 0), sz = m_world(2, 2);
+  const float x0 = (c.x + m_place.box.min.x) * sx + m_world(3, 0);
+  const float x1 = (c.x + m_place.box.max.x) * sx + m_world(3, 0);
+  const float z0 = (c.z + m_place.box.min.z) * sz + m_world(3, 2);
+  const float z1 = (c.z + m_place.box.max.z) * sz + m_world(3, 2);
+  return p.x >= std::min(x0, x1) && p.x <= std::max(x0, x1) && p.z >= std::min(z0, z1) &&
+         p.z <= std::max(z0, z1);
 }
 
 void CFakeModel::SetPosition3D(const zelmath::Vec3<float>& p) {

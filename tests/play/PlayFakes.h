@@ -22,9 +22,11 @@ struct SPlaceLayout {
   zelmath::AABBox3<float> box{-30.0f, 0.0f, -45.0f, 30.0f, 0.0f, 45.0f};
 };
 
+// Picks through its world matrix (its x and z scale and translation), as the engine's
+// triangle objects do.
 class CFakePlace : public ITablePlace {
  public:
-  explicit CFakePlace(const SPlaceLayout& layout) : m_place(layout) {}
+  explicit CFakePlace(const SPlaceLayout& layout) : m_place(layout), m_loadedZ(layout.position.z) {}
   std::wstring GetNameModel() const override { return m_place.name; }
   zelmath::Vec3<float> GetPosition3D() const override { return m_place.position; }
   void SetPosition3D(const zelmath::Vec3<float>& p) override { m_place.position = p; }
@@ -33,11 +35,19 @@ class CFakePlace : public ITablePlace {
   void SetScaleZ(float scale) override { m_scaleZ = scale; }
   bool PickOrthoPointY(const zelmath::Vec3<float>& p) override;
   zelmath::AABBox3<float> GetBox() const override { return m_place.box; }
+  void LoadPosZ() override { m_place.position.z = m_loadedZ; }
+  void AddPositionZ3D(float z) override { m_place.position.z += z; }
+  void SetWorldMatrix3D(const zelmath::Mat4<float>& m) override { m_world = m; }
+  void Render() override { ++renders; }
   float ScaleZ() const { return m_scaleZ; }
+  const zelmath::Mat4<float>& World() const { return m_world; }
+  int renders = 0;
 
  private:
   SPlaceLayout m_place;
+  float m_loadedZ;
   float m_scaleZ = 1.0f;
+  zelmath::Mat4<float> m_world;
 };
 
 // Records every call as a short line ("Render", "SetAlpha 0.5", ...).
@@ -77,6 +87,8 @@ class CFakeEffect : public ITableEffect {
   void Stop(int type) override;
   void Update(float dt) override;
   void SetPosition3D(const zelmath::Vec3<float>& p) override { position = p; }
+  void SetWorldMatrix3D(const zelmath::Mat4<float>&) override { calls.push_back("SetWorldMatrix3D"); }
+  void Render() override { calls.push_back("Render"); }
   std::vector<std::string> calls;
   zelmath::Vec3<float> position;
 };

@@ -3,108 +3,24 @@
 // draw, locks and keys, stock draws, points and the panel's delays, and the end of a level.
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "TableFixture.h"
+#include "play/ModelCache.h"
 #include "core/InputMouseWinPC.h"
-#include "core/Random.h"
 #include "play/TableServices.h"
 #include "play/Zadezuved.h"
 
-using play_test::CLevelTest;
-using play_test::DatBytes;
 using play_test::SDatCard;
-using play_test::SDatDeck;
 using play_test::SPlaceLayout;
 using V = zelmath::Vec3<float>;
 
 namespace {
 
-struct SCursor : ITableCursor {
-  V position;
-  V GetPosition3D(int) const override { return position; }
-  void SetPosition3D(const V& p, int) override { position = p; }
-};
-
-struct SPanel {
-  std::vector<std::pair<int, float>> points;
-  int resets = 0;
-  int locks = 0;
-};
-SPanel* gPanel = nullptr;
-
-uint32_t SeedForShift(int shift) {
-  for (uint32_t seed = 1;; ++seed) {
-    zel::SRand(seed);
-    if (static_cast<int>(zel::Rand() / 32767.0f * 12.0f) == shift) return seed;
-  }
-}
-
-const V kDeck(300.0f, 0.0f, -300.0f);
-const V kOpen(400.0f, 0.0f, -300.0f);
-
-class CRulesTest : public CLevelTest {
- protected:
-  CRulesTest() {
-    gPanel = &panel;
-    TableServices().setPoints = [](int score, float delay) { gPanel->points.push_back({score, delay}); };
-    TableServices().resetCombo = [] { ++gPanel->resets; };
-    TableServices().lockBonusButtons = [](bool) { ++gPanel->locks; };
-    TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
-    SPlaceLayout deck{L"Deck", kDeck};
-    SPlaceLayout open{L"Card", kOpen};
-    fakes.AddLayout(L"DeckOfCards.ZELT", {deck, open});
-    mouse = zelcore::CGlobalMouseGetInstance();
-  }
-  ~CRulesTest() override {
-    table.DeletePlaces();
-    table.ReleaseModels();
-    zelcore::GlobalMouseDestroy();
-    gPanel = nullptr;
-  }
-  // Places named `names` in a row 100 apart (none overlaps); the cards of `tableau` go on
-  // them, then `stock` (its last card drawn first) and the open card; dealt at once.
-  void Deal(const std::vector<std::wstring>& names, const std::vector<SDatCard>& cards) {
-    std::vector<SPlaceLayout> places;
-    for (size_t i = 0; i < names.size(); ++i) {
-      places.push_back({names[i], V(-300.0f + 100.0f * i, 0.0f, 100.0f)});
-    }
-    fakes.AddLayout(L"Level_1.ZELT", places);
-    WriteDat(1, DatBytes({SDatDeck{0, 0, cards}}));
-    table.LoadResources(L"Sea");
-    table.LoadLevel(1);
-    zel::SRand(SeedForShift(0));
-    table.StartLevel(0, false, false);
-  }
-  // One frame of 1/60 s, the left button pressed at `at` when given.
-  void Frame(const V* at = nullptr) {
-    mouse->Update();
-    if (at) {
-      cursor.position = *at;
-      mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
-    }
-    table.Update(1.0f / 60.0f, &cursor);
-  }
-  void Press(const V& at) { Frame(&at); }
-  void PressPlace(int number) { Press(table.GetPlaces()[number - 1]->GetPosition3D()); }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
-  }
-  const CCard* OnPlace(int number) const {
-    for (const CCard& c : table.GetTableau())
-      if (c.GetPlaceIndex() == number) return &c;
-    return nullptr;
-  }
-  int Count(const std::wstring& sound) const { return fakes.sounds.Count(sound); }
-
-  SPanel panel;
-  SCursor cursor;
-  zelcore::CBaseInputMouse* mouse = nullptr;
-  CZadezuved table;
-};
+class CRulesTest : public play_test::CTableTest {};
 
 }  // namespace
 
 TEST_F(CRulesTest, WhatMayGoOnTheOpenCard) {
-  Deal({L"Card_1"}, {{1, 2, 0, 0}, {1, 3, 0, 0}});
+  DealRow({L"Card_1"}, {{1, 2, 0, 0}, {1, 3, 0, 0}});
   struct SCase {
     int kind, value, openKind, openValue;
     bool legal;
@@ -125,7 +41,7 @@ TEST_F(CRulesTest, WhatMayGoOnTheOpenCard) {
 
 TEST_F(CRulesTest, PlayedCardFliesToTheOpenPlaceAndScores) {
   // Places 1 to 3 hold 5, 9, 7; the stock one card (2); the open card is a 6.
-  Deal({L"Card_1", L"Card_2", L"Card_3"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 7, 0, 0}, {4, 2, 0, 0}, {1, 6, 0, 0}});
+  DealRow({L"Card_1", L"Card_2", L"Card_3"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 7, 0, 0}, {4, 2, 0, 0}, {1, 6, 0, 0}});
   PressPlace(2);  // 9 on 6: refused with a shake
   EXPECT_TRUE(OnPlace(2)->IsMissedMove());
   EXPECT_EQ(Count(L"Karta_podergivayutsya"), 1);
@@ -165,7 +81,7 @@ TEST_F(CRulesTest, PlayedCardFliesToTheOpenPlaceAndScores) {
 }
 
 TEST_F(CRulesTest, DrawWithAPlayableCardHintsItAndTheLevelGoesOnWithStockLeft) {
-  Deal({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
+  DealRow({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
   // The open card is a 2; the 9 is not playable and the stock holds 3 then 8 (8 drawn first).
   Press(kDeck);
   EXPECT_EQ(Count(L"Propuschennyi_hod"), 0);
@@ -180,7 +96,7 @@ TEST_F(CRulesTest, DrawWithAPlayableCardHintsItAndTheLevelGoesOnWithStockLeft) {
 }
 
 TEST_F(CRulesTest, ChainedFiveOnTheOnlySixSpendsItAndDrawsAtOnce) {
-  Deal({L"Card_Blocked_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 12, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}});
+  DealRow({L"Card_Blocked_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 12, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}});
   ASSERT_TRUE(OnPlace(1)->IsChained());
   PressPlace(1);
   ASSERT_NE(OnPlace(1), nullptr);
@@ -208,12 +124,7 @@ TEST_F(CRulesTest, LockWaitsForItsKeyFaceUp) {
   std::vector<SPlaceLayout> places = {{L"Card_lock_1", V(-300, 0, 100)},
                                     {L"Card_key_2", V(-200, 0, 100)},
                                     {L"Card_3", V(-200, 5, 100)}};
-  fakes.AddLayout(L"Level_1.ZELT", places);
-  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {1, 11, 0, 0}, {2, 9, 0, 0}}}}));
-  table.LoadResources(L"Sea");
-  table.LoadLevel(1);
-  zel::SRand(SeedForShift(0));
-  table.StartLevel(0, false, false);
+  Deal(places, {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {1, 11, 0, 0}, {2, 9, 0, 0}});
   ASSERT_EQ(OnPlace(1)->GetKind(), 6);
   ASSERT_FALSE(OnPlace(2)->IsFaceUp());
   PressPlace(1);  // lock with its key face down: a shake
@@ -249,7 +160,7 @@ TEST_F(CRulesTest, WinFliesTheStockOffAndCountsItsCards) {
     for (int i = 0; i < c.stockCards; ++i) cards.push_back({2, 10, 0, 0});
     cards.push_back({1, 6, 0, 0});
     panel.points.clear();
-    Deal({L"Card_1"}, cards);
+    DealRow({L"Card_1"}, cards);
     PressPlace(1);
     EXPECT_EQ(table.GetState(), 0);  // the end check waits for the landing
     int frames = 1;
@@ -274,7 +185,7 @@ TEST_F(CRulesTest, WinFliesTheStockOffAndCountsItsCards) {
 }
 
 TEST_F(CRulesTest, NoDrawWhileANewStockCardFliesIn) {
-  Deal({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
+  DealRow({L"Card_1"}, {{1, 9, 0, 0}, {2, 3, 0, 0}, {2, 8, 0, 0}, {1, 2, 0, 0}});
   CCard& front = const_cast<CCard&>(table.GetStock().front());
   front.MoveTo(V(0, 0, 0), 0.0f, 0.0f, 1.0f);
   Press(kDeck);
@@ -289,12 +200,7 @@ TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
                                     {L"Card_2", V(30, 1, 0)},
                                     {L"Card_3", V(200, 0, 0)},
                                     {L"Card_4", V(200, 1, 88)}};
-  fakes.AddLayout(L"Level_1.ZELT", places);
-  WriteDat(1, DatBytes({SDatDeck{0, 0, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}, {1, 2, 0, 0}, {2, 6, 0, 0}}}}));
-  table.LoadResources(L"Sea");
-  table.LoadLevel(1);
-  zel::SRand(SeedForShift(0));
-  table.StartLevel(0, false, false);
+  Deal(places, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}, {1, 2, 0, 0}, {2, 6, 0, 0}});
   EXPECT_FALSE(OnPlace(1)->IsFaceUp());
   EXPECT_TRUE(OnPlace(2)->IsFaceUp());
   EXPECT_TRUE(OnPlace(3)->IsFaceUp());
@@ -321,4 +227,66 @@ TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
   Run(1.0f);
   EXPECT_TRUE(OnPlace(1)->IsFaceUp());
   EXPECT_EQ(table.GetScore(), 140);
+}
+
+TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {
+  struct SCase {
+    bool playIt;  // the bomb card is played before its time is up
+    int state;
+  } cases[] = {{false, -2}, {true, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.playIt);
+    // A bomb 5 and a 9 (no move for the 9); the stock holds a 3 and a 2; the open card a 6.
+    DealRow({L"Card_bomb_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 3, 0, 0}, {1, 2, 0, 0}, {1, 6, 0, 0}});
+    ASSERT_TRUE(OnPlace(1)->GetBombTimer().m_armed);
+    const int explosions = Count(L"Vremya");
+    Run(30.0f);
+    if (c.playIt) PressPlace(1);
+    Run(4.9f);
+    EXPECT_EQ(table.GetState(), 0);
+    Run(0.2f);
+    EXPECT_EQ(table.GetState(), c.state);
+    EXPECT_EQ(Count(L"Vremya") - explosions, c.playIt ? 0 : 1);
+    EXPECT_FALSE(table.GetStock().empty());
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
+
+TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {
+  // Two places, three cards: nothing is left for the stock, whose landing would start play.
+  Deal({{L"Card_1", V(-100, 0, 100)}, {L"Card_2", V(100, 0, 100)}}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {1, 6, 0, 0}},
+       true);
+  ASSERT_TRUE(table.GetStock().empty());
+  EXPECT_FALSE(table.IsDealt());
+  Run(0.5f);
+  EXPECT_FALSE(table.IsDealt()) << "still flying";
+  Run(2.0f);
+  ASSERT_TRUE(table.IsDealt());
+  EXPECT_EQ(table.GetState(), 0) << "cards turning face up are no reason to end";
+  PressPlace(1);
+  EXPECT_EQ(OnPlace(1), nullptr);
+}
+
+// Level files do not check kinds and values: a card whose picture index lies beyond the card
+// pictures is drawn and flown with no picture, never read past them.
+TEST_F(CRulesTest, ACardBeyondThePicturesIsDrawnAndFlownWithoutOne) {
+  fakes.AddModelFile(L"Card.ZELM");
+  fakes.AddModelFile(L"Sea_CardBack.ZELM");
+  CModelCache::GetInstance()->PreloadCardResources();
+  CModelCache::GetInstance()->LoadCardBack(L"Sea");
+  // Values 100 and 101 become 87 and 88 (picture indexes 86 and 87 of 59).
+  DealRow({L"Card_Blocked_1", L"Card_2"}, {{1, 100, 0, 0}, {1, 5, 0, 0}, {2, 3, 0, 0}, {1, 101, 0, 0}});
+  ASSERT_GT(OnPlace(1)->GetIndex(), static_cast<int>(table.GetCardModels().size()));
+  table.Render();
+  PressPlace(1);  // the open 88 spent on the chained 87
+  ASSERT_EQ(table.GetChainFlights().size(), 1u);
+  EXPECT_EQ(table.GetChainFlights().front().m_flyingModel, nullptr);
+  EXPECT_NE(table.GetChainFlights().front().m_chainModel, nullptr);
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    table.Render();
+  }
+  EXPECT_TRUE(table.GetChainFlights().empty());
+  EXPECT_FALSE(OnPlace(1)->IsChained());
 }

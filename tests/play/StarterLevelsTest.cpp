@@ -216,7 +216,7 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
                                  << table.GetTableau().size() << " left";
   EXPECT_TRUE(table.GetTableau().empty());
   EXPECT_EQ(plays, 10);
-  EXPECT_GT(frames, 60 * 10) << "the deal and ten landings take their time";
+  EXPECT_GT(frames, 60 * 5) << "the deal and ten half-second landings take their time";
   RecordProperty("draws", draws);
   EXPECT_EQ(table.GetScore(), 70 * 10 + 300 * static_cast<int>(table.GetStock().size()));
   EXPECT_EQ(fakes.sounds.Count(L"Uroven_proiden"), 1);
@@ -228,7 +228,32 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
   zelcore::GlobalMouseDestroy();
 }
 
+namespace {
+
+// What one frame of play did, by the piles before and after it.
+void Watch(const CZadezuved& table, size_t onTable, size_t openCards, const CCard& before,
+           const std::map<int, int>& sides, std::map<std::string, int>& seen) {
+  // A joker comes onto the open pile, played or drawn.
+  if (table.GetOpenPile().size() > openCards && table.GetOpenPile().front().GetKind() == 5) ++seen["joker"];
+  if (!table.GetChainFlights().empty()) ++seen["chain"];
+  if (table.GetTableau().size() + 2 == onTable && !table.GetLockKeyFlights().empty()) ++seen["lock and key"];
+  for (const CCard& card : table.GetTableau()) {
+    const auto side = sides.find(card.GetPlaceIndex());
+    if (side != sides.end() && card.IsFaceUp() && card.IsFlipping() && side->second != card.GetIndex()) {
+      ++seen["turnover"];
+    }
+  }
+  if (table.GetTableau().size() + 1 != onTable || table.GetOpenPile().empty()) return;
+  const CCard& played = table.GetOpenPile().front();
+  if (played.GetValue() == 13 && before.GetValue() == 1) ++seen["king on ace"];
+  if (played.GetValue() == 1 && before.GetValue() == 13) ++seen["ace on king"];
+  if (played.GetBombTimer().m_armed && !played.GetBombTimer().m_exploded) ++seen["bomb"];
+}
+
+}  // namespace
+
 // The developer auto-player ends each of the pack's first levels by the rules, seeded.
+
 TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
   const STableServices engine = TableServices();
   CPlayFakes fakes;
@@ -241,6 +266,7 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
   cache->LoadCardBack(L"Sea");
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   int won = 0;
+  std::map<std::string, int> seen;
   for (int level = 1; level <= kFirstIslandLevels; ++level) {
     SCOPED_TRACE(level);
     zel::SRand(1234u + level);
@@ -253,7 +279,15 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
     int frames = 0;
     for (; frames < 60 * 600 && table.GetState() == 0; ++frames) {
       mouse->Update();
+      const size_t onTable = table.GetTableau().size();
+      const size_t openCards = table.GetOpenPile().size();
+      const CCard before = table.GetOpenPile().empty() ? CCard() : table.GetOpenPile().front();
+      std::map<int, int> sides;
+      for (const CCard& card : table.GetTableau()) {
+        if (card.GetAdditionalKind() != 0) sides[card.GetPlaceIndex()] = card.GetIndex();
+      }
       table.Update(1.0f / 60.0f, &cursor);
+      Watch(table, onTable, openCards, before, sides, seen);
     }
     EXPECT_NE(table.GetState(), 0);
     if (table.GetState() == 1) {
@@ -267,6 +301,10 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
     table.ReleaseModels();
   }
   EXPECT_GT(won, 0);
+  // Over the pack's levels the rules meet every kind of move.
+  for (const char* what : {"king on ace", "ace on king", "chain", "lock and key", "turnover", "bomb", "joker"}) {
+    EXPECT_GT(seen[what], 0) << what;
+  }
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
   zelcore::GlobalMouseDestroy();
 }

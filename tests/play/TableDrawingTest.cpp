@@ -1,6 +1,7 @@
-// The first starter level dealt at once and drawn on the OpenGL device through the cards' own
-// drawing with the pack's pictures: card backs on the tableau, the open card's face, the stock
-// under the deck; the picture is read back and probed where the cards lie.
+// The first starter level dealt at once and drawn on the OpenGL device by the table's own
+// drawing with the pack's pictures: backs on covered places, faces on uncovered ones, the open
+// card's face, the stock row left of the deck; the picture is read back and probed where the
+// cards lie.
 #include <gtest/gtest.h>
 
 #include "PlayFakes.h"
@@ -73,13 +74,9 @@ TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
   ASSERT_EQ(table.GetTableau().size(), 10u);
   ASSERT_EQ(table.GetOpenPile().size(), 1u);
 
-  const std::vector<ITableModel*>& models = table.GetCardModels();
   ASSERT_EQ(m_render->Clear(), 1);
   ASSERT_EQ(m_render->BeginRender(), 1);
-  for (CCard card : table.GetStock()) card.Draw(models[58]);
-  for (CCard card : table.GetTableau()) card.Draw(card.IsFaceUp() ? models[card.GetIndex()] : models[58]);
-  CCard open = table.GetOpenPile().front();
-  open.Draw(models[open.GetIndex()]);
+  table.Render();
   const std::vector<uint8_t> frame = ReadBack();
   SavePicture("play_first_level_dealt", frame);
   EXPECT_EQ(m_render->EndRender(), 1);
@@ -88,12 +85,34 @@ TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
     const zelmath::Vec2<float> seen = camera.WorldToScreen(world + V(dx, 0.0f, dz), 0);
     return Pixel(frame, int(seen.x), int(seen.y));
   };
-  // The summit's back, the open card's white face beside its value, the empty table above.
-  const V summit = table.GetTableau().front().GetPosition();
-  EXPECT_TRUE(Near(pixelAt(summit, -30.0f, 50.0f), 70, 130, 180)) << std::hex << pixelAt(summit, -30.0f, 50.0f);
+  auto onPlace = [&](int number) {
+    for (const CCard& card : table.GetTableau()) {
+      if (card.GetPlaceIndex() == number) return card;
+    }
+    return CCard();
+  };
+  // The covered summit shows its back; the uncovered bottom row its white faces; the open
+  // card its face; the empty table above the summit is black.
+  const CCard summit = onPlace(1);
+  ASSERT_FALSE(summit.IsFaceUp());
+  EXPECT_TRUE(Near(pixelAt(summit.GetPosition(), -30.0f, 50.0f), 70, 130, 180))
+      << std::hex << pixelAt(summit.GetPosition(), -30.0f, 50.0f);
+  for (int number : {7, 10}) {
+    const CCard card = onPlace(number);
+    ASSERT_TRUE(card.IsFaceUp()) << number;
+    EXPECT_TRUE(Near(pixelAt(card.GetPosition(), -35.0f, -55.0f), 255, 255, 255))
+        << number << " " << std::hex << pixelAt(card.GetPosition(), -35.0f, -55.0f);
+  }
+  const CCard open = table.GetOpenPile().front();
   EXPECT_TRUE(Near(pixelAt(open.GetPosition(), -35.0f, 55.0f), 255, 255, 255))
       << std::hex << pixelAt(open.GetPosition(), -35.0f, 55.0f);
-  EXPECT_EQ(pixelAt(summit, 0.0f, 90.0f) & 0xFFFFFF, 0u);
+  EXPECT_EQ(pixelAt(summit.GetPosition(), 0.0f, 90.0f) & 0xFFFFFF, 0u);
+  // The stock row: backs from the deck leftwards, the table dark beyond its last card.
+  const V deck = table.GetDeckModel()->GetPosition3D();
+  const V left = table.GetStock().front().GetPosition();
+  EXPECT_LT(left.x, deck.x);
+  EXPECT_TRUE(Near(pixelAt(left, -40.0f, 0.0f), 70, 130, 180)) << std::hex << pixelAt(left, -40.0f, 0.0f);
+  EXPECT_EQ(pixelAt(left, -60.0f, 0.0f) & 0xFFFFFF, 0u);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
   table.DeletePlaces();
   table.ReleaseModels();

@@ -33,10 +33,14 @@ TEST_F(CSceneTest, ConsoleWordsSwitchScenesAndSetTheLocation) {
       {{L"Map"}, -1, 7, 9, -1},  // words are case-sensitive
       {{L"map"}, 0, 7, 9, -1},
   };
+  // Three islands without levels of their own: the command makes the level current anyway.
+  Write("Data/Info/IslandsInfo.xml",
+        "<MapIslands><Island Id=\"1\"/><Island Id=\"2\"/><Island Id=\"3\"/></MapIslands>");
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words.size() > 1 ? c.words[1] : c.words[0]));
     CSceneManager::DestroyInstance();
     CIslandsInfoManager::DestroyInstance();
+    ASSERT_TRUE(CIslandsInfoManager::GetInstance()->Load());
     CSceneManager& manager = *CSceneManager::GetInstance();
     for (int32_t id : {0, 7, 101, 102, 103}) manager.SetScene(id, new CMovableScene());
     manager.StartScene(7);
@@ -49,9 +53,8 @@ TEST_F(CSceneTest, ConsoleWordsSwitchScenesAndSetTheLocation) {
     const CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
     EXPECT_EQ(player.islandId, c.island);
     EXPECT_EQ(player.levelIndex, c.levelIndex);
-    // No islands were read: the level command leaves every island without a current level.
     if (c.currentLevel > 0) {
-      EXPECT_EQ(CIslandsInfoManager::GetInstance()->GetCurrentLevelId(c.island), -1);
+      EXPECT_EQ(CIslandsInfoManager::GetInstance()->GetCurrentLevelId(c.island), c.currentLevel);
     }
   }
 }
