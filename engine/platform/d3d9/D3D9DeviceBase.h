@@ -139,6 +139,9 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   // A level of the texture was written through a lock and unlocked; the back end may take it
   // now instead of at the texture's next draw.
   virtual void BackEndLevelWritten(CTexture9* texture, UINT level) { (void)texture, (void)level; }
+  // A buffer's last lock was closed after a write: the back end may take the bytes now rather
+  // than at the buffer's next draw.
+  virtual void BackEndBufferWritten(CVertexBuffer9* buffer) { (void)buffer; }
   virtual void BackEndForgetBuffer(CVertexBuffer9* buffer) = 0;
   virtual void BackEndForgetShader(CVertexShader9* shader) = 0;
   virtual void BackEndForgetTexture(CTexture9* texture) = 0;

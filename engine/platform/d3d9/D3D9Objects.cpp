@@ -59,6 +59,7 @@ HRESULT CVertexBuffer9::Lock(UINT offset, UINT size, void** data, DWORD flags) {
 HRESULT CVertexBuffer9::Unlock() {
   if (m_locks == 0) return D3DERR_INVALIDCALL;
   --m_locks;
+  if (m_locks == 0 && m_changed) Device()->BackEndBufferWritten(this);
   return D3D_OK;
 }
 

@@ -368,6 +368,14 @@ void CGLDevice::BackEndDeleteFence(void* fence) {
   if (fence && MakeCurrent()) gl.DeleteSync(static_cast<GLsync>(fence));
 }
 
+void CGLDevice::BackEndBufferWritten(CVertexBuffer9* buffer) {
+  // The driver takes the bytes when they are written, so that the first frame that draws them
+  // does not: the draw then only binds the buffer.
+  if (!MakeCurrent()) return;
+  UploadBuffer(buffer);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
   if (buffer->m_backEndName && MakeCurrent()) {
     GLuint name = buffer->m_backEndName;

@@ -35,6 +35,7 @@ class CGLDevice final : public CDeviceBase {
   bool BackEndFenceWait(void* fence, DWORD milliseconds) override;
   void BackEndLevelWritten(CTexture9* texture, UINT level) override;
   void BackEndDeleteFence(void* fence) override;
+  void BackEndBufferWritten(CVertexBuffer9* buffer) override;
   void BackEndForgetBuffer(CVertexBuffer9* buffer) override;
   void BackEndForgetShader(CVertexShader9* shader) override;
   void BackEndForgetTexture(CTexture9* texture) override;
@@ -117,6 +118,8 @@ class CGLDevice final : public CDeviceBase {
   // A draw of the program in the current GL state whose vertices all sit at one point: the
   // driver readies the program, the states and the bound textures, and nothing is drawn.
   void EmptyDraw(GLuint program);
+  // Gives GL the buffer's bytes if they changed since it last took them.
+  void UploadBuffer(CVertexBuffer9* buffer);
   void SolidFill();
   // Lets the driver complete a texture just sent (its first draw would otherwise).
   void WarmUpTexture(CTexture9* texture);

@@ -183,19 +183,7 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
       stride = GLsizei(request.userStride);
     } else {
       const SStream& stream = s.streams[e.Stream];
-      CVertexBuffer9* buffer = stream.buffer;
-      if (!buffer->m_backEndName) {
-        GLuint name = 0;
-        gl.GenBuffers(1, &name);
-        buffer->m_backEndName = name;
-        buffer->m_changed = true;
-      }
-      gl.BindBuffer(GL_ARRAY_BUFFER, buffer->m_backEndName);
-      if (buffer->m_changed) {
-        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer->Bytes().size()),
-                      buffer->Bytes().data(), GL_STATIC_DRAW);
-        buffer->m_changed = false;
-      }
+      UploadBuffer(stream.buffer);
       base = reinterpret_cast<const BYTE*>(uintptr_t(stream.offset));
       stride = GLsizei(stream.stride);
     }
@@ -618,6 +606,22 @@ HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
     gl.DrawArrays(mode, GLint(request.startVertex), GLsizei(request.vertexCount));
   }
   return D3D_OK;
+}
+
+void CGLDevice::UploadBuffer(CVertexBuffer9* buffer) {
+  // Leaves the buffer bound to GL_ARRAY_BUFFER.
+  if (!buffer->m_backEndName) {
+    GLuint name = 0;
+    gl.GenBuffers(1, &name);
+    buffer->m_backEndName = name;
+    buffer->m_changed = true;
+  }
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer->m_backEndName);
+  if (buffer->m_changed) {
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer->Bytes().size()), buffer->Bytes().data(),
+                  GL_STATIC_DRAW);
+    buffer->m_changed = false;
+  }
 }
 
 void CGLDevice::BackEndPrepare(const std::vector<SDrawStates>& draws) {
