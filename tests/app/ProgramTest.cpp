@@ -336,8 +336,8 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   int difference = 0;
   for (int i = 0; i < 3; ++i) difference += std::abs(cursor[i] - beside[i]);
   EXPECT_GT(difference, 150) << "the drawn cursor under the pointer";
-  const std::vector<int> logo = PixelAt(picture, 560, 90);
-  EXPECT_GT(logo[0], 180) << "the logo's frame (orange) at the top";
+  const std::vector<int> logo = PixelAt(picture, 960, 172);
+  EXPECT_GT(logo[0], 180) << "the lower edge of the logo's frame (orange) at the top";
   EXPECT_GT(logo[1], 120);
   EXPECT_LT(logo[2], 100);
   // The label's white text makes its strip brighter than the backdrop beside it.
