@@ -13,12 +13,10 @@
 #include "gui/GUIListBox.h"
 #include "gui/GUIScrollingLabel.h"
 #include "gui/GUISlayder.h"
+#include "widgets/GUIEditBox.h"
+#include "widgets/GUIEditMemo.h"
 
 namespace zelgame {
-
-// GUIFormInputTags.cpp: the edit box and the memo.
-CGUIBaseObject* MakeFormEditBox(CGUIBaseObject* parent);
-CGUIBaseObject* MakeFormEditMemo(CGUIBaseObject* parent);
 
 namespace {
 
@@ -43,8 +41,8 @@ const STagEntry kTags[] = {
     {"ScrollingLabel", &Make<CGUIScrollingLabel>, L"Load element scrollinglabel name = %ls."},
     {"Background", &Make<CGUIBackground>, L"Load element background name = %ls."},
     {"Button", &Make<CGUIButton>, L"Load element button name = %ls."},
-    {"EditBox", &MakeFormEditBox, L"Load element edit box name = %ls."},
-    {"EditMemo", &MakeFormEditMemo, L"Load element edit memo name = %ls."},
+    {"EditBox", &Make<CGUIEditBox>, L"Load element edit box name = %ls."},
+    {"EditMemo", &Make<CGUIEditMemo>, L"Load element edit memo name = %ls."},
     {"CheckBox", &Make<CGUICheckBox>, L"Load element check box name = %ls."},
     {"Slayder", &Make<CGUISlayder>, L"Load element slayder name = %ls."},
     {"ListBox", &Make<CGUIListBox>, L"Load element list box name = %ls."},

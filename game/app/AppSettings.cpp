@@ -30,8 +30,6 @@ float gTestFrameHeight = 0.0f;
 SSize2f gMinViewSize;
 SSize2f gViewExtents;
 SSize2f gLastViewExtents;
-float gViewOffsetX = 0.0f;
-float gViewOffsetY = 0.0f;
 SSize2i gDesktopSize;
 SSize2f gDpiScale;
 RECT gWorkArea;

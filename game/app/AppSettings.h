@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/os/WinTypes.h"
+#include "interface/ViewOffsets.h"
 #include "render/DevInitParams.h"
 
 namespace zelcore {
@@ -60,8 +61,7 @@ extern float gTestFrameHeight;
 extern SSize2f gMinViewSize;
 extern SSize2f gViewExtents;
 extern SSize2f gLastViewExtents;
-extern float gViewOffsetX;
-extern float gViewOffsetY;
+// gViewOffsetX, gViewOffsetY: interface/ViewOffsets.h.
 extern SSize2i gDesktopSize;
 extern SSize2f gDpiScale;
 extern RECT gWorkArea;

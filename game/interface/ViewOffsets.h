@@ -1,7 +1,7 @@
 // The view offsets of the application settings, for the windows and screens below the
 // application: half of what the view extents exceed the minimum window size (1024 by 768), up to
-// the design size. Elements laid out for the design size move by them. The application settings
-// define and update them (app/AppSettings.h).
+// the design size. Elements laid out for the design size move by them. They live here, below the
+// windows and screens that read them; the application settings compute them (UpdateViewOffsets).
 #pragma once
 
 extern float gViewOffsetX;

@@ -7,31 +7,13 @@
 #include "core/XmlElement.h"
 #include "core/XmlName.h"
 #include "scene/StaticObject3D.h"
+#include "widgets/GUIProgressBar.h"
+#include "widgets/GUIProgressBarEx.h"
+#include "widgets/GUIProgressTimer.h"
 #include "widgets/GUIRichTextBox.h"
 #include "widgets/GUIScrollableArea.h"
 #include "widgets/GUIScrollView.h"
 #include "widgets/GUITreeView.h"
-
-// The indicator controls join the factory where the tree has them; until then their tags are
-// matched, logged and dropped like a control that fails to load.
-#if __has_include("widgets/GUIProgressBar.h")
-#include "widgets/GUIProgressBar.h"
-#define MORU_WS_MAKE_PROGRESS_BAR &Make<zelgame::CGUIProgressBar>
-#else
-#define MORU_WS_MAKE_PROGRESS_BAR nullptr
-#endif
-#if __has_include("widgets/GUIProgressBarEx.h")
-#include "widgets/GUIProgressBarEx.h"
-#define MORU_WS_MAKE_PROGRESS_BAR_EX &Make<zelgame::CGUIProgressBarEx>
-#else
-#define MORU_WS_MAKE_PROGRESS_BAR_EX nullptr
-#endif
-#if __has_include("widgets/GUIProgressTimer.h")
-#include "widgets/GUIProgressTimer.h"
-#define MORU_WS_MAKE_PROGRESS_TIMER &Make<zelgame::CGUIProgressTimer>
-#else
-#define MORU_WS_MAKE_PROGRESS_TIMER nullptr
-#endif
 
 namespace Interface {
 
@@ -60,11 +42,11 @@ struct SWindowTag {
 const SWindowTag kWindowTags[] = {
     {"ScrollableArea", &Make<zelgame::CGUIScrollableArea>, L"Load element ScrollableArea name = %ls."},
     {"TreeView", &Make<zelgame::CGUITreeView>, L"Load element TreeView name = %ls."},
-    {"ProgressBar", MORU_WS_MAKE_PROGRESS_BAR, L"Load element ProgressBar name = %ls."},
-    {"ProgressBarEx", MORU_WS_MAKE_PROGRESS_BAR_EX, L"Load element ProgressBarEx name = %ls."},
+    {"ProgressBar", &Make<zelgame::CGUIProgressBar>, L"Load element ProgressBar name = %ls."},
+    {"ProgressBarEx", &Make<zelgame::CGUIProgressBarEx>, L"Load element ProgressBarEx name = %ls."},
     {"RichTextBox", &Make<zelgame::CGUIRichTextBox>, L"Load element RichTextBox name = %ls."},
     {"ScrollView", &Make<zelgame::CGUIScrollView>, L"Load element CGUIScrollView name = %ls."},
-    {"ProgressTimer", MORU_WS_MAKE_PROGRESS_TIMER, L"Load element ProgressTimer name = %ls."},
+    {"ProgressTimer", &Make<zelgame::CGUIProgressTimer>, L"Load element ProgressTimer name = %ls."},
     {"Form", &Make<zelgame::CGUIForm>, L"Load element Form name = %ls."},
 };
 
