@@ -26,3 +26,5 @@ foreach(text ${level_texts})
   list(APPEND level_outputs ${dat} ${layout})
 endforeach()
 add_custom_target(starter_table_data ALL DEPENDS ${cards_made} ${level_outputs})
+# The program's pack takes them too (a build of Lanternfall alone makes them).
+add_dependencies(starter_data starter_table_data)

@@ -10,6 +10,7 @@
 #include "render/BaseRenderSystem.h"
 #include "scene/StaticObject3D.h"
 #include "scenes/SceneManager.h"
+#include "windows/GamePanel.h"
 
 namespace {
 CGameApp* g_app = nullptr;
@@ -234,11 +235,12 @@ void CGameApp::UpdateInfoLabel() {
   int32_t island = scenes ? scenes->GetCurrentId() : 0;
   if (island > 100) island -= 100;
   CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  const Interface::CGamePanel* panel = Interface::CGamePanel::Instance();
   wchar_t text[200];
   std::swprintf(text, 200, L"\n\nZadezuvedLevel %i\nCompl %i,id %i\nPoints to 3 star %i\n",
                 islands ? islands->GetCurrentLevelId(island) : 0,
                 100 - (islands ? islands->GetCurrentDeckWinProbability(island) : 0),
-                islands ? islands->GetCurrentDeckIndex(island) : 0, 0);
+                islands ? islands->GetCurrentDeckIndex(island) : 0, panel ? panel->GetPointsForThreeStars() : 0);
   m_labelText += text;
 }
 
