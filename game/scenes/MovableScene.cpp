@@ -63,7 +63,13 @@ void CMovableScene::SetEffectControls(EffectControl replay, EffectControl wait, 
   gLoop = std::move(loop);
 }
 zelgame::CBaseObject* CMovableScene::CreateObject(const std::wstring& type) {
-  return gTypes ? gTypes->CreateObject(type.c_str()) : nullptr;
+  const ObjectTypes* types = gTypes;
+  if (!types) {
+    // The game's registry, which the controller fills when it starts.
+    auto registry = CGame::Host().objectTypes;
+    types = registry ? registry() : nullptr;
+  }
+  return types ? types->CreateObject(type.c_str()) : nullptr;
 }
 void CMovableScene::WaitEffect(zelgame::CBaseObject* object, const std::wstring& type) {
   if (gWait) gWait(object, type);

@@ -72,7 +72,7 @@ class CMovableScene {
   CMovableScene& operator=(const CMovableScene&) = delete;
 
   // The scene object types of the objects files (not owned); until one is set, or with null,
-  // no type is known.
+  // the game controller's registry (none without a controller).
   static void SetObjectTypes(const ObjectTypes* types);
   static void SetCursorPosition(CursorPosition position);
   // Whether the current player has completed the tutorial (false without a player).

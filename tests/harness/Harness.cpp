@@ -157,6 +157,12 @@ bool CHarness::Start() {
 }
 
 bool CHarness::Frame() {
+  // The loading screen and the logo stand still while the window has lost the focus: the
+  // window manager's activation comes back, as when the player clicks the window.
+  if (!m_app->IsActive()) {
+    zelcore::CWindowSystemWinPC* window = zelcore::CGlobalWindowSystemGetInstance2();
+    m_app->WindowProc(window ? window->GetHWND() : nullptr, WM_ACTIVATEAPP, TRUE, 0);
+  }
   MSG message;
   while (zelos::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     zelos::TranslateMessage(&message);
