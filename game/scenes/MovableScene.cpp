@@ -1,12 +1,16 @@
 #include "scenes/MovableScene.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/BaseInputMouse.h"
 #include "core/DevicePerformance.h"
 #include "core/InputMouseWinPC.h"
 #include "core/Random.h"
+#include "gui/MouseCursor.h"
+#include "play/Game.h"
+#include "scene/Camera.h"
 #include "play/IslandsInfoManager.h"
 #include "play/Player.h"
 #include "play/PlayerManager.h"
@@ -17,6 +21,7 @@
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
 #include "windows/MapPanel.h"
+#include "windows/Tutorial.h"
 
 namespace {
 
@@ -58,7 +63,13 @@ void CMovableScene::SetEffectControls(EffectControl replay, EffectControl wait, 
   gLoop = std::move(loop);
 }
 zelgame::CBaseObject* CMovableScene::CreateObject(const std::wstring& type) {
-  return gTypes ? gTypes->CreateObject(type.c_str()) : nullptr;
+  const ObjectTypes* types = gTypes;
+  if (!types) {
+    // The game's registry, which the controller fills when it starts.
+    auto registry = CGame::Host().objectTypes;
+    types = registry ? registry() : nullptr;
+  }
+  return types ? types->CreateObject(type.c_str()) : nullptr;
 }
 void CMovableScene::WaitEffect(zelgame::CBaseObject* object, const std::wstring& type) {
   if (gWait) gWait(object, type);
@@ -194,9 +205,34 @@ void CMovableScene::DragStep(const Vec3& point, bool pressed, bool held) {
   v.lastCursorPoint = point;
 }
 
+void CMovableScene::GestureZoom(float delta, const Vec3& point) {
+  if (std::fabs(delta) <= 0.001f) return;
+  SView& v = m_view;
+  const float oldX = v.world.m00, oldZ = v.world.m22;
+  const float newX = std::min(std::max(oldX + delta, v.lowerLimits.m00), v.upperLimits.m00);
+  const float newZ = std::min(std::max(oldZ + delta, v.lowerLimits.m22), v.upperLimits.m22);
+  v.world.m00 = newX;
+  v.world.m22 = newZ;
+  // The offset keeps the zoom centre in place; the scroll limits do not apply here.
+  v.world.m30 += (oldX - newX) * point.x;
+  v.world.m32 += (oldZ - newZ) * point.z;
+}
+
+CMovableScene::Vec3 CMovableScene::CursorWorldPosition(zelgame::CMouseCursor* cursor) {
+  if (gCursorPosition) return gCursorPosition(cursor);
+  return cursor ? cursor->GetPosition3D(1) : Vec3();
+}
+
 void CMovableScene::UpdateMouseScroll(float, zelgame::CMouseCursor* cursor) {
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
-  if (cursor && mouse && gCursorPosition) DragStep(gCursorPosition(cursor), mouse->IsButton(0, 1), mouse->IsButton(0, 2));
+  if (mouse && cursor && !m_gestureZoomDisabled && mouse->IsActiveTouch() && TutorialCompleted() && mouse->IsZoom()) {
+    auto camera = CGame::Host().camera;
+    if (zelgame::CCamera* view = camera ? camera() : nullptr) {
+      const auto centre = mouse->GetZoomCenter();
+      GestureZoom(mouse->GetDeltaZoom(), view->OrthoScreenToWorld(zelmath::Vec2<float>(centre.x, centre.y), 0));
+    }
+  }
+  if (cursor && mouse) DragStep(CursorWorldPosition(cursor), mouse->IsButton(0, 1), mouse->IsButton(0, 2));
   ApplyWorldTransform();
 }
 
@@ -349,7 +385,7 @@ void CMovableScene::DebugCommand(const std::vector<std::wstring>& words) {
   } else if (word == L"openi") {
     if (CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance()) islands->OpenAllIslandLevels();
   } else if (word == L"tutor") {
-    // The tutorial window joins with the window stack; the flag is what the scenes read.
+    if (Interface::CTutorial* tutorial = Interface::CTutorial::Instance()) tutorial->Hide();
     if (CPlayerManager* players = CPlayerManager::GetInstance()) {
       if (CPlayer* player = players->GetPlayer(players->GetCurrentIndex())) player->tutorialDone = 1;
     }

@@ -30,7 +30,7 @@ class CMovableScene {
 
   // The registry of the scene object types that the objects files name.
   typedef zelgame::CFabrikObject<zelgame::CBaseObject> ObjectTypes;
-  // The cursor's position in the world, for the drag.
+  // The cursor's position in the world, for the drag (tests set it; by default the cursor's).
   typedef std::function<Vec3(zelgame::CMouseCursor*)> CursorPosition;
 
   struct SRenderEntry {
@@ -72,7 +72,7 @@ class CMovableScene {
   CMovableScene& operator=(const CMovableScene&) = delete;
 
   // The scene object types of the objects files (not owned); until one is set, or with null,
-  // no type is known.
+  // the game controller's registry (none without a controller).
   static void SetObjectTypes(const ObjectTypes* types);
   static void SetCursorPosition(CursorPosition position);
   // Whether the current player has completed the tutorial (false without a player).
@@ -121,6 +121,12 @@ class CMovableScene {
   static void EnableGroup(SAnimationGroup& group, bool enabled);
   static void UpdateGroup(SAnimationGroup& group, float dt);
   static void UpdateEntry(SAnimationEntry& entry, float dt);
+  // The two-finger zoom of the pan update: the zoom grows by delta within the zoom limits and
+  // the offset keeps the world point in place (not clamped).
+  void GestureZoom(float delta, const Vec3& point);
+  // The cursor's world position for the drag: the hook's answer when one is set, else the
+  // cursor's own (GetPosition3D).
+  static Vec3 CursorWorldPosition(zelgame::CMouseCursor* cursor);
   // The drag of the pan update with the cursor's world position and the left button's state.
   void DragStep(const Vec3& point, bool pressed, bool held);
 

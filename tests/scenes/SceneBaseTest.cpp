@@ -174,6 +174,25 @@ TEST_F(CSceneTest, ZoomStopsAtTheNearerBoundAndKeepsThePivot) {
   }
 }
 
+TEST_F(CSceneTest, GestureZoomStaysInTheZoomLimitsAndKeepsTheCentre) {
+  struct SCase {
+    float start, delta, expected;
+  } cases[] = {{1.0f, 0.2f, 1.2f}, {1.4f, 0.3f, 1.5f}, {1.1f, -0.5f, 1.0f}, {1.2f, 0.0005f, 1.2f}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.delta);
+    CMovableScene scene;
+    scene.View().world.m00 = scene.View().world.m22 = c.start;
+    const CMovableScene::Vec3 point(200, 0, -100);
+    // Where the centre's world point is drawn before the zoom.
+    const float x = point.x * c.start + scene.GetView().world.m30, z = point.z * c.start + scene.GetView().world.m32;
+    scene.GestureZoom(c.delta, point);
+    EXPECT_FLOAT_EQ(scene.GetView().world.m00, c.expected);
+    EXPECT_FLOAT_EQ(scene.GetView().world.m22, c.expected);
+    EXPECT_NEAR(point.x * c.expected + scene.GetView().world.m30, x, 1e-3f);
+    EXPECT_NEAR(point.z * c.expected + scene.GetView().world.m32, z, 1e-3f);
+  }
+}
+
 TEST_F(CSceneTest, TheRenderListDrawsInIndexOrderAndItsEditsTakeTheFirstEntry) {
   std::vector<std::wstring> drawn;
   CFakeObject::drawLog = &drawn;

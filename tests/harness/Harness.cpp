@@ -1,0 +1,425 @@
+#include "harness/Harness.h"
+
+#include <AL/al.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/AppSettings.h"
+#include "app/FrameLimiter.h"
+#include "app/GameApp.h"
+#include "app/WinMain.h"
+#include "core/BaseInputKeyboard.h"
+#include "core/BaseInputMouse.h"
+#include "core/DebugLog.h"
+#include "core/InputKeyboardWinPC.h"
+#include "core/InputMouseWinPC.h"
+#include "core/WindowSystemWinPC.h"
+#include "platform/os/CursorOs.h"
+#include "platform/os/WindowOs.h"
+#include "platform/os/InputOs.h"
+#include "platform/os/MessagesOs.h"
+#include "play/Game.h"
+#include "render/RenderSystemWinPC.h"
+#include "gui/MouseCursor.h"
+#include "interface/WindowStack.h"
+#include "scene/BaseGeometryObject.h"
+#include "scenes/MovableScene.h"
+#include "scenes/SceneManager.h"
+#include "sound/GameSoundSystem.h"
+#include "sound/SoundChannelWinPC.h"
+#include "sound/SoundSystemWinPC.h"
+#include "support/PngWriter.h"
+
+namespace moru_harness {
+
+namespace {
+
+const std::string kSaveFolder = "/Orvelle Games/Lanternfall";
+// A scene state: the scenes do not ask for their own yet.
+const int32_t kSceneState = 32;
+
+std::string PackFolder() {
+  const std::string program = LANTERNFALL_PATH;
+  return program.substr(0, program.rfind('/'));
+}
+
+std::string Trim(const std::string& text) {
+  const size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+// The table's own lookup of a name (a protected member, reached through its address).
+struct SoundIndexOf : zelgame::CGameSoundSystem {
+  typedef int32_t (zelgame::CGameSoundSystem::*Lookup)(const wchar_t*, const wchar_t*, bool);
+  static Lookup Get() { return &SoundIndexOf::GetIndexSound; }
+};
+
+}  // namespace
+
+std::string SDump::Line() const {
+  std::ostringstream out;
+  out << "t=" << time << " " << what << (found ? "" : " (none)");
+  for (const auto& value : values) out << " " << value.first << "=" << value.second;
+  return out.str();
+}
+
+double SDump::operator[](const std::string& name) const {
+  const auto found = values.find(name);
+  return found == values.end() ? NAN : found->second;
+}
+
+CHarness::CHarness(const std::string& name, SHarnessOptions options) : m_name(name), m_options(std::move(options)) {}
+
+CHarness::~CHarness() {
+  if (m_app) CGameApp::DestroyInstance();
+  m_app = nullptr;
+  // The program runs once a process: its release leaves the destroyed windows in the stack.
+  if (CWindowStack* stack = CWindowStack::GetInstance()) stack->Clear();
+  zelcore::StopAllDebugLogs();
+  m_clock.reset();
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("ALSOFT_CONF");
+  if (!m_startFolder.empty() && chdir(m_startFolder.c_str()) != 0) std::perror("harness: back to the start folder");
+}
+
+bool CHarness::Fail(const std::string& why) {
+  m_failure = why + "\n" + Log();
+  return false;
+}
+
+std::string CHarness::SaveFolder() const { return m_scratch ? *m_scratch / "xdg" + kSaveFolder : ""; }
+std::string CHarness::Log() const { return moru_test::ReadFile(SaveFolder() + "/log.html"); }
+
+int CHarness::LogCount(const std::string& text) const {
+  const std::string log = Log();
+  int count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
+}
+
+bool CHarness::Start() {
+  m_scratch = std::make_unique<moru_test::CScratchDir>("harness_" + m_name);
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return Fail("no current folder");
+  m_startFolder = cwd;
+  // A save root of its own, with a windowed display in its settings: the design size fits the
+  // display, so the window gets 1366 by 900.
+  moru_test::MakeDirs(SaveFolder());
+  moru_test::WriteFile(SaveFolder() + "/gameini.xml",
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <Video>\n"
+                       "    <FullScreen Value=\"0\"/>\n    <Width Value=\"1366\"/>\n    <Height Value=\"900\"/>\n"
+                       "  </Video>\n</Config>\n");
+  moru_test::WriteFile(*m_scratch / "alsoft.conf", "[general]\ndrivers=null\n");
+  setenv("XDG_DATA_HOME", (*m_scratch / "xdg").c_str(), 1);
+  setenv("ALSOFT_CONF", (*m_scratch / "alsoft.conf").c_str(), 1);
+  m_pack = PackFolder();
+  if (!m_options.removed.empty() || !m_options.written.empty() || !m_options.copied.empty()) {
+    const std::string copy = *m_scratch / "pack";
+    moru_test::MakeDirs(copy);
+    if (moru_test::RunTool("cp -r '" + m_pack + "/DataUnpack' '" + m_pack + "/Data' '" + copy + "/'") != 0)
+      return Fail("cannot copy the pack");
+    for (const std::string& file : m_options.removed) std::remove((copy + "/" + file).c_str());
+    for (const auto& file : m_options.written) moru_test::WriteFile(copy + "/" + file.first, file.second);
+    for (const auto& file : m_options.copied) {
+      if (moru_test::RunTool("cp '" + copy + "/" + file.first + "' '" + copy + "/" + file.second + "'") != 0)
+        return Fail("cannot copy " + file.first);
+    }
+    m_pack = copy;
+  }
+  if (chdir(m_pack.c_str()) != 0) return Fail("cannot enter " + m_pack);
+  m_clock = std::make_unique<moru_test::CFakeClock>();
+
+  PrepareProcess();
+  m_app = CGameApp::GetInstance();
+  TheFrameLimiter().Stop();
+  if (m_app->Init(L"gameini.xml", L"Data/Xml/fps.xml") != 1) return Fail("Init failed");
+  gCommandString = L"fpslimit off";
+  m_app->ExecuteCommand();
+  gCommandString.clear();
+  if (gInitParams.FullScreen != 0 || gInitParams.Width != 1366 || gInitParams.Height != 900)
+    return Fail("not a 1366 by 900 window: " + std::to_string(gInitParams.Width) + " by " +
+                std::to_string(gInitParams.Height));
+  // What the application's Run does before its loop.
+  CGame* game = m_app->GetGame();
+  if (!game || !game->StartGame()) return Fail("StartGame failed");
+  for (int frame = 0; frame < 60 * 60 && gCurrentGameState != kGameStateStartScreen; ++frame) {
+    if (!Frame()) return Fail("a frame ended the loop while loading");
+  }
+  if (gCurrentGameState != kGameStateStartScreen) return Fail("the start screen was not reached");
+  m_time = 0.0;
+  return true;
+}
+
+bool CHarness::Frame() {
+  // The loading screen and the logo stand still while the window has lost the focus: the
+  // window manager's activation comes back, as when the player clicks the window.
+  if (!m_app->IsActive()) {
+    zelcore::CWindowSystemWinPC* window = zelcore::CGlobalWindowSystemGetInstance2();
+    m_app->WindowProc(window ? window->GetHWND() : nullptr, WM_ACTIVATEAPP, TRUE, 0);
+  }
+  MSG message;
+  while (zelos::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    zelos::TranslateMessage(&message);
+    zelos::DispatchMessageW(&message);
+  }
+  if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) mouse->PreCallbacksUpdate();
+  if (zelcore::CBaseInputKeyboard* keys = zelcore::CGlobalKeyboardGetInstance()) keys->PreCallbacksUpdate();
+  if (!m_pendingConsole.empty()) gCommandString = m_pendingConsole;
+  m_clock->Advance(m_options.frameTime);
+  const int passed = m_app->RunActivePass();
+  if (!m_pendingConsole.empty()) {
+    // The console's line lives for one frame.
+    gCommandString.clear();
+    m_pendingConsole.clear();
+  }
+  m_time += m_options.frameTime;
+  return passed != 0;
+}
+
+void CHarness::DesignToClient(double x, double y, int& cx, int& cy) const {
+  const double sx = gDesignSize.x > 0 ? gInitParams.Width / double(gDesignSize.x) : 1.0;
+  const double sy = gDesignSize.y > 0 ? gInitParams.Height / double(gDesignSize.y) : 1.0;
+  cx = int(std::lround(x * sx));
+  cy = int(std::lround(y * sy));
+}
+
+bool CHarness::Run(const std::string& script) {
+  const double begin = m_time;
+  std::istringstream lines(script);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    char* end = nullptr;
+    const double at = std::strtod(line.c_str(), &end);
+    if (end == line.c_str()) return Fail("script line " + std::to_string(number) + ": no time: " + line);
+    // Frames run until the script time reaches the command's time (half a frame's slack).
+    while (m_time - begin + m_options.frameTime * 0.5 < at) {
+      if (!Frame()) return Fail("a frame ended the loop before line " + std::to_string(number));
+    }
+    if (!Command(Trim(end))) return Fail("script line " + std::to_string(number) + ": " + line);
+  }
+  return true;
+}
+
+bool CHarness::Command(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  if (word == "move" || word == "down" || word == "up") {
+    double x = 0, y = 0;
+    if (in >> x >> y) {
+      DesignToClient(x, y, m_pointerX, m_pointerY);
+      // The pointer itself moves (the mouse reads its place every frame), and the window gets
+      // the motion.
+      if (zelcore::CWindowSystemWinPC* window = zelcore::CGlobalWindowSystemGetInstance2()) {
+        POINT screen{m_pointerX, m_pointerY};
+        zelos::ClientToScreen(window->GetHWND(), &screen);
+        zelos::SetCursorPos(screen.x, screen.y);
+      }
+      zelos::InjectMouseMove(m_pointerX, m_pointerY);
+    } else if (word == "move") {
+      return false;
+    }
+    if (word != "move") zelos::InjectMouseButton(0, word == "down", m_pointerX, m_pointerY, 1);
+    return true;
+  }
+  if (word == "key") {
+    int key = 0;
+    std::string how;
+    if (!(in >> key >> how) || (how != "down" && how != "up")) return false;
+    zelos::InjectKey(key, how == "down");
+    return true;
+  }
+  if (word == "console") {
+    std::string rest;
+    std::getline(in, rest);
+    // The line as typed, after the one blank that follows the word.
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    m_pendingConsole = moru_test::Wide(rest);
+    return !m_pendingConsole.empty();
+  }
+  if (word == "startscene") {
+    long id = 0;
+    if (!(in >> id)) return false;
+    CSceneManager* scenes = CSceneManager::Instance();
+    if (!scenes) return false;
+    scenes->StartScene(int32_t(id));
+    gRequestedGameState = kSceneState;
+    return true;
+  }
+  if (word == "changescene") {
+    long id = 0;
+    if (!(in >> id) || !CSceneManager::Instance()) return false;
+    CSceneManager::Instance()->ChangeScene(int32_t(id));
+    return true;
+  }
+  if (word == "state") {
+    long state = 0;
+    if (!(in >> state)) return false;
+    gRequestedGameState = int32_t(state);
+    return true;
+  }
+  if (word == "frames") {
+    int count = 0;
+    if (!(in >> count)) return false;
+    for (int i = 0; i < count; ++i) {
+      if (!Frame()) return false;
+    }
+    return true;
+  }
+  if (word == "shot") {
+    std::string name;
+    return (in >> name) && Shot(name);
+  }
+  if (word == "dump") {
+    std::string kind, name;
+    in >> kind;
+    std::getline(in, name);
+    name = Trim(name);
+    SDump dump;
+    if (kind == "object" && !name.empty()) dump = DumpObject(name);
+    else if (kind == "scene") dump = DumpScene();
+    else if (kind == "sound" && !name.empty()) dump = DumpSound(name);
+    else if (kind == "mouse") dump = DumpMouse();
+    else return false;
+    m_dumps.push_back(dump);
+    std::FILE* out = std::fopen((moru_test::TestOutDir() + "/" + m_name + ".dump.txt").c_str(), m_dumps.size() == 1 ? "w" : "a");
+    if (out) {
+      std::fprintf(out, "%s\n", dump.Line().c_str());
+      std::fclose(out);
+    }
+    return true;
+  }
+  return false;
+}
+
+SDump CHarness::DumpObject(const std::string& name) const {
+  SDump dump;
+  dump.time = m_time;
+  dump.what = "object " + name;
+  CSceneManager* scenes = CSceneManager::Instance();
+  CMovableScene* scene = scenes ? scenes->GetScene(scenes->GetCurrentId()) : nullptr;
+  zelgame::CBaseObject* object = scene ? scene->GetObject(moru_test::Wide(name)) : nullptr;
+  if (!object) return dump;
+  dump.found = true;
+  dump.values["alpha"] = object->GetAlpha();
+  dump.values["visible"] = object->GetVisible();
+  if (auto* geometry = dynamic_cast<zelgame::CBaseGeometryObject*>(object)) {
+    const auto p = geometry->GetPosition3D();
+    dump.values["x"] = p.x;
+    dump.values["y"] = p.y;
+    dump.values["z"] = p.z;
+    const auto world = geometry->GetWorldMatrix3D();
+    dump.values["world30"] = world.m30;
+    dump.values["world32"] = world.m32;
+  }
+  return dump;
+}
+
+SDump CHarness::DumpScene() const {
+  SDump dump;
+  dump.time = m_time;
+  dump.what = "scene";
+  CSceneManager* scenes = CSceneManager::Instance();
+  if (!scenes) return dump;
+  dump.found = true;
+  dump.values["id"] = scenes->GetCurrentId();
+  dump.values["next"] = scenes->GetNextId();
+  dump.values["previous"] = scenes->GetPreviousId();
+  dump.values["switching"] = scenes->IsSwitching();
+  dump.values["switchTime"] = scenes->GetSwitchTime();
+  dump.values["state"] = gCurrentGameState;
+  if (CMovableScene* scene = scenes->GetScene(scenes->GetCurrentId())) {
+    const CMovableScene::SView& view = scene->GetView();
+    const float* m = &view.world.m00;
+    for (int i = 0; i < 16; ++i) dump.values["world" + std::to_string(i / 4) + std::to_string(i % 4)] = m[i];
+    dump.values["lower30"] = view.lowerLimits.m30;
+    dump.values["upper30"] = view.upperLimits.m30;
+    dump.values["dragging"] = view.dragging;
+    dump.values["dragDistance"] = view.dragDistance;
+  }
+  return dump;
+}
+
+SDump CHarness::DumpMouse() const {
+  SDump dump;
+  dump.time = m_time;
+  dump.what = "mouse";
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  if (!mouse) return dump;
+  dump.found = true;
+  dump.values["pressed"] = mouse->IsButton(0, zelcore::BUTTON_STATE_PRESSED);
+  dump.values["held"] = mouse->IsButton(0, zelcore::BUTTON_STATE_HELD);
+  dump.values["released"] = mouse->IsButton(0, zelcore::BUTTON_STATE_RELEASED);
+  dump.values["mouseX"] = mouse->GetMousePosition().x;
+  dump.values["mouseY"] = mouse->GetMousePosition().y;
+  if (gCurrentCursor) {
+    const auto p = gCurrentCursor->GetPosition3D(1);
+    dump.values["cursorX"] = p.x;
+    dump.values["cursorZ"] = p.z;
+  }
+  return dump;
+}
+
+SDump CHarness::DumpSound(const std::string& name) const {
+  SDump dump;
+  dump.time = m_time;
+  dump.what = "sound " + name;
+  zelgame::CGameSoundSystem* game = zelgame::GlobalGameSoundSystemExists() ? zelgame::CGlobalGameSoundSystemGetInstance() : nullptr;
+  zelsound::CSoundSystemWinPC* system = zelsound::CGlobalSoundSystemGetInstance2();
+  if (!game || !system) return dump;
+  const std::wstring wide = moru_test::Wide(name);
+  // The table's index without running the queued plays: the dump must not change what it
+  // looks at.
+  const int32_t index = (game->*SoundIndexOf::Get())(wide.c_str(), L"harness", false);
+  if (index < 0 || size_t(index) >= game->GetEntries().size()) return dump;
+  dump.found = true;
+  const zelsound::CSound* sound = game->GetEntries()[size_t(index)].sound.get();
+  dump.values["tableVolume"] = game->GetEntries()[size_t(index)].volume;
+  dump.values["group"] = system->GetGroupVolume(2);
+  ALint state = 0;
+  ALfloat gain = -1.0f;
+  for (const zelsound::SSoundSource& slot : system->GetSources()) {
+    if (slot.sound == sound && slot.channel) {
+      const ALuint source = static_cast<zelsound::CSoundChannelWinPC*>(slot.channel)->GetSourceAL();
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      alGetSourcef(source, AL_GAIN, &gain);
+      break;
+    }
+  }
+  dump.values["alState"] = state;
+  dump.values["gain"] = gain;
+  dump.values["playing"] = state == AL_PLAYING;
+  return dump;
+}
+
+std::vector<uint8_t> CHarness::ReadBack(int& width, int& height) const {
+  std::vector<uint8_t> pixels;
+  UINT w = 0, h = 0;
+  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  if (!render || render->CreateScreenShotPixels(pixels, w, h) != 1) pixels.clear();
+  width = int(w);
+  height = int(h);
+  return pixels;
+}
+
+bool CHarness::Shot(const std::string& name) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> pixels = ReadBack(width, height);
+  if (pixels.empty()) return false;
+  m_lastShot = moru_test::TestOutDir() + "/" + name + ".png";
+  return moru_test::WritePngBgrx(m_lastShot, width, height, pixels.data(), width * 4);
+}
+
+}  // namespace moru_harness

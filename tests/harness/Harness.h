@@ -1,0 +1,123 @@
+// The program harness: Lanternfall's own start-up and frames inside a test program. It starts
+// the application as the entry point does (PrepareProcess, CGameApp's Init and StartGame) from
+// the starter pack beside the program, with a scratch application-data folder, OpenAL Soft's
+// null back end and a windowed 1366 by 900 display; then it runs the application's active pass
+// at a fixed frame time on a fake clock, with no pacing wait, and plays a timed script:
+//
+//   <seconds> <command> [arguments]      one command a line; '#' starts a comment
+//
+// The time counts from the start of each script; a command runs before the first frame at or
+// after its time. Dumps carry the time since the start screen was reached. Commands (positions in design units):
+//   move X Y          the pointer moves there (a real motion event through the os pump)
+//   down [X Y]        the left button goes down (at the pointer, or there)
+//   up [X Y]          the left button goes up
+//   key VK down|up    a key by its virtual-key number
+//   console TEXT      TEXT is this frame's developer console line; the controller splits it
+//   startscene ID     the scene manager enters the scene without a fade (as the start screen
+//                     does) and a scene state (32) is asked for
+//   changescene ID    the scene manager starts a switch to the scene, as the game's calls do
+//   state N           the controller is asked for the game state N
+//   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
+//   dump object NAME | dump scene | dump sound NAME | dump mouse
+//                     a record of the named object of the current scene (position, alpha,
+//                     visibility), of the scene manager (ids, switch time, the current scene's
+//                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the
+//                     ambience group's volume) or of the left button's states and the cursor;
+//                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
+//   frames N          N frames more before the next command
+//
+// Test infrastructure only: the harness reads and writes the environment and the current
+// folder of the test process, never the program's own. Main thread only; one at a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+class CGameApp;
+
+namespace moru_harness {
+
+// One dump: what it was of, when, and its values by name ("x", "alpha", "gain", "id", ...).
+struct SDump {
+  double time = 0.0;
+  std::string what;   // "object NAME", "scene", "sound NAME"
+  bool found = false;
+  std::map<std::string, double> values;
+  std::string Line() const;
+  double operator[](const std::string& name) const;
+};
+
+struct SHarnessOptions {
+  double frameTime = 1.0 / 60.0;
+  // Edits of a copy of the pack before the start: files removed, written and copied (relative
+  // to the pack folder). With none the pack beside the program is used as it is.
+  std::vector<std::string> removed;
+  std::vector<std::pair<std::string, std::string>> written;
+  // Files of the pack copied over others: (from, to).
+  std::vector<std::pair<std::string, std::string>> copied;
+};
+
+class CHarness {
+ public:
+  CHarness(const std::string& name, SHarnessOptions options = SHarnessOptions());
+  ~CHarness();
+  CHarness(const CHarness&) = delete;
+  CHarness& operator=(const CHarness&) = delete;
+
+  // The program's start-up, then frames until the start screen (game state 0) is reached.
+  // False (with the log in Failure()) when a step fails.
+  bool Start();
+  // One frame: the os pump as the main loop runs it, the clock moved on by the frame time, the
+  // application's active pass. False when the pass ends the loop.
+  bool Frame();
+  // Plays the script; false on a line it cannot read or a frame that ends the loop.
+  bool Run(const std::string& script);
+  // Runs one command line (no time) at once.
+  bool Command(const std::string& line);
+
+  // The records of the script's dumps, in order, and the one named.
+  const std::vector<SDump>& Dumps() const { return m_dumps; }
+  SDump DumpObject(const std::string& name) const;
+  SDump DumpScene() const;
+  SDump DumpSound(const std::string& name) const;
+  // The left button's pressed, held and released states and the cursor's world position.
+  SDump DumpMouse() const;
+  // The picture of the last frame: BGRX rows top down; empty when it could not be read.
+  std::vector<uint8_t> ReadBack(int& width, int& height) const;
+  // The last shot's path (empty before one).
+  const std::string& LastShot() const { return m_lastShot; }
+
+  // Seconds since the start screen was reached (frames times the frame time).
+  double Time() const { return m_time; }
+  std::string Log() const;
+  int LogCount(const std::string& text) const;
+  std::string SaveFolder() const;
+  const std::string& Failure() const { return m_failure; }
+  CGameApp* App() const { return m_app; }
+
+ private:
+  bool Fail(const std::string& why);
+  void DesignToClient(double x, double y, int& cx, int& cy) const;
+  bool Shot(const std::string& name);
+
+  std::string m_name;
+  SHarnessOptions m_options;
+  std::unique_ptr<moru_test::CScratchDir> m_scratch;
+  std::unique_ptr<moru_test::CFakeClock> m_clock;
+  std::string m_startFolder;
+  std::string m_pack;
+  CGameApp* m_app = nullptr;
+  double m_time = 0.0;
+  int m_pointerX = 0, m_pointerY = 0;
+  std::vector<SDump> m_dumps;
+  std::string m_lastShot;
+  std::string m_failure;
+  std::wstring m_pendingConsole;
+};
+
+}  // namespace moru_harness
