@@ -11,6 +11,7 @@
 #include "core/WideFormat.h"
 #include "effects/ObjectTypes.h"
 #include "gui/MouseCursor.h"
+#include "interface/ViewOffsets.h"
 #include "particles/ParticleEmiterStateManager.h"
 #include "play/BalanceManager.h"
 #include "play/GameWindowCalls.h"
@@ -168,6 +169,9 @@ bool CGame::StartGame() {
     table.comboShare = balance->value14;
   }
   TableServices().setAutoPlay = SetAutoPlay;
+  TableServices().resetScales = gamecalls::ResetPanelScales;
+  // The table's fit takes the application's vertical view offset off its places.
+  TableServices().screenOffsetY = [] { return gViewOffsetY; };
   StepLoading();
   if (CPlayerManager* players = CPlayerManager::GetInstance()) players->LoadPlayers();
   LogMemory(L"StartGame");
@@ -448,11 +452,20 @@ void CGame::OnUnPause() {
 }
 
 bool CGame::Release() {
+  auto step = [](int32_t done) {
+    if (auto told = Host().releaseStep) told(done);
+  };
   for (EGameWindow window : kReleaseOrder) gamecalls::DestroyWindow(window);
+  step(1);
   if (CPlayerManager* players = CPlayerManager::GetInstance()) players->SaveCurrentPlayer();
+  step(2);
   CPlayerManager::DestroyInstance();
+  step(3);
   CSceneManager::DestroyInstance();
+  step(4);
   CIslandsInfoManager::DestroyInstance();
+  step(5);
   CBalanceManager::DestroyInstance();
+  step(6);
   return true;
 }

@@ -41,6 +41,9 @@ struct SGameHost {
   CBaseLoadProgress* (*loadProgress)() = nullptr;
   // The video player's group volume.
   void (*setVideoVolume)(int group, float volume) = nullptr;
+  // Told after each step of Release: 1 windows destroyed, 2 current player saved, 3 players,
+  // 4 scenes, 5 islands (with the card model cache), 6 balance data destroyed.
+  void (*releaseStep)(int32_t step) = nullptr;
 };
 
 // The process-wide game state numbers (main thread only).

@@ -120,6 +120,10 @@ void PushTop(EGameWindow window) {
   if (Interface::CWSBase* existing = Existing(window)) CWindowStack::GetInstance()->PushTop(existing);
 }
 
+void ResetPanelScales(int fullScalePoints) {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->ResetScales(fullScalePoints);
+}
+
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor) {
   return CWindowStack::GetInstance()->Update(state, dt, cursor);
 }

@@ -49,6 +49,8 @@ void ReLoadWindowTexts(EGameWindow window);
 void DestroyWindow(EGameWindow window);
 // Opens the window on top of its layer.
 void PushTop(EGameWindow window);
+// The in-level panel's points of a full scale for a new level (nothing without the panel).
+void ResetPanelScales(int fullScalePoints);
 
 // The window stack.
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor);

@@ -13,6 +13,8 @@ class CGamePanel : public CWSBase, public CWindowSingleton<CGamePanel> {
   // The points at which the third star is reached: 0.9 of the full points scale (0 before a
   // level has set the scale).
   int GetPointsForThreeStars() const { return static_cast<int>(m_fullScalePoints * 0.9f); }
+  // A new level on the panel: the points of its full points scale (the table sets it at a deal).
+  void ResetScales(int fullScalePoints) { m_fullScalePoints = fullScalePoints; }
 
  protected:
   friend class CWindowSingleton<CGamePanel>;

@@ -354,6 +354,7 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
                        "FileSystem Release OK.", "WinApp. OK."});
   EXPECT_EQ(text.find("#FF0000"), std::string::npos) << "an error line";
   EXPECT_EQ(text.find("Start scene: no scene"), std::string::npos);
+  EXPECT_EQ(text.find("Not find render settings"), std::string::npos) << "every drawing finds its render setting";
 }
 
 }  // namespace

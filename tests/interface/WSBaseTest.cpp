@@ -10,6 +10,8 @@
 #include "interface/TestWindow.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/StaticObject3D.h"
+#include "widgets/GUIProgressBar.h"
+#include "widgets/GUIProgressBarEx.h"
 
 namespace {
 
@@ -147,6 +149,30 @@ TEST_F(WSBaseTest, ContainersThatCannotLoadAreLoggedAndDroppedANestedFormStays) 
   EXPECT_EQ(inner->GetParentObject(), &window);
   EXPECT_NE(window.GetChild(L"Logo"), nullptr) << "the form's own tags come first";
   EXPECT_EQ(window.GetChildCount(), 2);
+}
+
+TEST_F(WSBaseTest, AProgressBarTagInAFormMakesAWorkingProgressBar) {
+  Interface::CWSBase window;
+  const std::wstring file = Form("bar.xml",
+                                 "    <progressbar Name=\"bar\">\n"
+                                 "      <BaseProperty Default_FileName_Model=\"Data/Models/Widgets.ZELM\"/>\n"
+                                 "      <Property fScale=\"1\" OrientationX=\"1\">\n"
+                                 "        <ProgressBack LoadName=\"Progress_back\"/>\n"
+                                 "        <FillingModel LoadName=\"Progress_fill\"/>\n"
+                                 "        <AlphaModel LoadName=\"Progress_mask\"/>\n"
+                                 "      </Property>\n"
+                                 "    </progressbar>\n");
+  ASSERT_EQ(window.Load(file.c_str(), 9), 0) << Log();
+  auto* bar = dynamic_cast<zelgame::CGUIProgressBar*>(window.GetChild(L"bar"));
+  ASSERT_NE(bar, nullptr) << Log();
+  EXPECT_EQ(dynamic_cast<zelgame::CGUIProgressBarEx*>(bar), nullptr);
+  EXPECT_EQ(bar->GetParentObject(), &window);
+  EXPECT_NE(bar->GetBackModel(), nullptr);
+  EXPECT_EQ(bar->GetFillingCount(), 1);
+  ASSERT_NE(bar->GetAlphaModel(), nullptr);
+  bar->SetProgress(0.25f);
+  EXPECT_FLOAT_EQ(bar->GetProgress(), 0.25f);
+  EXPECT_EQ(LogCount("Load element ProgressBar"), 0) << Log();
 }
 
 TEST_F(WSBaseTest, ShowActivatesOnEveryOpening) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "LevelFixture.h"
 #include "core/FileSystemWinPC.h"
@@ -13,15 +14,19 @@
 #include "interface/BaseLoadProgress.h"
 #include "interface/LoadProgressHost.h"
 #include "interface/TestWindow.h"
+#include "interface/ViewOffsets.h"
 #include "interface/WindowStack.h"
 #include "play/BalanceManager.h"
 #include "play/Game.h"
 #include "play/GameWindowCalls.h"
 #include "play/IslandsInfoManager.h"
+#include "play/ModelCache.h"
 #include "play/PlayerManager.h"
+#include "play/TableServices.h"
 #include "scenes/MovableScene.h"
 #include "scenes/SceneManager.h"
 #include "windows/AfterLoadProgress.h"
+#include "windows/CreditsWindow.h"
 #include "windows/GamePanel.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
@@ -390,6 +395,27 @@ TEST_F(GameTest, AClickOnTheStartScreenMakesTheFirstStorySceneCurrent) {
   zelcore::GlobalMouseDestroy();
 }
 
+TEST_F(GameTest, TheStartHandsTheTableItsBalanceNumbersAndTheViewOffset) {
+  TableServices().screenOffsetY = nullptr;
+  gViewOffsetY = 33.0f;
+  m_game.StartGame();  // no sound table here: the start stops after the game data
+  ASSERT_NE(TableServices().screenOffsetY, nullptr);
+  EXPECT_FLOAT_EQ(TableServices().screenOffsetY(), 33.0f);
+  EXPECT_EQ(TableServices().pointsPerCard, 70);
+  EXPECT_EQ(TableServices().stockCardPoints, 300);
+  EXPECT_NE(TableServices().setAutoPlay, nullptr);
+  // A deal sets the in-level panel's full scale, which its three stars follow.
+  ASSERT_NE(TableServices().resetScales, nullptr);
+  TableServices().resetScales(1000);  // no panel yet: nothing happens
+  gamecalls::LoadWindow(gamecalls::kGamePanel, 9);
+  EXPECT_EQ(Interface::CGamePanel::Instance()->GetPointsForThreeStars(), 0);
+  TableServices().resetScales(1000);
+  EXPECT_EQ(Interface::CGamePanel::Instance()->GetPointsForThreeStars(), 900);
+  gViewOffsetY = 0.0f;
+  TableServices().screenOffsetY = nullptr;
+  TableServices().resetScales = nullptr;
+}
+
 TEST_F(GameTest, ReleaseDestroysTheWindowsAndTheGameData) {
   for (int i = 0; i < gamecalls::kGameWindowCount; ++i) {
     const auto window = static_cast<gamecalls::EGameWindow>(i);
@@ -408,7 +434,35 @@ TEST_F(GameTest, ReleaseDestroysTheWindowsAndTheGameData) {
   players->CreatePlayer(L"Ann");
   players->GetCurrentPlayer().tutorialDone = 1;
   AddScene(101);
+  // Marks each piece of game data so that a fresh singleton tells itself apart, and records
+  // after each step of the release what is left.
+  std::remove((m_dir / "save/Ann.dat").c_str());
+  CBalanceManager::GetInstance()->value11 = 99;
+  CModelCache::GetInstance()->GetOrLoadModel(L"Marker.zelm", L"Marker");
+  static std::vector<std::string>* seen;
+  static std::string saved;
+  std::vector<std::string> steps;
+  seen = &steps;
+  saved = m_dir / "save/Ann.dat";
+  CGame::Host().releaseStep = [](int32_t) {
+    std::string left;
+    if (Interface::CMapPanel::Instance() || Interface::CCreditsWindow::Instance()) left += " windows";
+    if (moru_test::FileExists(saved)) left += " saved";
+    if (CPlayerManager::GetInstance()->PlayerExists(L"Ann")) left += " players";
+    if (CSceneManager::Instance()) left += " scenes";
+    if (CModelCache::GetInstance()->Models().count(L"Marker.zelm")) left += " islands";
+    if (CBalanceManager::GetInstance()->value11 == 99) left += " balance";
+    seen->push_back(left);
+  };
   EXPECT_TRUE(m_game.Release());
+  CGame::Host().releaseStep = nullptr;
+  const std::vector<std::string> expected = {
+      " players scenes islands balance", " saved players scenes islands balance", " saved scenes islands balance",
+      " saved islands balance", " saved balance", " saved"};
+  EXPECT_EQ(steps, expected);
+  CPlayerManager::DestroyInstance();  // remade by the look after their own steps
+  CModelCache::DestroyInstance();
+  CBalanceManager::DestroyInstance();
   for (int i = 0; i < gamecalls::kGameWindowCount; ++i) {
     EXPECT_EQ(gamecalls::ReInitChangeFovWindow(static_cast<gamecalls::EGameWindow>(i)), 1);
   }
