@@ -455,6 +455,8 @@ bool CGame::Release() {
   auto step = [](int32_t done) {
     if (auto told = Host().releaseStep) told(done);
   };
+  // The stack would keep pointers to the windows destroyed next.
+  gamecalls::StackClear();
   for (EGameWindow window : kReleaseOrder) gamecalls::DestroyWindow(window);
   step(1);
   if (CPlayerManager* players = CPlayerManager::GetInstance()) players->SaveCurrentPlayer();

@@ -130,6 +130,8 @@ int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor) {
 
 int32_t StackRender(int32_t state) { return CWindowStack::GetInstance()->Render(state); }
 
+void StackClear() { CWindowStack::GetInstance()->Clear(); }
+
 bool LoadProgressExists() { return LoadProgress() != nullptr; }
 
 bool LoadProgressStep(bool force) {

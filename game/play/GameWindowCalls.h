@@ -55,6 +55,8 @@ void ResetPanelScales(int fullScalePoints);
 // The window stack.
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor);
 int32_t StackRender(int32_t state);
+// Empties the stack (before the windows it holds are destroyed).
+void StackClear();
 
 // The loading screen; each call does nothing (Step answers true, GetState 1) without it.
 bool LoadProgressExists();

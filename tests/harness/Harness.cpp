@@ -79,8 +79,6 @@ CHarness::CHarness(const std::string& name, SHarnessOptions options) : m_name(na
 CHarness::~CHarness() {
   if (m_app) CGameApp::DestroyInstance();
   m_app = nullptr;
-  // The program runs once a process: its release leaves the destroyed windows in the stack.
-  if (CWindowStack* stack = CWindowStack::GetInstance()) stack->Clear();
   zelcore::StopAllDebugLogs();
   m_clock.reset();
   unsetenv("XDG_DATA_HOME");
