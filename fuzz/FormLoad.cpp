@@ -2,7 +2,8 @@
 // are) on the recording device, as a root form and as a child form, with and without defaults,
 // then loads its resources, walks, updates, draws, reinitialises and releases what it built. A
 // model file with state pictures and a pick volume lies in the data folder under fixed names
-// ("form.zelm", "form.zelt"), so descriptions can name real models. Faults it traps on:
+// ("form.zelm", "form.zelt"), so descriptions can name real models; the render settings are the
+// starter pack's. Faults it traps on:
 // sanitizer reports, a walk of the controls that does not end, a control in the walk that the
 // child index does not find by its name, and a control whose parent is not the form.
 
@@ -79,6 +80,10 @@ void Exercise(zelgame::CGUIForm& form) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   moru_fuzz::OpenLogs("form", false);
   g_folder = moru_fuzz::StartRecordingWithData("form");
+  // The starter pack's render settings hold the sets the controls bind by name (the edit box's
+  // caret set among them), so every base tag can load.
+  if (zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2())
+    render->LoadRenderSettingsFromXml(L"" MORU_SOURCE_DIR L"/data/Data/XML/BaseSettings_WinPC.xml", true);
   WriteModels();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/InputMouseWinPC.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIBackground.h"
@@ -34,6 +35,11 @@ class CBackground : public CGUIBackground {
 
 class GUIBackgroundTest : public scene_test::CSceneModelTest {
  protected:
+  // Drawing asks the global mouse whether a touch is active, which makes it.
+  void TearDown() override {
+    zelcore::GlobalMouseDestroy();
+    scene_test::CSceneModelTest::TearDown();
+  }
   // A 2 x 3 quad in the x-z plane from x0, as a mesh.
   static zelmodelfile::SModel Square(const std::string& name, float x0) {
     zelmodelfile::SModel model;
@@ -101,18 +107,22 @@ TEST_F(GUIBackgroundTest, TheModelDrawnForEachState) {
   background.SetModel(zelgame::TT_FOCUS, focus, 1);
   struct {
     int enable, active, down, focus;
+    bool touch;
     CCountedModel* expected;
-  } cases[] = {{1, 0, 0, 0, normal}, {1, 1, 0, 0, hover}, {1, 1, 1, 0, hover},  // no pressed model
-               {1, 0, 1, 1, focus},  {0, 1, 1, 1, normal}};                    // disabled: no disabled model
+  } cases[] = {{1, 0, 0, 0, false, normal}, {1, 1, 0, 0, false, hover}, {1, 1, 1, 0, false, hover},  // no pressed model
+               {1, 0, 1, 1, false, focus},  {0, 1, 1, 1, false, normal},  // disabled: no disabled model
+               {1, 1, 0, 0, true, normal},  {1, 1, 1, 0, true, normal}};  // a touch never hovers
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   for (const auto& c : cases) {
     normal->draws = hover->draws = focus->draws = 0;
+    mouse->SetEmulationActiveTouch(c.touch);
     background.SetEnable(c.enable);
     background.SetActiv(c.active);
     background.SetDown(c.down);
     background.SetFocus(c.focus);
     if (!c.enable) background.SetFocusPr(c.focus);
     background.Render();
-    EXPECT_EQ(c.expected->draws, 1) << c.enable << c.active << c.down << c.focus;
+    EXPECT_EQ(c.expected->draws, 1) << c.enable << c.active << c.down << c.focus << c.touch;
     EXPECT_EQ(normal->draws + hover->draws + focus->draws, 1);
   }
   background.SetVisible(0);

@@ -109,15 +109,16 @@ TEST_F(GUIBaseObjectTest, DispatchTable) {
     int parentFocus;
     std::vector<std::string> calls;
     uint32_t parentEvent;
+    int parentClickSounds;
   };
   const Case cases[] = {
-      {"notify-1 child click", 0x2, 1, 0, 0, {"child.MouseClick", "child.focus", "parent.focus"}, 0x2 | 0x1000000},
-      {"notify-0 child click", 0x2, 0, 0, 0, {"child.MouseClick", "child.focus", "parent.MouseClick", "parent.focus"}, 0x2},
-      {"move before pressed", 0, 0, 0x1 | 0x4, 0, {"parent.MouseMove", "parent.MousePressed"}, 0x5},
+      {"notify-1 child click", 0x2, 1, 0, 0, {"child.MouseClick", "child.focus", "parent.focus"}, 0x2 | 0x1000000, 0},
+      {"notify-0 child click", 0x2, 0, 0, 0, {"child.MouseClick", "child.focus", "parent.MouseClick", "parent.focus"}, 0x2, 1},
+      {"move before pressed", 0, 0, 0x1 | 0x4, 0, {"parent.MouseMove", "parent.MousePressed"}, 0x5, 0},
       {"up, right up, double click", 0, 0, 0x10 | 0x1000 | 0x20, 0,
-       {"parent.MouseUp", "parent.MouseRUp", "parent.MouseDBClick", "parent.focus"}, 0x1030},
-      {"click outside while focused", 0, 0, 0x400, 1, {"parent.unfocus", "parent.MouseClickNoClient", "parent.NoFocus"}, 0},
-      {"child's local bits stay local", 0x100 | 0x800, 0, 0, 0, {}, 0},
+       {"parent.MouseUp", "parent.MouseRUp", "parent.MouseDBClick", "parent.focus"}, 0x1030, 0},
+      {"click outside while focused", 0, 0, 0x400, 1, {"parent.unfocus", "parent.MouseClickNoClient", "parent.NoFocus"}, 0, 0},
+      {"child's local bits stay local", 0x100 | 0x800, 0, 0, 0, {}, 0, 0},
   };
   for (const Case& c : cases) {
     m_calls.clear();
@@ -128,10 +129,13 @@ TEST_F(GUIBaseObjectTest, DispatchTable) {
     child->word = c.childWord;
     parent.word = c.parentWord;
     if (c.parentFocus) parent.SetFocus(1);
+    auto* click = new CCountingSound();
+    ASSERT_EQ(parent.SetSound(0x2, click), 1);
     m_calls.clear();
     parent.Update(0.016f, nullptr);
     EXPECT_EQ(m_calls, c.calls) << c.what;
     EXPECT_EQ(parent.GetEvent(), c.parentEvent) << c.what;
+    EXPECT_EQ(click->plays, c.parentClickSounds) << c.what;
   }
 }
 

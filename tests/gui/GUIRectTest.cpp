@@ -59,7 +59,14 @@ void ExpectRect(const Rect& r, float l, float t, float rt, float b, float w, flo
   EXPECT_FLOAT_EQ(r.height, h);
 }
 
-TEST(GUIRectTest, ChildrenUniteInWorldUnitsAndNothingGivesTheZeroRectangle) {
+// The 2D spaces ask the render system, which the first call makes on the default back end: it
+// goes with the test, so a later test starts its own device.
+class GUIRectTest : public ::testing::Test {
+ protected:
+  void TearDown() override { zelcore::GlobalRenderSystemDestroy(); }
+};
+
+TEST_F(GUIRectTest, ChildrenUniteInWorldUnitsAndNothingGivesTheZeroRectangle) {
   CElement parent;
   ExpectRect(parent.GetRectRender(2, 0), 0, 0, 0, 0, 0, 0);
   ExpectRect(parent.GetRectTrigger(2, 0), 0, 0, 0, 0, 0, 0);

@@ -25,6 +25,7 @@
 #include "core/XmlElement.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIForm.h"
 #include "gui/GUIScrollingLabel.h"
 #include "gui/GUISlayder.h"
 #include "gui/TextManager.h"
@@ -577,6 +578,98 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
   Step(1.0);
   EXPECT_EQ(g_disabledClicks, 1);
 }
+
+// Buttons whose click commands reload or delete the form they sit in, clicked with the real
+// pointer: the command queues the change, which is done when the outermost Update returns, so
+// no walk meets a freed button; the next frame has the new tree, or none.
+class ButtonTreeWindowTest : public CursorWindowTest {
+ protected:
+  void TearDown() override {
+    g_form.reset();
+    CursorWindowTest::TearDown();
+  }
+  static void LoadForm() {
+    ASSERT_EQ(g_form->Load(L"Data/tree.xml", 0x10009u), 0);
+    g_form->Load(0x10001u);
+  }
+  static std::unique_ptr<zelgame::CGUIForm> g_form;
+  static int g_loads;
+};
+
+std::unique_ptr<zelgame::CGUIForm> ButtonTreeWindowTest::g_form;
+int ButtonTreeWindowTest::g_loads = 0;
+
+TEST_F(ButtonTreeWindowTest, CommandsReloadingOrDeletingTheirOwnTreeActAfterTheWalk) {
+  PrepareInterface();
+  const std::string root = m_data->Path();
+  const uint32_t kReload = 0xFF20A040u, kDelete = 0xFFC04020u;
+  zelmodelfile::SModelFile meshes, picks;
+  picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+  meshes.models = {QuadModel("R_def", kReload, 20, 20, 120, 60), QuadModel("D_def", kDelete, 140, 20, 240, 60)};
+  picks.models = {PickModel("R_T", 20, 20, 120, 60), PickModel("D_T", 140, 20, 240, 60)};
+  std::string error;
+  ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, root + "/Data/tree.zelmodel", error)) << error;
+  ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, root + "/Data/tree.ZELT", error)) << error;
+  auto button = [](const char* name, const char* load, const char* command) {
+    return std::string("<Button Name=\"") + name + "\" LoadName=\"" + load + "\"><BaseProperty><TriggerMouse/><Event>"
+           "<EMouseClick NameFunc=\"" + command + "\"/></Event></BaseProperty></Button>";
+  };
+  ASSERT_TRUE(moru_test::WriteFile(root + "/Data/tree.xml",
+                                   "<Form Name=\"tree\"><BaseProperty Default_FileName_Model=\"Data/tree.zelmodel\""
+                                   " Default_FileName_Trigger=\"Data/tree.ZELT\"/><Component>" +
+                                       button("Reload", "R", "t_reload") + button("Delete", "D", "t_delete") +
+                                       "</Component></Form>"));
+  zelgame::CScriptFunctions* script = zelgame::CGlobalScriptSystemGetInstance();
+  script->AddCommand(L"t_reload", +[](const zelgame::CBaseObject*) {
+    zelgame::CGUIBaseObject::RunAfterUpdate([] {
+      LoadForm();
+      ++g_loads;
+    });
+  });
+  script->AddCommand(L"t_delete", +[](const zelgame::CBaseObject*) {
+    zelgame::CGUIBaseObject::RunAfterUpdate([] { g_form.reset(); });
+  });
+
+  const struct {
+    const wchar_t* button;
+    int x;
+    bool deletes;
+  } cases[] = {{L"Reload", 70, false}, {L"Delete", 190, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.deletes ? "delete" : "reload"));
+    g_form = std::make_unique<zelgame::CGUIForm>();
+    LoadForm();
+    g_loads = 0;
+    const zelgame::CGUIBaseObject* clicked = g_form->GetChild(c.button);
+    ASSERT_NE(clicked, nullptr);
+    auto step = [this] {
+      Frame(0.1);
+      if (g_form) g_form->Update(0.1f, nullptr);
+    };
+    MoveMouse(c.x, 40);
+    step();
+    zelos::InjectMouseButton(0, true, c.x, 40, 1);
+    step();
+    EXPECT_FALSE(zelgame::CGUIBaseObject::InsideUpdate());
+    if (c.deletes) {
+      EXPECT_EQ(g_form, nullptr);
+    } else {
+      // A fresh pair of buttons, drawn the next frame.
+      ASSERT_NE(g_form, nullptr);
+      EXPECT_EQ(g_loads, 1);
+      EXPECT_EQ(g_form->GetChildCount(), 2);
+      EXPECT_NE(g_form->GetChild(c.button), clicked);
+      const std::vector<uint8_t> pixels = DrawElements({g_form.get()}, "button_tree_reloaded");
+      EXPECT_EQ(Pixel(pixels, 70, 40), Rgb(kReload));
+      EXPECT_EQ(Pixel(pixels, 190, 40), Rgb(kDelete));
+    }
+    zelos::InjectMouseButton(0, false, c.x, 40, 1);
+    step();
+    step();
+    EXPECT_EQ(g_loads, c.deletes ? 0 : 1);
+  }
+}
+
 
 // A scrolling label dragged with the real pointer: the text over the pixels (60, 40) to
 // (260, 120) in the pick volume S_T, its wide label's W_T reaching to x 300, a vertical slider
