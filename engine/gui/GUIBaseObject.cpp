@@ -548,9 +548,23 @@ void CGUIBaseObject::Dispatch(int entry, const CBaseObject* sender, const CMouse
   if (entry == GUI_ENTRY_MOUSE_CLICK) PlaySound(SOUND_CLICK);
   if (entry == GUI_ENTRY_MOUSE_UP) PlaySound(SOUND_UP);
   if (entry == GUI_ENTRY_MOUSE_DBCLICK) PlaySound(SOUND_DBCLICK);
-  if (!m_commands[entry].empty())
-    if (CScriptFunctions* script = CGlobalScriptSystemGetInstance()) script->ExecuteCommand(m_commands[entry].c_str(), sender);
+  if (!m_commands[entry].empty()) RunCommand(m_commands[entry], sender, nullptr);
   m_events[entry](sender, cursor);
+}
+
+void CGUIBaseObject::RunCommand(const std::wstring& name, const CBaseObject* sender, const int* index) {
+  // A command may release, reload or delete the element or the tree it sits in: raised inside
+  // an Update walk, it runs when the outermost Update returns, so the walk meets no freed element.
+  auto run = [name, sender, hasIndex = index != nullptr, value = index ? *index : 0] {
+    CScriptFunctions* script = CGlobalScriptSystemGetInstance();
+    if (!script) return;
+    if (hasIndex) {
+      script->ExecuteCommand(name.c_str(), sender, value);
+    } else {
+      script->ExecuteCommand(name.c_str(), sender);
+    }
+  };
+  RunAfterUpdate(run);
 }
 
 void CGUIBaseObject::MouseMove(const CBaseObject* s, const CMouseCursor* c) { Dispatch(GUI_ENTRY_MOUSE_MOVE, s, c); }
@@ -575,8 +589,7 @@ void CGUIBaseObject::MouseDown(const CBaseObject* s, const CMouseCursor* c) { Mo
 
 void CGUIBaseObject::ButDelete(const CBaseObject* sender, const CMouseCursor*, int index) {
   const std::wstring& name = m_commands[GUI_ENTRY_BUT_DELETE];
-  if (!name.empty())
-    if (CScriptFunctions* script = CGlobalScriptSystemGetInstance()) script->ExecuteCommand(name.c_str(), sender, index);
+  if (!name.empty()) RunCommand(name, sender, &index);
 }
 
 // ---- rectangles and picking ----

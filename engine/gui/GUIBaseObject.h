@@ -253,6 +253,9 @@ class CGUIBaseObject : public CBaseGeometryObject {
  protected:
   // One event entry: its sound (entries 1, 2 and 5), its command and its event.
   void Dispatch(int entry, const CBaseObject* sender, const CMouseCursor* cursor);
+  // Runs the named script command with the sender (and an index): at once, or, raised inside an
+  // Update walk, when the outermost Update returns.
+  static void RunCommand(const std::wstring& name, const CBaseObject* sender, const int* index);
   void PlaySound(int place);
   // Updates every child and answers their notified words combined, without 0xF00.
   uint32_t UpdateChildren(float frameTime, CMouseCursor* cursor);

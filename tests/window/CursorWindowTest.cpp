@@ -580,8 +580,8 @@ TEST_F(ButtonWindowTest, OverHeldClickedAndDisabledEachDrawTheirPictureAndCaptio
 }
 
 // Buttons whose click commands reload or delete the form they sit in, clicked with the real
-// pointer: the command queues the change, which is done when the outermost Update returns, so
-// no walk meets a freed button; the next frame has the new tree, or none.
+// pointer: a command raised inside the walk runs when the outermost Update returns, so no walk
+// meets a freed button; the next frame has the new tree, or none.
 class ButtonTreeWindowTest : public CursorWindowTest {
  protected:
   void TearDown() override {
@@ -620,15 +620,12 @@ TEST_F(ButtonTreeWindowTest, CommandsReloadingOrDeletingTheirOwnTreeActAfterTheW
                                        button("Reload", "R", "t_reload") + button("Delete", "D", "t_delete") +
                                        "</Component></Form>"));
   zelgame::CScriptFunctions* script = zelgame::CGlobalScriptSystemGetInstance();
+  // The commands change the tree directly, as a game's commands do.
   script->AddCommand(L"t_reload", +[](const zelgame::CBaseObject*) {
-    zelgame::CGUIBaseObject::RunAfterUpdate([] {
-      LoadForm();
-      ++g_loads;
-    });
+    LoadForm();
+    ++g_loads;
   });
-  script->AddCommand(L"t_delete", +[](const zelgame::CBaseObject*) {
-    zelgame::CGUIBaseObject::RunAfterUpdate([] { g_form.reset(); });
-  });
+  script->AddCommand(L"t_delete", +[](const zelgame::CBaseObject*) { g_form.reset(); });
 
   const struct {
     const wchar_t* button;
