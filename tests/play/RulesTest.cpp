@@ -268,6 +268,37 @@ TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
   EXPECT_EQ(table.GetScore(), 140);
 }
 
+// A card lies face down when a card higher in Y puts one of its nine points (corners, side
+// midpoints, centre) on its place, or takes one of its four corners on its own place; each
+// row is found by one of the tests alone.
+TEST_F(CRulesTest, WhichCardsACardCovers) {
+  using Box = zelmath::AABBox3<float>;
+  const Box card(-30, 0, -45, 30, 0, 45);
+  const V up(1, 0, 0);  // along x: the rectangles are not turned
+  struct SCase {
+    const char* what;
+    SPlaceLayout lower, upper;
+    bool covered;
+  } cases[] = {
+      {"a small card on the middle of a large one: the upper's points",
+       {L"Card_1", V(0, 0, 0), up, Box(-60, 0, -90, 60, 0, 90)}, {L"Card_2", V(0, 1, 0), up, Box(-10, 0, -10, 10, 0, 10)}, true},
+      {"a small card under a large one, clear of its points: the lower's corners",
+       {L"Card_1", V(15, 0, 22), up, Box(-5, 0, -5, 5, 0, 5)}, {L"Card_2", V(0, 1, 0), up, card}, true},
+      {"a narrow card under the upper's side midpoint only",
+       {L"Card_1", V(0, 0, 142), up, Box(-5, 0, -100, 5, 0, 100)}, {L"Card_2", V(0, 1, 0), up, card}, true},
+      {"the strip the shrunk rectangles leave out", {L"Card_1", V(0, 0, 0), up, card}, {L"Card_2", V(0, 1, 88), up, card}, false},
+      {"the same spot at the same depth", {L"Card_1", V(0, 0, 0), up, card}, {L"Card_2", V(0, 0, 0), up, card}, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Deal({c.lower, c.upper}, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {1, 2, 0, 0}});
+    EXPECT_EQ(OnPlace(1)->IsFaceUp(), !c.covered);
+    EXPECT_TRUE(OnPlace(2)->IsFaceUp());
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
+
 TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {
   struct SCase {
     bool playIt;  // the bomb card is played before its time is up
