@@ -55,7 +55,13 @@ class CCard {
   int GetAdditionalKind() const { return m_additionalKind; }
   int GetAdditionalValue() const { return m_additionalValue; }
   bool IsFaceUp() const { return m_faceUp; }
-  void SetFaceUp(bool faceUp) { m_faceUp = faceUp; }
+  // No flip; a card at rest also takes the face as the one its last flip ended on, so that
+  // its next flip turns it over from this face (a turnover card laid face up at once would
+  // otherwise take the next flip for an unfinished one and keep its side).
+  void SetFaceUp(bool faceUp) {
+    m_faceUp = faceUp;
+    if (!m_flipping) m_flipToFaceUp = faceUp;
+  }
   bool IsChained() const { return m_chained; }
   void SetChained(bool chained) { m_chained = chained; }
   void SetFlipEndsFaceDown(bool endsFaceDown) { m_flipEndsFaceDown = endsFaceDown; }

@@ -45,7 +45,7 @@ SDeck ShuffledFullDeck() {
 }  // namespace
 
 int CZadezuved::PointsScale(int placesCount, int pointsPerCard, float comboShare) {
-  const float f = (placesCount + 15) / 52.0f;
+  const float f = (placesCount + 15) / static_cast<float>(kFullDeck);
   const int p = pointsPerCard * placesCount;
   const int q = p - static_cast<int>(comboShare * p * -0.5f);
   int x = static_cast<int>(q / f);

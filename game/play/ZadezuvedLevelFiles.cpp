@@ -172,6 +172,8 @@ void CZadezuved::LoadLevel(int levelId) {
   m_stock.clear();
   m_tableau.clear();
   m_openPile.clear();
+  // Cards a lock-and-key pair took out of play keep their places too: they go with the level.
+  m_removedCards.clear();
   m_chainFlights.clear();
   m_lockKeyFlights.clear();
 

@@ -36,13 +36,13 @@ void CZadezuved::UndoMove() {
       card.MoveTo(p, 0.05f, 0.0f, 1.0f);
       card.Flip(0.3f, 1.0f);
       m_undoHistory.pop_front();
-      // The automatic draw after a chain is taken back with the chain.
-      if (!m_undoHistory.empty() && m_undoHistory.front().m_kind == 3 &&
-          m_undoHistory.front().m_position.z > 0.0f) {
-        UndoMove();
-      }
+      // The automatic draw after a chain is taken back with the chain. Both were one move,
+      // which turned the turnover cards once: the chain's undo turns them back.
+      const bool withChain = !m_undoHistory.empty() && m_undoHistory.front().m_kind == 3 &&
+                             m_undoHistory.front().m_position.z > 0.0f;
+      if (withChain) UndoMove();
       LayoutStock(0.0f);
-      FlipTurnoverCards();
+      if (!withChain) FlipTurnoverCards();
       return;
     }
     case 3: {

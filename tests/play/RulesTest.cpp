@@ -119,6 +119,45 @@ TEST_F(CRulesTest, ChainedFiveOnTheOnlySixSpendsItAndDrawsAtOnce) {
   EXPECT_EQ(table.GetScore(), 140);
 }
 
+// The panel counts new points when the newest card trail arrives, or after 1.003 s when no
+// trail is listed (a chain or a pair as the first move).
+TEST_F(CRulesTest, PointsReachThePanelWithTheTrailOrAfter1003) {
+  struct SCase {
+    const char* what;
+    std::vector<std::wstring> places;
+    std::vector<SDatCard> cards;
+    int playFirst;  // a place played half a second before, its trail still flying; 0: none
+    int points;
+    float delay;
+  } cases[] = {
+      {"a chain, no trail", {L"Card_Blocked_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 12, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}}, 0, 70, 1.003f},
+      {"a pair, no trail",
+       {L"Card_lock_1", L"Card_key_2", L"Card_3"},
+       {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {2, 11, 0, 0}, {2, 9, 0, 0}},
+       0,
+       140,
+       1.003f},
+      {"a chain while a trail flies", {L"Card_Blocked_1", L"Card_2"}, {{1, 8, 0, 0}, {2, 7, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}}, 2, 70, 1.0f},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DealRow(c.places, c.cards);
+    if (c.playFirst) {
+      PressPlace(c.playFirst);
+      Run(0.5f);
+    }
+    const int score = table.GetScore();
+    panel.points.clear();
+    PressPlace(1);
+    EXPECT_EQ(table.GetScore(), score + c.points);
+    ASSERT_EQ(panel.points.size(), 1u);
+    EXPECT_EQ(panel.points[0].first, table.GetScore());
+    EXPECT_NEAR(panel.points[0].second, c.delay, 1e-6f);
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
+
 TEST_F(CRulesTest, LockWaitsForItsKeyFaceUp) {
   // The key's place lies under the card of place 3 (higher in Y, same spot): face down.
   std::vector<SPlaceLayout> places = {{L"Card_lock_1", V(-300, 0, 100)},
@@ -227,6 +266,37 @@ TEST_F(CRulesTest, FaceUpPassAndPressesOnOverlappingPlaces) {
   Run(1.0f);
   EXPECT_TRUE(OnPlace(1)->IsFaceUp());
   EXPECT_EQ(table.GetScore(), 140);
+}
+
+// A card lies face down when a card higher in Y puts one of its nine points (corners, side
+// midpoints, centre) on its place, or takes one of its four corners on its own place; each
+// row is found by one of the tests alone.
+TEST_F(CRulesTest, WhichCardsACardCovers) {
+  using Box = zelmath::AABBox3<float>;
+  const Box card(-30, 0, -45, 30, 0, 45);
+  const V up(1, 0, 0);  // along x: the rectangles are not turned
+  struct SCase {
+    const char* what;
+    SPlaceLayout lower, upper;
+    bool covered;
+  } cases[] = {
+      {"a small card on the middle of a large one: the upper's points",
+       {L"Card_1", V(0, 0, 0), up, Box(-60, 0, -90, 60, 0, 90)}, {L"Card_2", V(0, 1, 0), up, Box(-10, 0, -10, 10, 0, 10)}, true},
+      {"a small card under a large one, clear of its points: the lower's corners",
+       {L"Card_1", V(15, 0, 22), up, Box(-5, 0, -5, 5, 0, 5)}, {L"Card_2", V(0, 1, 0), up, card}, true},
+      {"a narrow card under the upper's side midpoint only",
+       {L"Card_1", V(0, 0, 142), up, Box(-5, 0, -100, 5, 0, 100)}, {L"Card_2", V(0, 1, 0), up, card}, true},
+      {"the strip the shrunk rectangles leave out", {L"Card_1", V(0, 0, 0), up, card}, {L"Card_2", V(0, 1, 88), up, card}, false},
+      {"the same spot at the same depth", {L"Card_1", V(0, 0, 0), up, card}, {L"Card_2", V(0, 0, 0), up, card}, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Deal({c.lower, c.upper}, {{1, 9, 0, 0}, {2, 8, 0, 0}, {2, 5, 0, 0}, {1, 2, 0, 0}});
+    EXPECT_EQ(OnPlace(1)->IsFaceUp(), !c.covered);
+    EXPECT_TRUE(OnPlace(2)->IsFaceUp());
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
 }
 
 TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {

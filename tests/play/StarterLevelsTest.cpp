@@ -5,6 +5,7 @@
 // the level's description gives is checked, and nothing is logged as an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "LevelText.h"
@@ -179,6 +180,9 @@ const CCard* ScriptChoice(const CZadezuved& table) {
   return nullptr;
 }
 
+// The panel's points calls: the score and its delay.
+std::vector<std::pair<int, float>> gPoints;
+
 }  // namespace
 
 // A new player's first game of the pack's first level, dealt with its animation and played on
@@ -191,6 +195,8 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
   TableServices().loadModel = engine.loadModel;
   TableServices().loadPlace = engine.loadPlace;
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
+  gPoints.clear();
+  TableServices().setPoints = [](int score, float delay) { gPoints.push_back({score, delay}); };
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
   cache->LoadCardBack(L"Sea");
@@ -201,24 +207,47 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
   table.LoadLevel(1);
   table.StartLevel(4, false, true);
   EXPECT_FALSE(table.IsDealt());
-  int plays = 0, draws = 0, frames = 0;
+  int plays = 0, draws = 0, frames = 0, lastPress = -1;
   for (; frames < 60 * 300 && table.GetState() == 0; ++frames) {
     mouse->Update();
-    if (table.IsDealt() && Settled(table)) {
-      const CCard* card = ScriptChoice(table);
+    const CCard* card = nullptr;
+    const bool press = table.IsDealt() && Settled(table);
+    const size_t stock = table.GetStock().size();
+    const int drawn = stock ? table.GetStock().back().GetIndex() : -1;
+    if (press) {
+      card = ScriptChoice(table);
       cursor.position = card ? card->GetPosition() : table.GetDeckModel()->GetPosition3D();
       (card ? plays : draws)++;
+      lastPress = frames;
       mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
     }
     table.Update(1.0f / 60.0f, &cursor);
+    if (press && !card && stock) {
+      // A stock press: the back stock card is the new open card.
+      EXPECT_EQ(table.GetStock().size(), stock - 1);
+      EXPECT_EQ(table.GetOpenPile().front().GetIndex(), drawn);
+    }
   }
   EXPECT_EQ(table.GetState(), 1) << plays << " plays, " << draws << " draws, " << frames << " frames, "
                                  << table.GetTableau().size() << " left";
   EXPECT_TRUE(table.GetTableau().empty());
   EXPECT_EQ(plays, 10);
+  EXPECT_GT(draws, 0);
   EXPECT_GT(frames, 60 * 5) << "the deal and ten half-second landings take their time";
+  // The end check waits for the last card's landing: 30 frames of the double-speed move.
+  EXPECT_EQ(frames - lastPress, 30);
   RecordProperty("draws", draws);
-  EXPECT_EQ(table.GetScore(), 70 * 10 + 300 * static_cast<int>(table.GetStock().size()));
+  const int left = static_cast<int>(table.GetStock().size());
+  EXPECT_EQ(table.GetScore(), 70 * 10 + 300 * left);
+  // The panel: 70 a card with its trail's second, then the win after the last fly-off.
+  ASSERT_EQ(gPoints.size(), 11u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(gPoints[i].first, 70 * (i + 1));
+    EXPECT_NEAR(gPoints[i].second, 1.0f, 1e-5f);
+  }
+  const float lastFlyOff = left == 0 ? 0.25f : 1.0f + (left - 1) * std::min(3.0f / left, 0.75f);
+  EXPECT_EQ(gPoints[10].first, table.GetScore());
+  EXPECT_NEAR(gPoints[10].second, lastFlyOff + 8.0f / 3.0f, 1e-4f);
   EXPECT_EQ(fakes.sounds.Count(L"Uroven_proiden"), 1);
   for (int i = 0; i < 60 * 8; ++i) table.Update(1.0f / 60.0f, &cursor);
   EXPECT_TRUE(table.IsIdle());

@@ -7,6 +7,7 @@
 #include "PlayFakes.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
+#include "core/Random.h"
 #include "play/ModelCache.h"
 #include "play/Zadezuved.h"
 #include "render/RenderSystemFixture.h"
@@ -70,6 +71,9 @@ TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
   CZadezuved table;
   table.LoadResources(L"Sea");
   table.LoadLevel(1);
+  // The deal's value shift comes from the engine's random numbers: a fixed seed deals the same
+  // faces however many numbers the process drew before.
+  zel::SRand(4u);
   table.StartLevel(4, false, false);
   ASSERT_EQ(table.GetTableau().size(), 10u);
   ASSERT_EQ(table.GetOpenPile().size(), 1u);

@@ -87,6 +87,35 @@ TEST_F(CUndoBonusTest, OneUndoTakesBackAChainAndItsAutomaticDraw) {
   EXPECT_EQ(table.GetScore(), 70);
 }
 
+// Every move turns the face-up turnover cards to their other side; one undo turns them back
+// once, also when it takes back a chain together with its automatic draw.
+TEST_F(CUndoBonusTest, OneUndoTurnsTheTurnoverCardsBackOnce) {
+  struct SCase {
+    const char* move;
+    int place;  // 0: the stock place
+  } cases[] = {{"a played card", 3}, {"a stock draw", 0}, {"a chain and its automatic draw", 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.move);
+    // A chained 5, a turnover 9 (other side 11) that never plays, a 7; the stock a 4; the open
+    // card a 6.
+    DealRow({L"Card_Blocked_1", L"Card_Turnover_2", L"Card_3"},
+            {{1, 5, 0, 0}, {1, 9, 2, 11}, {3, 7, 0, 0}, {3, 4, 0, 0}, {1, 6, 0, 0}});
+    ASSERT_TRUE(OnPlace(2)->IsFaceUp());
+    const int side = OnPlace(2)->GetIndex();
+    Press(c.place ? table.GetPlaces()[c.place - 1]->GetPosition3D() : kDeck);
+    Run(1.5f);
+    ASSERT_NE(OnPlace(2)->GetIndex(), side);
+    table.UndoMove();
+    EXPECT_EQ(table.GetUndoCount(), 0);
+    Run(1.5f);
+    EXPECT_FALSE(OnPlace(2)->IsFlipping());
+    EXPECT_TRUE(OnPlace(2)->IsFaceUp());
+    EXPECT_EQ(OnPlace(2)->GetIndex(), side);
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
+
 TEST_F(CUndoBonusTest, UndoneLockAndKeyDropFromAbove) {
   DealRow({L"Card_lock_1", L"Card_key_2", L"Card_3"}, {{1, 3, 0, 0}, {1, 4, 0, 0}, {1, 8, 0, 0}, {2, 11, 0, 0}, {2, 9, 0, 0}});
   PressPlace(1);
