@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "GameStart.h"
 #include "app/GameApp.h"
 #include "app/WinMain.h"
 #include "core/Timer.h"
@@ -78,14 +79,7 @@ BENCHMARK(BM_LoadStepDrawingNothing)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   // The game starts from its pack and writes its logs into a scratch application-data folder.
   char folder[] = "/tmp/bench_loadstep_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_DATA_HOME", folder, 1);
-  const std::string conf = std::string(folder) + "/alsoft.conf";
-  if (FILE* f = std::fopen(conf.c_str(), "w")) {
-    std::fputs("[general]\ndrivers=null\n", f);
-    std::fclose(f);
-    if (!std::getenv("ALSOFT_CONF")) setenv("ALSOFT_CONF", conf.c_str(), 1);
-  }
-  if (chdir(LANTERNFALL_DIR) != 0) return 1;
+  if (!moru_bench::PrepareGameStart(folder)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/FrameLimiter.h"
+#include "GameStart.h"
 #include "app/GameApp.h"
 #include "app/WinMain.h"
 
@@ -95,15 +96,7 @@ BENCHMARK(BM_PacedActivePass)->Iterations(300)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   // The game starts from its pack and writes its logs into a scratch application-data folder.
   char folder[] = "/tmp/bench_mainloop_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_DATA_HOME", folder, 1);
-  // Without an audio device OpenAL Soft plays into its null back end.
-  const std::string conf = std::string(folder) + "/alsoft.conf";
-  if (FILE* f = std::fopen(conf.c_str(), "w")) {
-    std::fputs("[general]\ndrivers=null\n", f);
-    std::fclose(f);
-    if (!std::getenv("ALSOFT_CONF")) setenv("ALSOFT_CONF", conf.c_str(), 1);
-  }
-  if (chdir(LANTERNFALL_DIR) != 0) return 1;
+  if (!moru_bench::PrepareGameStart(folder)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

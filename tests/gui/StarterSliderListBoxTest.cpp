@@ -63,17 +63,7 @@ TEST_F(StarterSliderListBoxTest, ThePacksSliderAndListBoxLoadWithTheirPartsAndDr
 
   // Drawn from an orthographic camera looking down on the X/Z plane, white ambient: the list
   // box above, the slider below.
-  zelgame::CCamera camera;
-  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-  camera.SetFovX(m_render->GetOrthoFovX());
-  camera.SetFovY(m_render->GetOrthoFovY());
-  const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-  camera.SetPosition(&eye);
-  camera.SetDirection(&look, &up);
-  camera.UpdateMatrix();
-  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
-  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+  LookDownOrthographic(m_render->GetOrthoFovX(), m_render->GetOrthoFovY(), 0xFF000000u);
   list.SetPosition3D(zelmath::Vec3<float>(0, 0, 90));
   slider.SetPosition3D(zelmath::Vec3<float>(0, 0, -170));
   std::vector<uint8_t> pixels;

@@ -420,4 +420,19 @@ bool CHarness::Shot(const std::string& name) {
   return moru_test::WritePngBgrx(m_lastShot, width, height, pixels.data(), width * 4);
 }
 
+uint32_t CHarness::PixelRgb(int x, int y) const {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> pixels = ReadBack(width, height);
+  if (pixels.empty() || x >= width || y >= height) return 0xFFFFFFFFu;
+  const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+  return uint32_t(pixels[at + 2]) << 16 | uint32_t(pixels[at + 1]) << 8 | pixels[at];
+}
+
+bool NearRgb(uint32_t pixel, uint32_t colour) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 3) return false;
+  }
+  return true;
+}
+
 }  // namespace moru_harness

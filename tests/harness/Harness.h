@@ -89,6 +89,8 @@ class CHarness {
   SDump DumpMouse() const;
   // The picture of the last frame: BGRX rows top down; empty when it could not be read.
   std::vector<uint8_t> ReadBack(int& width, int& height) const;
+  // The colour of a pixel of the last frame as 0xRRGGBB; 0xFFFFFFFF outside it or without one.
+  uint32_t PixelRgb(int x, int y) const;
   // The last shot's path (empty before one).
   const std::string& LastShot() const { return m_lastShot; }
 
@@ -119,5 +121,8 @@ class CHarness {
   std::string m_failure;
   std::wstring m_pendingConsole;
 };
+
+// Whether two 0xRRGGBB colours differ by at most 3 in each channel.
+bool NearRgb(uint32_t pixel, uint32_t colour);
 
 }  // namespace moru_harness

@@ -10,23 +10,9 @@
 namespace {
 
 using moru_harness::CHarness;
+using moru_harness::NearRgb;
 using moru_harness::SDump;
 using moru_harness::SHarnessOptions;
-
-uint32_t PixelOf(CHarness& harness, int x, int y) {
-  int width = 0, height = 0;
-  const std::vector<uint8_t> pixels = harness.ReadBack(width, height);
-  if (pixels.empty() || x >= width || y >= height) return 0xFFFFFFFFu;
-  const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
-  return uint32_t(pixels[at + 2]) << 16 | uint32_t(pixels[at + 1]) << 8 | pixels[at];
-}
-
-bool NearColour(uint32_t pixel, uint32_t colour) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 3) return false;
-  }
-  return true;
-}
 
 const uint32_t kIsland = 0xC08030;
 
@@ -95,11 +81,11 @@ TEST(SceneBadDataTest, WithoutTheUnderlayTheSwitchRunsWithoutAFade) {
                           "0 shot harness_no_underlay_25\n"))
       << harness.Failure();
   EXPECT_NEAR(harness.Dumps()[0]["switchTime"], 0.25, 1e-3);
-  EXPECT_TRUE(NearColour(PixelOf(harness, 20, 450), kIsland)) << std::hex << PixelOf(harness, 20, 450);
+  EXPECT_TRUE(NearRgb(harness.PixelRgb(20, 450), kIsland)) << std::hex << harness.PixelRgb(20, 450);
   ASSERT_TRUE(harness.Run("0 frames 30\n0 dump scene\n0 shot harness_no_underlay_75\n")) << harness.Failure();
   EXPECT_EQ(harness.Dumps()[1]["id"], 0.0);
   // The island's green background in the world map's place, not darkened.
-  EXPECT_TRUE(NearColour(PixelOf(harness, 20, 450), 0x40A040)) << std::hex << PixelOf(harness, 20, 450);
+  EXPECT_TRUE(NearRgb(harness.PixelRgb(20, 450), 0x40A040)) << std::hex << harness.PixelRgb(20, 450);
 }
 
 }  // namespace

@@ -12,23 +12,8 @@
 namespace {
 
 using moru_harness::CHarness;
+using moru_harness::NearRgb;
 using moru_harness::SDump;
-
-// The colour of a pixel of the last frame as 0xRRGGBB.
-uint32_t PixelOf(CHarness& harness, int x, int y) {
-  int width = 0, height = 0;
-  const std::vector<uint8_t> pixels = harness.ReadBack(width, height);
-  if (pixels.empty() || x >= width || y >= height) return 0xFFFFFFFFu;
-  const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
-  return uint32_t(pixels[at + 2]) << 16 | uint32_t(pixels[at + 1]) << 8 | pixels[at];
-}
-
-bool NearColour(uint32_t pixel, uint32_t colour) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 3) return false;
-  }
-  return true;
-}
 
 const uint32_t kIsland = 0xC08030;
 
@@ -60,7 +45,7 @@ TEST(SceneDragTest, TheIslandMapMovesOnlyAfterTheTutorialAndStopsAtItsLimits) {
   EXPECT_FLOAT_EQ(float(harness.Dumps()[3]["world30"]), 300.0f);
   EXPECT_EQ(harness.Dumps()[3]["dragging"], 0.0);
   // The scene's left edge lies on the picture's first column.
-  for (int y : {10, 450, 890}) EXPECT_TRUE(NearColour(PixelOf(harness, 0, y), kIsland)) << std::hex << PixelOf(harness, 0, y);
+  for (int y : {10, 450, 890}) EXPECT_TRUE(NearRgb(harness.PixelRgb(0, y), kIsland)) << std::hex << harness.PixelRgb(0, y);
 
   // 800 units back: held at the lower limit, the right edge on the last column.
   ASSERT_TRUE(harness.Run("0 move 1083 450\n0 frames 1\n0 down\n0 frames 1\n"
@@ -68,7 +53,7 @@ TEST(SceneDragTest, TheIslandMapMovesOnlyAfterTheTutorialAndStopsAtItsLimits) {
                           "0 dump scene\n0 shot harness_drag_left\n"))
       << harness.Failure();
   EXPECT_FLOAT_EQ(float(harness.Dumps().back()["world30"]), -300.0f) << harness.Dumps().back().Line();
-  for (int y : {10, 450, 890}) EXPECT_TRUE(NearColour(PixelOf(harness, 1365, y), kIsland)) << std::hex << PixelOf(harness, 1365, y);
+  for (int y : {10, 450, 890}) EXPECT_TRUE(NearRgb(harness.PixelRgb(1365, y), kIsland)) << std::hex << harness.PixelRgb(1365, y);
 
   // One held step 30 units from the press: 30 summed, the release stays a click. Two: 60.
   ASSERT_TRUE(harness.Run("0 move 683 450\n0 frames 1\n0 down\n0 frames 1\n"

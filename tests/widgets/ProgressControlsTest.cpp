@@ -18,6 +18,7 @@
 #include "gui/MouseCursor.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/BaseTriggerObject.h"
+#include "support/QuadModel.h"
 #include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 #include "support/TgaWriter.h"
@@ -100,24 +101,8 @@ class ProgressControlsTest : public moru_test::CRenderSystemTest {
     };
     zelmodelfile::SModelFile meshes;
     for (const SQuad& q : quads) {
-      zelmodelfile::SModel model;
-      model.name = q.name;
-      const float l = q.cx - q.hw, r = q.cx + q.hw, t = q.cz + q.hh, b = q.cz - q.hh;
-      const float corners[6][4] = {{l, t, 0, 0}, {r, t, 1, 0}, {r, b, 1, 1}, {l, t, 0, 0}, {r, b, 1, 1}, {l, b, 0, 1}};
-      for (const auto& c : corners) {
-        zelmodelfile::SModelVertex v;
-        v.x = c[0];
-        v.z = c[1];
-        v.ny = 1;
-        v.u = c[2];
-        v.v = c[3];
-        model.vertices.push_back(v);
-      }
-      zelmodelfile::SModelSubMesh sub;
-      sub.triangleCount = 2;
-      sub.texture = std::string("Ui/") + q.texture + ".tga";
-      model.subMeshes.push_back(sub);
-      meshes.models.push_back(model);
+      meshes.models.push_back(moru_test::WorldQuadModel(q.name, std::string("Ui/") + q.texture + ".tga", q.cx - q.hw,
+                                                        q.cz + q.hh, q.cx + q.hw, q.cz - q.hh));
     }
     zelmodelfile::SModelFile picks;
     picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;

@@ -34,17 +34,7 @@ TEST_F(StarterWidgetsTest, TheNameFieldProgressBarAndTimerLoadFromThePackAndDraw
   ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
   ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK)
       << Log();
-  zelgame::CCamera camera;
-  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-  camera.SetFovX(m_render->GetOrthoFovX());
-  camera.SetFovY(m_render->GetOrthoFovY());
-  const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-  camera.SetPosition(&eye);
-  camera.SetDirection(&look, &up);
-  camera.UpdateMatrix();
-  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
-  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+  LookDownOrthographic(m_render->GetOrthoFovX(), m_render->GetOrthoFovY(), 0xFF000000u);
 
   zelgame::CGUIEditBox name;
   ASSERT_EQ(name.Load(L"Data/Interface/EditBox.xml", 0x10001u), 0) << Log();

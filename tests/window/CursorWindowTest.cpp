@@ -83,53 +83,14 @@ class CursorWindowTest : public moru_test::CRenderWindowTest {
     files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
     ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
 
-    zelgame::CCamera camera;
-    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-    camera.SetFovX(m_render->GetOrthoFovX());
-    camera.SetFovY(m_render->GetOrthoFovY());
-    const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-    camera.SetPosition(&eye);
-    camera.SetDirection(&look, &up);
-    camera.UpdateMatrix();
-    m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
-    m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-    m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
-  }
-  // A pick volume over the pixels (x0, y0) to (x1, y1), for a triangle model file.
-  zelmodelfile::SModel PickModel(const std::string& name, int x0, int y0, int x1, int y1) {
-    const float left = m_render->Convert2DToX3D(float(x0), 0), right = m_render->Convert2DToX3D(float(x1), 0);
-    const float top = m_render->Convert2DToZ3D(float(y0), 0), bottom = m_render->Convert2DToZ3D(float(y1), 0);
-    zelmodelfile::SModel pick;
-    pick.name = name;
-    pick.points = {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}};
-    pick.triangles = {{0, 1, 2}, {0, 2, 3}};
-    return pick;
+    LookDownOrtho();
   }
   // A textured rectangle over the pixels (x0, y0) to (x1, y1) for a mesh file, its picture
   // Ui/NAME.tga in the data folder filled with `colour`.
   zelmodelfile::SModel QuadModel(const std::string& name, uint32_t colour, int x0, int y0, int x1, int y1) {
     EXPECT_TRUE(moru_test::WriteTgaFile(m_data->Path() + "/Data/Textures/Ui/" + name + ".tga", 8, 8,
                                         [colour](int, int) { return colour; }));
-    const float left = m_render->Convert2DToX3D(float(x0), 0), right = m_render->Convert2DToX3D(float(x1), 0);
-    const float top = m_render->Convert2DToZ3D(float(y0), 0), bottom = m_render->Convert2DToZ3D(float(y1), 0);
-    zelmodelfile::SModel model;
-    model.name = name;
-    const float corners[6][4] = {{left, top, 0, 0},    {right, top, 1, 0},    {right, bottom, 1, 1},
-                                 {left, top, 0, 0},    {right, bottom, 1, 1}, {left, bottom, 0, 1}};
-    for (const auto& c : corners) {
-      zelmodelfile::SModelVertex v;
-      v.x = c[0];
-      v.z = c[1];
-      v.ny = 1;
-      v.u = c[2];
-      v.v = c[3];
-      model.vertices.push_back(v);
-    }
-    zelmodelfile::SModelSubMesh sub;
-    sub.triangleCount = 2;
-    sub.texture = "Ui/" + name + ".tga";
-    model.subMeshes.push_back(sub);
-    return model;
+    return CRenderWindowTest::QuadModel(name, "Ui/" + name + ".tga", x0, y0, x1, y1);
   }
   // The elements drawn in order, saved as `picture` (none when empty); the back buffer.
   std::vector<uint8_t> DrawElements(std::initializer_list<zelgame::CGUIBaseObject*> elements,

@@ -76,46 +76,14 @@ class EditBoxWindowTest : public moru_test::CRenderWindowTest {
     files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
     ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
 
-    zelgame::CCamera camera;
-    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-    camera.SetFovX(m_render->GetOrthoFovX());
-    camera.SetFovY(m_render->GetOrthoFovY());
-    const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-    camera.SetPosition(&eye);
-    camera.SetDirection(&look, &up);
-    camera.UpdateMatrix();
-    m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
-    m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-    m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+    LookDownOrtho();
 
-    const float left = X3D(kLeft), right = X3D(kRight), top = Z3D(kTop), bottom = Z3D(kBottom);
     ASSERT_TRUE(moru_test::WriteTgaFile(root + "/Data/Textures/Ui/edit.tga", 8, 8, [](int, int) { return kBack; }));
     zelmodelfile::SModelFile meshes;
-    zelmodelfile::SModel model;
-    model.name = "E_def";
-    const float corners[6][4] = {{left, top, 0, 0},  {right, top, 1, 0},    {right, bottom, 1, 1},
-                                 {left, top, 0, 0},  {right, bottom, 1, 1}, {left, bottom, 0, 1}};
-    for (const auto& c : corners) {
-      zelmodelfile::SModelVertex v;
-      v.x = c[0];
-      v.z = c[1];
-      v.ny = 1;
-      v.u = c[2];
-      v.v = c[3];
-      model.vertices.push_back(v);
-    }
-    zelmodelfile::SModelSubMesh sub;
-    sub.triangleCount = 2;
-    sub.texture = "Ui/edit.tga";
-    model.subMeshes.push_back(sub);
-    meshes.models.push_back(model);
+    meshes.models.push_back(QuadModel("E_def", "Ui/edit.tga", kLeft, kTop, kRight, kBottom));
     zelmodelfile::SModelFile picks;
     picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
-    zelmodelfile::SModel pick;
-    pick.name = "E_T";
-    pick.points = {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}};
-    pick.triangles = {{0, 1, 2}, {0, 2, 3}};
-    picks.models.push_back(pick);
+    picks.models.push_back(PickModel("E_T", kLeft, kTop, kRight, kBottom));
     std::string error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, root + "/Data/edit.zelmodel", error)) << error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, root + "/Data/edit.ZELT", error)) << error;

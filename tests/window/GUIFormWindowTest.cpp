@@ -65,17 +65,7 @@ class GUIFormWindowTest : public moru_test::CRenderWindowTest {
     ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
 
     // An orthographic camera looking down on the X/Z plane over the whole view, white ambient.
-    zelgame::CCamera camera;
-    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-    camera.SetFovX(m_render->GetOrthoFovX());
-    camera.SetFovY(m_render->GetOrthoFovY());
-    const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-    camera.SetPosition(&eye);
-    camera.SetDirection(&look, &up);
-    camera.UpdateMatrix();
-    m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
-    m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-    m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+    LookDownOrtho();
   }
   void TearDown() override {
     CRenderWindowTest::TearDown();
@@ -94,24 +84,7 @@ class GUIFormWindowTest : public moru_test::CRenderWindowTest {
       const uint32_t colour = p.colour;
       ASSERT_TRUE(moru_test::WriteTgaFile(m_data->Path() + "/Data/Textures/Ui/" + p.model + ".tga", 4, 4,
                                           [colour](int, int) { return colour; }));
-      zelmodelfile::SModel model;
-      model.name = p.model;
-      const float l = X(p.left), r = X(p.right), t = Z(p.top), b = Z(p.bottom);
-      const float corners[6][4] = {{l, t, 0, 0}, {r, t, 1, 0}, {r, b, 1, 1}, {l, t, 0, 0}, {r, b, 1, 1}, {l, b, 0, 1}};
-      for (const auto& c : corners) {
-        zelmodelfile::SModelVertex v;
-        v.x = c[0];
-        v.z = c[1];
-        v.ny = 1;
-        v.u = c[2];
-        v.v = c[3];
-        model.vertices.push_back(v);
-      }
-      zelmodelfile::SModelSubMesh sub;
-      sub.triangleCount = 2;
-      sub.texture = std::string("Ui/") + p.model + ".tga";
-      model.subMeshes.push_back(sub);
-      meshes.models.push_back(model);
+      meshes.models.push_back(QuadModel(p.model, std::string("Ui/") + p.model + ".tga", p.left, p.top, p.right, p.bottom));
     }
     std::string error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, m_data->Path() + "/Data/form.zelmodel", error)) << error;

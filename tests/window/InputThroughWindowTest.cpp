@@ -11,6 +11,7 @@
 #include "platform/os/InputOs.h"
 #include "support/TestSupport.h"
 #include "window/GameWindow.h"
+#include "window/RenderWindowFixture.h"
 
 using namespace zelcore;
 using moru_test::SGameWindow;
@@ -22,40 +23,10 @@ class InputThroughWindowTest : public ::testing::Test {
   void SetUp() override {
     REQUIRE_DISPLAY();
     m_clock = std::make_unique<moru_test::CFakeClock>();
-    SGameWindow::messages.clear();
-    CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
-    ASSERT_NE(ws, nullptr);
-    int w = 0, h = 0;
-    RECT work;
-    zelos::GetDesktopSize(&w, &h);
-    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ws->SetSizeDesktop(w, h, work);
-    ASSERT_EQ(ws->Init(L"Input", 0, 640, 480, 0, &SGameWindow::Procedure, nullptr), S_OK);
-    m_window = ws->GetHWND();
-    m_keyboard = CGlobalKeyboardGetInstance2();
-    m_keyboard->Init();
-    m_mouse = CGlobalMouseGetInstance2();
-    m_mouse->Init();
-    SGameWindow::keyboard = m_keyboard;
-    SGameWindow::mouse = m_mouse;
-    SGameWindow::Pump();  // whatever the display sent on its own
+    moru_test::OpenInputWindow(L"Input", 640, 480, &m_window, &m_mouse, &m_keyboard);
   }
-  void TearDown() override {
-    SGameWindow::keyboard = nullptr;
-    SGameWindow::mouse = nullptr;
-    GlobalMouseDestroy();
-    GlobalKeyboardDestroy();
-    GlobalWindowSystemDestroy();
-    GlobalDeviceBackLightDestroy();
-  }
-  void Frame() {
-    m_clock->Advance(0.1);
-    SGameWindow::Pump();
-    m_keyboard->PreCallbacksUpdate();
-    m_keyboard->Update();
-    m_mouse->PreCallbacksUpdate();
-    m_mouse->Update();
-  }
+  void TearDown() override { moru_test::CloseInputWindow(); }
+  void Frame() { moru_test::InputFrame(*m_clock, 0.1, m_mouse, m_keyboard); }
   void Tap(int virtualKey) {
     zelos::InjectKey(virtualKey, true);
     zelos::InjectKey(virtualKey, false);

@@ -12,9 +12,11 @@
 #include "platform/os/InputOs.h"
 #include "platform/os/WindowOs.h"
 #include "render/RenderSystemWinPC.h"
+#include "scene/Camera.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/SoundSystemWinPC.h"
 #include "support/PngWriter.h"
+#include "support/QuadModel.h"
 #include "support/RenderSettingsFixture.h"
 #include "window/GameWindow.h"
 
@@ -22,13 +24,8 @@ using namespace zelcore;
 
 namespace moru_test {
 
-void CRenderWindowTest::SetUp() {
-  REQUIRE_DISPLAY();
-  m_clock = std::make_unique<CFakeClock>();
-  m_data = std::make_unique<CScratchDir>(std::string("window_") +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  zelfile::GlobalFileSystemDestroy();
-  zelfile::CGlobalFileSystemGetInstance()->SetRootAppPath(Wide(m_data->Path()).c_str());
+void OpenInputWindow(const wchar_t* title, int width, int height, HWND* window, CInputMouseWinPC** mouse,
+                     CInputKeyboardWinPC** keyboard) {
   SGameWindow::messages.clear();
   CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
   ASSERT_NE(ws, nullptr);
@@ -37,15 +34,44 @@ void CRenderWindowTest::SetUp() {
   zelos::GetDesktopSize(&w, &h);
   zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   ws->SetSizeDesktop(w, h, work);
-  ASSERT_EQ(ws->Init(L"Window", 0, 320, 240, 0, &SGameWindow::Procedure, nullptr), S_OK);
-  m_window = ws->GetHWND();
-  m_mouse = CGlobalMouseGetInstance2();
-  m_mouse->Init();
-  m_keyboard = CGlobalKeyboardGetInstance2();
-  m_keyboard->Init();
-  SGameWindow::mouse = m_mouse;
-  SGameWindow::keyboard = m_keyboard;
+  ASSERT_EQ(ws->Init(title, 0, width, height, 0, &SGameWindow::Procedure, nullptr), S_OK);
+  *window = ws->GetHWND();
+  *mouse = CGlobalMouseGetInstance2();
+  (*mouse)->Init();
+  *keyboard = CGlobalKeyboardGetInstance2();
+  (*keyboard)->Init();
+  SGameWindow::mouse = *mouse;
+  SGameWindow::keyboard = *keyboard;
+  SGameWindow::Pump();  // whatever the display sent on its own
+}
+
+void CloseInputWindow() {
+  SGameWindow::mouse = nullptr;
+  SGameWindow::keyboard = nullptr;
+  GlobalMouseDestroy();
+  GlobalKeyboardDestroy();
+  GlobalWindowSystemDestroy();
+  GlobalDeviceBackLightDestroy();
+}
+
+void InputFrame(CFakeClock& clock, double seconds, CInputMouseWinPC* mouse, CInputKeyboardWinPC* keyboard) {
+  clock.Advance(seconds);
   SGameWindow::Pump();
+  keyboard->PreCallbacksUpdate();
+  keyboard->Update();
+  mouse->PreCallbacksUpdate();
+  mouse->Update();
+}
+
+void CRenderWindowTest::SetUp() {
+  REQUIRE_DISPLAY();
+  m_clock = std::make_unique<CFakeClock>();
+  m_data = std::make_unique<CScratchDir>(std::string("window_") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  zelfile::GlobalFileSystemDestroy();
+  zelfile::CGlobalFileSystemGetInstance()->SetRootAppPath(Wide(m_data->Path()).c_str());
+  OpenInputWindow(L"Window", 320, 240, &m_window, &m_mouse, &m_keyboard);
+  if (HasFatalFailure()) return;
 
   m_render = CGlobalRenderSystemGetInstance2();
   ASSERT_NE(m_render, nullptr);
@@ -69,22 +95,12 @@ void CRenderWindowTest::TearDown() {
   zelgame::GlobalScriptSystemDestroy();
   zelgame::GlobalGameSoundSystemDestroy();
   zelsound::GlobalSoundSystemDestroy();
-  SGameWindow::mouse = nullptr;
-  SGameWindow::keyboard = nullptr;
-  GlobalMouseDestroy();
-  GlobalKeyboardDestroy();
-  GlobalWindowSystemDestroy();
-  GlobalDeviceBackLightDestroy();
+  CloseInputWindow();
   zelfile::GlobalFileSystemDestroy();
 }
 
 void CRenderWindowTest::Frame(double seconds) {
-  m_clock->Advance(seconds);
-  SGameWindow::Pump();
-  m_keyboard->PreCallbacksUpdate();
-  m_keyboard->Update();
-  m_mouse->PreCallbacksUpdate();
-  m_mouse->Update();
+  InputFrame(*m_clock, seconds, m_mouse, m_keyboard);
 }
 
 void CRenderWindowTest::MoveMouse(int x, int y) {
@@ -112,6 +128,37 @@ std::vector<uint8_t> CRenderWindowTest::EndDraw(const std::string& picture) {
   EXPECT_EQ(m_render->EndRender(), 1);
   if (!picture.empty()) WritePngBgrx(TestOutDir() + "/" + picture + ".png", 320, 240, pixels.data(), 320 * 4);
   return pixels;
+}
+
+void CRenderWindowTest::LookDownOrtho() {
+  zelgame::CCamera camera;
+  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+  camera.SetFovX(m_render->GetOrthoFovX());
+  camera.SetFovY(m_render->GetOrthoFovY());
+  const zelmath::Vec3<float> eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
+  camera.SetPosition(&eye);
+  camera.SetDirection(&look, &up);
+  camera.UpdateMatrix();
+  m_render->SetTransform(ZEL_TS_VIEW, camera.GetViewMatrix());
+  m_render->SetTransform(ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
+  m_render->SetGlobalAmbient(SRGBColor(1, 1, 1, 1));
+}
+
+zelmodelfile::SModel CRenderWindowTest::QuadModel(const std::string& name, const std::string& texture, int x0, int y0,
+                                                  int x1, int y1) {
+  const float left = m_render->Convert2DToX3D(float(x0), 0), right = m_render->Convert2DToX3D(float(x1), 0);
+  const float top = m_render->Convert2DToZ3D(float(y0), 0), bottom = m_render->Convert2DToZ3D(float(y1), 0);
+  return WorldQuadModel(name, texture, left, top, right, bottom);
+}
+
+zelmodelfile::SModel CRenderWindowTest::PickModel(const std::string& name, int x0, int y0, int x1, int y1) {
+  const float left = m_render->Convert2DToX3D(float(x0), 0), right = m_render->Convert2DToX3D(float(x1), 0);
+  const float top = m_render->Convert2DToZ3D(float(y0), 0), bottom = m_render->Convert2DToZ3D(float(y1), 0);
+  zelmodelfile::SModel pick;
+  pick.name = name;
+  pick.points = {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}};
+  pick.triangles = {{0, 1, 2}, {0, 2, 3}};
+  return pick;
 }
 
 uint32_t CRenderWindowTest::Pixel(const std::vector<uint8_t>& p, int x, int y) {

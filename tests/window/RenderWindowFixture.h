@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ModelDescription.h"
 #include "platform/os/WinTypes.h"
 #include "support/TestSupport.h"
 
@@ -19,6 +20,15 @@ class CRenderSystemWinPC;
 }  // namespace zelcore
 
 namespace moru_test {
+
+// The top-level window of `width` x `height` with the mouse and the keyboard on it, their
+// messages from the window tests' procedure; CloseInputWindow releases them again. InputFrame
+// is one frame of the main loop's input part: messages, then the keyboard's and mouse's update.
+void OpenInputWindow(const wchar_t* title, int width, int height, HWND* window, zelcore::CInputMouseWinPC** mouse,
+                     zelcore::CInputKeyboardWinPC** keyboard);
+void CloseInputWindow();
+void InputFrame(CFakeClock& clock, double seconds, zelcore::CInputMouseWinPC* mouse,
+                zelcore::CInputKeyboardWinPC* keyboard);
 
 class CRenderWindowTest : public ::testing::Test {
  protected:
@@ -38,6 +48,14 @@ class CRenderWindowTest : public ::testing::Test {
     draw();
     return EndDraw(picture);
   }
+  // An orthographic camera looking down on the X/Z plane over the whole view, with white ambient
+  // light: what GUI elements need to draw here.
+  void LookDownOrtho();
+  // A textured rectangle over the pixels (x0, y0) to (x1, y1) for a mesh file, drawn with the
+  // picture `texture` (under the texture folder).
+  zelmodelfile::SModel QuadModel(const std::string& name, const std::string& texture, int x0, int y0, int x1, int y1);
+  // A pick volume over the pixels (x0, y0) to (x1, y1), for a triangle model file.
+  zelmodelfile::SModel PickModel(const std::string& name, int x0, int y0, int x1, int y1);
   static uint32_t Pixel(const std::vector<uint8_t>& p, int x, int y);
   static uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
 
