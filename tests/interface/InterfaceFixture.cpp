@@ -64,10 +64,10 @@ bool CInterfaceTest::LoadPackSettings() {
 
 bool CInterfaceTest::StartRecording() { return InitRecording(640, 480) && LoadPackSettings(); }
 
-std::string CInterfaceTest::MakePicture(const std::string& path, const std::string& spec) {
+std::string CInterfaceTest::MakePicture(const std::string& path, const std::string& drawing) {
   const std::string full = *m_pictures / path;
   moru_test::MakeDirs(full.substr(0, full.rfind('/')));
-  EXPECT_EQ(moru_test::RunTool("convert " + spec + " '" + full + "'"), 0) << spec;
+  EXPECT_EQ(moru_test::RunTool("convert " + drawing + " '" + full + "'"), 0) << drawing;
   return full;
 }
 

@@ -48,8 +48,9 @@ class CInterfaceTest : public moru_test::CRenderSystemTest {
   bool StartRecording();
   // The pack's render settings into the running render system.
   bool LoadPackSettings();
-  // A picture made by ImageMagick: `spec` is what convert draws, `path` under the pictures folder.
-  std::string MakePicture(const std::string& path, const std::string& spec);
+  // A picture made by ImageMagick: `drawing` holds the arguments convert draws from, `path` is
+  // under the pictures folder.
+  std::string MakePicture(const std::string& path, const std::string& drawing);
 
   moru_test::CFakeClock m_clock;
   std::unique_ptr<moru_test::CScratchDir> m_save;
