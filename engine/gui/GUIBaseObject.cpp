@@ -7,6 +7,7 @@
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
 #include "core/XmlAttribute.h"
+#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "gui/MouseCursor.h"
@@ -827,6 +828,13 @@ HRESULT CGUIBaseObject::Update(float frameTime, CMouseCursor* cursor) {
     }
   }
   return 0;
+}
+
+HRESULT LoadOwnFile(CGUIBaseObject& control, const wchar_t* file, const char* rootTag, uint32_t flags,
+                    const wchar_t* source) {
+  zelxml::TiXmlDocument doc;
+  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", source, L"No load xml file %ls", file ? file : L"");
+  return control.Load(doc.FirstChildElementUpper(rootTag), flags);
 }
 
 }  // namespace zelgame

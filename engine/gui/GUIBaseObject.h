@@ -302,4 +302,9 @@ class CGUIBaseObject : public CBaseGeometryObject {
   uint32_t HandleMouseTrigger(CMouseCursor* cursor, bool disabled);
 };
 
+// A control's own description file: the file's first element of `rootTag`, loaded into the
+// control (its Load of an element); "No load xml file %s" and E_FAIL when the file does not load.
+HRESULT LoadOwnFile(CGUIBaseObject& control, const wchar_t* file, const char* rootTag, uint32_t flags,
+                    const wchar_t* source);
+
 }  // namespace zelgame

@@ -1,7 +1,6 @@
 #include "gui/GUIButton.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "gui/TextManager.h"
@@ -105,9 +104,7 @@ HRESULT CGUIButton::ReInit() {
 }
 
 HRESULT CGUIButton::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("Button"), flags);
+  return LoadOwnFile(*this, file, "Button", flags, kSource);
 }
 
 HRESULT CGUIButton::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUILabel.h"
 #include "scene/TriggerMouse3D.h"
@@ -71,9 +70,7 @@ void CGUICheckBox::SetCheck(int check) { m_ticked = check; }
 int CGUICheckBox::GetCheck() const { return m_ticked; }
 
 HRESULT CGUICheckBox::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("CheckBox"), flags);
+  return LoadOwnFile(*this, file, "CheckBox", flags, kSource);
 }
 
 HRESULT CGUICheckBox::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {

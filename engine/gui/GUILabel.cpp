@@ -4,7 +4,6 @@
 
 #include "core/DebugLog.h"
 #include "core/WideFormat.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "gui/TextManager.h"
@@ -71,9 +70,7 @@ HRESULT CGUILabel::Release(int mode) {
 }
 
 HRESULT CGUILabel::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("Label"), flags);
+  return LoadOwnFile(*this, file, "Label", flags, kSource);
 }
 
 HRESULT CGUILabel::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {

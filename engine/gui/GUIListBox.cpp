@@ -10,7 +10,6 @@
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
 #include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUISlayder.h"
 #include "gui/MouseCursor.h"
@@ -207,9 +206,7 @@ void CGUIListBox::ReLoadTexts() {
 }
 
 HRESULT CGUIListBox::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("ListBox"), flags);
+  return LoadOwnFile(*this, file, "ListBox", flags, kSource);
 }
 
 HRESULT CGUIListBox::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {

@@ -5,7 +5,6 @@
 #include "core/BaseInputMouse.h"
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUISlayder.h"
 #include "gui/MouseCursor.h"
@@ -133,9 +132,7 @@ HRESULT CGUIScrollingLabel::Load(TiXmlElement* element, const wchar_t* defaultMo
 }
 
 HRESULT CGUIScrollingLabel::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("ScrollingLabel"), flags);
+  return LoadOwnFile(*this, file, "ScrollingLabel", flags, kSource);
 }
 
 void CGUIScrollingLabel::SetText(const wchar_t* text) {

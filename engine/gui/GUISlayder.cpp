@@ -8,7 +8,6 @@
 #include "core/InputMouseWinPC.h"
 #include "core/MathRound.h"
 #include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/GUIButton.h"
 #include "gui/MouseCursor.h"
@@ -66,9 +65,7 @@ HRESULT CGUISlayder::ReInit() {
 }
 
 HRESULT CGUISlayder::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("Slayder"), flags);
+  return LoadOwnFile(*this, file, "Slayder", flags, kSource);
 }
 
 HRESULT CGUISlayder::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {

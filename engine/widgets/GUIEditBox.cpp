@@ -17,7 +17,6 @@
 #include "core/Random.h"
 #include "core/ScriptFunctions.h"
 #include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
@@ -97,9 +96,7 @@ const SInitInfoText& CGUIEditBox::GetInitInfoText(int type) const {
 // ---- loading ----
 
 HRESULT CGUIEditBox::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return CGUIBaseObject::Load(doc.FirstChildElementUpper("EditBox"), flags);
+  return LoadOwnFile(*this, file, "EditBox", flags, kSource);
 }
 
 HRESULT CGUIEditBox::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {

@@ -1,7 +1,6 @@
 #include "widgets/GUIEditMemo.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 
 namespace zelgame {
@@ -17,9 +16,7 @@ CGUIEditMemo::CGUIEditMemo(CGUIBaseObject* parent) : CGUIEditBox(parent) {}
 CGUIEditMemo::~CGUIEditMemo() = default;
 
 HRESULT CGUIEditMemo::Load(const wchar_t* file, uint32_t flags) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", kSource, L"No load xml file %ls", file ? file : L"");
-  return Load(doc.FirstChildElementUpper("EditMemo"), flags);
+  return LoadOwnFile(*this, file, "EditMemo", flags, kSource);
 }
 
 HRESULT CGUIEditMemo::LoadProperty(TiXmlElement*, int, uint32_t) {

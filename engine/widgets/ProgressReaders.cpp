@@ -2,17 +2,9 @@
 
 #include "core/DebugLog.h"
 #include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 
 namespace zelgame {
-
-HRESULT LoadOwnFile(CGUIBaseObject& control, const wchar_t* file, const char* rootTag, uint32_t flags,
-                    const wchar_t* source) {
-  zelxml::TiXmlDocument doc;
-  if (!file || !doc.LoadFile(file)) return ZEL_FAIL(E_FAIL, "", source, L"No load xml file %ls", file ? file : L"");
-  return control.Load(doc.FirstChildElementUpper(rootTag), flags);
-}
 
 const wchar_t* ChildLoadName(TiXmlElement* parent, const char* tag) {
   TiXmlElement* child = parent && tag ? parent->FirstChildElementUpper(tag) : parent;

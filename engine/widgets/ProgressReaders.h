@@ -1,5 +1,5 @@
-// What the progress controls share when they read their descriptions: their own XML file, the
-// GUI base part, and a model named by a "LoadName".
+// What the progress controls share when they read their descriptions: a model named by a
+// "LoadName" and the model file's point file (their own XML file: LoadOwnFile, gui/GUIBaseObject.h).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 
 namespace zelgame {
 
-// The file's first element of that tag, loaded into the control; "No load xml file %s" and
-// E_FAIL when the file does not load.
-HRESULT LoadOwnFile(CGUIBaseObject& control, const wchar_t* file, const char* rootTag, uint32_t flags,
-                    const wchar_t* source);
 // The model named by "LoadName" of the child `tag` of `parent` (of `parent` itself when tag is
 // null), from `file`. Null without the child or its name; null with `failure` logged when the
 // model does not load.
