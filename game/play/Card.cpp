@@ -28,6 +28,20 @@ bool NameHasTag(const std::wstring& name, const wchar_t* text) {
   return at != std::wstring::npos && at > 0;
 }
 
+void SFeatureScan::Add(const std::wstring& name) {
+  if (NameHasTag(name, L"_lock_") || NameHasTag(name, L"_key_")) {
+    lockOrKey = true;
+  } else if (NameHasTag(name, L"_bomb_")) {
+    bomb = true;
+  } else if (NameHasTag(name, L"_Turnover_")) {
+    turnover = true;
+  } else if (NameHasTag(name, L"Blocked")) {
+    chained = true;
+  }
+}
+
+int32_t SFeatureScan::Kind() const { return bomb ? 4 : turnover ? 2 : lockOrKey ? 3 : chained ? 1 : 0; }
+
 void SBombTimer::Update(float dt) {
   if (!m_armed || m_exploded) return;
   m_shakePhase += (1.0f - m_timeLeft / m_totalTime) * m_shakeRate * dt;

@@ -164,3 +164,12 @@ class CCard {
 // True when `text` occurs in `name` at a position greater than 0 (a tag at the very start of a
 // model name does not count).
 bool NameHasTag(const std::wstring& name, const wchar_t* text);
+
+// The level's feature from its places' model names, one name at a time: 4 a bomb, 2 a turnover
+// card, 3 a lock or key, 1 a chained card, 0 none (in that order of precedence; a name counts
+// for its first tag of lock/key, bomb, turnover, chained).
+struct SFeatureScan {
+  void Add(const std::wstring& name);
+  int32_t Kind() const;
+  bool lockOrKey = false, bomb = false, turnover = false, chained = false;
+};

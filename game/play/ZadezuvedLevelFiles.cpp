@@ -191,7 +191,7 @@ void CZadezuved::LoadLevel(int levelId) {
   const std::vector<std::wstring> names = ListTableModels(layout);
   m_placesCount = static_cast<int>(names.size());
   m_featureKind = 0;
-  bool lockOrKey = false, bomb = false, turnover = false, chained = false;
+  SFeatureScan features;
   for (const std::wstring& listed : names) {
     ITablePlace* place = LoadTablePlace(layout, listed, kPlaceFlags);
     if (!place) continue;
@@ -213,17 +213,9 @@ void CZadezuved::LoadLevel(int levelId) {
       m_blockerAnims.push_back(std::vector<CMaxAnim*>(13, nullptr));
     }
     m_places.push_back(place);
-    if (NameHasTag(name, L"_lock_") || NameHasTag(name, L"_key_")) {
-      lockOrKey = true;
-    } else if (NameHasTag(name, L"_bomb_")) {
-      bomb = true;
-    } else if (NameHasTag(name, L"_Turnover_")) {
-      turnover = true;
-    } else if (NameHasTag(name, L"Blocked")) {
-      chained = true;
-    }
+    features.Add(name);
   }
-  m_featureKind = bomb ? 4 : turnover ? 2 : lockOrKey ? 3 : chained ? 1 : 0;
+  m_featureKind = features.Kind();
   if (m_openCardModel && m_cardEffect) m_cardEffect->SetPosition3D(m_openCardModel->GetPosition3D());
   FitToScreen();
 }

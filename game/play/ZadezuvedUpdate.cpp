@@ -240,21 +240,11 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
 
 void CZadezuved::BeginPlay() {
   m_startTime = TableWallClock();
-  bool lockKey = false, bomb = false, turnover = false, chained = false;
+  SFeatureScan features;
   for (const ITablePlace* place : m_places) {
-    if (!place) continue;
-    const std::wstring name = place->GetNameModel();
-    if (NameHasTag(name, L"_lock_") || NameHasTag(name, L"_key_")) {
-      lockKey = true;
-    } else if (NameHasTag(name, L"_bomb_")) {
-      bomb = true;
-    } else if (NameHasTag(name, L"_Turnover_")) {
-      turnover = true;
-    } else if (NameHasTag(name, L"Blocked")) {
-      chained = true;
-    }
+    if (place) features.Add(place->GetNameModel());
   }
-  m_featureKind = bomb ? 4 : turnover ? 2 : lockKey ? 3 : chained ? 1 : 0;
+  m_featureKind = features.Kind();
   const CPlayer* player = TableCurrentPlayer();
   if (player && m_featureKind > 0) {
     auto shown = player->tipShown.find(m_featureKind);
