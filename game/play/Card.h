@@ -8,6 +8,7 @@
 // The layout place is the table's and is not owned; the card works without one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
