@@ -2,6 +2,7 @@
 #include "platform/d3d9/GLDevice.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/d3d9/D3D9Conventions.h"
 #include "platform/d3d9/D3D9StateTable.h"
@@ -93,7 +94,9 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     device->WarmUpPresent();
+    device->WarmUpVertexArrays();
     device->WarmUpDraw();
+    device->WarmUpFrameMemory();
     return device;
   }
   device->Release();
@@ -262,6 +265,100 @@ void CGLDevice::WarmUpPresent() {
   BlitToWindow(nullptr);
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
   m_shadow.framebuffer = m_framebuffer;
+}
+
+void CGLDevice::WarmUpVertexArrays() {
+  // The driver lays out the vertex arrays one way for their first few changes and another way
+  // after them, and readies its vertex processing again for the second layout. A frame changes
+  // them far more often than that: the changes are made here, with draws of no vertices, so
+  // that the warm-up draws below ready what every later draw uses.
+  GLuint buffer = 0;
+  gl.GenBuffers(1, &buffer);
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+  gl.BufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+  gl.EnableVertexAttribArray(0);
+  for (int change = 0; change < 8; ++change) {
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12 + 4 * (change & 1), nullptr);
+    gl.DrawArrays(GL_POINTS, 0, 0);
+  }
+  gl.DisableVertexAttribArray(0);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  gl.DeleteBuffers(1, &buffer);
+  m_enabledAttributes = 0;
+  m_shadow.valid = false;
+}
+
+void CGLDevice::WarmUpFrameMemory() {
+  // The driver keeps a frame's draws in memory it takes at the first frames that draw much, a
+  // few megabytes touched page by page. Many triangles, each covering one pixel that a scissor
+  // keeps and a colour mask leaves unwritten, make it take that memory now.
+  static const char* const kVertex =
+      "attribute vec4 aPosition;\n"
+      "varying vec4 vFirst;\n"
+      "varying vec4 vSecond;\n"
+      "void main() {\n"
+      "  vFirst = aPosition;\n"
+      "  vSecond = aPosition.yxwz;\n"
+      "  gl_Position = vec4(aPosition.xy, 0.0, 1.0);\n"
+      "}\n";
+  static const char* const kFragment =
+      "varying vec4 vFirst;\n"
+      "varying vec4 vSecond;\n"
+      "void main() { gl_FragColor = vFirst + vSecond; }\n";
+  const GLuint program = gl.CreateProgram();
+  const char* const sources[2] = {kVertex, kFragment};
+  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+  for (int i = 0; i < 2; ++i) {
+    const GLuint part = gl.CreateShader(kinds[i]);
+    gl.ShaderSource(part, 1, &sources[i], nullptr);
+    gl.CompileShader(part);
+    gl.AttachShader(program, part);
+    gl.DeleteShader(part);
+  }
+  gl.BindAttribLocation(program, 0, "aPosition");
+  gl.LinkProgram(program);
+  GLint linked = GL_FALSE;
+  gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked) {
+    // Each triangle covers the whole target; 4,000 of them drawn 8 times.
+    const int kTriangles = 4000, kPasses = 8;
+    const float corners[12] = {-1, -1, 0, 1, 3, -1, 0, 1, -1, 3, 0, 1};
+    std::vector<float> vertices;
+    vertices.reserve(size_t(kTriangles) * 12);
+    for (int i = 0; i < kTriangles; ++i) vertices.insert(vertices.end(), corners, corners + 12);
+    GLuint buffer = 0;
+    gl.GenBuffers(1, &buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                  GL_STATIC_DRAW);
+    for (int location = 0; location < kAttributeCount; ++location) {
+      if (m_enabledAttributes & (1u << location)) gl.DisableVertexAttribArray(GLuint(location));
+    }
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    gl.UseProgram(program);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(0, 0, 1, 1);
+    for (int pass = 0; pass < kPasses; ++pass) gl.DrawArrays(GL_TRIANGLES, 0, kTriangles * 3);
+    // Done before the memory is counted as warm: the frame ends and gives its memory back.
+    gl.Finish();
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DisableVertexAttribArray(0);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.DeleteBuffers(1, &buffer);
+    gl.UseProgram(0);
+  }
+  gl.DeleteProgram(program);
+  m_enabledAttributes = 0;
+  for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
+  m_shadow.valid = false;
+  m_shadow.verticesValid = false;
 }
 
 void CGLDevice::WarmUpDraw() {

@@ -111,10 +111,13 @@ class CGLDevice final : public CDeviceBase {
   // bound); Present then swaps.
   void BlitToWindow(const RECT* destination);
   // What the driver would otherwise do in the first frame, done when the device is made: the
-  // window's buffers and the blit (again at a reset, which makes a new back buffer), and the
-  // start of its shader compiler and rasteriser.
+  // window's buffers and the blit (again at a reset, which makes a new back buffer), the layout
+  // its vertex arrays settle into, the start of its shader compiler and rasteriser, and the
+  // memory it keeps a frame's draws in.
   void WarmUpPresent();
+  void WarmUpVertexArrays();
   void WarmUpDraw();
+  void WarmUpFrameMemory();
   // A draw of the program in the current GL state whose vertices all sit at one point: the
   // driver readies the program, the states and the bound textures, and nothing is drawn.
   void EmptyDraw(GLuint program);
