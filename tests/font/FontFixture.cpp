@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "FontGenCommand.h"
 #include "core/FileSystemWinPC.h"
 #include "core/BaseFileSystem.h"
@@ -31,8 +29,10 @@ const char* const kHandGlyphs =
 
 std::string ToolFontDir() {
   // CTest runs the font tests side by side, each in its own process: each makes its fonts in
-  // a folder of its own, so no test reads a font file another is still writing.
-  return TestOutDir() + "/font_tool-" + std::to_string(getpid());
+  // a scratch folder of its own, so no test reads a font file another is still writing, and
+  // the folder goes when the process ends.
+  static const CScratchDir dir("font_tool");
+  return dir.Path();
 }
 
 const SToolFont& ToolFont() {
