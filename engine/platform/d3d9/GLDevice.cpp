@@ -305,21 +305,8 @@ void CGLDevice::WarmUpFrameMemory() {
       "varying vec4 vFirst;\n"
       "varying vec4 vSecond;\n"
       "void main() { gl_FragColor = vFirst + vSecond; }\n";
-  const GLuint program = gl.CreateProgram();
-  const char* const sources[2] = {kVertex, kFragment};
-  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-  for (int i = 0; i < 2; ++i) {
-    const GLuint part = gl.CreateShader(kinds[i]);
-    gl.ShaderSource(part, 1, &sources[i], nullptr);
-    gl.CompileShader(part);
-    gl.AttachShader(program, part);
-    gl.DeleteShader(part);
-  }
-  gl.BindAttribLocation(program, 0, "aPosition");
-  gl.LinkProgram(program);
-  GLint linked = GL_FALSE;
-  gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked) {
+  const GLuint program = LinkProgram(kVertex, kFragment);
+  if (program) {
     // Each triangle covers the whole target; 4,000 of them drawn 8 times.
     const int kTriangles = 4000, kPasses = 8;
     const float corners[12] = {-1, -1, 0, 1, 3, -1, 0, 1, -1, 3, 0, 1};
@@ -353,8 +340,8 @@ void CGLDevice::WarmUpFrameMemory() {
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.DeleteBuffers(1, &buffer);
     gl.UseProgram(0);
+    gl.DeleteProgram(program);
   }
-  gl.DeleteProgram(program);
   m_enabledAttributes = 0;
   for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
   m_shadow.valid = false;

@@ -137,6 +137,9 @@ class CGLDevice final : public CDeviceBase {
   static void FillProgramKey(const SDeviceState& state, unsigned textured, SProgramKey* key);
   SProgram* FindProgram(const SProgramKey& key, const CVertexShader9* shader);
   SProgram* BuildProgram(const SProgramKey& key, const CVertexShader9* shader);
+  // Compiles and links the two sources, the vertex attributes bound to their fixed locations;
+  // 0, with the compiler's or linker's message in the log, if either fails.
+  GLuint LinkProgram(const char* vertexSource, const char* fragmentSource);
   void SetUniforms(SProgram& program, const SProgramKey& key);
   bool ApplyFixedStates(const SDeviceState& state);
   void BindTextures(const SProgramKey& key);

@@ -293,19 +293,9 @@ CGLDevice::SProgram* CGLDevice::FindProgram(const SProgramKey& key, const CVerte
   return m_lastProgram = built;
 }
 
-CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key, const CVertexShader9* shader) {
-  std::string vertexSource, error;
-  if (shader) {
-    if (!TranslateVertexShader(shader->Program(), &vertexSource, &error)) {
-      WarnUnsupportedOnce(("vertex shader: " + error).c_str());
-      return nullptr;
-    }
-  } else {
-    vertexSource = FixedVertexProgram(key);
-  }
-  std::string fragmentSource = FragmentProgram(key);
+GLuint CGLDevice::LinkProgram(const char* vertexSource, const char* fragmentSource) {
   GLuint program = gl.CreateProgram();
-  const char* sources[2] = {vertexSource.c_str(), fragmentSource.c_str()};
+  const char* sources[2] = {vertexSource, fragmentSource};
   GLenum types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
   bool ok = true;
   for (int i = 0; i < 2 && ok; ++i) {
@@ -339,8 +329,23 @@ CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key, const CVert
   }
   if (!ok) {
     gl.DeleteProgram(program);
-    return nullptr;
+    return 0;
   }
+  return program;
+}
+
+CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key, const CVertexShader9* shader) {
+  std::string vertexSource, error;
+  if (shader) {
+    if (!TranslateVertexShader(shader->Program(), &vertexSource, &error)) {
+      WarnUnsupportedOnce(("vertex shader: " + error).c_str());
+      return nullptr;
+    }
+  } else {
+    vertexSource = FixedVertexProgram(key);
+  }
+  const GLuint program = LinkProgram(vertexSource.c_str(), FragmentProgram(key).c_str());
+  if (!program) return nullptr;
   SProgram* p = new SProgram;
   p->key = key;
   p->program = program;
