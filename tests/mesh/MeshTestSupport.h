@@ -17,7 +17,7 @@ namespace moru_test {
 
 class CMeshTestBase : public ::testing::Test {
  protected:
-  CMeshTestBase() : m_dir("mesh_" + TestName()) {
+  CMeshTestBase() : m_dir("mesh_" + moru_test::CurrentTestName()) {
     zelcore::InitDebugSystem("", Wide(m_dir.Path()).c_str(), L"log.html");
     zelfile::GlobalFileSystemDestroy();
   }
@@ -25,15 +25,6 @@ class CMeshTestBase : public ::testing::Test {
     StopRender();
     zelfile::GlobalFileSystemDestroy();
     zelcore::GetDebugSystem("").StopLogging();
-  }
-
-  static std::string TestName() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? info->name() : "none";
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    return name;
   }
 
   // Writes the model file and returns its full path as the engine takes it.

@@ -12,15 +12,6 @@ void Put(std::string& out, int32_t v) {
   const uint32_t u = static_cast<uint32_t>(v);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
-
-std::string TestName() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? info->name() : "none";
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  return name;
-}
 }  // namespace
 
 std::string DatBytes(const std::vector<SDatDeck>& decks) {
@@ -46,7 +37,7 @@ std::string FieldBytes(const std::vector<int32_t>& fields) {
   return out;
 }
 
-CLevelTest::CLevelTest() : m_dir("play_" + TestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
+CLevelTest::CLevelTest() : m_dir("play_" + moru_test::CurrentTestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
   zelcore::InitDebugSystem("", moru_test::Wide(m_dir.Path()).c_str(), L"log.html");
   zelfile::GlobalFileSystemDestroy();
   moru_test::MakeDirs(m_dir / "Data/GameLevels");

@@ -130,11 +130,7 @@ std::string JournalBytes(const std::u16string& text) {
 size_t MarkerOffset(int levelCount) { return 36 + 33 * levelCount + 4 + 88 + 1 + 1 + 4 * 5; }
 
 void PlayerFixture::SetUp() {
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  m_root = std::make_unique<moru_test::CScratchDir>("players_" + name);
+  m_root = std::make_unique<moru_test::CScratchDir>("players_" + moru_test::CurrentTestName());
   m_saveRoot = m_root->Path();
   zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(moru_test::Wide(m_saveRoot).c_str());
   LoadPlayerTexts();

@@ -12,18 +12,6 @@
 #include "scenes/SceneManager.h"
 
 namespace scenes_test {
-namespace {
-
-std::string TestName() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? info->name() : "none";
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  return name;
-}
-
-}  // namespace
 
 std::vector<std::wstring>* CFakeObject::drawLog = nullptr;
 
@@ -71,7 +59,7 @@ void CRecordingScene::SetAmbientVolume(float volume) {
   calls.push_back(text);
 }
 
-CSceneTest::CSceneTest() : m_dir("scenes_" + TestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
+CSceneTest::CSceneTest() : m_dir("scenes_" + moru_test::CurrentTestName()), m_startFolder(zel::GetCurrentDirectoryW()) {
   zelcore::InitDebugSystem("", moru_test::Wide(m_dir.Path()).c_str(), L"log.html");
   zelfile::GlobalFileSystemDestroy();
   moru_test::MakeDirs(m_dir / "Data/Scene");

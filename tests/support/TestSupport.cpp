@@ -72,6 +72,15 @@ int RunTool(const std::string& commandLine) { return std::system(commandLine.c_s
 
 bool InChild() { return std::getenv("MORU_TEST_CHILD") != nullptr; }
 
+std::string CurrentTestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? info->name() : "none";
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return name;
+}
+
 int RunThisTestInChild(const std::vector<std::string>& environment) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   char self[4096] = {0};

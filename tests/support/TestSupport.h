@@ -36,6 +36,10 @@ int RunThisTestInChild(const std::vector<std::string>& environment);
 // True inside such a child.
 bool InChild();
 
+// The running test's name with each '/' of a parameterised test as '_', fit for a file or
+// folder name ("none" outside a test).
+std::string CurrentTestName();
+
 // Where pictures and other inspectable output go (build/test-out).
 std::string TestOutDir();
 std::string SourceDir();
