@@ -7,17 +7,13 @@
 #include <memory>
 
 #include "TableFixture.h"
-#include "core/DeviceBackLightWinPC.h"
 #include "core/InputMouseWinPC.h"
-#include "core/WindowSystemWinPC.h"
 #include "platform/os/CursorOs.h"
-#include "platform/os/DisplayOs.h"
 #include "platform/os/InputOs.h"
 #include "platform/os/WindowOs.h"
 #include "support/TestSupport.h"
 #include "window/GameWindow.h"
 
-using moru_test::SGameWindow;
 using V = zelmath::Vec3<float>;
 
 namespace {
@@ -39,32 +35,13 @@ class CTablePumpTest : public play_test::CTableTest {
   void SetUp() override {
     REQUIRE_DISPLAY();
     m_clock = std::make_unique<moru_test::CFakeClock>();
-    zelcore::CWindowSystemWinPC* ws = zelcore::CGlobalWindowSystemGetInstance2();
-    ASSERT_NE(ws, nullptr);
-    int w = 0, h = 0;
-    RECT work;
-    zelos::GetDesktopSize(&w, &h);
-    zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ws->SetSizeDesktop(w, h, work);
-    ASSERT_EQ(ws->Init(L"Table", 0, kWidth, kHeight, 0, &SGameWindow::Procedure, nullptr), S_OK);
-    m_window = ws->GetHWND();
-    m_mouse = zelcore::CGlobalMouseGetInstance2();
-    m_mouse->Init();
-    SGameWindow::mouse = m_mouse;
-    SGameWindow::Pump();
+    moru_test::OpenInputWindow(L"Table", kWidth, kHeight, &m_window, &m_mouse, &m_keyboard);
     m_cursor.mouse = m_mouse;
   }
-  void TearDown() override {
-    SGameWindow::mouse = nullptr;
-    zelcore::GlobalWindowSystemDestroy();
-    zelcore::GlobalDeviceBackLightDestroy();
-  }
-  // One frame of the main loop: messages, the mouse's update, the table's update.
+  void TearDown() override { moru_test::CloseInputWindow(); }
+  // One frame of the main loop: messages, the input's update, the table's update.
   void Tick() {
-    m_clock->Advance(1.0 / 60.0);
-    SGameWindow::Pump();
-    m_mouse->PreCallbacksUpdate();
-    m_mouse->Update();
+    moru_test::InputFrame(*m_clock, 1.0 / 60.0, m_mouse, m_keyboard);
     table.Update(1.0f / 60.0f, &m_cursor);
   }
   void Wait(float seconds) {
@@ -92,6 +69,7 @@ class CTablePumpTest : public play_test::CTableTest {
   std::unique_ptr<moru_test::CFakeClock> m_clock;
   HWND m_window = nullptr;
   zelcore::CInputMouseWinPC* m_mouse = nullptr;
+  zelcore::CInputKeyboardWinPC* m_keyboard = nullptr;
   SMouseCursor m_cursor;
 };
 

@@ -2,6 +2,10 @@
 
 #include "core/BaseInputKeyboard.h"
 #include "core/BaseInputMouse.h"
+#include "core/DeviceBackLightWinPC.h"
+#include "core/InputKeyboardWinPC.h"
+#include "core/InputMouseWinPC.h"
+#include "core/WindowSystemWinPC.h"
 #include "platform/os/DisplayOs.h"
 #include "support/TestSupport.h"
 
@@ -62,6 +66,46 @@ const SRecordedMessage* SGameWindow::Last(UINT message) {
 bool HaveDisplay() {
   int w = 0, h = 0;
   return zelos::GetDesktopSize(&w, &h) && w > 0 && h > 0;
+}
+
+void OpenInputWindow(const wchar_t* title, int width, int height, HWND* window,
+                     zelcore::CInputMouseWinPC** mouse, zelcore::CInputKeyboardWinPC** keyboard) {
+  SGameWindow::messages.clear();
+  zelcore::CWindowSystemWinPC* ws = zelcore::CGlobalWindowSystemGetInstance2();
+  ASSERT_NE(ws, nullptr);
+  int w = 0, h = 0;
+  RECT work;
+  zelos::GetDesktopSize(&w, &h);
+  zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  ws->SetSizeDesktop(w, h, work);
+  ASSERT_EQ(ws->Init(title, 0, width, height, 0, &SGameWindow::Procedure, nullptr), S_OK);
+  *window = ws->GetHWND();
+  *mouse = zelcore::CGlobalMouseGetInstance2();
+  (*mouse)->Init();
+  *keyboard = zelcore::CGlobalKeyboardGetInstance2();
+  (*keyboard)->Init();
+  SGameWindow::mouse = *mouse;
+  SGameWindow::keyboard = *keyboard;
+  SGameWindow::Pump();  // whatever the display sent on its own
+}
+
+void CloseInputWindow() {
+  SGameWindow::mouse = nullptr;
+  SGameWindow::keyboard = nullptr;
+  zelcore::GlobalMouseDestroy();
+  zelcore::GlobalKeyboardDestroy();
+  zelcore::GlobalWindowSystemDestroy();
+  zelcore::GlobalDeviceBackLightDestroy();
+}
+
+void InputFrame(CFakeClock& clock, double seconds, zelcore::CInputMouseWinPC* mouse,
+                zelcore::CInputKeyboardWinPC* keyboard) {
+  clock.Advance(seconds);
+  SGameWindow::Pump();
+  keyboard->PreCallbacksUpdate();
+  keyboard->Update();
+  mouse->PreCallbacksUpdate();
+  mouse->Update();
 }
 
 }  // namespace moru_test

@@ -1,6 +1,6 @@
 // What the window tests share: a display check, a window procedure that forwards messages as
 // the game program does (characters to the keyboard, pointer events to the mouse) and records
-// them, and the message loop.
+// them, the message loop, and a top-level window with the engine's mouse and keyboard on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 namespace zelcore {
 class CBaseInputKeyboard;
 class CBaseInputMouse;
+class CInputKeyboardWinPC;
+class CInputMouseWinPC;
 }  // namespace zelcore
 
 namespace moru_test {
@@ -38,6 +40,17 @@ struct SGameWindow {
 
 // True when there is a display; false (a failure under CI) otherwise.
 bool HaveDisplay();
+
+class CFakeClock;
+
+// The top-level window of `width` x `height` with the mouse and the keyboard on it, their
+// messages from the window tests' procedure; CloseInputWindow releases them again. InputFrame
+// is one frame of the main loop's input part: messages, then the keyboard's and mouse's update.
+void OpenInputWindow(const wchar_t* title, int width, int height, HWND* window, zelcore::CInputMouseWinPC** mouse,
+                     zelcore::CInputKeyboardWinPC** keyboard);
+void CloseInputWindow();
+void InputFrame(CFakeClock& clock, double seconds, zelcore::CInputMouseWinPC* mouse,
+                zelcore::CInputKeyboardWinPC* keyboard);
 
 }  // namespace moru_test
 

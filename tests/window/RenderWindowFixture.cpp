@@ -1,12 +1,10 @@
 #include "window/RenderWindowFixture.h"
 
 #include "core/BaseFileSystem.h"
-#include "core/DeviceBackLightWinPC.h"
 #include "core/FileSystemWinPC.h"
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
-#include "core/WindowSystemWinPC.h"
 #include "platform/os/CursorOs.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/InputOs.h"
@@ -23,45 +21,6 @@
 using namespace zelcore;
 
 namespace moru_test {
-
-void OpenInputWindow(const wchar_t* title, int width, int height, HWND* window, CInputMouseWinPC** mouse,
-                     CInputKeyboardWinPC** keyboard) {
-  SGameWindow::messages.clear();
-  CWindowSystemWinPC* ws = CGlobalWindowSystemGetInstance2();
-  ASSERT_NE(ws, nullptr);
-  int w = 0, h = 0;
-  RECT work;
-  zelos::GetDesktopSize(&w, &h);
-  zelos::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  ws->SetSizeDesktop(w, h, work);
-  ASSERT_EQ(ws->Init(title, 0, width, height, 0, &SGameWindow::Procedure, nullptr), S_OK);
-  *window = ws->GetHWND();
-  *mouse = CGlobalMouseGetInstance2();
-  (*mouse)->Init();
-  *keyboard = CGlobalKeyboardGetInstance2();
-  (*keyboard)->Init();
-  SGameWindow::mouse = *mouse;
-  SGameWindow::keyboard = *keyboard;
-  SGameWindow::Pump();  // whatever the display sent on its own
-}
-
-void CloseInputWindow() {
-  SGameWindow::mouse = nullptr;
-  SGameWindow::keyboard = nullptr;
-  GlobalMouseDestroy();
-  GlobalKeyboardDestroy();
-  GlobalWindowSystemDestroy();
-  GlobalDeviceBackLightDestroy();
-}
-
-void InputFrame(CFakeClock& clock, double seconds, CInputMouseWinPC* mouse, CInputKeyboardWinPC* keyboard) {
-  clock.Advance(seconds);
-  SGameWindow::Pump();
-  keyboard->PreCallbacksUpdate();
-  keyboard->Update();
-  mouse->PreCallbacksUpdate();
-  mouse->Update();
-}
 
 void CRenderWindowTest::SetUp() {
   REQUIRE_DISPLAY();

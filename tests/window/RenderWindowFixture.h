@@ -12,6 +12,7 @@
 #include "ModelDescription.h"
 #include "platform/os/WinTypes.h"
 #include "support/TestSupport.h"
+#include "window/GameWindow.h"
 
 namespace zelcore {
 class CInputMouseWinPC;
@@ -20,15 +21,6 @@ class CRenderSystemWinPC;
 }  // namespace zelcore
 
 namespace moru_test {
-
-// The top-level window of `width` x `height` with the mouse and the keyboard on it, their
-// messages from the window tests' procedure; CloseInputWindow releases them again. InputFrame
-// is one frame of the main loop's input part: messages, then the keyboard's and mouse's update.
-void OpenInputWindow(const wchar_t* title, int width, int height, HWND* window, zelcore::CInputMouseWinPC** mouse,
-                     zelcore::CInputKeyboardWinPC** keyboard);
-void CloseInputWindow();
-void InputFrame(CFakeClock& clock, double seconds, zelcore::CInputMouseWinPC* mouse,
-                zelcore::CInputKeyboardWinPC* keyboard);
 
 class CRenderWindowTest : public ::testing::Test {
  protected:
