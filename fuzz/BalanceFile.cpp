@@ -14,7 +14,7 @@
 
 #include "BalanceText.h"
 #include "core/DebugLog.h"
-#include "play/BalanceManager.h"
+#include "progress/BalanceManager.h"
 
 namespace {
 

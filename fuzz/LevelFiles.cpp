@@ -19,10 +19,10 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "play/IslandsInfoManager.h"
-#include "play/TableServices.h"
-#include "play/TableSound.h"
-#include "play/Zadezuved.h"
+#include "progress/IslandsInfoManager.h"
+#include "table/TableServices.h"
+#include "table/TableSound.h"
+#include "table/Zadezuved.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "play/PlayerManager.h"
-#include "play/PlayerSaves.h"
+#include "progress/PlayerManager.h"
+#include "progress/PlayerSaves.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
-#include "play/PlayerManager.h"
+#include "progress/PlayerManager.h"
 #include "scenes/MovableScene.h"
 #include "scenes/SceneManager.h"
 

@@ -6,7 +6,7 @@
 #include "gui/MouseCursor.h"
 #include "interface/LoadProgress.h"
 #include "play/Game.h"
-#include "play/IslandsInfoManager.h"
+#include "progress/IslandsInfoManager.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/StaticObject3D.h"
 #include "scenes/SceneManager.h"

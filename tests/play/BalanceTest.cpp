@@ -6,7 +6,7 @@
 
 #include "LevelFixture.h"
 #include "core/FileSystemWinPC.h"
-#include "play/BalanceManager.h"
+#include "progress/BalanceManager.h"
 
 using play_test::CLevelTest;
 using play_test::FieldBytes;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFakes.h"
-#include "play/Card.h"
+#include "table/Card.h"
 
 using play_test::CPlayFakes;
 using play_test::RunFor;

@@ -1,5 +1,5 @@
 // Cards: picture index, place tags, flips with their sounds, the bomb timer and drawing.
-#include "play/Card.h"
+#include "table/Card.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "LevelFixture.h"
 #include "core/Random.h"
-#include "play/TableServices.h"
-#include "play/Zadezuved.h"
+#include "table/TableServices.h"
+#include "table/Zadezuved.h"
 
 using play_test::CLevelTest;
 using play_test::DatBytes;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "PlayFakes.h"
-#include "play/CardFlights.h"
-#include "play/FlyingNumbers.h"
-#include "play/ModelCache.h"
+#include "table/CardFlights.h"
+#include "table/FlyingNumbers.h"
+#include "table/ModelCache.h"
 
 using play_test::CFakeModel;
 using play_test::CPlayFakes;

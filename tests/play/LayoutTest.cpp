@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
-#include "play/Zadezuved.h"
+#include "table/Zadezuved.h"
 
 using play_test::CLevelTest;
 using play_test::SPlaceLayout;

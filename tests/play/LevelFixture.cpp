@@ -3,7 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
-#include "play/ModelCache.h"
+#include "table/ModelCache.h"
 
 namespace play_test {
 

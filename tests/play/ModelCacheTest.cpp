@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayFakes.h"
-#include "play/GreetingAnim.h"
-#include "play/ModelCache.h"
+#include "table/GreetingAnim.h"
+#include "table/ModelCache.h"
 #include "support/TestSupport.h"
 
 using play_test::CFakeEffect;

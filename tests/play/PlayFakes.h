@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "play/TableObjects.h"
-#include "play/TableServices.h"
-#include "play/TableSound.h"
+#include "table/TableObjects.h"
+#include "table/TableServices.h"
+#include "table/TableSound.h"
 
 namespace play_test {
 

@@ -15,7 +15,7 @@
 #include <random>
 
 #include "PlayerTestSupport.h"
-#include "play/PlayerManager.h"
+#include "progress/PlayerManager.h"
 #include "platform/os/FileReplaceOs.h"
 
 using namespace play_test;

@@ -7,7 +7,7 @@
 
 #include "PlayerTestSupport.h"
 #include "gui/TextManager.h"
-#include "play/PlayerManager.h"
+#include "progress/PlayerManager.h"
 #include "windows/MapPanel.h"
 #include "windows/UserMenuWindow.h"
 

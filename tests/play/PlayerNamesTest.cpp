@@ -7,8 +7,8 @@
 
 #include "PlayerTestSupport.h"
 #include "core/FileSystemWinPC.h"
-#include "play/PlayerManager.h"
-#include "play/PlayerSaves.h"
+#include "progress/PlayerManager.h"
+#include "progress/PlayerSaves.h"
 #include "platform/os/FileReplaceOs.h"
 
 using namespace play_test;

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "PlayerTestSupport.h"
-#include "play/PlayerManager.h"
-#include "play/PlayerSaves.h"
+#include "progress/PlayerManager.h"
+#include "progress/PlayerSaves.h"
 #include "platform/os/FileReplaceOs.h"
 
 using namespace play_test;

@@ -8,7 +8,7 @@
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "gui/TextManager.h"
-#include "play/PlayerManager.h"
+#include "progress/PlayerManager.h"
 #include "platform/os/FileReplaceOs.h"
 
 namespace play_test {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
-#include "play/ModelCache.h"
+#include "table/ModelCache.h"
 #include "core/InputMouseWinPC.h"
-#include "play/TableServices.h"
-#include "play/Zadezuved.h"
+#include "table/TableServices.h"
+#include "table/Zadezuved.h"
 
 using play_test::SDatCard;
 using play_test::SPlaceLayout;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
-#include "play/TableServices.h"
+#include "table/TableServices.h"
 #include "render/BaseRenderSystem.h"
 
 using play_test::SDatCard;

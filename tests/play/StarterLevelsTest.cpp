@@ -15,10 +15,10 @@
 #include "core/FolderFunctions.h"
 #include "core/InputMouseWinPC.h"
 #include "core/Random.h"
-#include "play/IslandsInfoManager.h"
-#include "play/ModelCache.h"
-#include "play/PlayerManager.h"
-#include "play/Zadezuved.h"
+#include "progress/IslandsInfoManager.h"
+#include "table/ModelCache.h"
+#include "progress/PlayerManager.h"
+#include "table/Zadezuved.h"
 #include "render/RenderSystemFixture.h"
 
 using play_test::CPlayFakes;

@@ -4,7 +4,7 @@
 
 #include "PlayerTestSupport.h"
 #include "gui/TextManager.h"
-#include "play/PlayerManager.h"
+#include "progress/PlayerManager.h"
 
 using namespace play_test;
 

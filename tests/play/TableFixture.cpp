@@ -1,7 +1,7 @@
 #include "TableFixture.h"
 
 #include "core/Random.h"
-#include "play/TableServices.h"
+#include "table/TableServices.h"
 
 namespace play_test {
 

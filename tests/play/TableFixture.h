@@ -10,7 +10,7 @@
 
 #include "LevelFixture.h"
 #include "core/InputMouseWinPC.h"
-#include "play/Zadezuved.h"
+#include "table/Zadezuved.h"
 
 namespace play_test {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
-#include "play/ModelCache.h"
+#include "table/ModelCache.h"
 
 using play_test::SDatCard;
 using play_test::SPlaceLayout;

@@ -1,9 +1,9 @@
 // The scene base: the console words, the scroll limits and the drag, the zoom clamp and the
 // render list.
 #include "SceneFixture.h"
-#include "play/IslandsInfoManager.h"
-#include "play/Player.h"
-#include "play/PlayerManager.h"
+#include "progress/IslandsInfoManager.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
 #include "scenes/SceneManager.h"
 
 namespace scenes_test {

@@ -7,8 +7,8 @@
 #include "core/FolderFunctions.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
-#include "play/IslandsInfoManager.h"
-#include "play/PlayerManager.h"
+#include "progress/IslandsInfoManager.h"
+#include "progress/PlayerManager.h"
 #include "scenes/SceneManager.h"
 
 namespace scenes_test {

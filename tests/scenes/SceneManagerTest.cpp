@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "SceneFixture.h"
-#include "play/Player.h"
-#include "play/PlayerManager.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
 #include "scenes/AnimatedStory.h"
 #include "scenes/GameScene.h"
 #include "scenes/LocalMapScene.h"

@@ -9,7 +9,7 @@
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "effects/ObjectTypes.h"
-#include "play/PlayerManager.h"
+#include "progress/PlayerManager.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/Camera.h"
 #include "scenes/MovableScene.h"

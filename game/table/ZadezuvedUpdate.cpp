@@ -1,0 +1,320 @@
+// The table's pass of one frame: animations, hover and presses, landings that reveal cards and
+// end the level, the start of play, the win greeting, the one-off card hint, the tutorial and
+// the developer auto-player.
+#include <algorithm>
+
+#include "core/InputKeyboardWinPC.h"
+#include "core/InputMouseWinPC.h"
+#include "table/ModelCache.h"
+#include "progress/Player.h"
+#include "table/TableMath.h"
+#include "table/TableServices.h"
+#include "table/TableSound.h"
+#include "table/Zadezuved.h"
+
+namespace {
+
+using V = zelmath::Vec3<float>;
+
+zelcore::CBaseInputMouse* Mouse() {
+  return zelcore::GlobalMouseExists() ? zelcore::CGlobalMouseGetInstance() : nullptr;
+}
+
+zelcore::CBaseInputKeyboard* Keyboard() {
+  return zelcore::GlobalKeyboardExists() ? zelcore::CGlobalKeyboardGetInstance() : nullptr;
+}
+
+bool TutorialDone() {
+  const CPlayer* player = TableCurrentPlayer();
+  return !player || player->tutorialDone != 0;
+}
+
+bool AtRest(const std::list<CCard>& cards) {
+  return std::none_of(cards.begin(), cards.end(),
+                      [](const CCard& c) { return c.IsMoving() || c.IsFlipping(); });
+}
+
+bool Finished(const SChainFlight& f) { return f.m_done || !f.m_active; }
+bool Finished(const SLockKeyFlight& f) { return f.m_done || !f.m_active; }
+
+}  // namespace
+
+void CZadezuved::Update(float dt, ITableCursor* cursor) {
+  const STableServices& services = TableServices();
+  zelcore::CBaseInputMouse* mouse = Mouse();
+
+  m_flyingPoints.Update(dt);
+  m_scoreEffect.Update(dt);
+  UpdateLevelCompleted(dt, cursor);
+  m_jokerCard.Update(dt);
+
+  if (m_state != 0 || m_tableau.empty()) cursor = nullptr;
+
+  if (!m_dealt && TutorialDone()) {
+    zelcore::CBaseInputKeyboard* keyboard = Keyboard();
+    const bool hurry = (mouse && mouse->IsButton(0, zelcore::BUTTON_STATE_DOUBLE)) ||
+                       (keyboard && keyboard->IsVKey(0x20, zelcore::KEY_STATE_PRESSED));
+    if (hurry) {
+      for (std::list<CCard>* cards : {&m_tableau, &m_stock, &m_openPile}) {
+        for (CCard& card : *cards) card.HurryMotions();
+      }
+    }
+  }
+
+  // The chain-break animations (none load yet) would advance here.
+
+  bool moved = false;
+  if (!m_cardModels.empty()) {
+    if (m_autoPlayClick) {
+      if (mouse) mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
+      m_autoPlayClick = false;
+    }
+
+    if (cursor && mouse && !mouse->IsActiveTouch()) {
+      const V p = cursor->GetPosition3D(1);
+      for (CCard& card : m_tableau) card.SetHovered(card.IsFaceUp() && card.HitTest(p));
+    }
+
+    if (cursor && mouse && !m_inputHold && m_dealt &&
+        mouse->IsButton(0, zelcore::BUTTON_STATE_PRESSED)) {
+      const V p = cursor->GetPosition3D(1);
+      for (auto it = m_tableau.rbegin(); it != m_tableau.rend(); ++it) {
+        if (!it->HitTest(p)) continue;
+        const CCard pressed = *it;
+        moved = PressCard(pressed);
+        break;
+      }
+      if (m_deckModel && m_deckModel->PickOrthoPointY(p)) {
+        DrawFromStock(true);
+        if (services.resetCombo) services.resetCombo();
+        moved = true;
+      }
+      if (m_openCardModel && m_openCardModel->PickOrthoPointY(p) && !m_openPile.empty()) {
+        m_openPile.front().StartPulse();
+      }
+    }
+
+    UpdateShowClosedCards(dt);
+
+    if (moved && m_lockKeyFlights.empty()) {
+      UpdateFaceUp(true, 0.0f);
+      FlipTurnoverCards();
+    }
+
+    // The tableau at double speed; bomb timers at normal speed while playing.
+    bool movingBefore = false;
+    bool movingAfter = false;
+    bool allStarted = true;
+    for (CCard& card : m_tableau) {
+      if (card.IsMoving() || card.IsFlipping()) movingBefore = true;
+      card.Update(2.0f * dt);
+      if (m_state == 0) card.UpdateBombTimer(dt);
+      if (card.GetBombTimer().m_exploded) m_bombExploded = true;
+      if (m_bombExploded && m_state == 0) {
+        CheckEnd();
+        if (m_cardsTimeEffect && m_cardsTimeEffect->IsEffectWorkEnd()) m_cardsTimeEffect->Start(1, 0.0f);
+      } else if (card.IsMoving() || card.IsFlipping()) {
+        movingAfter = true;
+      }
+      if (!card.HasStarted()) allStarted = false;
+    }
+    if (allStarted && !m_dealt && !m_taskSoundPlayed) {
+      m_taskSoundPlayed = true;
+      PlaySound(L"Vyletaet_karta_zadanie");
+    }
+    if (m_inputHold && !movingAfter) m_inputHold = false;
+    const bool tableauMoving = movingAfter;
+    if (movingBefore && !movingAfter) {
+      if (!m_dealSoundStopped) {
+        m_dealSoundStopped = true;
+        StopTableSound(L"Vyletayut_karty_1");
+      }
+      UpdateFaceUp(true, 0.0f);
+      if (IsTableSoundPlaying(L"Bonus_snimayuschii_karty")) {
+        StopTableSound(L"Bonus_snimayuschii_karty");
+      }
+      if (m_lockKeyFlights.empty() && !DealWithoutStock()) CheckEnd();
+    }
+
+    // The open pile.
+    movingBefore = movingAfter = false;
+    for (CCard& card : m_openPile) {
+      if (card.IsMoving() || card.IsFlipping()) movingBefore = true;
+      card.Update(2.0f * dt);
+      if (card.IsMoving() || card.IsFlipping()) movingAfter = true;
+    }
+    if (movingBefore && !movingAfter) {
+      if (IsTableSoundPlaying(L"Bonus_snimayuschii_karty")) {
+        StopTableSound(L"Bonus_snimayuschii_karty");
+      }
+      if (!m_dealt) {
+        StopTableSound(L"Vyletaet_karta_zadanie");
+        PlaySound(L"Vyletayut_karty_2");
+      }
+      if (!DealWithoutStock()) CheckEnd();
+      FindFeatureCard();
+      AutoPlayStep(cursor);
+      if (m_dealt && m_cardEffect) m_cardEffect->Start(1, 0.0f);
+    }
+
+    if (m_dealt && m_autoPlay && !m_autoPlayStepDone) {
+      m_autoPlayStepDone = true;
+      AutoPlayStep(cursor);
+    }
+
+    const bool openMoving = movingAfter;
+
+    // The stock: its first card to land starts play.
+    for (CCard& card : m_stock) {
+      const bool before = card.IsMoving();
+      card.Update(2.0f * dt);
+      if (before && !card.IsMoving()) {
+        if (!m_dealt) BeginPlay();
+        m_dealt = true;
+        StopTableSound(L"Vyletayut_karty_2");
+      }
+    }
+    // A deal that left the stock empty has landed once every card is at rest and turned;
+    // without this, play would never start. Its end checks wait for that moment too, as
+    // cards still turning face up would count as no move left.
+    if (DealWithoutStock() && !tableauMoving && !openMoving && AtRest(m_tableau) && AtRest(m_openPile)) {
+      BeginPlay();
+      m_dealt = true;
+      CheckEnd();
+    }
+
+    for (auto it = m_chainFlights.begin(); it != m_chainFlights.end();) {
+      it->Update(4.0f * dt);
+      if (!Finished(*it)) {
+        ++it;
+        continue;
+      }
+      it = m_chainFlights.erase(it);
+      CheckEnd();
+      AutoPlayStep(cursor);
+    }
+
+    // A flight left idle by a missing picture ends at once, so the reveal still comes.
+    for (auto it = m_lockKeyFlights.begin(); it != m_lockKeyFlights.end();) {
+      it->Update(3.0f * dt);
+      if (!Finished(*it)) {
+        ++it;
+        continue;
+      }
+      it = m_lockKeyFlights.erase(it);
+      AutoPlayStep(cursor);
+      UpdateFaceUp(true, 0.0f);
+      FlipTurnoverCards();
+      // When the pair was the last move no card turns and the tableau never comes to rest:
+      // the end check runs here, or a level ended by a pair would never be won or lost.
+      if (m_lockKeyFlights.empty()) CheckEnd();
+    }
+    if (m_cardEffect) m_cardEffect->Update(dt);
+  }
+
+  if (!TutorialDone() && services.tutorialStep) {
+    const int step = services.tutorialStep();
+    const int awaited = services.tutorialAwaitedStep ? services.tutorialAwaitedStep() : -1;
+    if (step == 10) {
+      if (services.enablePanelButtons) services.enablePanelButtons(true);
+    } else if (step == 12) {
+      if (services.enableMapPanelButtons) services.enableMapPanelButtons();
+    } else if (step == awaited && m_tutorialActions > 1) {
+      if (services.tutorialNextStep) services.tutorialNextStep();
+    }
+  }
+
+  if (m_cardsTimeEffect) m_cardsTimeEffect->Update(dt);
+
+  if (!m_cardTrails.empty()) {
+    for (auto it = m_cardTrails.begin(); it != m_cardTrails.end();) {
+      it->Update(dt);
+      it = it->m_done ? m_cardTrails.erase(it) : std::next(it);
+    }
+    if (m_cardTrails.empty()) {
+      ITableEffect* loader = CModelCache::GetInstance()->GetLevelLoaderEffect();
+      if (loader) loader->Stop(1);
+    }
+  }
+}
+
+void CZadezuved::BeginPlay() {
+  m_startTime = TableWallClock();
+  SFeatureScan features;
+  for (const ITablePlace* place : m_places) {
+    if (place) features.Add(place->GetNameModel());
+  }
+  m_featureKind = features.Kind();
+  const CPlayer* player = TableCurrentPlayer();
+  if (player && m_featureKind > 0) {
+    auto shown = player->tipShown.find(m_featureKind);
+    if (shown != player->tipShown.end() && shown->second) m_featureKind = -1;
+  }
+}
+
+void CZadezuved::FindFeatureCard() {
+  if (m_featureKind <= 0) return;
+  for (const CCard& card : m_tableau) {
+    if (!card.IsFaceUp()) continue;
+    bool match = false;
+    switch (m_featureKind) {
+      case 1: match = card.IsChained(); break;
+      case 2: match = card.GetAdditionalKind() != 0; break;
+      case 3: match = card.GetKind() == 6 || card.GetKind() == 7; break;
+      case 4: match = card.GetBombTimer().m_armed; break;
+      default: break;
+    }
+    if (!match) continue;
+    const int index = card.GetPlaceIndex() - 1;
+    if (index >= 0 && index < static_cast<int>(m_places.size())) {
+      auto hint = TableServices().showCardHint;
+      if (hint) hint(m_featureKind, m_places[index]);
+      m_featureKind = -1;
+    }
+    return;
+  }
+}
+
+void CZadezuved::UpdateLevelCompleted(float dt, ITableCursor*) {
+  const int left = m_levelCompletedGreeting.UpdateLevelCompleted(dt);
+  if (left == 1 && m_winEffect2) m_winEffect2->Start(1, 0.0f);
+  if (left == 2 && m_winEffect2) m_winEffect2->Stop(3);
+  if (m_winEffect) m_winEffect->Update(dt);
+  if (m_winEffect2) m_winEffect2->Update(dt);
+}
+
+void CZadezuved::StartAutoPlay() {
+  m_autoPlay = true;
+  m_autoPlayStepDone = false;
+  auto flag = TableServices().setAutoPlay;
+  if (flag) flag(true);
+}
+
+void CZadezuved::AutoPlayStep(ITableCursor* cursor) {
+  if (!m_autoPlay || !cursor) return;
+  std::vector<V> targets;
+  if (!m_openPile.empty()) {
+    for (const CCard& card : m_tableau) {
+      if (card.IsFaceUp() && CanPlay(card, m_openPile.front())) targets.push_back(card.GetPosition());
+    }
+  } else {
+    for (const CCard& card : m_tableau) {
+      if (card.IsFaceUp() && (card.GetKind() == 6 || card.GetKind() == 7) && CanPlay(card, card)) {
+        targets.push_back(card.GetPosition());
+      }
+    }
+  }
+  if (!targets.empty()) {
+    const float r = TableRandom();
+    size_t index = static_cast<size_t>(r * (static_cast<float>(targets.size()) - 0.01f));
+    if (index >= targets.size()) index = targets.size() - 1;
+    V p = targets[index];
+    p.x *= m_screenTransform(0, 0);
+    p.z = p.z * m_screenTransform(2, 2) + m_screenTransform(3, 2);
+    cursor->SetPosition3D(p, 1);
+    m_autoPlayClick = true;
+  } else if (!m_autoPlayClick) {
+    cursor->SetPosition3D(DeckPosition(), 1);
+    m_autoPlayClick = true;
+  }
+}
