@@ -130,12 +130,14 @@ HRESULT CGUIScrollView::Update(float frameTime, CMouseCursor* cursor) {
       bits |= GUI_EVENT_MOUSE_PRESSED;
     }
   }
+  // The area updates the base only with the cursor in the view: no word of an earlier frame.
+  m_event = 0;
   const HRESULT result = CGUIScrollableArea::Update(frameTime, cursor);
   bits |= m_event & (GUI_EVENT_MOUSE_CLICK | GUI_EVENT_MOUSE_PRESSED | GUI_EVENT_MOUSE_UP);
   // The rest of the frame's objects see the button as it was.
   if (mouse) {
-    if (clearedUp) mouse->SetStateButton(0, zelcore::BUTTON_STATE_RELEASED, false);
-    if (clearedHeld) mouse->SetStateButton(0, zelcore::BUTTON_STATE_HELD, false);
+    if (clearedUp) mouse->SetStateButton(0, zelcore::BUTTON_STATE_RELEASED, true);
+    if (clearedHeld) mouse->SetStateButton(0, zelcore::BUTTON_STATE_HELD, true);
   }
   if (m_frozen) return result;
 
@@ -170,6 +172,8 @@ HRESULT CGUIScrollView::Update(float frameTime, CMouseCursor* cursor) {
   if (bits & GUI_EVENT_MOUSE_UP) {
     int target = m_currentPage;
     float T = kGlideTime;
+    if (m_dragging && m_pageDistance.x == 0.0f)
+      ZEL_LOG_WARNING("", kSource, L"CGUIScrollView: no distance between pages, no page is chosen.");
     if (m_dragging && m_pageDistance.x != 0.0f) {
       const float decel = 16.0f * m_pageDistance.x;
       const float d = c.x - m_dragStartPos.x;
