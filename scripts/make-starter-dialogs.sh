@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the starter data pack's dialog models into the data folder given: the nine parts of the
-# frame "Ramka" (N_TL to N_BR: 16-unit corners, 30-unit edge tiles, a 90 by 60 centre) shared by
-# the message box and the form hint, and the combo box's parts (edit field, icon, expand and
+# frame "Ramka" (N_TL to N_BR: 16-unit corners around a 90 by 60 centre, its edges tiled by 30 in
+# the message box and stretched in the form hint) shared by
+# the message box and the form hint, the message box's buttons, and the combo box's parts (edit field, icon, expand and
 # collapse buttons, list backing, cell box and cell icon, slider) in Data/Models/Dialogs.ZELM
-# (their pick areas are rectangles in the descriptions), their pictures (ImageMagick) and the
+# (their pick areas are rectangles in the descriptions, but the dialog button's volume in
+# Data/Models/Dialogs.ZELT), their pictures (ImageMagick) and the
 # combo box's question mark and sample entries in Data/Textures/Interface.
 set -euo pipefail
 data="${1:?usage: make-starter-dialogs.sh DATADIR ZELMODEL}"
@@ -48,24 +50,50 @@ done
 
 {
   echo "kind ZELM"
-  quad N_TL Interface/ramka_tl 8 8
-  quad N_TC Interface/ramka_tc 15 8
-  quad N_TR Interface/ramka_tr 8 8
-  quad N_CL Interface/ramka_cl 8 15
+  # The frame's parts at their places around the centre, which lies on the origin; the edges as
+  # long as the centre's sides.
+  quad_at N_TL Interface/ramka_tl -53 38 8 8
+  quad_at N_TC Interface/ramka_tc 0 38 45 8
+  quad_at N_TR Interface/ramka_tr 53 38 8 8
+  quad_at N_CL Interface/ramka_cl -53 0 8 30
   quad N_CC Interface/ramka_cc 45 30
-  quad N_CR Interface/ramka_cr 8 15
-  quad N_BL Interface/ramka_bl 8 8
-  quad N_BC Interface/ramka_bc 15 8
-  quad N_BR Interface/ramka_br 8 8
+  quad_at N_CR Interface/ramka_cr 53 0 8 30
+  quad_at N_BL Interface/ramka_bl -53 -38 8 8
+  quad_at N_BC Interface/ramka_bc 0 -38 45 8
+  quad_at N_BR Interface/ramka_br 53 -38 8 8
+  # The dialog buttons, smaller than the starter button, in its pictures.
+  quad DialogButton_def Interface/button_def 60 20
+  quad DialogButton_sel Interface/button_sel 60 20
+  quad DialogButton_down Interface/button_down 60 20
   # The combo box: the closed field at the top, the open list of 2 rows by 3 cells below it.
   quad_at ComboEdit_def Interface/combo_edit -20 0 100 20
   quad_at ComboIcon_def Interface/combo_question -100 0 18 18
   quad_at ComboExpand_def Interface/combo_expand 100 0 18 18
   quad_at ComboCollapse_def Interface/combo_collapse 100 0 18 18
   quad_at ComboBacking_def Interface/combo_backing -10 -110 130 84
-  quad ComboCell_def Interface/combo_cell 32 32
-  quad ComboCellIcon_def Interface/combo_entry_0 26 26
+  # The cells, each at its place in the grid (2 rows by 3), each with a mesh of its own so that
+  # each shows its own entry's picture.
+  cell=0
+  for z in -70 -150; do
+    for x in -90 -10 70; do
+      quad_at "ComboCell${cell}_def" Interface/combo_cell "$x" "$z" 32 32
+      quad_at "ComboCellIcon${cell}_def" Interface/combo_entry_0 "$x" "$z" 26 26
+      cell=$((cell + 1))
+    done
+  done
   quad_at ComboSlider_def Interface/slider_track 135 -110 5 80
   quad_at ComboThumb_def Interface/slider_thumb 135 -110 10 10
 } > "$tmp/Dialogs.txt"
 "$zelmodel" "$tmp/Dialogs.txt" "$models/Dialogs.ZELM"
+# The dialog button's pick volume.
+cat > "$tmp/DialogsT.txt" <<'MODEL'
+kind ZELT
+model DialogButton_T
+point -60 0 20
+point 60 0 20
+point 60 0 -20
+point -60 0 -20
+triangle 0 1 2
+triangle 0 2 3
+MODEL
+"$zelmodel" "$tmp/DialogsT.txt" "$models/Dialogs.ZELT"

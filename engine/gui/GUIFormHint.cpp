@@ -36,6 +36,10 @@ HRESULT CGUIFormHint::Release(int mode) {
   return CGUIBaseObject::Release(mode);
 }
 
+HRESULT CGUIFormHint::Load(const wchar_t* file, uint32_t flags) {
+  return LoadOwnFile(*this, file, "FormHint", flags, kSource);
+}
+
 HRESULT CGUIFormHint::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {
   (void)root;
   if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Load label property.");

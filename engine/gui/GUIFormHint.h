@@ -21,6 +21,8 @@ class CGUIFormHint : public CGUIBaseObject {
   ~CGUIFormHint() override;
 
   using CGUIBaseObject::Load;
+  // The file's first "FormHint" element.
+  HRESULT Load(const wchar_t* file, uint32_t flags) override;
   // Nothing unless shown by Visible(true); the parts, centre first and corners last. The
   // children are not drawn.
   HRESULT Render() override;
