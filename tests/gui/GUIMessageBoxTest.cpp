@@ -259,6 +259,8 @@ TEST_F(GUIMessageBoxTest, BadDescriptionsSayWhatIsWrong) {
       {"no Ramka", "", false, E_FAIL, "No find teg <Ramka>"},
       {"a failing title font", "<FontTitle Name=\"NoSuchFont\"/>", true, E_FAIL, "Init title font."},
       {"a failing text font goes on", "<FontText Name=\"NoSuchFont\"/>", true, 0, "Init text font."},
+      {"a failing button is dropped", "<Button Name=\"B\"><Property><Font><Default Name=\"NoSuchFont\"/></Font></Property></Button>",
+       true, 0, "Load Button MessageBox"},
   };
   for (const auto& c : cases) {
     const int before = LogCount(c.line);
