@@ -17,7 +17,6 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
-quad_at() { quad "$1" "$2" "$5" "$6" | awk -v x="$3" -v z="$4" '$1 == "vertex" { $2 += x; $4 += z } 1'; }
 
 # The frame: a gold border 4 texels wide on the outer sides, a deep blue inside; each edge tile
 # is even along the axis it repeats on, so tiles meet without a seam.

@@ -73,41 +73,25 @@ HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t fla
   const wchar_t* model = GetDefaultFileModel();
   const wchar_t* trigger = GetDefaultTriggerModel();
   const wchar_t* key = GetDefaultKeyText();
-  auto loadPart = [&](const char* tag, CGUIBaseObject* control, const wchar_t* failure) {
+  // A part: made, loaded from its element (a failure is logged and the part kept), named after
+  // its tag; null without its element.
+  auto part = [&](auto* control, const char* tag, const wchar_t* failure) -> decltype(control) {
     TiXmlElement* e = property->FirstChildElementUpper(tag);
     if (!e) {
       delete control;
-      return false;
+      return nullptr;
     }
     if (FAILED(control->Load(e, model, trigger, key, flags))) ZEL_LOG_ERROR("", kSource, failure);
     const std::string narrow(tag);
     Register(control, std::wstring(narrow.begin(), narrow.end()).c_str());
-    return true;
+    return control;
   };
-  {
-    CGUIBackground* c = new CGUIBackground(this);
-    if (loadPart("EditFon", c, L"Load background edit for ComboBox.")) m_edit = c;
-  }
-  {
-    CGUIBackground* c = new CGUIBackground(this);
-    if (loadPart("Icon", c, L"Load background icon for ComboBox.")) m_icon = c;
-  }
-  {
-    CGUIButton* c = new CGUIButton(this);
-    if (loadPart("ButtonExpand", c, L"Load checkbox for ComboBox.")) m_expand = c;
-  }
-  {
-    CGUIButton* c = new CGUIButton(this);
-    if (loadPart("ButtonCollaps", c, L"Load checkbox for ComboBox.")) m_collapse = c;
-  }
-  {
-    CGUIBackground* c = new CGUIBackground(this);
-    if (loadPart("Podlojka", c, L"Load Podlojka for ComboBox.")) m_backing = c;
-  }
-  {
-    CGUISlayder* c = new CGUISlayder(this);
-    if (loadPart("Slider", c, L"Load slider for ComboBox.")) m_slider = c;
-  }
+  m_edit = part(new CGUIBackground(this), "EditFon", L"Load background edit for ComboBox.");
+  m_icon = part(new CGUIBackground(this), "Icon", L"Load background icon for ComboBox.");
+  m_expand = part(new CGUIButton(this), "ButtonExpand", L"Load checkbox for ComboBox.");
+  m_collapse = part(new CGUIButton(this), "ButtonCollaps", L"Load checkbox for ComboBox.");
+  m_backing = part(new CGUIBackground(this), "Podlojka", L"Load Podlojka for ComboBox.");
+  m_slider = part(new CGUISlayder(this), "Slider", L"Load slider for ComboBox.");
 
   int r = 0, c = 0;
   for (TiXmlElement* cell = property->FirstChildElement(); cell; cell = cell->NextSiblingElement()) {
