@@ -52,10 +52,11 @@ measure() {
     exec env XDG_DATA_HOME="$scratch/xdg" ALSOFT_CONF="$scratch/alsoft.conf" FRAMECOST_COUNTER="$scratch/frames" \
       FRAMECOST_NO_PIN="$nopin" LD_PRELOAD="$preload" "$program" >"$scratch/out.txt" 2>&1) &
   local pid=$!
-  # The start screen: the loading has ended when the log says so; then a few seconds to settle.
+  # The start screen: the loading has ended when the log says so ("Start game. Ok!"); then the
+  # loading screen's fade and a few seconds more to settle.
   local log="$scratch/xdg/Orvelle Games"
   local waited=0
-  until grep -qs "$FRAMECOST_REACHED" "$log"/*/log.html "$log"/log.html 2>/dev/null; do
+  until grep -qs "Start game. Ok!" "$log"/*/log.html 2>/dev/null; do
     sleep 0.5
     waited=$((waited + 1))
     if [ $waited -gt 240 ] || ! kill -0 $pid 2>/dev/null; then
@@ -65,7 +66,7 @@ measure() {
       return 1
     fi
   done
-  sleep 3
+  sleep 6
   local hz
   hz="$(getconf CLK_TCK)"
   local m0 p0 f0 t0 m1 p1 f1 t1
