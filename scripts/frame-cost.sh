@@ -98,7 +98,8 @@ measure() {
 printf "%-10s %8s %14s %14s %8s %9s %10s %12s %13s\n" run frames/s main_ms/frame process_cpu_% threads renderer \
   main_cpus worker_cpus peak_rss_MiB
 for ((run = 0; run < runs; ++run)); do
-  measure pinned "$build/game/Lanternfall" 0
-  measure unpinned "$build/game/Lanternfall" 1
-  if [ -n "$before" ]; then measure before "$before" 0; fi
+  # A run that does not reach the start screen says so and the others go on.
+  measure pinned "$build/game/Lanternfall" 0 || true
+  measure unpinned "$build/game/Lanternfall" 1 || true
+  if [ -n "$before" ]; then measure before "$before" 0 || true; fi
 done
