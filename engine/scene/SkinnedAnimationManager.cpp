@@ -1,5 +1,6 @@
 #include "scene/SkinnedAnimationManager.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -23,11 +24,11 @@ int32_t ReadInt32(const uint8_t* at) {
 }
 
 // Whether the buffer holds the header and every key the header announces, with an end index
-// not below the first.
+// not below the first and a block count (end - first) that a 32-bit count holds.
 bool HoldsWholeFile(const uint8_t* data, size_t size) {
   if (size < kHeaderSize) return false;
   const int64_t first = ReadInt32(data), end = ReadInt32(data + 4), keys = ReadInt32(data + 16);
-  if (end < first) return false;
+  if (end < first || end - first > INT32_MAX) return false;
   if (keys < 1) return true;
   const uint64_t perKey = 4 + uint64_t(SAnimationListKey::kBlockSize) * uint64_t(end - first);
   const uint64_t room = size - kHeaderSize;
@@ -91,7 +92,7 @@ bool CSkinnedAnimationManager::LoadDataFromFile(const std::wstring& fullPath, SI
   list->ValueC = ReadInt32(data + 8);
   list->ValueD = ReadInt32(data + 12);
   const int32_t keys = ReadInt32(data + 16);
-  const int32_t blocks = list->EndIndex - list->FirstIndex;
+  const int32_t blocks = int32_t(int64_t(list->EndIndex) - int64_t(list->FirstIndex));
   const size_t blockBytes = size_t(blocks) * SAnimationListKey::kBlockSize;
   size_t at = kHeaderSize;
   for (int32_t k = 0; k < keys; ++k) {

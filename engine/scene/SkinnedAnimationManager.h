@@ -5,7 +5,8 @@
 //   0  int32 first index     4  int32 end index     8  int32 value C     12  int32 value D
 //   16 int32 key count N, then N keys: int32 value, (end - first) blocks of 64 bytes
 // A file must hold its whole header and every key it announces, and its end index must not lie
-// below its first; any other file is refused as a short one is. Main thread only.
+// below its first nor so far above it that the block count passes 32 bits; any other file is
+// refused as a short one is. Main thread only.
 #pragma once
 
 #include <cstdint>

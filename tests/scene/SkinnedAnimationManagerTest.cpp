@@ -186,7 +186,8 @@ TEST_F(SkinnedAnimationManagerTest, DamagedFilesAreRefusedAsShortOnes) {
       {"a key cut short", header.substr(0, header.size() - 1)},
       {"a key count past the file", SkinnedFile(0, 1, 0, 0, 0x7FFFFFFF, 1)},
       {"a block count past the file", SkinnedFile(0, 0x7FFFFFFF, 0, 0, 1, 0)},
-      {"a block count that overflows", SkinnedFile(-0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 1, 0)},
+      {"a block count past 32 bits", SkinnedFile(-0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 1, 0)},
+      {"a block count past 32 bits, no keys", SkinnedFile(-0x70000000, 0x17000000, 0, 0, -1)},
   };
   CSkinnedAnimationManager* store = CGlobalSkinnedAnimationManagerGetInstance();
   int n = 0;
