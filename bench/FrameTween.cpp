@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ModelFileWriter.h"
+#include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
@@ -68,6 +69,7 @@ struct SFixture {
     if (!render || FAILED(render->Init(&hwnd, params))) return;
     const std::string folder = "/tmp/bench_frametween_" + std::to_string(getpid());
     mkdir(folder.c_str(), 0700);
+    zelcore::InitDebugSystem("", std::wstring(folder.begin(), folder.end()).c_str(), L"log.html");
     zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(std::wstring(folder.begin(), folder.end()).c_str());
     zelmodelfile::SModelFile file;
     file.models = {Frame("a", 0.0f), Frame("b", 1.0f)};

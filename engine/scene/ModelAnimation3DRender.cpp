@@ -185,7 +185,16 @@ void CModelAnimation3D::UpdateBlendMesh(SInfoPlayAnimModel& entry) {
       void* bytes[3] = {nullptr, nullptr, nullptr};
       int locked = 0;
       while (locked < 3 && buffers[locked]->Lock(&bytes[locked], 0) && bytes[locked]) ++locked;
-      if (locked == 3) {
+      const uint32_t packed = kVertexFloats * sizeof(float);
+      if (locked == 3 && buffers[0]->GetSizeElement() == packed && buffers[1]->GetSizeElement() == packed &&
+          buffers[2]->GetSizeElement() == packed) {
+        // Positions and normals only: one run of floats.
+        float* out = static_cast<float*>(bytes[0]);
+        const float* from = static_cast<const float*>(bytes[1]);
+        const float* to = static_cast<const float*>(bytes[2]);
+        const size_t floats = size_t(vertices) * kVertexFloats;
+        for (size_t f = 0; f < floats; ++f) out[f] = from[f] * (1.0f - w) + to[f] * w;
+      } else if (locked == 3) {
         for (int v = 0; v < vertices; ++v) {
           float* out = reinterpret_cast<float*>(static_cast<uint8_t*>(bytes[0]) + size_t(v) * buffers[0]->GetSizeElement());
           const float* from =
