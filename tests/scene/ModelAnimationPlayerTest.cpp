@@ -23,6 +23,11 @@ int g_now = 0;
 void Started(const wchar_t* name) { *g_trace += " " + std::to_string(g_now) + ":+" + moru_test::Narrow(name); }
 void Ended(const wchar_t* name) { *g_trace += " " + std::to_string(g_now) + ":-" + moru_test::Narrow(name); }
 
+// Callbacks that change the play list of the player they run in.
+zelgame::CModelAnimation3D* g_player = nullptr;
+void EndedPlaysWalk(const wchar_t*) { g_player->Play(L"walk", true, false, 0.0f, nullptr, nullptr); }
+void StartedClears(const wchar_t*) { g_player->Clear(); }
+
 class ModelAnimationPlayerTest : public scene_test::CModelAnimationTest {
  protected:
   void SetUp() override {
@@ -208,6 +213,26 @@ TEST_F(ModelAnimationPlayerTest, QueuesAndDeferredDeletion) {
   m_player.Clear();
   EXPECT_EQ(m_player.Play(0), 0);
   EXPECT_EQ(m_player.IsState(), 2);
+}
+
+TEST_F(ModelAnimationPlayerTest, ACallbackMayChangeThePlayList) {
+  g_player = &m_player;
+  // The end callback on entering the hold starts another play in place of the list.
+  m_player.Play(L"one", true, false, 0.5f, nullptr, EndedPlaysWalk);
+  for (int i = 0; i < 5; ++i) m_player.Update(kDt, nullptr);
+  EXPECT_STREQ(m_player.GetTempAnimation(), L"walk");
+  EXPECT_EQ(m_player.GetCountPlayListAnimation(), 1);
+  EXPECT_EQ(m_player.IsState(), 0);
+  EXPECT_EQ(m_player.GetTempAnimationCadr(), 0);
+  for (int i = 0; i < 5; ++i) m_player.Update(kDt, nullptr);
+  EXPECT_EQ(m_player.GetTempAnimationCadr(), 1);
+  // The start callback of the next play empties the list.
+  m_player.Play(L"one", true, false, 0.0f, nullptr, nullptr);
+  m_player.PlayBlend(L"walk", false, false, 0.0f, StartedClears, nullptr);
+  for (int i = 0; i < 6; ++i) m_player.Update(kDt, nullptr);
+  EXPECT_EQ(m_player.GetCountPlayListAnimation(), 0);
+  EXPECT_EQ(m_player.IsState(), 2);
+  g_player = nullptr;
 }
 
 TEST_F(ModelAnimationPlayerTest, LoadFailuresAndAnInstanceTheStoreForgot) {
