@@ -67,6 +67,18 @@ EOF
 "$build/tools/modelfile/zelmodel" "$work/tri.txt" "$out/MeshLoad/tri.zelt"
 "$build/tools/modelfile/zelmodel" "$work/points.txt" "$out/MeshLoad/points.zelp"
 
+# Animation files: the tree's own hand-written one and the starter pack's.
+mkdir -p "$out/ModelAnimationFile"
+cp "$root"/fuzz/seeds/ModelAnimationFile/*.xml "$root/data/Data/Animation/Glow.xml" "$out/ModelAnimationFile/"
+
+# Skinned animation files (little-endian): a header (first and end index, two values, the key
+# count) and the keys, each a value and (end - first) blocks of 64 bytes; no keys; cut short.
+mkdir -p "$out/SkinnedAnimationFile"
+perl -e 'print pack("l<5", 2, 4, 7, 9, 3); for $k (0..2) { print pack("l<", 100 + $k), chr($k) x 128 }' \
+  > "$out/SkinnedAnimationFile/three_keys.anim"
+perl -e 'print pack("l<5", 0, 1, 0, 0, 0)' > "$out/SkinnedAnimationFile/no_keys.anim"
+head -c 100 "$out/SkinnedAnimationFile/three_keys.anim" > "$out/SkinnedAnimationFile/cut.anim"
+
 # Font descriptions by the font tool: one plain, one with effect rectangles.
 mkdir -p "$out/FontDescription"
 "$build/tools/fontgen/zelfont" --size 12 --name Seed --ranges 0020-007E,00E9,0416,05D0-05D2,25A1 \
