@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/DebugLog.h"
 #include "core/Random.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
@@ -13,6 +14,8 @@
 #include "windows/CraftWindow.h"
 
 namespace {
+
+const wchar_t kSource[] = L"..\\Source\\Game\\IslandsInfoManager";
 
 CIslandsInfoManager* gIslands = nullptr;
 
@@ -151,7 +154,17 @@ bool CIslandsInfoManager::Load() {
   if (players) {
     const CPlayer& player = players->GetCurrentPlayer();
     SIslandInfo* island = Find(player.islandId);
-    if (island && !island->levelIds.empty()) island->currentLevelId = island->levelIds.front() + player.levelIndex;
+    if (island && !island->levelIds.empty()) {
+      // The saved position counts from the island's first level; one that names no level of
+      // this island keeps the current level chosen above.
+      const int64_t levelId = int64_t(island->levelIds.front()) + player.levelIndex;
+      if (levelId == int32_t(levelId) && island->tables.count(int32_t(levelId))) {
+        island->currentLevelId = int32_t(levelId);
+      } else {
+        ZEL_LOG_WARNING("", kSource, L"Player's level position %d names no level of island %d: level %d kept",
+                        player.levelIndex, island->id, island->currentLevelId);
+      }
+    }
   }
   return true;
 }
