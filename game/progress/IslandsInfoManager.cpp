@@ -49,6 +49,13 @@ void EachChild(const zelxml::TiXmlElement* parent, const char* tag, Visit visit)
   }
 }
 
+// The island's tables give back their models and places (they own the places).
+void ReleaseTables(SIslandInfo& island) {
+  for (auto& table : island.tables) {
+    table.second.ReleaseModels();
+    table.second.DeletePlaces();
+  }
+}
 
 }  // namespace
 
@@ -59,12 +66,7 @@ CIslandsInfoManager* CIslandsInfoManager::GetInstance() {
 
 void CIslandsInfoManager::DestroyInstance() {
   if (!gIslands) return;
-  for (auto& island : gIslands->m_islands) {
-    for (auto& table : island.second.tables) {
-      table.second.ReleaseModels();
-      table.second.DeletePlaces();
-    }
-  }
+  for (auto& island : gIslands->m_islands) ReleaseTables(island.second);
   CModelCache::DestroyInstance();
   delete gIslands;
   gIslands = nullptr;
@@ -93,6 +95,7 @@ bool CIslandsInfoManager::IsLocalMapLocked(int32_t islandId) const {
 }
 
 bool CIslandsInfoManager::Load() {
+  for (auto& island : m_islands) ReleaseTables(island.second);
   m_islands.clear();
   zelxml::TiXmlDocument document;
   if (!document.LoadFile(std::wstring(L"Data\\Info\\IslandsInfo.xml"))) return false;
@@ -102,6 +105,8 @@ bool CIslandsInfoManager::Load() {
   EachChild(root, "Island", [&](const zelxml::TiXmlElement* element) {
     const int32_t id = IntOf(element, "Id", -1);
     SIslandInfo& island = m_islands[id];
+    // A second island of the same id replaces the first, tables and all.
+    ReleaseTables(island);
     island = SIslandInfo();
     island.id = id;
     island.gameSceneId = IntOf(element, "GameSceneId", island.gameSceneId);

@@ -18,6 +18,8 @@
 #include "scenes/SceneManager.h"
 
 using play_test::CLevelTest;
+using play_test::SPlaceLayout;
+using V = zelmath::Vec3<float>;
 
 namespace {
 
@@ -231,6 +233,21 @@ TEST_F(IslandsInfoTest, ALevelPositionPastTheIslandKeepsTheLastOpenLevel) {
   Player().levelIndex = 2;
   ASSERT_TRUE(Islands().Load());
   EXPECT_EQ(Islands().GetCurrentLevelId(1), 3);
+}
+
+// An island id given twice: the second island replaces the first, whose tables give back their
+// places (the leak checker at exit sees any that do not), as a second load does.
+TEST_F(IslandsInfoTest, ARepeatedIslandIdAndASecondLoadReleaseTheTablesTheyReplace) {
+  fakes.AddLayout(L"Level_1.ZELT", {SPlaceLayout{L"Card_1", V(0, 0, 100)}, SPlaceLayout{L"Card_2", V(20, 0, 100)}});
+  fakes.AddLayout(L"Level_2.ZELT", {SPlaceLayout{L"Card_1", V(0, 0, 100)}});
+  WriteIslands(R"(<MapIslands>
+    <Island Id="1"><Levels><ZadezuvedLevel Id="1"/></Levels></Island>
+    <Island Id="1"><Levels><ZadezuvedLevel Id="2"/></Levels></Island>
+  </MapIslands>)");
+  ASSERT_TRUE(Islands().Load());
+  EXPECT_EQ(Islands().GetCurrentLevelId(1), 2);
+  ASSERT_TRUE(Islands().Load());
+  EXPECT_EQ(Islands().GetCurrentLevelId(1), 2);
 }
 
 TEST_F(IslandsInfoTest, DeckChoice) {
