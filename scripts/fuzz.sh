@@ -19,6 +19,9 @@ bash "$root/scripts/fuzz-seeds.sh" "$build" "$build/seeds"
 args=("$corpus")
 [ -d "$build/seeds/$name" ] && args+=("$build/seeds/$name")
 [ -d "$root/fuzz/seeds/$name" ] && args+=("$root/fuzz/seeds/$name")
-# The run ends at the first sanitizer report (the build makes undefined behaviour fatal too).
+# The run ends at the first sanitizer report (the build makes undefined behaviour fatal too); the
+# input that made it goes to build-fuzz/artifacts, not into the current folder.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-"$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${args[@]}"
+mkdir -p "$build/artifacts"
+"$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  -artifact_prefix="$build/artifacts/$name-" "${args[@]}"
