@@ -1,0 +1,411 @@
+// The emitter's settings and what it prepares from them: the model template or the texture
+// with its declaration, render settings, particle objects and vertex buffers.
+#include <algorithm>
+#include <cmath>
+
+#include "core/DebugLog.h"
+#include "core/XmlAttribute.h"
+#include "core/XmlElement.h"
+#include "particles/BasicEmitter.h"
+#include "particles/Particle.h"
+#include "render/BaseRenderSystem.h"
+#include "scene/StaticObject3D.h"
+
+namespace ParticleEngine {
+
+namespace {
+
+const wchar_t kSource[] = L"..\\Engine\\ParticleEngine\\source\\BasicEmitter";
+
+// The six corners of a quad: the sign on the width axis, on the height axis, and v.
+struct SCorner {
+  float width, height, v;
+  bool firstU;
+};
+const SCorner kCorners[6] = {{1, 1, 0, true},    {1, -1, 1, true},  {-1, -1, 1, false},
+                             {-1, -1, 1, false}, {-1, 1, 0, false}, {1, 1, 0, true}};
+
+const zelxml::TiXmlAttribute* Attr(const zelxml::TiXmlElement* element, const char* name) {
+  return element ? element->FindAttributeUpper(name) : nullptr;
+}
+
+const zelxml::TiXmlElement* Child(const zelxml::TiXmlElement* element, const char* name) {
+  return element ? element->FirstChildElementUpper(name) : nullptr;
+}
+
+void ReadText(const zelxml::TiXmlElement* setting, std::wstring& out) {
+  if (const zelxml::TiXmlAttribute* a = Attr(setting, "Value")) {
+    const wchar_t* text = a->ValueUtf8();
+    out = text ? text : L"";
+  }
+}
+
+void ReadFloat(const zelxml::TiXmlElement* setting, const char* name, float& out) {
+  if (const zelxml::TiXmlAttribute* a = Attr(setting, name)) out = a->FloatValue();
+}
+
+void ReadInt(const zelxml::TiXmlElement* setting, const char* name, int32_t& out) {
+  if (const zelxml::TiXmlAttribute* a = Attr(setting, name)) out = a->IntValue();
+}
+
+void ReadBool(const zelxml::TiXmlElement* setting, bool& out) {
+  if (const zelxml::TiXmlAttribute* a = Attr(setting, "Value")) out = a->BoolValue();
+}
+
+void ReadUnit(const zelxml::TiXmlElement* setting, const char* name, float& out) {
+  if (const zelxml::TiXmlAttribute* a = Attr(setting, name)) out = std::min(std::max(a->FloatValue(), 0.0f), 1.0f);
+}
+
+void ReadVariable(const zelxml::TiXmlElement* setting, CVariableFloat& out) {
+  ReadFloat(setting, "Value", out.value);
+  ReadFloat(setting, "Variation", out.variation);
+}
+
+void ReadVector(const zelxml::TiXmlElement* setting, zelmath::Vec3<float>& out) {
+  ReadFloat(setting, "X", out.x);
+  ReadFloat(setting, "Y", out.y);
+  ReadFloat(setting, "Z", out.z);
+}
+
+void ReadColour(const zelxml::TiXmlElement* setting, CColorFloat3& out) {
+  ReadUnit(setting, "Red", out.red);
+  ReadUnit(setting, "Green", out.green);
+  ReadUnit(setting, "Blue", out.blue);
+}
+
+void ReadExtend(const zelxml::TiXmlElement* setting, CVariableFloat3Extend& out) {
+  const zelxml::TiXmlElement* value = Child(setting, "Value");
+  ReadFloat(value, "X", out.x);
+  ReadFloat(value, "Y", out.y);
+  ReadFloat(value, "Z", out.z);
+  ReadFloat(value, "Len", out.length);
+  ReadFloat(value, "Angle", out.angle);
+  const zelxml::TiXmlElement* variation = Child(setting, "Variation");
+  ReadFloat(variation, "Len", out.lengthVariation);
+  ReadFloat(variation, "Angle", out.angleVariation);
+}
+
+}  // namespace
+
+void CBasicEmitter::ReadSettings(const zelxml::TiXmlElement* e) {
+  ReadText(Child(e, "EmitterName"), m_emitterName);
+  ReadText(Child(e, "Author"), m_author);
+  ReadText(Child(e, "Description"), m_description);
+  ReadBool(Child(e, "Enabled"), m_enabled);
+  if (const zelxml::TiXmlElement* position = Child(e, "EmitterPosition")) {
+    ReadVector(position, m_emitterPosition);
+    m_lastWorldPosition = m_emitterPosition;
+  }
+  ReadFloat(Child(e, "ParticleInertionPercent"), "Value", m_inertia);
+  ReadVector(Child(e, "OffsetStartPosition"), m_startOffset);
+  ReadBool(Child(e, "SpeedDirection"), m_speedDirection);
+  std::wstring type;
+  ReadText(Child(e, "ParticleType"), type);
+  if (!type.empty() && type[0] == L'M') m_particleType = PARTICLE_MODEL;
+  if (!type.empty() && type[0] == L'T') m_particleType = PARTICLE_TEXTURE;
+  ReadBool(Child(e, "Smoothing"), m_smoothing);
+  if (const zelxml::TiXmlElement* mask = Child(e, "ReleaseMaskColor")) {
+    ReadColour(Child(mask, "Value"), m_maskColour.value);
+    ReadColour(Child(mask, "Variation"), m_maskColour.variation);
+  }
+  for (auto opacity : {std::make_pair("ReleaseOpacityNormal", &m_opacityNormal),
+                       std::make_pair("ReleaseOpacityOverlay", &m_opacityOverlay)}) {
+    const zelxml::TiXmlElement* setting = Child(e, opacity.first);
+    ReadUnit(setting, "Value", opacity.second->value);
+    ReadUnit(setting, "Variation", opacity.second->variation);
+  }
+  ReadExtend(Child(e, "ReleaseImpulse"), m_impulse);
+  ReadExtend(Child(e, "ReleaseSpeed"), m_speed);
+  ReadVariable(Child(e, "ReleaseResistance"), m_resistance);
+  if (const zelxml::TiXmlElement* rotation = Child(e, "ReleaseRotation")) {
+    ReadFloat(rotation, "Value", m_rotation.value);
+    ReadFloat(rotation, "Variation", m_rotation.variation);
+    ReadFloat(rotation, "Steps", m_rotation.step);
+  }
+  ReadVariable(Child(e, "RotationVector"), m_rotationRate);
+  ReadBool(Child(e, "IsRotationBilateral"), m_bilateral);
+  if (const zelxml::TiXmlElement* scale = Child(e, "ReleaseScale")) {
+    const zelxml::TiXmlElement* value = Child(scale, "Value");
+    ReadFloat(value, "X", m_scaleSetting.x);
+    ReadFloat(value, "Y", m_scaleSetting.y);
+    ReadFloat(value, "Z", m_scaleSetting.z);
+    const zelxml::TiXmlElement* variation = Child(scale, "Variation");
+    ReadFloat(variation, "X", m_scaleSetting.variationX);
+    ReadFloat(variation, "Y", m_scaleSetting.variationY);
+    ReadFloat(variation, "Z", m_scaleSetting.variationZ);
+  }
+  ReadText(Child(e, "FileName"), m_fileName);
+  ReadText(Child(e, "ModelName"), m_modelName);
+  ReadVariable(Child(e, "ParticleLiveTime"), m_life);
+  const zelxml::TiXmlElement* perTick = Child(e, "ParticlesPerTick");
+  ReadInt(perTick, "Value", m_perTick.value);
+  ReadInt(perTick, "Variation", m_perTick.variation);
+  ReadFloat(Child(e, "TicksPerSecond"), "Value", m_ticksPerSecond);
+  ReadFloat(Child(e, "EmitStartTime"), "Value", m_emitStart);
+  ReadFloat(Child(e, "EmitLiveTime"), "Value", m_emitLength);
+  ReadBool(Child(e, "FlipTexture"), m_flip);
+  ReadInt(Child(e, "TextureCadr"), "Value", m_textureFrames);
+  const zelxml::TiXmlElement* frame = Child(e, "ParticleCadr");
+  ReadInt(frame, "Value", m_particleFrame.value);
+  ReadInt(frame, "Variation", m_particleFrame.variation);
+  if (const zelxml::TiXmlElement* pivot = Child(e, "OpornPointParticle")) {
+    ReadFloat(pivot, "X", m_pivotX);
+    ReadFloat(pivot, "Y", m_pivotY);
+  }
+
+  // Values no emission can come of are kept, and said once.
+  if (!(std::isfinite(m_ticksPerSecond) && m_ticksPerSecond > 0.0f))
+    ZEL_LOG_WARNING("", kSource, L"BasicEmitter->LoadContent(), TicksPerSecond %g of %ls emits nothing.",
+                    static_cast<double>(m_ticksPerSecond), m_emitterName.c_str());
+  if (m_perTick.value < 0)
+    ZEL_LOG_WARNING("", kSource, L"BasicEmitter->LoadContent(), ParticlesPerTick %d of %ls is negative.",
+                    m_perTick.value, m_emitterName.c_str());
+}
+
+int CBasicEmitter::LoadContent(zelxml::TiXmlElement* element, uint32_t flags) {
+  ReadSettings(element);
+  return InitializeParticlesBuffer(flags);
+}
+
+int CBasicEmitter::LoadModel(const wchar_t* file, const wchar_t* model, uint32_t flags) {
+  if (!m_model) m_model.reset(new zelgame::CStaticObject3D());
+  if (m_model->LoadModel(file, model, flags | 0x100000) == 1) return 1;
+  m_model.reset();
+  return ZEL_FAIL(0, "", kSource, L"BasicEmitter->LoadModel(), Error loading File: %ls, Model: %ls", file ? file : L"",
+                  model ? model : L"");
+}
+
+void CBasicEmitter::FillPool() {
+  while (m_pool->IsAddParticle()) {
+    if (m_particleType == PARTICLE_TEXTURE)
+      m_pool->AddParticle(new CParticleTexture());
+    else
+      m_pool->AddParticle(new CParticleModel(m_model.get()));
+  }
+}
+
+int CBasicEmitter::InitializeParticlesBuffer(uint32_t flags) {
+  if (m_fileName.empty())
+    ZEL_LOG_ERROR("", kSource, L"BasicEmitter->InitializeParticlesBuffer(), File name or model name is not correct! %ls, Model: %ls",
+                  m_fileName.c_str(), m_modelName.c_str());
+  ClearParticle();
+  m_pool->UnLoad();
+  if (flags & 1) m_pool->Load();
+  if (m_particleType == PARTICLE_MODEL) {
+    m_model.reset(new zelgame::CStaticObject3D());
+    if (!LoadModel(m_fileName.c_str(), m_modelName.c_str(), flags))
+      ZEL_LOG_ERROR("", kSource, L"BasicEmitter->InitializeParticlesBuffer(), Error loading file: %ls, Model: %ls",
+                    m_fileName.c_str(), m_modelName.c_str());
+    if (flags & 1) FillPool();
+    return 1;
+  }
+  return PrepareTextures(flags);
+}
+
+int CBasicEmitter::PrepareTextures(uint32_t flags) {
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (!render || render->LoadTexture(m_fileName.c_str(), m_texture, flags | 0x100000, zelcore::D3D_USAGE_DEFAULT) < 0)
+    return ZEL_FAIL(0, "", kSource, L"No find texture for PointsSystem");
+  SetTextureCadr(m_textureFrames);
+  m_declaration = render->GetDeclarationID(L"XYZTex1_Diffuse");
+  if (m_declaration == -1) return ZEL_FAIL(0, "", kSource, L"No find declaration XYZDiffuseTex1");
+  const bool texColour = render->IsExistRenderSettings(L"MT_PARTICLE_TEX_COLOR");
+  const wchar_t* normal = texColour ? L"MT_PARTICLE_TEX_COLOR" : L"MT_PARTICLE";
+  const wchar_t* overlay = texColour ? L"MT_PARTICLE_TEX_COLOR_OVERLAY" : L"MT_PARTICLE_OVERLAY";
+  m_normalSettings = render->GetRenderSettingsID(normal);
+  if (m_normalSettings == -1) return ZEL_FAIL(0, "", kSource, L"No find render seting %ls", normal);
+  m_overlaySettings = render->GetRenderSettingsID(overlay);
+  if (m_overlaySettings == -1) return ZEL_FAIL(0, "", kSource, L"No find render seting %ls", overlay);
+  if (!(flags & 1)) return 1;
+  FillPool();
+  if (!CreateBuffers()) return ZEL_FAIL(0, "", kSource, L"Create vertex buffer for particle.");
+  return 1;
+}
+
+void CBasicEmitter::ReleaseBuffers() {
+  m_positionBuffer.Release(0);
+  m_normalBuffer.Release(0);
+  m_overlayBuffer.Release(0);
+  m_positions = nullptr;
+  m_normalColours = m_overlayColours = nullptr;
+  m_quadsWritten = 0;
+}
+
+int CBasicEmitter::CreateBuffers() {
+  ReleaseBuffers();
+  const unsigned pool = static_cast<unsigned>(std::max(m_pool->Count(), 0));
+  // An empty pool draws nothing and needs no buffers.
+  if (pool == 0) return 1;
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (!render) return 0;
+  if (render->CreateVertexBuffer(pool * 120, 20, zelcore::D3D_USAGE_SYSTEM_COPY, 0x102, nullptr, m_positionBuffer) < 0 ||
+      render->CreateVertexBuffer(pool * 24, 4, zelcore::D3D_USAGE_SYSTEM_COPY, 0x40, nullptr, m_normalBuffer) < 0 ||
+      render->CreateVertexBuffer(pool * 24, 4, zelcore::D3D_USAGE_SYSTEM_COPY, 0x40, nullptr, m_overlayBuffer) < 0) {
+    ReleaseBuffers();
+    return 0;
+  }
+  LockBuffers();
+  if (m_positions && m_normalColours && m_overlayColours) {
+    for (unsigned i = 0; i < pool; ++i) {
+      for (int k = 0; k < 6; ++k) {
+        float* vertex = m_positions + (static_cast<size_t>(i) * 6 + k) * 5;
+        vertex[0] = vertex[1] = vertex[2] = 0.0f;
+        vertex[3] = kCorners[k].firstU ? 0.0f : 1.0f;
+        vertex[4] = kCorners[k].v;
+        m_normalColours[static_cast<size_t>(i) * 6 + k] = 0x88888888u;
+        m_overlayColours[static_cast<size_t>(i) * 6 + k] = 0xFFFFFFFFu;
+      }
+    }
+  }
+  UnlockBuffers();
+  return 1;
+}
+
+int CBasicEmitter::Load(uint32_t flags) {
+  if (flags & 1) m_pool->Load();
+  if (m_particleType == PARTICLE_MODEL) {
+    if (m_model) m_model->Load(flags);
+    if (flags & 1) FillPool();
+    return 1;
+  }
+  if (flags & 1) FillPool();
+  if (flags & 0xFF0000) {
+    m_texture.Load(flags);
+    SetTextureCadr(m_textureFrames);
+  }
+  if ((flags & 1) && m_positionBuffer.Empty() && m_pool->Count() > 0 && !CreateBuffers())
+    return ZEL_FAIL(0, "", kSource, L"Create vertex buffer for particle.");
+  return 1;
+}
+
+int CBasicEmitter::UnLoad(uint32_t flags) {
+  if (flags & 0x10001) Clear();
+  if (flags & 1) m_pool->UnLoad();
+  if (m_particleType == PARTICLE_MODEL) {
+    if (m_model) m_model->UnLoad(flags);
+    return 1;
+  }
+  if (flags & 0xFF0000) m_texture.UnLoad(flags);
+  if (flags & 1) ReleaseBuffers();
+  return 1;
+}
+
+void CBasicEmitter::SetTextureCadr(int frames) {
+  m_textureFrames = frames <= 0 ? 1 : frames;
+  const float width = m_texture.Empty() ? 0.0f : static_cast<float>(m_texture.GetWidth());
+  m_frameWidth = m_textureFrames > 1 ? width / static_cast<float>(m_textureFrames) : width;
+  m_frameHeight = m_texture.Empty() ? 0.0f : static_cast<float>(m_texture.GetHeight());
+  UpdateModifierTextureCadr();
+}
+
+void CBasicEmitter::UpdateModifierTextureCadr() { m_modifiers.UpdateModifierTextureCadr(m_textureFrames); }
+
+// ---- drawing ----
+
+void CBasicEmitter::LockBuffers() {
+  void* positions = nullptr;
+  void* normal = nullptr;
+  void* overlay = nullptr;
+  if (m_positionBuffer.Empty() || !m_positionBuffer.Lock(&positions, 0)) {
+    ZEL_LOG_ERROR("", kSource, L"Lock vertex buffer particle.");
+    positions = nullptr;
+  }
+  if (m_normalBuffer.Empty() || !m_normalBuffer.Lock(&normal, 0)) {
+    ZEL_LOG_ERROR("", kSource, L"Lock vertex buffer particle.");
+    normal = nullptr;
+  }
+  if (m_overlayBuffer.Empty() || !m_overlayBuffer.Lock(&overlay, 0)) {
+    ZEL_LOG_ERROR("", kSource, L"Lock vertex buffer particle.");
+    overlay = nullptr;
+  }
+  m_positions = static_cast<float*>(positions);
+  m_normalColours = static_cast<uint32_t*>(normal);
+  m_overlayColours = static_cast<uint32_t*>(overlay);
+}
+
+void CBasicEmitter::UnlockBuffers() {
+  if (m_positions && !m_positionBuffer.Unlock()) ZEL_LOG_ERROR("", kSource, L"Unlock vertex buffer particle.");
+  if (m_normalColours && !m_normalBuffer.Unlock()) ZEL_LOG_ERROR("", kSource, L"Unlock vertex buffer particle.");
+  if (m_overlayColours && !m_overlayBuffer.Unlock()) ZEL_LOG_ERROR("", kSource, L"Unlock vertex buffer particle.");
+  m_positions = nullptr;
+  m_normalColours = m_overlayColours = nullptr;
+}
+
+namespace {
+
+// int(value x 255) masked to 8 bits, the value first raised to at least 0; no number gives 0.
+uint32_t Channel(float value) {
+  const double scaled = static_cast<double>(std::max(value, 0.0f)) * 255.0;
+  if (!(scaled == scaled) || scaled >= 9.0e18) return 0;
+  return static_cast<uint32_t>(static_cast<int64_t>(scaled) & 0xFF);
+}
+
+}  // namespace
+
+void CBasicEmitter::setNewPos(CParticle* particle, int& quad, float& depth) {
+  if (!particle || quad < 0 || quad >= m_pool->Count()) return;
+  // Axes.
+  Vec3 widthAxis, heightAxis;
+  if (!m_speedDirection) {
+    const float c = std::cos(particle->rotation), s = std::sin(particle->rotation);
+    widthAxis = Vec3(-s, 0.0f, c);
+    heightAxis = Vec3(c, 0.0f, s);
+  } else {
+    Vec3 d = particle->direction;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length > 0.0f) d = d / length;
+    widthAxis = Vec3(-d.z, 0.0f, d.x);
+    heightAxis = d;
+  }
+  // Texture frame.
+  float u0 = 0.0f, u1 = 1.0f;
+  if (m_textureFrames > 1) {
+    const int64_t f = static_cast<int64_t>(particle->textureFrame) + particle->frameOffset;
+    const float frames = static_cast<float>(m_textureFrames);
+    if (f < 0) {
+      u0 = 0.0f;
+      u1 = 1.0f / frames;
+    } else {
+      const float frame = static_cast<float>(std::min<int64_t>(f, m_textureFrames - 1));
+      u0 = frame / frames;
+      u1 = (frame + 1.0f) / frames;
+    }
+  }
+  if (m_flip) std::swap(u0, u1);
+  // Colour.
+  const uint32_t colour = (Channel(particle->opacity) << 24) | (Channel(particle->red) << 16) |
+                          (Channel(particle->green) << 8) | Channel(particle->blue);
+  const uint32_t overlay = (Channel(particle->overlayOpacity) << 24) | 0xFFFFFFu;
+  // Corners.
+  const float w = m_frameWidth * 0.5f * particle->scale.x;
+  const float h = m_frameHeight * 0.5f * particle->scale.z;
+  const size_t first = static_cast<size_t>(quad) * 6;
+  for (int k = 0; k < 6; ++k) {
+    const float a = kCorners[k].width * w - m_pivotX;
+    const float b = kCorners[k].height * h - m_pivotY;
+    Vec3 corner(particle->position.x + a * widthAxis.x + b * heightAxis.x,
+                particle->position.y + a * widthAxis.y + b * heightAxis.y,
+                particle->position.z + a * widthAxis.z + b * heightAxis.z);
+    corner.y += depth;
+    if (m_positions) {
+      float* vertex = m_positions + (first + k) * 5;
+      vertex[0] = corner.x;
+      vertex[1] = corner.y;
+      vertex[2] = corner.z;
+      vertex[3] = kCorners[k].firstU ? u0 : u1;
+    }
+    if (m_normalColours) m_normalColours[first + k] = colour;
+    if (m_overlayColours) m_overlayColours[first + k] = overlay;
+    if (!m_boxStarted) {
+      m_box = zelmath::AABBox3<float>(corner, corner);
+      m_boxStarted = true;
+    } else {
+      m_box.min = Vec3(std::min(m_box.min.x, corner.x), std::min(m_box.min.y, corner.y), std::min(m_box.min.z, corner.z));
+      m_box.max = Vec3(std::max(m_box.max.x, corner.x), std::max(m_box.max.y, corner.y), std::max(m_box.max.z, corner.z));
+    }
+  }
+  depth += 0.01f;
+  ++quad;
+}
+
+}  // namespace ParticleEngine
