@@ -243,7 +243,8 @@ bool CBasicEmitter::DropByThinning() {
   if (m_skipCounter >= budget || m_priority > 3) return false;
 
   const double perTickMost = static_cast<double>(m_perTick.value) + m_perTick.variation;
-  const double lifeTicks = static_cast<double>(m_life.value + m_life.variation) / (1.0 / m_ticksPerSecond);
+  // In single precision, as the ticks are counted: a life of 3 s at 20 a second is 60 ticks.
+  const float lifeTicks = (m_life.value + m_life.variation) / (1.0f / m_ticksPerSecond);
   const int64_t n = (static_cast<int64_t>(SaturatedInt(lifeTicks)) + 1) * static_cast<int64_t>(SaturatedInt(perTickMost));
   const int previous = GetGlobalCountRenderParticlesLastFrame();
   const float f = previous < 1 ? 1.0f : static_cast<float>(m_liveCount) / static_cast<float>(previous);
