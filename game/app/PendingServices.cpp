@@ -44,7 +44,5 @@ void VideoPlayerUpdate(float) {}
 
 bool ModelAnimationManagerDestroy() { return false; }
 bool SkinnedAnimationManagerDestroy() { return false; }
-void ClearGlobalCountRenderParticles() {}
-int GetGlobalCountRenderParticles() { return 0; }
 
 }  // namespace pending

@@ -323,6 +323,27 @@ TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {
   }
 }
 
+TEST_F(CRulesTest, ALevelLostToABombWaitsForItsEffectUnlessTheEffectCanNeverEnd) {
+  fakes.effectsLoad = true;
+  CModelCache::GetInstance()->PreloadCardResources();
+  auto* effect = static_cast<play_test::CFakeEffect*>(CModelCache::GetInstance()->GetCardsTimeEffect());
+  ASSERT_NE(effect, nullptr);
+  for (bool canEnd : {true, false}) {
+    SCOPED_TRACE(canEnd ? "an effect that ends" : "an effect that can never end");
+    effect->ended = false;
+    effect->canEnd = canEnd;
+    table.LoadResources(L"Sea");
+    DealRow({L"Card_bomb_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 3, 0, 0}, {1, 2, 0, 0}, {1, 6, 0, 0}});
+    Run(35.2f);
+    ASSERT_EQ(table.GetState(), -2);
+    EXPECT_EQ(table.IsIdle(), !canEnd);
+    effect->ended = true;
+    EXPECT_TRUE(table.IsIdle());
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
+
 TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {
   // Two places, three cards: nothing is left for the stock, whose landing would start play.
   Deal({{L"Card_1", V(-100, 0, 100)}, {L"Card_2", V(100, 0, 100)}}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {1, 6, 0, 0}},
