@@ -168,7 +168,7 @@ TEST_F(EmitterLifeTest, AnEffectStoppedWithItsParticlesEndsInTheUpdateOfTheLastD
   EXPECT_EQ(updates, 5);
   EXPECT_TRUE(effect->IsEffectWorkEnd());
   EXPECT_EQ(effect->Update(0.1f, nullptr), 1);
-  EXPECT_EQ(effect->Render(), 1);
+  EXPECT_EQ(Draw(*effect), 1);
   // Start leaves the end.
   effect->Start(1, 0.0f);
   EXPECT_FALSE(effect->IsEffectWorkEnd());
@@ -192,11 +192,11 @@ TEST_F(EmitterLifeTest, ARunAheadReleasesAtOnceAndTheParticlesMoveFromTheNextUpd
   for (const CParticle* p : live) EXPECT_EQ(p->position, zelmath::Vec3<float>(0, 0, 0));
   // Nothing was written yet: nothing is drawn.
   zeld3d9::ClearRecordedCalls(m_render->GetDevice());
-  EXPECT_EQ(effect->Render(), 0);
+  EXPECT_EQ(Draw(*effect), 0);
   EXPECT_EQ(CountCalls("DrawPrimitive"), 0);
   effect->Update(0.1f, nullptr);
   EXPECT_NEAR(live.front()->position.z, 1.0f, 1e-4f);
-  effect->Render();
+  Draw(*effect);
   EXPECT_EQ(CountCalls("DrawPrimitive(4, 0, " + std::to_string(2 * effect->GetLiveCount()) + ")"), 1);
 }
 
@@ -230,7 +230,7 @@ TEST_F(EmitterLifeTest, MovingTheEffectLeavesItsParticlesInTheWorldUnlessTheyMov
   // The alpha reaches the particles at the next draw.
   effect->SetAlpha(0.5f);
   EXPECT_FLOAT_EQ(Live(*effect)[0]->opacity, 1.0f);
-  effect->Render();
+  Draw(*effect);
   EXPECT_FLOAT_EQ(Live(*effect)[0]->opacity, 0.5f);
 }
 

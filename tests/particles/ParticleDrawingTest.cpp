@@ -149,7 +149,7 @@ TEST_F(ParticleDrawingTest, PassesDrawnByOpacityAndTheirColours) {
     EXPECT_EQ(Colours(emitter.GetOverlayColourBuffer(), 6), std::vector<uint32_t>(6, row.overlay));
     zeld3d9::ClearRecordedCalls(m_render->GetDevice());
     ClearGlobalCountRenderParticles();
-    EXPECT_EQ(effect->Render(), 0);
+    EXPECT_EQ(Draw(*effect), 0);
     EXPECT_EQ(CountCalls("DrawPrimitive(4, 0, 2)"), row.draws);
     EXPECT_EQ(GetGlobalCountRenderParticles(), row.draws);
   }
@@ -180,7 +180,7 @@ TEST_F(ParticleDrawingTest, TwoEmittersOfThreeLayerTheirQuadsAndPassesAlongDepth
 
     zeld3d9::ClearRecordedCalls(m_render->GetDevice());
     ClearGlobalCountRenderParticles();
-    effect->Render();
+    Draw(*effect);
     EXPECT_EQ(CountCalls("DrawPrimitive(4, 0, 6)"), overlay ? 3 : 2);
     const std::vector<float> drawn = DrawDepths();
     ASSERT_EQ(drawn.size(), overlay ? 3u : 2u);

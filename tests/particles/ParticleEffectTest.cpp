@@ -161,7 +161,7 @@ TEST_F(ParticleEffectTest, LoadingTwiceKeepsBothSetsAndACloneCopiesThem) {
   copy->Start(1, 0.0f);
   EXPECT_EQ(copy->Update(0.25f, nullptr), 0);
   EXPECT_EQ((*copy)[0]->GetLiveCount(), 5);
-  EXPECT_EQ(copy->Render(), 0);
+  EXPECT_EQ(Draw(*copy), 0);
 }
 
 TEST_F(ParticleEffectTest, TheSceneObjectFormRefusesWhatItCannotLoad) {

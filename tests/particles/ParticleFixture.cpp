@@ -50,10 +50,19 @@ void CParticleTest::SetUp() {
 }
 
 void CParticleTest::TearDown() {
+  // No draw of a test may fail.
+  EXPECT_EQ(LogCount("Render particle error"), 0) << Log();
   moru_test::CRenderSystemTest::TearDown();
   zelfile::GlobalFileSystemDestroy();
   zelcore::GlobalDevicePerformanceDestroy();
   zelcore::GlobalAverageFPSDestroy();
+}
+
+HRESULT CParticleTest::Draw(ParticleEngine::CParticleEffect& effect) {
+  m_render->BeginRender();
+  const HRESULT result = effect.Render();
+  m_render->EndRender();
+  return result;
 }
 
 void CParticleTest::SetDevice(int level, int fps) {

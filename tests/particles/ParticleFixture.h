@@ -32,6 +32,8 @@ class CParticleTest : public moru_test::CRenderSystemTest {
   // Loads an effect folder written by WriteEffect (null, with a failure, when it does not load).
   std::unique_ptr<ParticleEngine::CParticleEffect> Load(const std::string& name, const std::string& text,
                                                         int multiplier = 1, int infinity = 0);
+  // The effect's Render inside a frame of the device; its result.
+  HRESULT Draw(ParticleEngine::CParticleEffect& effect);
   // The device performance level of the dynamic slot and the averaged frame rate.
   void SetDevice(int level, int fps);
 
