@@ -25,6 +25,9 @@ int SaturatedInt(double value) {
   return static_cast<int>(value);
 }
 
+// -v, saturated: the negation of the smallest int is the largest.
+int Negated(int v) { return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -v; }
+
 bool RateTicks(float ticksPerSecond) { return std::isfinite(ticksPerSecond) && ticksPerSecond > 0.0f; }
 
 }  // namespace
@@ -148,7 +151,8 @@ void CBasicEmitter::NextParticleParameters(CParticle* particle) {
 }
 
 void CBasicEmitter::TickEmitter(float age) {
-  const int64_t n = static_cast<int64_t>(m_perTick.value) + RandomRangeInt(-m_perTick.variation, m_perTick.variation);
+  const int64_t n =
+      static_cast<int64_t>(m_perTick.value) + RandomRangeInt(Negated(m_perTick.variation), m_perTick.variation);
   for (int64_t i = 0; i < n; ++i) {
     CParticle* particle = m_pool->PopFreeParticle();
     if (!particle) break;
@@ -207,9 +211,9 @@ void CBasicEmitter::ReleaseParticle(CParticle* particle, float age) {
   particle->life = std::max(m_life.value + RandomRange(-m_life.variation, m_life.variation), 0.0f);
   // 10. Direction and frame.
   particle->direction = Vec3(0.0f, 0.0f, 1.0f);
-  int frame = m_particleFrame.value + RandomRangeInt(0, m_particleFrame.variation);
-  frame = std::max(std::min(frame, m_textureFrames - 1), 0);
-  particle->textureFrame = frame;
+  int64_t frame = static_cast<int64_t>(m_particleFrame.value) + RandomRangeInt(0, m_particleFrame.variation);
+  frame = std::max<int64_t>(std::min<int64_t>(frame, m_textureFrames - 1), 0);
+  particle->textureFrame = static_cast<int32_t>(frame);
   particle->frameOffset = 0;
   particle->alive = true;
   // 11. Place.

@@ -1,5 +1,6 @@
 #include "particles/ParticleRandom.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/Random.h"
@@ -20,7 +21,8 @@ int RandomRangeInt(int a, int b) {
   if (span == 0) return a;
   // The C remainder keeps the sign of the drawn value, which is never negative.
   const int64_t value = static_cast<int64_t>(a) + drawn % span;
-  return static_cast<int>(value);
+  // A range given upside down can step past the ends of int: saturated there.
+  return static_cast<int>(std::min<int64_t>(std::max<int64_t>(value, INT32_MIN), INT32_MAX));
 }
 
 bool RandomCoin() { return (zel::Rand() & 1) != 0; }

@@ -10,8 +10,9 @@ float RandomRange(float a, float b);
 // rand() / 32767.
 float RandomUnit();
 // 0 without drawing when a and b are both 0; else a + rand() mod (b - a), b itself never
-// reached. The difference is taken in 64 bits, so no pair of ints overflows; a and b equal
-// (and not 0) draw once and give a.
+// reached. The difference is taken in 64 bits, so no pair of ints overflows (a result beyond
+// int, from a range given upside down, is saturated); a and b equal (and not 0) draw once and
+// give a.
 int RandomRangeInt(int a, int b);
 // True when rand() is odd.
 bool RandomCoin();

@@ -11,15 +11,15 @@
 namespace particles_test {
 
 std::string TextureEmitter(const std::string& settings, const std::string& attributes, float life) {
-  return "<Emitter " + attributes +
-         ">\n"
+  // The test's own settings first: the first element of a name is the one read.
+  return "<Emitter " + attributes + ">\n" + settings +
          "  <ParticleType Value=\"Texture\"/>\n"
          "  <FileName Value=\"Data/Particles/strip.tga\"/>\n"
          "  <TextureCadr Value=\"4\"/>\n"
          "  <ParticleLiveTime Value=\"" + std::to_string(life) + "\" Variation=\"0\"/>\n"
          "  <TicksPerSecond Value=\"20\"/>\n"
-         "  <ReleaseMaskColor><Value Red=\"1\" Green=\"1\" Blue=\"1\"/></ReleaseMaskColor>\n" +
-         settings + "</Emitter>\n";
+         "  <ReleaseMaskColor><Value Red=\"1\" Green=\"1\" Blue=\"1\"/></ReleaseMaskColor>\n"
+         "</Emitter>\n";
 }
 
 std::string EffectFile(const std::string& emitters, const std::string& effectSettings) {

@@ -13,8 +13,8 @@
 namespace particles_test {
 
 // An "Emitter" element: texture particles of the fixture's strip, white, living `life`
-// seconds, 20 ticks of one a second, with `settings` added inside and `attributes` on the
-// element (ParticlesCount).
+// seconds, 20 ticks of one a second; `settings` come first inside and so override those, and
+// `attributes` go on the element (ParticlesCount).
 std::string TextureEmitter(const std::string& settings, const std::string& attributes = "ParticlesCount=\"100\"",
                            float life = 3.0f);
 // A whole effect file of the emitters.
