@@ -95,3 +95,13 @@ mkdir -p "$out/BalanceFile"
 cp "$root/data/Balance/Info.txt" "$out/BalanceFile/list.txt"
 "$build/tools/balance/zelbalance" "$root/data/Balance/Info.txt" "$out/BalanceFile/info.dat"
 head -c 41 "$out/BalanceFile/info.dat" > "$out/BalanceFile/short.dat"
+
+# Particle effects: the starter pack's effect files as the pack's script writes them, their
+# pictures and models renamed to the target's own.
+mkdir -p "$out/ParticleEffects" "$work/particles"
+bash "$root/scripts/make-starter-particles.sh" "$work/particles" "$build/tools/modelfile/zelmodel" >/dev/null
+for file in "$work/particles/Data/Particles"/*/SettingsParticleEffect.xml; do
+  name="$(basename "$(dirname "$file")")"
+  sed -e 's|Data/Particles/[A-Za-z0-9_]*/particle.tga|Data/Particles/particle.tga|' \
+      -e 's|Particles_[A-Za-z0-9_]*\.ZELM|Particles.ZELM|' "$file" > "$out/ParticleEffects/$name.xml"
+done

@@ -137,9 +137,7 @@ void CBasicEmitter::AddPositionZ3DParticle(float z) { AddPosition3DParticle(Vec3
 zelmath::AABBox3<float> CBasicEmitter::GetAABBox(int) { return m_box; }
 
 void CBasicEmitter::InitParticlePreUpdate(CParticle* particle) {
-  particle->opacity = particle->startOpacity * m_alpha;
-  particle->overlayOpacity = particle->startOverlayOpacity * m_alpha;
-  particle->scale = particle->startScale;
+  if (particle) ResetParticle(*particle);
 }
 
 void CBasicEmitter::NextParticleParameters(CParticle* particle) {
@@ -291,8 +289,9 @@ HRESULT CBasicEmitter::Update(float dt, float& depth, zelgame::CMouseCursor*, in
       // Beyond this many ticks in one update the rest can release nothing the pool could hold.
       const int64_t tickLimit = static_cast<int64_t>(m_pool->Count()) * 8 + 256;
       int64_t ticks = 0;
-      // A timer short of zero by rounding alone (a ten-thousandth of a tick) has no tick due.
-      const float due = -period * 1e-4f;
+      // A timer short of zero by rounding alone (a microsecond, or a ten-thousandth of a
+      // shorter tick) has no tick due.
+      const float due = -std::min(period * 1e-4f, 1e-6f);
       while (m_tickTimer < due) {
         if (!m_pool->HasFreeParticle() || mostPerTick <= 0 || ticks >= tickLimit) {
           // Nothing can be released: the remaining ticks of this frame are counted off at once.
@@ -327,27 +326,7 @@ HRESULT CBasicEmitter::Update(float dt, float& depth, zelgame::CMouseCursor*, in
   const bool textured = m_particleType == PARTICLE_TEXTURE;
   if (textured) LockBuffers();
   const float depthBefore = depth;
-  int quad = 0;
-  size_t kept = 0;
-  for (size_t i = 0; i < m_live.size(); ++i) {
-    CParticle* particle = m_live[i];
-    if (!particle->alive) {
-      m_live[kept++] = particle;
-      continue;
-    }
-    if (particle->life <= particle->age + dt) {
-      particle->alive = false;
-      m_pool->PushFreeParticle(particle);
-      --m_liveCount;
-      continue;
-    }
-    InitParticlePreUpdate(particle);
-    m_modifiers.RunProcessors(dt, particle);
-    particle->Update(dt, process);
-    if (textured) setNewPos(particle, quad, depth);
-    m_live[kept++] = particle;
-  }
-  m_live.resize(kept);
+  const int quad = ProcessParticles(dt, depth);
   m_quadsWritten = textured ? quad : 0;
   // 9. Room along Y for the overlay pass.
   if (NeedOpacityOverlayToRender()) depth += 2.0f * (depth - depthBefore);

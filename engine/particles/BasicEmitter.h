@@ -126,6 +126,14 @@ class CBasicEmitter : public zelgame::CBaseGeometryObject {
   int GetQuadsWritten() const { return m_quadsWritten; }
 
  protected:
+  // Steps 7 and 8 of the update over the live list: every particle at the end of its life goes
+  // back to the pool, every other one is reset, modified, moved and, for texture particles,
+  // written as setNewPos writes it (the same writer, without a call a particle). The quads
+  // written.
+  int ProcessParticles(float dt, float& depth);
+  // What InitParticlePreUpdate does: opacities and scale back to their release values, the
+  // opacities times the effect's alpha.
+  void ResetParticle(CParticle& particle) const;
   // The skip budget of the thinning and whether this particle is dropped by it.
   bool DropByThinning();
   void ReadSettings(const zelxml::TiXmlElement* element);

@@ -176,12 +176,10 @@ int CBasicEmitter::LoadModel(const wchar_t* file, const wchar_t* model, uint32_t
 }
 
 void CBasicEmitter::FillPool() {
-  while (m_pool->IsAddParticle()) {
-    if (m_particleType == PARTICLE_TEXTURE)
-      m_pool->AddParticle(new CParticleTexture());
-    else
-      m_pool->AddParticle(new CParticleModel(m_model.get()));
-  }
+  if (m_particleType == PARTICLE_TEXTURE)
+    m_pool->Fill<CParticleTexture>();
+  else
+    m_pool->Fill<CParticleModel>(m_model.get());
 }
 
 int CBasicEmitter::InitializeParticlesBuffer(uint32_t flags) {
@@ -334,78 +332,163 @@ void CBasicEmitter::UnlockBuffers() {
 namespace {
 
 // int(value x 255) masked to 8 bits, the value first raised to at least 0; no number gives 0.
-uint32_t Channel(float value) {
-  const double scaled = static_cast<double>(std::max(value, 0.0f)) * 255.0;
-  if (!(scaled == scaled) || scaled >= 9.0e18) return 0;
-  return static_cast<uint32_t>(static_cast<int64_t>(scaled) & 0xFF);
+inline uint32_t Channel(float value) {
+  if (value > 0.0f && value < 8.0e6f) return static_cast<uint32_t>(static_cast<int32_t>(value * 255.0f)) & 0xFFu;
+  if (!(value > 0.0f)) return 0;  // below 0, or no number
+  const double scaled = static_cast<double>(value) * 255.0;
+  return scaled >= 9.0e18 ? 0u : static_cast<uint32_t>(static_cast<int64_t>(scaled) & 0xFF);
+}
+
+}  // namespace
+
+namespace {
+
+// Where quads are written and the box of what was written.
+struct SQuadTarget {
+  float* __restrict positions;
+  uint32_t* __restrict normal;
+  uint32_t* __restrict overlay;
+  zelmath::Vec3<float> lo, hi;
+  bool started;
+};
+
+// What of the emitter a quad needs.
+struct SQuadStyle {
+  bool speedDirection, flip;
+  int frames;
+  float frameWidth, frameHeight, pivotX, pivotY;
+};
+
+__attribute__((always_inline)) inline void WriteQuad(const SQuadStyle& style, const CParticle& particle, size_t quad, float depth, SQuadTarget& t) {
+  // Axes.
+  float wx, wz, hx, hy, hz;
+  if (!style.speedDirection) {
+    const float c = std::cos(particle.rotation), s = std::sin(particle.rotation);
+    wx = -s, wz = c;
+    hx = c, hy = 0.0f, hz = s;
+  } else {
+    zelmath::Vec3<float> d = particle.direction;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length > 0.0f) d = d / length;
+    wx = -d.z, wz = d.x;
+    hx = d.x, hy = d.y, hz = d.z;
+  }
+  // Texture frame.
+  float u0 = 0.0f, u1 = 1.0f;
+  if (style.frames > 1) {
+    const int64_t f = static_cast<int64_t>(particle.textureFrame) + particle.frameOffset;
+    const float frames = static_cast<float>(style.frames);
+    if (f < 0) {
+      u1 = 1.0f / frames;
+    } else {
+      const float frame = static_cast<float>(std::min<int64_t>(f, style.frames - 1));
+      u0 = frame / frames;
+      u1 = (frame + 1.0f) / frames;
+    }
+  }
+  if (style.flip) std::swap(u0, u1);
+  // Colour.
+  const uint32_t colour = (Channel(particle.opacity) << 24) | (Channel(particle.red) << 16) |
+                          (Channel(particle.green) << 8) | Channel(particle.blue);
+  const uint32_t overlay = (Channel(particle.overlayOpacity) << 24) | 0xFFFFFFu;
+  // The four corners: width side + or -, height side + or -.
+  const float w = style.frameWidth * 0.5f * particle.scale.x;
+  const float h = style.frameHeight * 0.5f * particle.scale.z;
+  const float aPlus = w - style.pivotX, aMinus = -w - style.pivotX;
+  const float bPlus = h - style.pivotY, bMinus = -h - style.pivotY;
+  const zelmath::Vec3<float>& p = particle.position;
+  const float y = p.y + depth;
+  const float pp[3] = {p.x + aPlus * wx + bPlus * hx, y + bPlus * hy, p.z + aPlus * wz + bPlus * hz};
+  const float pm[3] = {p.x + aPlus * wx + bMinus * hx, y + bMinus * hy, p.z + aPlus * wz + bMinus * hz};
+  const float mm[3] = {p.x + aMinus * wx + bMinus * hx, y + bMinus * hy, p.z + aMinus * wz + bMinus * hz};
+  const float mp[3] = {p.x + aMinus * wx + bPlus * hx, y + bPlus * hy, p.z + aMinus * wz + bPlus * hz};
+  const float* corners[6] = {pp, pm, mm, mm, mp, pp};
+  const size_t first = quad * 6;
+  if (float* vertex = t.positions) {
+    vertex += first * 5;
+    for (int k = 0; k < 6; ++k, vertex += 5) {
+      vertex[0] = corners[k][0];
+      vertex[1] = corners[k][1];
+      vertex[2] = corners[k][2];
+      vertex[3] = kCorners[k].firstU ? u0 : u1;
+    }
+  }
+  if (uint32_t* normal = t.normal) {
+    for (int k = 0; k < 6; ++k) normal[first + k] = colour;
+  }
+  if (uint32_t* over = t.overlay) {
+    for (int k = 0; k < 6; ++k) over[first + k] = overlay;
+  }
+  // The box of the corners written; the first corner of the buffer starts it.
+  zelmath::Vec3<float> lo(std::min(std::min(pp[0], pm[0]), std::min(mm[0], mp[0])),
+                          std::min(std::min(pp[1], pm[1]), std::min(mm[1], mp[1])),
+                          std::min(std::min(pp[2], pm[2]), std::min(mm[2], mp[2])));
+  zelmath::Vec3<float> hi(std::max(std::max(pp[0], pm[0]), std::max(mm[0], mp[0])),
+                          std::max(std::max(pp[1], pm[1]), std::max(mm[1], mp[1])),
+                          std::max(std::max(pp[2], pm[2]), std::max(mm[2], mp[2])));
+  if (t.started) {
+    t.lo = zelmath::Vec3<float>(std::min(lo.x, t.lo.x), std::min(lo.y, t.lo.y), std::min(lo.z, t.lo.z));
+    t.hi = zelmath::Vec3<float>(std::max(hi.x, t.hi.x), std::max(hi.y, t.hi.y), std::max(hi.z, t.hi.z));
+  } else {
+    t.lo = lo;
+    t.hi = hi;
+    t.started = true;
+  }
 }
 
 }  // namespace
 
 void CBasicEmitter::setNewPos(CParticle* particle, int& quad, float& depth) {
   if (!particle || quad < 0 || quad >= m_pool->Count()) return;
-  // Axes.
-  Vec3 widthAxis, heightAxis;
-  if (!m_speedDirection) {
-    const float c = std::cos(particle->rotation), s = std::sin(particle->rotation);
-    widthAxis = Vec3(-s, 0.0f, c);
-    heightAxis = Vec3(c, 0.0f, s);
-  } else {
-    Vec3 d = particle->direction;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (length > 0.0f) d = d / length;
-    widthAxis = Vec3(-d.z, 0.0f, d.x);
-    heightAxis = d;
-  }
-  // Texture frame.
-  float u0 = 0.0f, u1 = 1.0f;
-  if (m_textureFrames > 1) {
-    const int64_t f = static_cast<int64_t>(particle->textureFrame) + particle->frameOffset;
-    const float frames = static_cast<float>(m_textureFrames);
-    if (f < 0) {
-      u0 = 0.0f;
-      u1 = 1.0f / frames;
-    } else {
-      const float frame = static_cast<float>(std::min<int64_t>(f, m_textureFrames - 1));
-      u0 = frame / frames;
-      u1 = (frame + 1.0f) / frames;
-    }
-  }
-  if (m_flip) std::swap(u0, u1);
-  // Colour.
-  const uint32_t colour = (Channel(particle->opacity) << 24) | (Channel(particle->red) << 16) |
-                          (Channel(particle->green) << 8) | Channel(particle->blue);
-  const uint32_t overlay = (Channel(particle->overlayOpacity) << 24) | 0xFFFFFFu;
-  // Corners.
-  const float w = m_frameWidth * 0.5f * particle->scale.x;
-  const float h = m_frameHeight * 0.5f * particle->scale.z;
-  const size_t first = static_cast<size_t>(quad) * 6;
-  for (int k = 0; k < 6; ++k) {
-    const float a = kCorners[k].width * w - m_pivotX;
-    const float b = kCorners[k].height * h - m_pivotY;
-    Vec3 corner(particle->position.x + a * widthAxis.x + b * heightAxis.x,
-                particle->position.y + a * widthAxis.y + b * heightAxis.y,
-                particle->position.z + a * widthAxis.z + b * heightAxis.z);
-    corner.y += depth;
-    if (m_positions) {
-      float* vertex = m_positions + (first + k) * 5;
-      vertex[0] = corner.x;
-      vertex[1] = corner.y;
-      vertex[2] = corner.z;
-      vertex[3] = kCorners[k].firstU ? u0 : u1;
-    }
-    if (m_normalColours) m_normalColours[first + k] = colour;
-    if (m_overlayColours) m_overlayColours[first + k] = overlay;
-    if (!m_boxStarted) {
-      m_box = zelmath::AABBox3<float>(corner, corner);
-      m_boxStarted = true;
-    } else {
-      m_box.min = Vec3(std::min(m_box.min.x, corner.x), std::min(m_box.min.y, corner.y), std::min(m_box.min.z, corner.z));
-      m_box.max = Vec3(std::max(m_box.max.x, corner.x), std::max(m_box.max.y, corner.y), std::max(m_box.max.z, corner.z));
-    }
-  }
+  const SQuadStyle style{m_speedDirection, m_flip, m_textureFrames, m_frameWidth, m_frameHeight, m_pivotX, m_pivotY};
+  SQuadTarget target{m_positions, m_normalColours, m_overlayColours, m_box.min, m_box.max, m_boxStarted};
+  WriteQuad(style, *particle, static_cast<size_t>(quad), depth, target);
+  m_box = zelmath::AABBox3<float>(target.lo, target.hi);
+  m_boxStarted = target.started;
   depth += 0.01f;
   ++quad;
+}
+
+void CBasicEmitter::ResetParticle(CParticle& particle) const {
+  particle.opacity = particle.startOpacity * m_alpha;
+  particle.overlayOpacity = particle.startOverlayOpacity * m_alpha;
+  particle.scale = particle.startScale;
+}
+
+int CBasicEmitter::ProcessParticles(float dt, float& depth) {
+  const bool textured = m_particleType == PARTICLE_TEXTURE;
+  const bool modified = m_modifiers.Count() > 0;
+  const SQuadStyle style{m_speedDirection, m_flip, m_textureFrames, m_frameWidth, m_frameHeight, m_pivotX, m_pivotY};
+  SQuadTarget target{m_positions, m_normalColours, m_overlayColours, m_box.min, m_box.max, m_boxStarted};
+  const size_t pool = static_cast<size_t>(std::max(m_pool->Count(), 0));
+  float d = depth;
+  size_t quad = 0, kept = 0;
+  for (size_t i = 0; i < m_live.size(); ++i) {
+    CParticle* particle = m_live[i];
+    if (!particle->alive) {
+      m_live[kept++] = particle;
+      continue;
+    }
+    if (particle->life <= particle->age + dt) {
+      particle->alive = false;
+      m_pool->PushFreeParticle(particle);
+      --m_liveCount;
+      continue;
+    }
+    ResetParticle(*particle);
+    if (modified) m_modifiers.RunProcessors(dt, particle);
+    particle->Move(dt);
+    if (textured && quad < pool) {
+      WriteQuad(style, *particle, quad++, d, target);
+      d += 0.01f;
+    }
+    m_live[kept++] = particle;
+  }
+  m_live.resize(kept);
+  m_box = zelmath::AABBox3<float>(target.lo, target.hi);
+  m_boxStarted = target.started;
+  depth = d;
+  return static_cast<int>(quad);
 }
 
 }  // namespace ParticleEngine

@@ -6,20 +6,6 @@
 
 namespace ParticleEngine {
 
-void CParticle::Update(float dt, int) {
-  const float s = std::sqrt(speed.x * speed.x + speed.y * speed.y + speed.z * speed.z);
-  resistanceForce = Vec3(-speed.x * s * resistance, -speed.y * s * resistance, -speed.z * s * resistance);
-  if (speed.x * speed.x + speed.y * speed.y + speed.z * speed.z > 0.0f) direction = speed;
-  speed.x += impulse.x * dt + resistanceForce.x * dt;
-  speed.y += impulse.y * dt + resistanceForce.y * dt;
-  speed.z += impulse.z * dt + resistanceForce.z * dt;
-  position.x += speed.x * dt;
-  position.y += speed.y * dt;
-  position.z += speed.z * dt;
-  rotation += rotationRate * dt;
-  age += dt;
-}
-
 int CParticleModel::Render() {
   if (!m_model) return 0;
   m_model->SetPosition3D(position);

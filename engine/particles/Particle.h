@@ -4,6 +4,7 @@
 // emitter's model template, which it shares and does not own. Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/Vec3.h"
@@ -19,8 +20,23 @@ class CParticle {
   typedef zelmath::Vec3<float> Vec3;
 
   virtual ~CParticle() = default;
-  // The motion step over dt seconds; the second argument is not used.
-  virtual void Update(float dt, int process);
+  // The motion step over dt seconds; the second argument is not used. Both forms share it, so
+  // an emitter calls it directly (Move) in its per-particle loop.
+  virtual void Update(float dt, int) { Move(dt); }
+  void Move(float dt) {
+    const float squared = speed.x * speed.x + speed.y * speed.y + speed.z * speed.z;
+    const float s = std::sqrt(squared);
+    resistanceForce = Vec3(-speed.x * s * resistance, -speed.y * s * resistance, -speed.z * s * resistance);
+    if (squared > 0.0f) direction = speed;
+    speed.x += impulse.x * dt + resistanceForce.x * dt;
+    speed.y += impulse.y * dt + resistanceForce.y * dt;
+    speed.z += impulse.z * dt + resistanceForce.z * dt;
+    position.x += speed.x * dt;
+    position.y += speed.y * dt;
+    position.z += speed.z * dt;
+    rotation += rotationRate * dt;
+    age += dt;
+  }
   virtual int Render() = 0;
 
   int32_t index = 0;

@@ -16,10 +16,14 @@ ParticleCollection::~ParticleCollection() { UnLoad(); }
 bool ParticleCollection::IsAddParticle() const { return static_cast<int64_t>(m_particles.size()) < m_size; }
 
 void ParticleCollection::AddParticle(CParticle* particle) {
-  if (!particle) return;
+  if (particle) Adopt(particle, true);
+}
+
+void ParticleCollection::Adopt(CParticle* particle, bool own) {
   particle->index = static_cast<int32_t>(m_particles.size());
   m_free.push_back(particle->index);
   m_particles.push_back(particle);
+  if (own) m_owned.push_back(particle);
 }
 
 CParticle* ParticleCollection::PopFreeParticle() {
@@ -49,7 +53,10 @@ void ParticleCollection::ResizeCollection(int size) {
 }
 
 void ParticleCollection::UnLoad() {
-  for (CParticle* particle : m_particles) delete particle;
+  for (CParticle* particle : m_owned) delete particle;
+  m_owned.clear();
+  for (const SBlock& block : m_blocks) block.free(block.memory, block.count);
+  m_blocks.clear();
   m_particles.clear();
   m_free.clear();
   m_particles.shrink_to_fit();

@@ -3,7 +3,9 @@
 // is the next one handed out. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace ParticleEngine {
@@ -21,6 +23,21 @@ class ParticleCollection {
   bool IsAddParticle() const;
   // Takes ownership; the particle gets the next index and starts free.
   void AddParticle(CParticle* particle);
+  // Fills the pool up to its size with particles of type T made from `args`, in one block of
+  // memory (the particles lie side by side, as the update walks them).
+  template <class T, class... Args>
+  void Fill(Args... args) {
+    if (!IsAddParticle()) return;
+    const size_t count = static_cast<size_t>(m_size) - m_particles.size();
+    T* block = static_cast<T*>(::operator new(count * sizeof(T)));
+    for (size_t i = 0; i < count; ++i) new (block + i) T(args...);
+    m_blocks.push_back(SBlock{block, count, [](void* memory, size_t n) {
+                                T* particles = static_cast<T*>(memory);
+                                for (size_t i = 0; i < n; ++i) particles[i].~T();
+                                ::operator delete(memory);
+                              }});
+    for (size_t i = 0; i < count; ++i) Adopt(block + i, false);
+  }
   // The particle on top of the free list, taken off it; null when none is free.
   CParticle* PopFreeParticle();
   void PushFreeParticle(CParticle* particle);
@@ -36,9 +53,19 @@ class ParticleCollection {
   void UnLoad();
 
  private:
+  struct SBlock {
+    void* memory;
+    size_t count;
+    void (*free)(void*, size_t);
+  };
+  void Adopt(CParticle* particle, bool own);
+
   int32_t m_size;
   std::vector<CParticle*> m_particles;
   std::vector<int32_t> m_free;
+  // Particles given one by one (deleted one by one); those of blocks are freed with them.
+  std::vector<CParticle*> m_owned;
+  std::vector<SBlock> m_blocks;
 };
 
 }  // namespace ParticleEngine

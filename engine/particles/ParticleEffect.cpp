@@ -83,10 +83,12 @@ HRESULT CParticleEffect::Render() {
   }
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!render) return 0;
+  const Mat4 world = m_synchronise ? m_renderMatrix : GetDrawMatrix();
   for (CBasicEmitter* emitter : m_emitters) {
     if (!emitter) continue;
-    const Mat4 world = m_synchronise ? m_renderMatrix : GetDrawMatrix();
-    render->SetTransform(kWorld, &world);
+    // Set before each emitter; one the last emitter left in force is not sent again.
+    Mat4 current;
+    if (render->GetTransform(kWorld, &current) < 0 || !(current == world)) render->SetTransform(kWorld, &world);
     emitter->Render();
   }
   return 0;
