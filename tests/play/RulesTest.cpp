@@ -6,6 +6,8 @@
 #include "TableFixture.h"
 #include "table/ModelCache.h"
 #include "core/InputMouseWinPC.h"
+#include "particles/ParticleEffect.h"
+#include "table/TableParticleEffect.h"
 #include "table/TableServices.h"
 #include "table/Zadezuved.h"
 
@@ -342,6 +344,16 @@ TEST_F(CRulesTest, ALevelLostToABombWaitsForItsEffectUnlessTheEffectCanNeverEnd)
     table.DeletePlaces();
     table.ReleaseModels();
   }
+}
+
+// The adapter over the engine's effect tells an effect that can never end: one without emitters.
+TEST(TableParticleEffectTest, AnEffectWithoutEmittersCanNeverEnd) {
+  CTableParticleEffect empty(new ParticleEngine::CParticleEffect());
+  empty.Start(1, 0.0f);
+  empty.Update(1.0f);
+  EXPECT_FALSE(empty.IsEffectWorkEnd());
+  EXPECT_FALSE(empty.CanEnd());
+  EXPECT_FALSE(empty.CanEnd());
 }
 
 TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {
