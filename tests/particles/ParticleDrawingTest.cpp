@@ -195,4 +195,26 @@ TEST_F(ParticleDrawingTest, TwoEmittersOfThreeLayerTheirQuadsAndPassesAlongDepth
   }
 }
 
+// A device lost and reset with an effect loaded: the frames resume and its quads are drawn from
+// buffers that still hold them.
+TEST_F(ParticleDrawingTest, ALostDeviceIsResetAndTheEffectDrawsAgain) {
+  auto effect = One("");
+  ASSERT_TRUE(effect);
+  const std::vector<SVertex> before = Vertices(*(*effect)[0]);
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(m_render->GetDevice(), 1));
+  int begun = 0;
+  for (int frame = 0; frame < 5 && begun != 1; ++frame) {
+    begun = m_render->BeginRender();
+    if (begun == 1) m_render->EndRender();
+  }
+  ASSERT_EQ(begun, 1) << Log();
+  const std::vector<SVertex> after = Vertices(*(*effect)[0]);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].v, before[i].v) << i;
+  effect->Update(0.01f, nullptr);
+  zeld3d9::ClearRecordedCalls(m_render->GetDevice());
+  EXPECT_EQ(Draw(*effect), 0);
+  EXPECT_EQ(CountCalls("DrawPrimitive(4, 0, 2)"), 1);
+}
+
 }  // namespace

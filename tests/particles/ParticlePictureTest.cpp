@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ParticleFixture.h"
+#include "platform/d3d9/D3D9Testing.h"
 
 namespace {
 
@@ -41,3 +42,4 @@ TEST_F(ParticlePictureTest, AWhiteParticleLightsItsPixelsWithItsAlphaAndBrighter
 }
 
 }  // namespace
+
