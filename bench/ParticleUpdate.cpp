@@ -7,7 +7,8 @@
 // release values. And 10,000 particles dying in one update against an ordinary update.
 //
 // Figures: "ratio" in BM_UpdateAgainstPlainLoop is the effect's time over the plain loop's
-// (aimed at 1.3 or less); "ratio" in BM_DyingAgainstOrdinary is the time of the update in which
+// (aimed at 1.3 or less), with the effect's drawing (drawing_us, in which an empty frame of the
+// recording device costs empty_frame_us) counted in; "ratio" in BM_DyingAgainstOrdinary is the time of the update in which
 // every particle dies over an ordinary update's (aimed at 1.0 or less).
 #include <benchmark/benchmark.h>
 
@@ -200,6 +201,14 @@ void BM_UpdateAgainstPlainLoop(benchmark::State& state) {
   state.counters["engine_us"] = benchmark::Counter(engine * 1e6 / state.iterations());
   state.counters["plain_us"] = benchmark::Counter(loop * 1e6 / state.iterations());
   state.counters["drawing_us"] = benchmark::Counter(drawing * 1e6 / state.iterations());
+  // What an empty frame of the recording device costs, for reading drawing_us.
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  const auto empty = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) {
+    render->BeginRender();
+    render->EndRender();
+  }
+  state.counters["empty_frame_us"] = benchmark::Counter(Seconds(empty) * 1e6 / 100);
   state.counters["ratio"] = loop > 0.0 ? engine / loop : 0.0;
 }
 BENCHMARK(BM_UpdateAgainstPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
