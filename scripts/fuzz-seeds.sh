@@ -174,3 +174,12 @@ printf '\xff\xff\xff\x7f' | dd of="$work/huge.dat" bs=1 seek=20 conv=notrunc sta
 sed 's/Value="[0-9]*"/Value="2147483647"/' "$work/level1.xml" > "$work/huge.xml"
 level_seed huge_value_dat "$work/huge.dat" "$work/level1.xml"
 level_seed huge_value_xml "$work/level1.dat" "$work/huge.xml"
+# Particle effects: the starter pack's effect files as the pack's script writes them, their
+# pictures and models renamed to the target's own.
+mkdir -p "$out/ParticleEffects" "$work/particles"
+bash "$root/scripts/make-starter-particles.sh" "$work/particles" "$build/tools/modelfile/zelmodel" >/dev/null
+for file in "$work/particles/Data/Particles"/*/SettingsParticleEffect.xml; do
+  name="$(basename "$(dirname "$file")")"
+  sed -e 's|Data/Particles/[A-Za-z0-9_]*/particle.tga|Data/Particles/particle.tga|' \
+      -e 's|Particles_[A-Za-z0-9_]*\.ZELM|Particles.ZELM|' "$file" > "$out/ParticleEffects/$name.xml"
+done

@@ -33,6 +33,13 @@ scene() {
       convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
       quad Buoy Scenes/buoy 20 20
     fi
+    # Island 1's particle effects stand on small markers; the torch's carries its place.
+    if [ "$name" = Island_1 ]; then
+      convert -size 16x16 xc:orange -type TrueColorAlpha "$textures/fxmarker.tga"
+      quad FxTorch Scenes/fxmarker 8 8 | sed '2i transform 1 0 0 0  0 1 0 0  0 0 1 0  300 0 150 1'
+      quad FxGlow Scenes/fxmarker 8 8
+      quad FxGroup Scenes/fxmarker 8 8
+    fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
     "$zelmodel" "$tmp/$name.txt" "$models/Main_Map.ZELM"
@@ -43,6 +50,7 @@ scene() {
   fi
   local extra=""
   [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
+  [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n'
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -80,6 +88,28 @@ cat > "$scenes/Main_Map_anim.xml" <<'XML'
     <Group Name="Sea" Time="4">
       <Animation Name="Buoy" Time1="0.5" Time2="1.5"/>
     </Group>
+  </Object>
+</Objects>
+XML
+
+# Island 1's objects file: a torch placed at its marker's transform (fPosT), a glow that reads
+# its own properties, and sparks replayed by a group, at least 2 s after each period starts.
+cat > "$scenes/Island_1_anim.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Objects>
+  <Object Type="AnimationGroups">
+    <Group Name="Sparks" Time="4">
+      <Animation Name="FxGroup" Time1="2" Time2="3"/>
+    </Group>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="FxTorch">
+    <Properties fPosT="1" Infinity="1" Path="Data/Particles/Zadezuved_Map_Flag"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="FxGlow">
+    <Properties Infinity="1" Path="Data/Particles/Zadezuved_Map_Level"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="FxGroup">
+    <Properties fPosT="0" Path="Data/Particles/Match"/>
   </Object>
 </Objects>
 XML

@@ -16,6 +16,7 @@
 #include "interface/LoadProgress.h"
 #include "core/UseMemoryWinPC.h"
 #include "particles/ParticleEmiterStateManager.h"
+#include "particles/RenderParticleCount.h"
 #include "core/BaseWindowSystem.h"
 #include "platform/os/InputOs.h"
 #include "render/BaseRenderSystem.h"
@@ -187,7 +188,7 @@ int CBaseGameApp::Render(float dt) {
   zelcore::CBaseRenderSystem* render = ExistingRender();
   if (!render) return 1;
   render->Clear();
-  pending::ClearGlobalCountRenderParticles();
+  ParticleEngine::ClearGlobalCountRenderParticles();
   const int begun = render->BeginRender();
   if (begun < 0) return 0;
   if (begun == 0) return 1;
@@ -200,7 +201,7 @@ int CBaseGameApp::Render(float dt) {
   RenderCursor(dt);
   render->EndRender();
   m_texturesLastFrame = render->GetCountBindTexturesForFrame();
-  m_particlesLastFrame = pending::GetGlobalCountRenderParticles();
+  m_particlesLastFrame = ParticleEngine::GetGlobalCountRenderParticles();
   if (m_logTexturesNextFrame) {
     render->AddLogInfoTexturesFrame();
     m_logTexturesNextFrame = false;

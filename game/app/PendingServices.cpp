@@ -42,7 +42,5 @@ void VideoPlayerFrozen() {}
 void VideoPlayerUnFrozen() {}
 void VideoPlayerUpdate(float) {}
 
-void ClearGlobalCountRenderParticles() {}
-int GetGlobalCountRenderParticles() { return 0; }
 
 }  // namespace pending

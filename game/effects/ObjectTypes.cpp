@@ -1,6 +1,7 @@
 #include "effects/ObjectTypes.h"
 
 #include "effects/ROPlavaet.h"
+#include "particles/ParticleEffect.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"PLAVAET", &RegisterType<CROPlavaet>},
+    {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},
 };
 
 }  // namespace

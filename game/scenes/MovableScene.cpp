@@ -17,6 +17,7 @@
 #include "render/BaseRenderSystem.h"
 #include "scene/BaseGeometryObject.h"
 #include "scene/BaseObject.h"
+#include "particles/ParticleEffect.h"
 #include "scene/TriangleObject3D.h"
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
@@ -171,7 +172,14 @@ void CMovableScene::UpdateEntry(SAnimationEntry& entry, float dt) {
   entry.elapsed = 0.0f;
   entry.triggered = false;
   entry.delay = entry.time1 + (entry.time2 - entry.time1) * Random01();
-  if ((entry.type == L"PARTICLE_EFFECT" || entry.type == L"MAX_ANIM") && gReplay) gReplay(entry.object, entry.type);
+  if (entry.type == L"PARTICLE_EFFECT") {
+    if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(entry.object)) {
+      effect->Stop(0);
+      effect->Start(1, 0.0f);
+    }
+  } else if (entry.type == L"MAX_ANIM" && gReplay) {
+    gReplay(entry.object, entry.type);
+  }
 }
 
 void CMovableScene::DragStep(const Vec3& point, bool pressed, bool held) {

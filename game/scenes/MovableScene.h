@@ -77,9 +77,10 @@ class CMovableScene {
   static void SetCursorPosition(CursorPosition position);
   // Whether the current player has completed the tutorial (false without a player).
   static bool TutorialCompleted();
-  // What the animation groups do to the effect objects ("PARTICLE_EFFECT", "MAX_ANIM") they
-  // replay: stop and start again, stop until the group fires, play in a loop. The effect types
-  // set them when they register; until then the groups leave the objects as they are.
+  // What the animation groups do to the exported animations ("MAX_ANIM") they replay: stop and
+  // start again, stop until the group fires, play in a loop. The type sets them when it
+  // registers; until then the groups leave the objects as they are. Particle effects are
+  // stopped and started by the scene itself.
   typedef std::function<void(zelgame::CBaseObject*, const std::wstring& type)> EffectControl;
   static void SetEffectControls(EffectControl replay, EffectControl wait, EffectControl loop);
   // An object of the type from the registry; null for an unknown type or without a registry.
@@ -88,6 +89,11 @@ class CMovableScene {
   static void LoopEffect(zelgame::CBaseObject* object, const std::wstring& type);
 
   virtual bool LoadObjects(const std::wstring& path, const std::wstring& modelFile);
+  // A "PARTICLE_EFFECT" of the objects file, made here rather than by the registry: with
+  // "fPosT" loaded from "Path" (at the model's transform when fPosT is non-zero) with priority
+  // 4, else by its own Load from the properties. Null when that Load fails (logged).
+  static zelgame::CBaseObject* LoadSceneEffect(zelxml::TiXmlElement* properties, const std::wstring& name,
+                                               const std::wstring& modelFile);
   virtual bool LoadAmbientSounds(const std::wstring& path);
   virtual void UpdateMouseScroll(float dt, zelgame::CMouseCursor* cursor);
   virtual zelgame::CBaseObject* GetObject(const std::wstring& name);

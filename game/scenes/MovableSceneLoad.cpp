@@ -9,6 +9,8 @@
 #include "core/XmlAttribute.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "particles/ParticleEffect.h"
+#include "render/BaseRenderSystem.h"
 #include "scene/BaseGeometryObject.h"
 #include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
@@ -147,7 +149,11 @@ bool CMovableScene::LoadObjects(const std::wstring& path, const std::wstring& mo
       continue;
     }
     if (performInit >= savedLevel) continue;
-    if (zelxml::TiXmlElement* properties = object->FirstChildElementUpper("Properties")) {
+    zelxml::TiXmlElement* properties = object->FirstChildElementUpper("Properties");
+    if (properties && type == L"PARTICLE_EFFECT") {
+      delete slot->second;
+      slot->second = LoadSceneEffect(properties, name, modelFile);
+    } else if (properties) {
       delete slot->second;
       slot->second = nullptr;
       zelgame::CBaseObject* made = CreateObject(type);
@@ -157,10 +163,7 @@ bool CMovableScene::LoadObjects(const std::wstring& path, const std::wstring& mo
       }
       if (made) {
         if (made->Load(properties, modelFile.c_str(), mipFlags) < 0) {
-          if (type == L"PARTICLE_EFFECT")
-            ZEL_LOG_ERROR("", kSource, L"Load object particle effect name = %ls", name.c_str());
-          else
-            ZEL_LOG_ERROR("", kSource, L"Load object %ls name = %ls", type.c_str(), name.c_str());
+          ZEL_LOG_ERROR("", kSource, L"Load object %ls name = %ls", type.c_str(), name.c_str());
           delete made;
         } else {
           slot->second = made;
@@ -185,7 +188,10 @@ bool CMovableScene::LoadObjects(const std::wstring& path, const std::wstring& mo
         entry.type = type;
         entry.object = stored;
         if (!stored) continue;
-        if (type == L"PARTICLE_EFFECT" && entry.time1 > 0.0f) WaitEffect(stored, type);
+        if (type == L"PARTICLE_EFFECT" && entry.time1 > 0.0f) {
+          // It waits for its group.
+          if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(stored)) effect->Stop(0);
+        }
         if (type == L"MAX_ANIM") {
           if (entry.time1 > 0.0f)
             WaitEffect(stored, type);
@@ -200,6 +206,38 @@ bool CMovableScene::LoadObjects(const std::wstring& path, const std::wstring& mo
     }
   }
   return true;
+}
+
+zelgame::CBaseObject* CMovableScene::LoadSceneEffect(zelxml::TiXmlElement* properties, const std::wstring& name,
+                                                     const std::wstring& modelFile) {
+  auto* effect = new ParticleEngine::CParticleEffect();
+  if (!properties->FindAttributeUpper("fPosT")) {
+    // The effect reads its own properties.
+    if (effect->Load(properties, modelFile.c_str(), 0) < 0) {
+      ZEL_LOG_ERROR("", kSource, L"Load object particle effect name = %ls", name.c_str());
+      delete effect;
+      return nullptr;
+    }
+    return effect;
+  }
+  const int placed = scenexml::Int(properties, "fPosT", 0);
+  const int infinity = scenexml::Int(properties, "Infinity", 0);
+  const wchar_t* folder = scenexml::Attr(properties, "Path");
+  // Without a folder the effect stays, unloaded.
+  if (!folder) return effect;
+  zelmath::Mat4<float> transform;
+  zelmath::Mat4<float>* given = nullptr;
+  if (placed) {
+    zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+    if (render && render->GetMatrixTransform(transform, modelFile.c_str(), name.c_str()))
+      given = &transform;
+    else
+      ZEL_LOG_ERROR("", kSource, L"Load PARTICLE_EFFECT. Load matrix transform. File = %ls ModelName = %ls",
+                    modelFile.c_str(), name.c_str());
+  }
+  effect->LoadEffect(folder, infinity, given, 0x10009);
+  effect->SetPriority(zelgame::OBJECT_PRIORITY_HIGHT);
+  return effect;
 }
 
 bool CMovableScene::LoadAmbientSounds(const std::wstring& path) {

@@ -74,6 +74,8 @@ class ITableEffect {
   virtual void Render() {}
   // True when the effect has nothing left to show.
   virtual bool IsEffectWorkEnd() const { return true; }
+  // False for an effect that can never end by itself (waiting for it would never finish).
+  virtual bool CanEnd() const { return true; }
 };
 
 // The mouse cursor the level scene hands the table each frame (null when a window took the

@@ -4,6 +4,7 @@
 
 #include "progress/PlayerManager.h"
 #include "table/SceneAdapters.h"
+#include "table/TableParticleEffect.h"
 #include "render/BaseRenderSystem.h"
 
 namespace {
@@ -39,6 +40,7 @@ STableServices MakeDefaults() {
   STableServices services;
   services.loadModel = LoadStaticTableModel;
   services.loadPlace = LoadTrianglePlace;
+  services.loadEffect = LoadParticleTableEffect;
   services.listModels = RenderSystemModels;
   services.levelRecord = CurrentPlayerRecord;
   services.currentPlayer = ManagerCurrentPlayer;

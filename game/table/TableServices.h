@@ -1,8 +1,8 @@
 // What the table and the card model cache take from the rest of the game: the loaders of scene
 // objects and effects, the model names of a model file, two balance values, the current
 // player's record of a level and the in-level panel's points scale. The running game fills
-// them in at start; the defaults load the engine's static models and triangle objects, load no
-// effect (so the effects' null paths are taken), list the models through the render system,
+// them in at start; the defaults load the engine's static models, triangle objects and particle
+// effects, list the models through the render system,
 // read the players manager's record and use the balance defaults. Tests put their own.
 #pragma once
 

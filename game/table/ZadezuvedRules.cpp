@@ -365,7 +365,9 @@ bool CZadezuved::IsIdle() const {
   }
   // The score count runs until it has flown to the panel.
   if (m_scoreEffect.IsRunning()) return false;
-  if (m_bombExploded && m_cardsTimeEffect && !m_cardsTimeEffect->IsEffectWorkEnd()) return false;
+  // An exploded bomb's effect is waited for, unless it can never end (the level must end).
+  if (m_bombExploded && m_cardsTimeEffect && !m_cardsTimeEffect->IsEffectWorkEnd() && m_cardsTimeEffect->CanEnd())
+    return false;
   return m_flyingPoints.Count() == 0;
 }
 

@@ -15,6 +15,7 @@
 #include "core/XmlElement.h"
 #include "effects/ObjectTypes.h"
 #include "effects/ROPlavaet.h"
+#include "particles/ParticleEffect.h"
 #include "scene/StaticObject3D.h"
 
 using zelgame::CBaseGeometryObject;
@@ -53,6 +54,9 @@ TEST_F(ObjectTypesTest, TheListMakesFloatingModelsAndKeepsTheFirstClassOfAName) 
   RegisterSceneObjectTypes(&registry);
   std::unique_ptr<CBaseObject> fourth(registry.CreateObject(L"PLAVAET"));
   EXPECT_NE(dynamic_cast<CROPlavaet*>(fourth.get()), nullptr);
+
+  std::unique_ptr<CBaseObject> effect(registry.CreateObject(L"PARTICLE_EFFECT"));
+  EXPECT_NE(dynamic_cast<ParticleEngine::CParticleEffect*>(effect.get()), nullptr);
 
   // Names are compared exactly; an unknown name gives nothing and says nothing.
   const std::string logged = Log();

@@ -23,6 +23,7 @@
 #include "platform/os/WindowOs.h"
 #include "platform/os/InputOs.h"
 #include "platform/os/MessagesOs.h"
+#include "particles/ParticleEffect.h"
 #include "play/Game.h"
 #include "render/RenderSystemWinPC.h"
 #include "gui/MouseCursor.h"
@@ -321,6 +322,15 @@ SDump CHarness::DumpObject(const std::string& name) const {
     const auto world = geometry->GetWorldMatrix3D();
     dump.values["world30"] = world.m30;
     dump.values["world32"] = world.m32;
+  }
+  if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(object)) {
+    dump.values["live"] = effect->GetLiveCount();
+    dump.values["ended"] = effect->IsEffectWorkEnd();
+    dump.values["emitters"] = effect->Count();
+    dump.values["priority"] = effect->GetPriority();
+    const auto location = effect->GetLocationMatrix3D();
+    dump.values["location30"] = location.m30;
+    dump.values["location32"] = location.m32;
   }
   return dump;
 }

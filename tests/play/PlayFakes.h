@@ -89,8 +89,12 @@ class CFakeEffect : public ITableEffect {
   void SetPosition3D(const zelmath::Vec3<float>& p) override { position = p; }
   void SetWorldMatrix3D(const zelmath::Mat4<float>&) override { calls.push_back("SetWorldMatrix3D"); }
   void Render() override { calls.push_back("Render"); }
+  bool IsEffectWorkEnd() const override { return ended; }
+  bool CanEnd() const override { return canEnd; }
   std::vector<std::string> calls;
   zelmath::Vec3<float> position;
+  bool ended = true;
+  bool canEnd = true;
 };
 
 class CRecordingSounds : public ITableSoundSink {

@@ -6,6 +6,8 @@
 #include "TableFixture.h"
 #include "table/ModelCache.h"
 #include "core/InputMouseWinPC.h"
+#include "particles/ParticleEffect.h"
+#include "table/TableParticleEffect.h"
 #include "table/TableServices.h"
 #include "table/Zadezuved.h"
 
@@ -321,6 +323,37 @@ TEST_F(CRulesTest, ABombThatRunsOutEndsTheLevelEvenWithStockLeft) {
     table.DeletePlaces();
     table.ReleaseModels();
   }
+}
+
+TEST_F(CRulesTest, ALevelLostToABombWaitsForItsEffectUnlessTheEffectCanNeverEnd) {
+  fakes.effectsLoad = true;
+  CModelCache::GetInstance()->PreloadCardResources();
+  auto* effect = static_cast<play_test::CFakeEffect*>(CModelCache::GetInstance()->GetCardsTimeEffect());
+  ASSERT_NE(effect, nullptr);
+  for (bool canEnd : {true, false}) {
+    SCOPED_TRACE(canEnd ? "an effect that ends" : "an effect that can never end");
+    effect->ended = false;
+    effect->canEnd = canEnd;
+    table.LoadResources(L"Sea");
+    DealRow({L"Card_bomb_1", L"Card_2"}, {{1, 5, 0, 0}, {2, 9, 0, 0}, {3, 3, 0, 0}, {1, 2, 0, 0}, {1, 6, 0, 0}});
+    Run(35.2f);
+    ASSERT_EQ(table.GetState(), -2);
+    EXPECT_EQ(table.IsIdle(), !canEnd);
+    effect->ended = true;
+    EXPECT_TRUE(table.IsIdle());
+    table.DeletePlaces();
+    table.ReleaseModels();
+  }
+}
+
+// The adapter over the engine's effect tells an effect that can never end: one without emitters.
+TEST(TableParticleEffectTest, AnEffectWithoutEmittersCanNeverEnd) {
+  CTableParticleEffect empty(new ParticleEngine::CParticleEffect());
+  empty.Start(1, 0.0f);
+  empty.Update(1.0f);
+  EXPECT_FALSE(empty.IsEffectWorkEnd());
+  EXPECT_FALSE(empty.CanEnd());
+  EXPECT_FALSE(empty.CanEnd());
 }
 
 TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {

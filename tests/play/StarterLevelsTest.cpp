@@ -19,6 +19,9 @@
 #include "table/ModelCache.h"
 #include "progress/PlayerManager.h"
 #include "table/Zadezuved.h"
+#include "table/TableParticleEffect.h"
+#include "particles/ParticleEffect.h"
+#include "particles/RenderParticleCount.h"
 #include "render/RenderSystemFixture.h"
 
 using play_test::CPlayFakes;
@@ -252,6 +255,86 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
   for (int i = 0; i < 60 * 8; ++i) table.Update(1.0f / 60.0f, &cursor);
   EXPECT_TRUE(table.IsIdle());
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  table.DeletePlaces();
+  table.ReleaseModels();
+  zelcore::GlobalMouseDestroy();
+}
+
+// The same first game with the pack's particle effects, loaded through the table's own effect
+// loader and drawn each frame: every card played lights the card effect where it lands (and
+// its trail on the way), the win starts the win effect, and the exploded bomb's effect ends by
+// itself, so a level lost to it can be left.
+TEST_F(StarterLevelsTest, ThePacksEffectsPlayOnLandingsTrailsTheWinAndABomb) {
+  const STableServices engine = TableServices();
+  CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  TableServices().loadEffect = engine.loadEffect;
+  TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
+  // The pack's own render settings, which hold the particles' sets.
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  for (ITableEffect* effect : {cache->GetLevelLoaderEffect(), cache->GetCardsTimeEffect(), cache->GetMapFlagEffect(),
+                               cache->GetWinEffect(), cache->GetWinEffect2()}) {
+    ASSERT_NE(dynamic_cast<CTableParticleEffect*>(effect), nullptr) << Log();
+  }
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  SScriptCursor cursor;
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  table.StartLevel(4, false, true);
+  int plays = 0, lit = 0, frames = 0, pressedAt = -1;
+  std::vector<int> drawnAfterPress;
+  for (; frames < 60 * 300 && table.GetState() == 0; ++frames) {
+    mouse->Update();
+    const bool press = table.IsDealt() && Settled(table);
+    if (press) {
+      const CCard* card = ScriptChoice(table);
+      cursor.position = card ? card->GetPosition() : table.GetDeckModel()->GetPosition3D();
+      if (card) {
+        ++plays;
+        pressedAt = frames;
+        drawnAfterPress.push_back(0);
+      }
+      mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, true);
+    }
+    table.Update(1.0f / 60.0f, &cursor);
+    ParticleEngine::ClearGlobalCountRenderParticles();
+    m_render->BeginRender();
+    table.Render();
+    m_render->EndRender();
+    const int drawn = ParticleEngine::GetGlobalCountRenderParticles();
+    if (drawn > 0) ++lit;
+    if (pressedAt >= 0 && frames - pressedAt < 60 && drawn > 0) ++drawnAfterPress.back();
+  }
+  ASSERT_EQ(table.GetState(), 1);
+  EXPECT_EQ(plays, 10);
+  // Every play draws particles within its second: the trail, then the landing's burst.
+  for (size_t i = 0; i < drawnAfterPress.size(); ++i) EXPECT_GT(drawnAfterPress[i], 10) << "play " << i;
+  EXPECT_GT(lit, 10 * 20);
+  auto& win = dynamic_cast<CTableParticleEffect*>(cache->GetWinEffect())->Effect();
+  int winLive = 0;
+  for (int i = 0; i < 60 * 8; ++i) {
+    table.Update(1.0f / 60.0f, &cursor);
+    winLive = std::max(winLive, win.GetLiveCount());
+  }
+  EXPECT_GT(winLive, 0);
+  EXPECT_TRUE(table.IsIdle());
+
+  // The bomb's effect, as an explosion starts it: it ends by itself within two seconds.
+  ITableEffect* bomb = cache->GetCardsTimeEffect();
+  EXPECT_TRUE(bomb->CanEnd());
+  bomb->Start(1, 0.0f);
+  int updates = 0;
+  for (; updates < 120 && !bomb->IsEffectWorkEnd(); ++updates) bomb->Update(1.0f / 60.0f);
+  EXPECT_TRUE(bomb->IsEffectWorkEnd());
+  EXPECT_GT(updates, 18);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  EXPECT_EQ(LogCount("can never end"), 0);
   table.DeletePlaces();
   table.ReleaseModels();
   zelcore::GlobalMouseDestroy();

@@ -31,9 +31,35 @@ class TableDrawingTest : public moru_test::CRenderSystemTest {
     zelfile::GlobalFileSystemDestroy();
     zel::SetCurrentDirectoryW(m_start.c_str(), false);
   }
+  // The test render settings and a camera looking down on the table, the picture cleared black.
+  void LookDown(zelgame::CCamera& camera) {
+    const std::string settings = moru_test::WriteRenderSettingsFixture(m_settings.Path());
+    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(settings).c_str(), true), 0);
+    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
+    camera.SetFovX(1366);
+    camera.SetFovY(900);
+    const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
+    camera.SetPosition(&eye);
+    camera.SetDirection(&look, &up);
+    camera.UpdateMatrix();
+    m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
+    m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
+    m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
+    m_render->SetColorClear(0xFF000000u);
+  }
   std::wstring m_start;
   moru_test::CScratchDir m_settings{"play_table_drawing"};
 };
+
+// Bright yellow pixels: the win effect's sparks (cards are white, blue or black).
+int YellowPixels(const std::vector<uint8_t>& frame) {
+  int count = 0;
+  for (size_t i = 0; i + 3 < frame.size(); i += 4) {
+    const int b = frame[i], g = frame[i + 1], r = frame[i + 2];
+    count += r > 150 && g > 100 && b < 100 && r - b > 100;
+  }
+  return count;
+}
 
 // Blue over red and green: the card back is steel blue (70, 130, 180), a face is white.
 bool Near(uint32_t pixel, int r, int g, int b) {
@@ -45,20 +71,8 @@ bool Near(uint32_t pixel, int r, int g, int b) {
 
 TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
   MORU_REQUIRE_GL(1366, 900);
-  const std::string settings = moru_test::WriteRenderSettingsFixture(m_settings.Path());
-  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(settings).c_str(), true), 0);
   zelgame::CCamera camera;
-  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-  camera.SetFovX(1366);
-  camera.SetFovY(900);
-  const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-  camera.SetPosition(&eye);
-  camera.SetDirection(&look, &up);
-  camera.UpdateMatrix();
-  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
-  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
-  m_render->SetColorClear(0xFF000000u);
+  LookDown(camera);
 
   const STableServices engine = TableServices();
   play_test::CPlayFakes fakes;
@@ -121,3 +135,44 @@ TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
   table.DeletePlaces();
   table.ReleaseModels();
 }
+
+// The level's effects drawn with the table: the pack's win effect, started as a won level
+// starts it, shows its sparks over the dealt table (build/test-out/play_first_level_win.png).
+TEST_F(TableDrawingTest, TheWinEffectDrawnOverTheTable) {
+  MORU_REQUIRE_GL(1366, 900);
+  zelgame::CCamera camera;
+  LookDown(camera);
+  const STableServices engine = TableServices();
+  play_test::CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  TableServices().loadEffect = engine.loadEffect;
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  table.LoadLevel(1);
+  zel::SRand(4u);
+  table.StartLevel(4, false, false);
+  ASSERT_NE(cache->GetWinEffect(), nullptr) << Log();
+  std::vector<int> yellow;
+  for (bool started : {false, true}) {
+    if (started) cache->GetWinEffect()->Start(1, 0.0f);
+    for (int i = 0; i < 30; ++i) table.Update(1.0f / 60.0f, nullptr);
+    ASSERT_EQ(m_render->Clear(), 1);
+    ASSERT_EQ(m_render->BeginRender(), 1);
+    table.Render();
+    const std::vector<uint8_t> frame = ReadBack();
+    SavePicture(started ? "play_first_level_win" : "play_first_level_before_win", frame);
+    EXPECT_EQ(m_render->EndRender(), 1);
+    yellow.push_back(YellowPixels(frame));
+  }
+  EXPECT_EQ(yellow[0], 0);
+  EXPECT_GT(yellow[1], 500);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  table.DeletePlaces();
+  table.ReleaseModels();
+}
+

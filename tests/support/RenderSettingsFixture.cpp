@@ -89,6 +89,21 @@ const char* RenderSettingsFixtureXml() {
     </Stage>
   </Material>
 
+  <!-- Particles: texture times vertex colour without lighting; the overlay adds. -->
+  <Material Name="MT_PARTICLE">
+    <Depth><Enable>FALSE</Enable><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull><Lighting>FALSE</Lighting></Rasterezier>
+    <Blend><Enable>TRUE</Enable></Blend>
+    <Stage Num="0"><ColorOp>Modulate</ColorOp><AlphaOp>Modulate</AlphaOp></Stage>
+  </Material>
+
+  <Material Name="MT_PARTICLE_OVERLAY">
+    <Depth><Enable>FALSE</Enable><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull><Lighting>FALSE</Lighting></Rasterezier>
+    <Blend><Enable>TRUE</Enable><DestBlend>One</DestBlend></Blend>
+    <Stage Num="0"><ColorOp>Modulate</ColorOp><AlphaOp>Modulate</AlphaOp></Stage>
+  </Material>
+
   <!-- Alpha-cut meshes: the cut follows the material's alpha, or the texture's. -->
   <Material Name="MT_TRUNCATE_ALPHA">
     <Blend><AlphaTest>TRUE</AlphaTest><AlphaTestFunc>GREATER_EQUAL</AlphaTestFunc><AlphaTestMask>0x80</AlphaTestMask></Blend>

@@ -1,0 +1,57 @@
+#include "particles/Modifier.h"
+
+#include <algorithm>
+
+#include "core/XmlAttribute.h"
+#include "core/XmlElement.h"
+#include "particles/Particle.h"
+
+namespace ParticleEngine {
+
+namespace {
+
+const zelxml::TiXmlAttribute* ValueOf(const zelxml::TiXmlElement* element, const char* child) {
+  const zelxml::TiXmlElement* setting = element ? element->FirstChildElementUpper(child) : nullptr;
+  return setting ? setting->FindAttributeUpper("Value") : nullptr;
+}
+
+}  // namespace
+
+CModifier::CModifier(ModifierTypes type) : m_type(type) {
+  if (type == MODIFIER_LINEAR_GRAVITY) m_name = L"LinearGravityModifier";
+}
+
+void CModifier::LoadContent(zelxml::TiXmlElement* element) {
+  if (const zelxml::TiXmlAttribute* a = ValueOf(element, "ModifierName")) {
+    const wchar_t* text = a->ValueUtf8();
+    m_name = text ? text : L"";
+  }
+  if (const zelxml::TiXmlAttribute* a = ValueOf(element, "Enabled")) m_enabled = a->BoolValue();
+  if (const zelxml::TiXmlAttribute* a = ValueOf(element, "StartTime")) m_startTime = a->FloatValue();
+  if (const zelxml::TiXmlAttribute* a = ValueOf(element, "EndTime")) m_endTime = a->FloatValue();
+}
+
+bool CModifier::CorrectTime(float& step, float& localTime, float& window, CParticle* particle) {
+  if (!particle) return false;
+  const float a = particle->age;
+  if (a + step < m_startTime) return false;
+  if (m_endTime > 0.0f && a > m_endTime) return false;
+  const float end = m_endTime > 0.0f ? std::min(a + step, m_endTime) : a + step;
+  step = end - std::max(a, m_startTime);
+  localTime = std::max(a - m_startTime, 0.0f);
+  window = m_endTime != 0.0f ? m_endTime - m_startTime : particle->life - m_startTime;
+  return true;
+}
+
+void CModifier::CloneBaseSettings(CModifier* target) {
+  if (!target) return;
+  target->m_name = m_name;
+  target->m_enabled = m_enabled;
+  target->m_type = m_type;
+  target->m_startTime = m_startTime;
+  target->m_endTime = m_endTime;
+}
+
+void CModifier::UpdateTextureCadr(int) {}
+
+}  // namespace ParticleEngine
