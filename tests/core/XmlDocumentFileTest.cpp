@@ -198,3 +198,32 @@ TEST_F(XmlDocumentFileTest, PrintsIntoTheFileObjectAsIntoMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes that are no UTF-8 (a cut sequence in an unquoted value, a stray continuation byte in a
+// text) are written as U+FFFD, so that what a document saves it can read again.
+TEST(XmlPrintTest, InvalidUtf8IsWrittenAsTheReplacementCharacter) {
+  const char* inputs[] = {
+      "<a b=\xe1\x9a\x91\xdd/>",
+      "<a b=\"ok\xdd\">t\x80xt</a>",
+      "<a b=\"\xf0\x9f\x98\">\xc3</a>",
+  };
+  for (const char* input : inputs) {
+    TiXmlDocument doc;
+    doc.Parse(input);
+    ASSERT_FALSE(doc.Error()) << input;
+    const std::string printed = Printed(doc);
+    TiXmlDocument again;
+    again.Parse(printed.c_str());
+    EXPECT_FALSE(again.Error()) << printed;
+    EXPECT_NE(printed.find("\xef\xbf\xbd"), std::string::npos) << printed;
+    EXPECT_EQ(Printed(again), printed);
+  }
+  // Valid text, four-byte sequences included, is written as it is.
+  TiXmlDocument doc;
+  doc.Parse("<a b=\"\xe1\x9a\x91 \xf0\x9f\x98\x80\">\xd0\xbc\xd0\xb8\xd1\x80</a>");
+  EXPECT_EQ(Printed(doc), "<a b=\"\xe1\x9a\x91 \xf0\x9f\x98\x80\">\xd0\xbc\xd0\xb8\xd1\x80</a>\n");
+}
+
+}  // namespace
