@@ -5,6 +5,12 @@
 # script) ends the game in order first, then the X server it started; the script exits with the
 # game's status.
 set -euo pipefail
+# A shell that starts a script in the background without job control has it ignore SIGINT, and
+# a signal ignored at the start cannot be trapped: start again with the default handling, once.
+if [ -z "${PLAY_SH_SIGNALS:-}" ]; then
+  export PLAY_SH_SIGNALS=1
+  exec env --default-signal=INT,TERM bash "$0" "$@"
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 build="$root/build-play"
