@@ -22,6 +22,9 @@ namespace {
 
 std::string g_scratch;
 double g_noLogoSeconds = 0.0;
+// One connection for the whole run: the server resets when its last client leaves, and a
+// connection opened during the reset fails.
+Display* g_display = nullptr;
 
 std::string Pack(bool logos) { return g_scratch + (logos ? "/with-logos" : "/without-logos"); }
 
@@ -66,19 +69,15 @@ double ExecToStartScreen(bool logos, Display* display) {
 }
 
 void Run(benchmark::State& state, bool logos) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = g_display;
   if (!display) return state.SkipWithError("no display");
   double total = 0.0;
   for (auto _ : state) {
     const double seconds = ExecToStartScreen(logos, display);
-    if (seconds < 0.0) {
-      XCloseDisplay(display);
-      return state.SkipWithError("the start screen did not show");
-    }
+    if (seconds < 0.0) return state.SkipWithError("the start screen did not show");
     state.SetIterationTime(seconds);
     total += seconds;
   }
-  XCloseDisplay(display);
   const double mean = total / static_cast<double>(state.iterations());
   state.counters["s_to_start_screen"] = mean;
   if (!logos) g_noLogoSeconds = mean;
@@ -113,9 +112,11 @@ int main(int argc, char** argv) {
     std::fclose(f);
     if (!std::getenv("ALSOFT_CONF")) setenv("ALSOFT_CONF", conf.c_str(), 1);
   }
+  g_display = XOpenDisplay(nullptr);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (g_display) XCloseDisplay(g_display);
   std::system(("rm -rf '" + g_scratch + "'").c_str());
   return 0;
 }
