@@ -104,7 +104,7 @@ bool CSoundSystemWinPC::LoadSoundPlatform(const wchar_t* file, CSound* sound, in
     return ZEL_LOG_ERROR("S", kSource, L"No find sound file %ls.", file ? file : L""), false;
   std::wstring fullPath;
   files->GetFullPathTempFile(fullPath);
-  if (!IsInitialised()) {
+  if (!IsInitialised() && IsErrorInitSystem()) {
     // Without a device the sound stays silent: no buffer, no stream, no system to play on.
     sound->SetFileName(fullPath);
     return true;

@@ -223,6 +223,32 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
                            "<Orientation Value=\"Landscape\""});
 }
 
+// The place and size of the program's window as the X server holds them (zero when there is
+// none): "... \"Lanternfall\")  1366x900+0+90  +0+90".
+struct SGeometry {
+  int width = 0, height = 0, x = 0, y = 0;
+};
+SGeometry WindowGeometry() {
+  SGeometry g;
+  const std::string names = WindowNames();
+  const std::string key = "\"Lanternfall\")  ";
+  const size_t at = names.find(key);
+  if (at == std::string::npos) return g;
+  const char* p = names.c_str() + at + key.size();
+  int used = 0;
+  if (std::sscanf(p, "%dx%d%n", &g.width, &g.height, &used) != 2) return g;
+  p += used;
+  // Each offset is '+' or '-' and a number that may carry its own sign ("+-3").
+  for (int* offset : {&g.x, &g.y}) {
+    const char sign = *p++;
+    int value = 0;
+    if (std::sscanf(p, "%d%n", &value, &used) != 1) return g;
+    p += used;
+    *offset = sign == '-' ? -value : value;
+  }
+  return g;
+}
+
 // Presses Alt+Enter on the program's window through the X server's test extension: key events
 // as a keyboard gives them, which the program's pump takes from SDL.
 bool PressAltEnter() {
@@ -269,15 +295,25 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   // The design size is the best window of every display of at least 1366 by 900 and a bit.
   EXPECT_NE(settings.find("<Width Value=\"1366\""), std::string::npos) << "the best window of the desktop";
   EXPECT_NE(settings.find("<Height Value=\"900\""), std::string::npos);
-  EXPECT_NE(WindowNames().find("\"Lanternfall\")  1366x900+"), std::string::npos) << WindowNames();
+  // The window on the display: the design size, or its client area inside the frame the
+  // window layer gives a window with a caption where the desktop has room for one.
+  const SGeometry windowed = WindowGeometry();
+  EXPECT_LE(windowed.width, 1366) << WindowNames();
+  EXPECT_GE(windowed.width, 1366 - 8) << WindowNames();
+  EXPECT_LE(windowed.height, 900) << WindowNames();
+  EXPECT_GE(windowed.height, 900 - 40) << WindowNames();
 
   ASSERT_TRUE(PressAltEnter());
   ASSERT_TRUE(WaitForCount(program, log, done, 2, 20)) << ReadFile(log);
   settings = ReadFile(save + "/gameini.xml");
   EXPECT_NE(settings.find("<FullScreen Value=\"1\""), std::string::npos) << settings;
   EXPECT_NE(settings.find("<Width Value=\"" + std::to_string(display.width) + "\""), std::string::npos);
-  const std::string whole = std::to_string(display.width) + "x" + std::to_string(display.height) + "+0+0";
-  EXPECT_NE(WindowNames().find("\"Lanternfall\")  " + whole), std::string::npos) << WindowNames();
+  // Full screen again: the window is the display, with no frame around it.
+  const SGeometry full = WindowGeometry();
+  EXPECT_EQ(full.x, 0) << WindowNames();
+  EXPECT_EQ(full.y, 0) << WindowNames();
+  EXPECT_EQ(full.width, display.width) << WindowNames();
+  EXPECT_EQ(full.height, display.height) << WindowNames();
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
   EXPECT_EQ(program.Wait(60), 0);
