@@ -249,6 +249,20 @@ SGeometry WindowGeometry() {
   return g;
 }
 
+// The window's geometry once `settled` holds for it, or the last one read after the time: the
+// server applies a new place and size when the program's requests reach it, after the log
+// line of the swap.
+template <typename TSettled>
+SGeometry WaitForGeometry(int seconds, TSettled settled) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  SGeometry g = WindowGeometry();
+  while (!settled(g) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    g = WindowGeometry();
+  }
+  return g;
+}
+
 // Presses Alt+Enter on the program's window through the X server's test extension: key events
 // as a keyboard gives them, which the program's pump takes from SDL.
 bool PressAltEnter() {
@@ -297,7 +311,9 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   EXPECT_NE(settings.find("<Height Value=\"900\""), std::string::npos);
   // The window on the display: the design size, or its client area inside the frame the
   // window layer gives a window with a caption where the desktop has room for one.
-  const SGeometry windowed = WindowGeometry();
+  const SGeometry windowed = WaitForGeometry(10, [](const SGeometry& g) {
+    return g.width <= 1366 && g.width >= 1366 - 8 && g.height <= 900 && g.height >= 900 - 40;
+  });
   EXPECT_LE(windowed.width, 1366) << WindowNames();
   EXPECT_GE(windowed.width, 1366 - 8) << WindowNames();
   EXPECT_LE(windowed.height, 900) << WindowNames();
@@ -309,7 +325,9 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   EXPECT_NE(settings.find("<FullScreen Value=\"1\""), std::string::npos) << settings;
   EXPECT_NE(settings.find("<Width Value=\"" + std::to_string(display.width) + "\""), std::string::npos);
   // Full screen again: the window is the display, with no frame around it.
-  const SGeometry full = WindowGeometry();
+  const SGeometry full = WaitForGeometry(10, [&](const SGeometry& g) {
+    return g.x == 0 && g.y == 0 && g.width == display.width && g.height == display.height;
+  });
   EXPECT_EQ(full.x, 0) << WindowNames();
   EXPECT_EQ(full.y, 0) << WindowNames();
   EXPECT_EQ(full.width, display.width) << WindowNames();
