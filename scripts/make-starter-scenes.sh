@@ -80,7 +80,8 @@ scene 103 Level_Island_3 "#503060" 683 ""
 scene 1001 Story_Opening "#202020" 683 ""
 scene 1002 Story_Final "#e0e0c0" 683 ""
 
-# The world map's objects file: one animation group over the buoy.
+# The world map's objects file: one animation group over the buoy, which floats on the sea
+# (a floating model bobbing along X and Z about its place in the model file).
 cat > "$scenes/Main_Map_anim.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
 <Objects>
@@ -88,6 +89,12 @@ cat > "$scenes/Main_Map_anim.xml" <<'XML'
     <Group Name="Sea" Time="4">
       <Animation Name="Buoy" Time1="0.5" Time2="1.5"/>
     </Group>
+  </Object>
+  <Object Type="PLAVAET" NameObj="Buoy">
+    <Properties NameModel="Buoy">
+      <PropertiesX Amplituda="30" Chastota="1.5"/>
+      <PropertiesZ Amplituda="12" Chastota="1.1"/>
+    </Properties>
   </Object>
 </Objects>
 XML

@@ -36,13 +36,16 @@ convert -size 256x64 xc:none -fill '#f0d890' -font "$font" -pointsize 34 -gravit
   -annotate +0+0 'Lanternfall' -type TrueColorAlpha "$textures/title.tga"
 convert -size 64x64 xc:none -fill 'rgba(255,255,255,0.8)' -draw 'polygon 22,0 34,0 26,64 14,64' \
   -blur 0x3 -type TrueColorAlpha "$textures/blick.tga"
+# The logo, the title and the glint lie 300 above the centre: the screen moves them up by
+# (view height - 768) / 2 for views up to 900 high, so their top edge (375 here) stays below the
+# view's top edge (half the view height) on every view the display choice makes.
 {
   echo "kind ZELM"
   placed Back StartScreen/back 683 450 0 0
-  placed Logo StartScreen/logo 300 75 0 330
+  placed Logo StartScreen/logo 300 75 0 300
   placed Shkala_fon StartScreen/shkala_fon 400 12 0 -350
   placed Shkala StartScreen/shkala 396 8 0 -350
-  placed A_Alfa StartScreen/title 280 70 0 330 alpha
-  placed BlickOverlay StartScreen/blick 60 70 -120 330 alpha
+  placed A_Alfa StartScreen/title 280 70 0 300 alpha
+  placed BlickOverlay StartScreen/blick 60 70 -120 300 alpha
 } > "$tmp/Start_screen.txt"
 "$zelmodel" "$tmp/Start_screen.txt" "$models/Start_screen.ZELM"

@@ -8,11 +8,9 @@ build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORU_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
-# A test that fails is run once more before it counts as failed: LeakSanitizer's own tracer now
-# and then crashes at the exit of a program that ran the whole game with the driver's threads
-# ("Tracer caught signal 11"), which says nothing of the test. The log keeps the first failure.
-# The window and render tests need a display: without one, run the suite under Xvfb.
+# Every test runs once: a failure counts. The window and render tests need a display: without
+# one, run the suite under Xvfb.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@"
 fi
-exec ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
+exec ctest --output-on-failure -j "$(nproc)" "$@"

@@ -310,8 +310,9 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
         return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer.");
       }
       sub.PushVertexBuffer(buffer);
-      sub.VertexSources.push_back({0, static_cast<uint32_t>(at + 62), static_cast<uint32_t>(vertexArray)});
     }
+    // Kept with or without the buffers: a later vertex load makes them from here.
+    sub.VertexSources.push_back({0, static_cast<uint32_t>(at + 62), static_cast<uint32_t>(vertexArray)});
     record.SubMeshes.push_back(sub);
     return 0;
   }
@@ -371,8 +372,10 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
         return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer.");
       }
       sub.PushVertexBuffer(buffer);
-      sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(vertexAt)});
     }
+    // The sources are kept whether the buffers are made now or not: a model loaded without
+    // its vertex data gets its buffers from them when a handle loads it later.
+    sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(vertexAt)});
     vertexAt += vertexBytes;
     if (textured && (flags & MESH_LOAD_VERTEX)) {
       CVertexBuffer buffer;
@@ -381,8 +384,8 @@ HRESULT CBaseMeshLoader::LoadMeshFromZelm(int64_t at, SMeshInfo& record, uint32_
         return ZEL_FAIL(E_FAIL, "", kSource, L"LoadMeshZelm. Create vertex buffer texture coord.");
       }
       sub.PushVertexBuffer(buffer);
-      sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(texCoordAt)});
     }
+    if (textured) sub.VertexSources.push_back({1, static_cast<uint32_t>(entry + 110), static_cast<uint32_t>(texCoordAt)});
     texCoordAt += texCoordBytes;
     record.SubMeshes.push_back(sub);
   }
@@ -507,9 +510,13 @@ HRESULT CBaseMeshLoader::LoadVertexMeshFromZelm(SMeshInfo& record) {
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
   if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"LoadVertexMeshFromZelm. Null point global render system.");
   for (CSubMesh& sub : record.SubMeshes) {
+    // Every buffer the sub-mesh holds is dropped, and every one its sources name is made
+    // again, also those of a model first loaded without its vertex data (no buffers yet).
+    const size_t sources = std::min<size_t>(sub.VertexSources.size(), 2);
+    if (sub.VertexBuffers.size() < sources) sub.VertexBuffers.resize(sources);
     for (size_t i = 0; i < sub.VertexBuffers.size(); ++i) {
       sub.VertexBuffers[i].Release(0);
-      if (i >= sub.VertexSources.size() || i > 1) continue;
+      if (i >= sources) continue;
       const SVertexSource& source = sub.VertexSources[i];
       if (source.CountPosition == 0 || source.DataPosition == 0 || !InFile(source.CountPosition, 4) ||
           source.DataPosition >= m_size) {

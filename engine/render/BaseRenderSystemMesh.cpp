@@ -58,8 +58,11 @@ HRESULT CBaseRenderSystem::BindMaterial(CMaterial& material, float alpha, int bi
 namespace {
 
 // Binds the sub-mesh's buffers to streams 0, 1, ... and draws it `times` times. false when a
-// buffer could not be bound.
+// buffer could not be bound. A sub-mesh whose vertex data is not loaded (no position buffer)
+// draws nothing: drawn anyway it would take the buffers the last draw left on the streams, so a
+// model loaded without its buffers painted the previous model's triangles in its own texture.
 bool DrawSubMesh(CBaseRenderSystem& render, const CSubMesh& sub, int times) {
+  if (sub.VertexBuffers.empty() || sub.VertexBuffers[0].Empty()) return true;
   for (size_t s = 0; s < sub.VertexBuffers.size(); ++s) {
     if (FAILED(render.SetVertexBuffer(static_cast<unsigned>(s), sub.VertexBuffers[s], 0))) return false;
   }

@@ -163,7 +163,7 @@ HRESULT CStaticObject3D::LoadElement(TiXmlElement* element, std::wstring& defaul
       if (!loaded) ZEL_LOG_ERROR("", kSource, L"LoadModel. File : %ls NameModel = %ls.", file.c_str(), name.c_str());
     } else if (!defaultFile.empty()) {
       loaded = SUCCEEDED(render->LoadMesh(defaultFile.c_str(), m_model, name.c_str(), flags));
-      if (loaded && (flags & 0x8)) {
+      if (loaded && (flags & MODEL_LOAD_PLACEMENT)) {
         const Mat4& t = m_model.GetTransform();
         SetPosition3D(Vec3(t.m30, t.m31, t.m32));
         SetDirection3D(Vec3(t.m10, t.m11, t.m12));
@@ -188,14 +188,14 @@ HRESULT CStaticObject3D::LoadElement(TiXmlElement* element, std::wstring& defaul
   } else if (ChildVector(element, "Direction3D", v)) {
     SetDirection3D(v);
   }
-  if (flags & 0x8) SetLocationMatrix3D(m_model.GetTransform());
+  if (flags & MODEL_LOAD_PLACEMENT) SetLocationMatrix3D(m_model.GetTransform());
   SetRender2D(render2D);
   SavePos();
   return 0;
 }
 
 void CStaticObject3D::Placed(uint32_t flags) {
-  if (!(flags & 0x8)) return;
+  if (!(flags & MODEL_LOAD_PLACEMENT)) return;
   SetLocationMatrix3D(m_model.GetTransform());
   SavePos();
 }

@@ -12,11 +12,19 @@
 #include <string>
 
 #include "core/Vec2.h"
+#include "mesh/BaseMeshManager.h"
 #include "mesh/Mesh.h"
 #include "render/RGBColor.h"
 #include "scene/BaseGeometryObject.h"
 
 namespace zelgame {
+
+// The load flag of a static model's LoadModel and Load that takes the model's placement in its
+// file (its transform) as the object's location matrix. The other bits are the mesh manager's.
+const uint32_t MODEL_LOAD_PLACEMENT = 0x8;
+// The usual words: the vertex buffers and the placement; and those with the textures at once.
+const uint32_t MODEL_LOAD_PLACED = zelcore::MESH_LOAD_VERTEX | MODEL_LOAD_PLACEMENT;
+const uint32_t MODEL_LOAD_PLACED_TEXTURED = zelcore::MESH_LOAD_TEXTURES | MODEL_LOAD_PLACED;
 
 class CBaseTriggerObject;
 

@@ -215,7 +215,11 @@ bool CBaseSoundSystem::Init(int32_t groups, const char*) {
   m_groupVolumes.reset(new std::atomic<float>[m_groupCount]);
   for (int32_t i = 0; i < m_groupCount; ++i) m_groupVolumes[i] = 1.0f;
   m_activeSounds.reserve(10);
-  if (!InitPlatformPr(nullptr)) return ZEL_LOG_ERROR("S", kSource, L"CBaseSoundSystem::Init. InitPlatformPr."), false;
+  if (!InitPlatformPr(nullptr)) {
+    // A platform that found no device has said why it did not start (or that there is none).
+    if (!IsErrorInitSystem()) ZEL_LOG_ERROR("S", kSource, L"CBaseSoundSystem::Init. InitPlatformPr.");
+    return false;
+  }
   m_initialised = true;
   m_referenceCount = 1;
   m_stop = false;

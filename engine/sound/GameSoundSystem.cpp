@@ -93,7 +93,7 @@ int CGameSoundSystem::Init(int32_t groups, const char* deviceName) {
   if (!system) return 0;
   if (system->Init(groups, deviceName)) return 1;
   if (!system->IsErrorInitSystem()) return 0;
-  ZEL_LOG_WARNING("S", kSource, L"No sound device: the game runs without sound.");
+  ZEL_LOG_INFO("S", kSource, L"No sound device: the game runs without sound.");
   return 1;
 }
 

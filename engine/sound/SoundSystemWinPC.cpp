@@ -71,8 +71,9 @@ bool CSoundSystemWinPC::InitPlatformPr(const char*) {
     // No device of that name here: the default device serves as well.
     alcGetError(nullptr);
     m_device = m_device ? m_device : OpenDevice(nullptr);
-    if (!m_device || alcGetError(m_device) != ALC_NO_ERROR)
-      return ZEL_LOG_ERROR("S", kSource, L"CSoundSystemWinPC::InitPlatformPr. Open sound device."), false;
+    // No device at all is no fault of the program: the game sound system says that it runs
+    // silent (IsErrorInitSystem).
+    if (!m_device || alcGetError(m_device) != ALC_NO_ERROR) return false;
     const ALCchar* opened = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
     ZEL_LOG_INFO("S", kSource, L"CSoundSystemWinPC::InitPlatformPr. No device \"%hs\": opened the default sound device \"%hs\".",
                  kDeviceName, opened ? opened : "");
@@ -107,6 +108,11 @@ bool CSoundSystemWinPC::LoadSoundPlatform(const wchar_t* file, CSound* sound, in
     return ZEL_LOG_ERROR("S", kSource, L"No find sound file %ls.", file ? file : L""), false;
   std::wstring fullPath;
   files->GetFullPathTempFile(fullPath);
+  if (!IsInitialised() && IsErrorInitSystem()) {
+    // Without a device the sound stays silent: no buffer, no stream, no system to play on.
+    sound->SetFileName(fullPath);
+    return true;
+  }
   if (mayStream && !cached && (stream || !HasExtension(file, L".wav"))) {
     sound->SetStream(true);
     ++m_countOpenStream;

@@ -109,7 +109,7 @@ int CGameApp::InitRender() {
   gWideScreenBack = LoadBackModel([](zelgame::CStaticObject3D& m) { return m.LoadModel(L"obrezka_screen.zelm", 0, 0x1000D); });
   if (!gWideScreenBack) ZEL_LOG_ERROR("", kSource, L"Load Wide Back model.");
   delete gPauseBack;
-  gPauseBack = LoadBackModel([](zelgame::CStaticObject3D& m) { return m.LoadModel(L"Pause.ZELM", L"Pause_def", 9); });
+  gPauseBack = LoadBackModel([](zelgame::CStaticObject3D& m) { return m.LoadModel(L"Pause.ZELM", L"Pause_def", zelgame::MODEL_LOAD_PLACED); });
   if (!LoadCursors(L"Data\\Cursors\\Cursors.xml")) {
     ZEL_LOG_ERROR("", kSource, L"init mouse cursor.");
     return 0;

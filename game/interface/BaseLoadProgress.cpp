@@ -46,9 +46,9 @@ void CBaseLoadProgress::Finish() {
 }
 
 int32_t CBaseLoadProgress::GetState() {
-  if (m_progress >= 100.0f && m_start >= 100.0f) return 2;
-  if (!m_logo && m_progress >= 100.0f && m_started) return 1;
-  return 0;
+  if (m_progress >= 100.0f && m_start >= 100.0f) return LOAD_DONE_AT_FIRST_STEP;
+  if (!m_logo && m_progress >= 100.0f && m_started) return LOAD_DONE;
+  return LOAD_RUNNING;
 }
 
 bool CBaseLoadProgress::Step(bool force) {

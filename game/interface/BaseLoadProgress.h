@@ -49,7 +49,9 @@ class CBaseLoadProgress {
   virtual bool Start(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder, const SLogoSettings* config);
   // Saves the tracker's times, puts the bar at 100 and logs the total load time.
   virtual void Finish();
-  // 2: the load was complete at the first step; 1: loaded and the logo has ended; else 0.
+  // The states GetState gives: still loading (or the logo still on), loaded with the logo
+  // ended, or complete at the first step.
+  enum { LOAD_RUNNING = 0, LOAD_DONE = 1, LOAD_DONE_AT_FIRST_STEP = 2 };
   virtual int32_t GetState();
   // One loading step; false once stopped or when the frame could not be drawn.
   virtual bool Step(bool force);

@@ -29,7 +29,7 @@ bool CLoadProgress::LoadObjects() {
       SModel model;
       if (const TiXmlAttribute* name = child->FindAttributeUpper("Name")) {
         model.object = new zelgame::CStaticObject3D();
-        if (model.object->LoadModel(file.c_str(), name->ValueUnicode(), 0x10009)) {
+        if (model.object->LoadModel(file.c_str(), name->ValueUnicode(), zelgame::MODEL_LOAD_PLACED_TEXTURED)) {
           model.loaded = 1;
         } else {
           delete model.object;

@@ -11,6 +11,7 @@
 #include "core/WideFormat.h"
 #include "effects/ObjectTypes.h"
 #include "gui/MouseCursor.h"
+#include "interface/BaseLoadProgress.h"
 #include "interface/ViewOffsets.h"
 #include "particles/ParticleEmiterStateManager.h"
 #include "progress/BalanceManager.h"
@@ -275,7 +276,7 @@ bool CGame::Update(float dt) {
   if (CPlayerManager* players = CPlayerManager::GetInstance()) players->Update(dt);
   const int32_t state = gCurrentGameState;
   if (state == kGameStateLoading) {
-    if (gamecalls::LoadProgressGetState() != 0) gRequestedGameState = gCurrentGameState = kGameStateStartScreen;
+    if (gamecalls::LoadProgressGetState() != CBaseLoadProgress::LOAD_RUNNING) gRequestedGameState = gCurrentGameState = kGameStateStartScreen;
     return true;
   }
   if (state == kGameStateStartScreen) {

@@ -145,7 +145,7 @@ void LoadProgressFinish() {
 
 int32_t LoadProgressGetState() {
   CBaseLoadProgress* screen = LoadProgress();
-  return screen ? screen->GetState() : 1;
+  return screen ? screen->GetState() : CBaseLoadProgress::LOAD_DONE;
 }
 
 void LoadProgressRequestNotice() {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "progress/BalanceManager.h"
+#include "table/Card.h"
 #include "windows/MapPanel.h"
 
 CPlayer::CPlayer() {
@@ -14,7 +15,7 @@ CPlayer::CPlayer() {
   items[ITEM_STARS] = 0;
   for (int32_t id : {101, 102, 103, 104, 105, 201, 202, 203}) items[id] = 2;
   for (const auto& item : items) itemFlags[item.first] = false;
-  for (int32_t kind = 1; kind <= 4; ++kind) tipShown[kind] = false;
+  for (int32_t kind = SFeatureScan::FEATURE_CHAINED; kind <= SFeatureScan::FEATURE_BOMB; ++kind) tipShown[kind] = false;
   createdTime = static_cast<int32_t>(std::time(nullptr));
 }
 

@@ -23,6 +23,7 @@
 #include "sound/GameSoundSystem.h"
 #include "windows/MapPanel.h"
 #include "windows/Tutorial.h"
+#include "mesh/BaseMeshManager.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ bool CMovableScene::InitFromProgress() { return true; }
 
 bool CMovableScene::UnLoadObjects() {
   for (auto& entry : m_objects) {
-    if (entry.second) entry.second->UnLoad(0x10001);
+    if (entry.second) entry.second->UnLoad(zelcore::MESH_LOAD_VERTEX | zelcore::MESH_LOAD_TEXTURES);
   }
   return true;
 }

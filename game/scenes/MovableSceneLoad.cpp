@@ -16,6 +16,7 @@
 #include "scene/TriangleObject3D.h"
 #include "scenes/MovableScene.h"
 #include "scenes/SceneXml.h"
+#include "render/TextureInfo.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ bool CMovableScene::LoadScene(const std::wstring& path, uint32_t flags) {
            object = object->NextSiblingElementUpper("Object")) {
         if (const wchar_t* triangle = scenexml::Attr(object, "TriangleModel")) {
           auto* area = new zelgame::CTriangleObject3D();
-          if (area->LoadModel(fileTriangle.c_str(), triangle, 9) != 1 || m_pickAreas.count(triangle)) {
+          if (area->LoadModel(fileTriangle.c_str(), triangle, zelgame::MODEL_LOAD_PLACED) != 1 || m_pickAreas.count(triangle)) {
             delete area;
             continue;
           }
@@ -75,7 +76,8 @@ bool CMovableScene::LoadScene(const std::wstring& path, uint32_t flags) {
       for (auto& entry : m_objects) {
         if (entry.second) continue;
         auto* model = new zelgame::CStaticObject3D();
-        if (model->LoadModel(fileRender.c_str(), entry.first.c_str(), 8 | flags) != 1) {
+        // Placed only: the buffers come with the scene's own Load below.
+        if (model->LoadModel(fileRender.c_str(), entry.first.c_str(), zelgame::MODEL_LOAD_PLACEMENT) != 1) {
           delete model;
           continue;
         }
@@ -140,7 +142,7 @@ bool CMovableScene::LoadObjects(const std::wstring& path, const std::wstring& mo
     const wchar_t* nameText = scenexml::Attr(object, "NameObj");
     if (!typeText || !nameText || std::wstring(typeText) == L"AnimationGroups") continue;
     const std::wstring type = typeText, name = nameText;
-    const uint32_t mipFlags = scenexml::Bool(object, "GenMipMap") ? 0x100000u : 0u;
+    const uint32_t mipFlags = scenexml::Bool(object, "GenMipMap") ? uint32_t(zelcore::TEXTURE_LOAD_MIPMAPS) : 0u;
     const int priority = PriorityOf(scenexml::Attr(object, "Priority"));
     const int performInit = PerformanceOf(scenexml::Attr(object, "PerfomInit"));
     auto slot = m_objects.find(name);

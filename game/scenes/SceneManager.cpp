@@ -71,7 +71,7 @@ bool CSceneManager::LoadScenes(uint32_t flags) {
     scene->SetId(id);
   }
   auto* underlay = new zelgame::CStaticObject3D();
-  if (underlay->LoadModel(L"Main_Map.ZELM", L"Podlojka", 0x10009) != 1) {
+  if (underlay->LoadModel(L"Main_Map.ZELM", L"Podlojka", zelgame::MODEL_LOAD_PLACED_TEXTURED) != 1) {
     ZEL_LOG_ERROR("", kSource, L"Load underlay %ls of %ls", L"Podlojka", L"Main_Map.ZELM");
     delete underlay;
   } else {
@@ -102,13 +102,15 @@ void CSceneManager::ChangeScene(int32_t id) {
 }
 
 void CSceneManager::StartScene(int32_t id) {
-  CMovableScene* scene = GetScene(id);
-  if (!scene) {
-    ZEL_LOG_ERROR("", kSource, L"Start scene: no scene with id %d", id);
-    return;
-  }
+  // The id becomes current whether a scene has it or not: with none, nothing is updated or
+  // drawn until a switch leads to a scene.
   m_currentId = id;
   m_nextId = id;
+  CMovableScene* scene = GetScene(id);
+  if (!scene) {
+    ZEL_LOG_WARNING("", kSource, L"Start scene: no scene with id %d, none is on view", id);
+    return;
+  }
   scene->OnEnter();
   scene->PlayAmbientSounds();
 }
@@ -141,9 +143,11 @@ void CSceneManager::UpdateTransition(float dt) {
 
 void CSceneManager::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   CMovableScene* scene = GetScene(m_currentId);
+  // A switch runs on from an id that names no scene too.
+  const bool switching = m_switching;
+  if (switching) UpdateTransition(frameTime);
   if (!scene) return;
-  if (m_switching) {
-    UpdateTransition(frameTime);
+  if (switching) {
     scene->UpdateInputSuspended(frameTime, cursor);
   } else {
     const bool tutorialDone = CMovableScene::TutorialCompleted();

@@ -40,7 +40,9 @@ void SFeatureScan::Add(const std::wstring& name) {
   }
 }
 
-int32_t SFeatureScan::Kind() const { return bomb ? 4 : turnover ? 2 : lockOrKey ? 3 : chained ? 1 : 0; }
+int32_t SFeatureScan::Kind() const {
+  return bomb ? FEATURE_BOMB : turnover ? FEATURE_TURNOVER : lockOrKey ? FEATURE_LOCK_AND_KEY : chained ? FEATURE_CHAINED : FEATURE_NONE;
+}
 
 void SBombTimer::Update(float dt) {
   if (!m_armed || m_exploded) return;
@@ -94,12 +96,12 @@ CCard::CCard()
 
 int CCard::GetIndex() const {
   switch (m_kind) {
-    case 2: return m_value + 12;
-    case 3: return m_value + 25;
-    case 4: return m_value + 38;
-    case 5: return 52;
-    case 6: return 54;
-    case 7: return 55;
+    case KIND_DIAMOND: return m_value - 1 + kValuesPerSuit;
+    case KIND_CLUB: return m_value - 1 + 2 * kValuesPerSuit;
+    case KIND_SPADE: return m_value - 1 + 3 * kValuesPerSuit;
+    case KIND_JOKER: return PICTURE_JOKER;
+    case KIND_LOCK: return PICTURE_LOCK;
+    case KIND_KEY: return PICTURE_KEY;
     default: return m_value - 1;
   }
 }
@@ -112,10 +114,10 @@ void CCard::SetPlace(int number, ITablePlace* place) {
     if (NameHasTag(name, L"Blocked")) {
       m_chained = true;
     } else if (NameHasTag(name, L"lock")) {
-      m_kind = 6;
+      m_kind = KIND_LOCK;
       m_value = -1;
     } else if (NameHasTag(name, L"key")) {
-      m_kind = 7;
+      m_kind = KIND_KEY;
       m_value = -1;
     } else if (NameHasTag(name, L"bomb")) {
       m_bombTimer.m_armed = true;

@@ -46,6 +46,31 @@ class CCard {
  public:
   enum { MOTION_MOVE = 0, MOTION_FLY = 1, MOTION_TURN = 2, MOTION_PULSE = 3, MOTION_FLY_OFF = 4 };
   static const int kMotionCount = 5;
+  // Kinds (GetKind, and GetAdditionalKind for a turnover card's other side; none for a plain card).
+  enum {
+    KIND_NONE = 0,
+    KIND_HEART = 1,
+    KIND_DIAMOND = 2,
+    KIND_CLUB = 3,
+    KIND_SPADE = 4,
+    KIND_JOKER = 5,
+    KIND_LOCK = 6,
+    KIND_KEY = 7
+  };
+  static const int kValuesPerSuit = 13;
+  // Picture indexes (GetIndex), which are also the table's model slots: the faces of the four
+  // suits in kind order first, 13 each, then these.
+  enum {
+    PICTURE_JOKER = 52,
+    PICTURE_CHAIN = 53,
+    PICTURE_LOCK = 54,
+    PICTURE_KEY = 55,
+    PICTURE_TURNOVER = 56,
+    PICTURE_BACK_SHADOW = 57,
+    PICTURE_BACK = 58,
+    PICTURE_COUNT = 59
+  };
+  static bool IsLockOrKey(int kind) { return kind == KIND_LOCK || kind == KIND_KEY; }
 
   CCard();
 
@@ -170,6 +195,8 @@ bool NameHasTag(const std::wstring& name, const wchar_t* text);
 // card, 3 a lock or key, 1 a chained card, 0 none (in that order of precedence; a name counts
 // for its first tag of lock/key, bomb, turnover, chained).
 struct SFeatureScan {
+  // The kinds, also the keys of a player's tips shown.
+  enum { FEATURE_NONE = 0, FEATURE_CHAINED = 1, FEATURE_TURNOVER = 2, FEATURE_LOCK_AND_KEY = 3, FEATURE_BOMB = 4 };
   void Add(const std::wstring& name);
   int32_t Kind() const;
   bool lockOrKey = false, bomb = false, turnover = false, chained = false;

@@ -1,11 +1,12 @@
 #include "table/ModelCache.h"
 
 #include "table/TableServices.h"
+#include "scene/StaticObject3D.h"
 
 namespace {
 
 CModelCache* gCache = nullptr;
-const unsigned kModelFlags = 0x10009;
+const unsigned kModelFlags = zelgame::MODEL_LOAD_PLACED_TEXTURED;
 const wchar_t kCardFile[] = L"Card.ZELM";
 const wchar_t kGreetingsFile[] = L"Greatings.ZELM";
 

@@ -2,14 +2,17 @@
 // Level files are in ZadezuvedLevelFiles.cpp, the deal in ZadezuvedDeal.cpp.
 #include "table/Zadezuved.h"
 
+#include <utility>
+
 #include "table/ModelCache.h"
 #include "table/TableServices.h"
 #include "table/TableSound.h"
+#include "scene/StaticObject3D.h"
 
 namespace {
 const wchar_t kCardFile[] = L"Card.ZELM";
 const wchar_t kDeckFile[] = L"DeckOfCards.ZELT";
-const unsigned kPlaceFlags = 9;
+const unsigned kPlaceFlags = zelgame::MODEL_LOAD_PLACED;
 }  // namespace
 
 CZadezuved::CZadezuved()
@@ -54,20 +57,23 @@ void CZadezuved::LoadResources(const std::wstring& islandName) {
                                 L"Loader_bomb_02", L"Loader_bomb_03"};
   for (int i = 0; i < 5; ++i) m_bombModels[i] = cache->FindModel(kCardFile, bombNames[i]);
 
-  m_cardModels.assign(59, nullptr);
-  for (int v = 1; v <= 13; ++v) {
-    const std::wstring value = std::to_wstring(v);
-    m_cardModels[v - 1] = cache->FindModel(kCardFile, L"Card_Heart_" + value);
-    m_cardModels[12 + v] = cache->FindModel(kCardFile, L"Card_Diamond_" + value);
-    m_cardModels[25 + v] = cache->FindModel(kCardFile, L"Card_Club_" + value);
-    m_cardModels[38 + v] = cache->FindModel(kCardFile, L"Card_Spade_" + value);
+  m_cardModels.assign(CCard::PICTURE_COUNT, nullptr);
+  // Each face in the slot of its picture index (GetIndex).
+  const wchar_t* suitNames[] = {L"Card_Heart_", L"Card_Diamond_", L"Card_Club_", L"Card_Spade_"};
+  for (int suit = 0; suit < 4; ++suit) {
+    for (int v = 1; v <= CCard::kValuesPerSuit; ++v) {
+      m_cardModels[suit * CCard::kValuesPerSuit + v - 1] = cache->FindModel(kCardFile, suitNames[suit] + std::to_wstring(v));
+    }
   }
-  const wchar_t* extraNames[] = {L"Card_Joker_Red", L"Blocker", L"Card_lock", L"Card_key",
-                                 L"Turnover"};
-  for (int i = 0; i < 5; ++i) m_cardModels[52 + i] = cache->FindModel(kCardFile, extraNames[i]);
+  const std::pair<int, const wchar_t*> extras[] = {{CCard::PICTURE_JOKER, L"Card_Joker_Red"},
+                                                   {CCard::PICTURE_CHAIN, L"Blocker"},
+                                                   {CCard::PICTURE_LOCK, L"Card_lock"},
+                                                   {CCard::PICTURE_KEY, L"Card_key"},
+                                                   {CCard::PICTURE_TURNOVER, L"Turnover"}};
+  for (const auto& extra : extras) m_cardModels[extra.first] = cache->FindModel(kCardFile, extra.second);
   const std::wstring backFile = islandName + L"_CardBack.ZELM";
-  m_cardModels[57] = cache->FindModel(backFile, L"CardBack_Shadow");
-  m_cardModels[58] = cache->FindModel(backFile, L"CardBack");
+  m_cardModels[CCard::PICTURE_BACK_SHADOW] = cache->FindModel(backFile, L"CardBack_Shadow");
+  m_cardModels[CCard::PICTURE_BACK] = cache->FindModel(backFile, L"CardBack");
 
   delete m_deckModel;
   delete m_openCardModel;
@@ -79,10 +85,10 @@ void CZadezuved::LoadResources(const std::wstring& islandName) {
   }
 
   delete m_cardEffect;
-  m_cardEffect = LoadTableEffect(L"Data/Particles/Zadezuved_GamePanel_Card", 0x10009);
+  m_cardEffect = LoadTableEffect(L"Data/Particles/Zadezuved_GamePanel_Card", zelgame::MODEL_LOAD_PLACED_TEXTURED);
   if (m_cardEffect) m_cardEffect->Stop(0);
 
-  m_jokerCard.SetKind(5);
+  m_jokerCard.SetKind(CCard::KIND_JOKER);
   m_jokerCard.SetValue(0);
   m_jokerCard.SetPosition(zelmath::Vec3<float>(1000.0f, 0.0f, 1000.0f));
 }

@@ -30,8 +30,22 @@ class CMaxAnim;
 // picture indexes and 1.0 when a draw followed), 4 and 5 the two cards of a lock-and-key pair,
 // 6 a joker bonus, 7 a gathered card, 8 a card of a gathered lock-and-key pair. The position
 // is where the card lay before the move.
+enum {
+  UNDO_GATHER_START = 0,
+  UNDO_PLAY = 1,
+  UNDO_DRAW = 2,
+  UNDO_CHAIN = 3,
+  UNDO_PAIR_OTHER = 4,   // the pair's card that was not played
+  UNDO_PAIR_PLAYED = 5,  // the pair's card played
+  UNDO_JOKER = 6,
+  UNDO_GATHERED_OPEN = 7,
+  UNDO_GATHERED_PAIR = 8
+};
+// The table's play state (GetState).
+enum { TABLE_LOST_BY_BOMB = -2, TABLE_LOST = -1, TABLE_PLAYING = 0, TABLE_WON = 1 };
+
 struct SUndoRecord {
-  int m_kind = 0;
+  int m_kind = UNDO_GATHER_START;
   zelmath::Vec3<float> m_position;
 };
 
@@ -227,7 +241,7 @@ class CZadezuved {
   bool m_dealt;
   bool m_inputHold;
   bool m_showPlaces;
-  int m_state;
+  int m_state;  // a TABLE_ state
   std::time_t m_startTime;
   int m_score;
   int m_pointsPerCard;

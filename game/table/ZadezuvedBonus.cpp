@@ -60,13 +60,13 @@ void CZadezuved::ContinueWithExtraCards() {
   BonusAddCards();
   auto refresh = TableServices().refreshPanel;
   if (refresh) refresh();
-  m_state = 0;
+  m_state = TABLE_PLAYING;
 }
 
 void CZadezuved::BonusGatherOpenCards() {
   PlaySound(L"Bonus_snimayuschii_karty");
   CountTutorialAction();
-  m_undoHistory.push_front(SUndoRecord{0, V()});
+  m_undoHistory.push_front(SUndoRecord{UNDO_GATHER_START, V()});
   const V open = OpenCardPosition();
   int count = 0;
   float delay = 0.0f;
@@ -76,8 +76,8 @@ void CZadezuved::BonusGatherOpenCards() {
       ++it;
       continue;
     }
-    if (it->GetKind() == 6 || it->GetKind() == 7) {
-      (it->GetKind() == 6 ? locks : keys).push_back(it->GetPlaceIndex());
+    if (CCard::IsLockOrKey(it->GetKind())) {
+      (it->GetKind() == CCard::KIND_LOCK ? locks : keys).push_back(it->GetPlaceIndex());
       ++it;
       continue;
     }
@@ -85,7 +85,7 @@ void CZadezuved::BonusGatherOpenCards() {
     CCard& gathered = m_openPile.front();
     gathered.MoveTo(open, 0.2f, delay, 1.0f);
     gathered.TurnTo(V(0.0f, 0.0f, 1.0f), delay);
-    m_undoHistory.push_front(SUndoRecord{7, it->GetPosition()});
+    m_undoHistory.push_front(SUndoRecord{UNDO_GATHERED_OPEN, it->GetPosition()});
     it = m_tableau.erase(it);
     delay += 0.2f;
     ++count;
@@ -102,8 +102,8 @@ void CZadezuved::BonusGatherOpenCards() {
     if (lock == m_tableau.end() || key == m_tableau.end()) continue;
     m_lockKeyFlights.emplace_back();
     m_lockKeyFlights.back().Init(ModelOf(*lock), ModelOf(*key), lock->GetPosition(), key->GetPosition());
-    m_undoHistory.push_front(SUndoRecord{8, lock->GetPosition()});
-    m_undoHistory.push_front(SUndoRecord{8, key->GetPosition()});
+    m_undoHistory.push_front(SUndoRecord{UNDO_GATHERED_PAIR, lock->GetPosition()});
+    m_undoHistory.push_front(SUndoRecord{UNDO_GATHERED_PAIR, key->GetPosition()});
     count += 2;
     for (auto card : {lock, key}) {
       card->SetPosition(open);
@@ -113,19 +113,19 @@ void CZadezuved::BonusGatherOpenCards() {
     m_tableau.erase(key);
   }
   AddPoints(count, V());
-  if (m_undoHistory.front().m_kind == 0) m_undoHistory.pop_front();
+  if (m_undoHistory.front().m_kind == UNDO_GATHER_START) m_undoHistory.pop_front();
   UpdateFaceUp(true, delay);
 }
 
 void CZadezuved::BonusAddJoker() {
   PlaySound(L"Bonus_dzhoker");
   CCard joker;
-  joker.SetKind(5);
+  joker.SetKind(CCard::KIND_JOKER);
   joker.SetValue(0);
   joker.SetFaceUp(true);
   joker.SetPosition(kBonusCardStart);
   m_openPile.push_front(joker);
   m_openPile.front().MoveTo(OpenCardPosition(), 0.5f, 0.0f, 1.0f);
-  m_undoHistory.push_front(SUndoRecord{6, kBonusCardStart});
+  m_undoHistory.push_front(SUndoRecord{UNDO_JOKER, kBonusCardStart});
   CountTutorialAction();
 }

@@ -18,15 +18,15 @@ const int kFullDeck = 52;
 
 // Shifts a deck value by s: a joker becomes 0, values above 13 wrap.
 int ShiftedValue(int kind, int value, int s) {
-  if (kind == 5) return 0;
+  if (kind == CCard::KIND_JOKER) return 0;
   value += s;
   return value > 13 ? value - 13 : value;
 }
 
 SDeck ShuffledFullDeck() {
   SDeck deck;
-  for (int kind = 1; kind <= 4; ++kind) {
-    for (int value = 1; value <= 13; ++value) {
+  for (int kind = CCard::KIND_HEART; kind <= CCard::KIND_SPADE; ++kind) {
+    for (int value = 1; value <= CCard::kValuesPerSuit; ++value) {
       CCard card;
       card.SetKind(kind);
       card.SetValue(value);
@@ -85,7 +85,7 @@ void CZadezuved::StartLevel(int deckIndex, bool randomDeck, bool animate) {
   }
   m_undoHistory.clear();
   m_cardTrails.clear();
-  m_state = 0;
+  m_state = TABLE_PLAYING;
   m_dealt = false;
 
   if (randomDeck || m_decks.empty()) {
@@ -108,10 +108,10 @@ void CZadezuved::StartLevel(int deckIndex, bool randomDeck, bool animate) {
       m_tableau.push_back(c);
       CCard& placed = m_tableau.back();
       placed.SetPlace(i + 1, m_places[i]);
-      if (placed.GetKind() == 6 || placed.GetKind() == 7) {
+      if (CCard::IsLockOrKey(placed.GetKind())) {
         if (m_deckModel) c.SetPosition(DeckPosition());
         m_stock.push_back(c);
-      } else if (placed.GetAdditionalKind() != 0 && a < deck.m_additionalCards.size()) {
+      } else if (placed.GetAdditionalKind() != CCard::KIND_NONE && a < deck.m_additionalCards.size()) {
         const CCard& side = deck.m_additionalCards[a++];
         placed.SwapSides(1.0f);
         placed.SetKind(side.GetKind());
@@ -175,7 +175,7 @@ void CZadezuved::InsertHelpJoker() {
   int p = static_cast<int>(size * TableRandom());
   if (p >= size) p = size - 1;
   CCard joker;
-  joker.SetKind(5);
+  joker.SetKind(CCard::KIND_JOKER);
   joker.SetValue(31);
   auto at = m_stock.begin();
   std::advance(at, p);

@@ -50,7 +50,7 @@ void CZadezuved::Render() {
 
     // Closed tableau cards; while bonus 101 shows them, the face under a fading back.
     for (CCard& card : m_tableau) {
-      if (card.IsFaceUp() || card.GetKind() == 0 || card.IsMoving()) continue;
+      if (card.IsFaceUp() || card.GetKind() == CCard::KIND_NONE || card.IsMoving()) continue;
       if (m_showClosedLevel <= 0.0f) {
         card.Draw(back);
         continue;
@@ -70,10 +70,10 @@ void CZadezuved::Render() {
     }
 
     // Open tableau cards with their bombs and overlays; dimmed while the closed ones show.
-    ITableModel* chain = m_cardModels.size() > 53 ? m_cardModels[53] : nullptr;
-    ITableModel* turnover = m_cardModels.size() > 56 ? m_cardModels[56] : nullptr;
+    ITableModel* chain = m_cardModels.size() > CCard::PICTURE_CHAIN ? m_cardModels[CCard::PICTURE_CHAIN] : nullptr;
+    ITableModel* turnover = m_cardModels.size() > CCard::PICTURE_TURNOVER ? m_cardModels[CCard::PICTURE_TURNOVER] : nullptr;
     for (CCard& card : m_tableau) {
-      if (!card.IsFaceUp() || card.GetKind() == 0 || card.IsMoving()) continue;
+      if (!card.IsFaceUp() || card.GetKind() == CCard::KIND_NONE || card.IsMoving()) continue;
       ITableModel* face = ModelOf(card);
       if (face && m_showClosedLevel > 0.0f) {
         face->SetAlpha((1.0f - m_showClosedLevel) * 0.85f + 0.15f);
@@ -89,7 +89,7 @@ void CZadezuved::Render() {
       }
       if (card.IsChained()) {
         card.Draw(chain);
-      } else if (card.GetAdditionalKind() != 0) {
+      } else if (card.GetAdditionalKind() != CCard::KIND_NONE) {
         card.Draw(turnover);
       }
     }
@@ -114,7 +114,7 @@ void CZadezuved::Render() {
 
     // Moving tableau cards: during the deal the last dealt first.
     auto drawMoving = [&](CCard& card) {
-      if (card.IsMoving() && card.GetKind() != 0) DrawFaceOrBack(card);
+      if (card.IsMoving() && card.GetKind() != CCard::KIND_NONE) DrawFaceOrBack(card);
     };
     if (m_dealt) {
       for (CCard& card : m_tableau) drawMoving(card);

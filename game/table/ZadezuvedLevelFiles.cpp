@@ -19,13 +19,14 @@
 #include "table/TableMath.h"
 #include "table/TableServices.h"
 #include "table/Zadezuved.h"
+#include "scene/StaticObject3D.h"
 
 namespace {
 
 const wchar_t kSource[] = L"..\\Source\\Game\\Zadezuved";
 const int kLastLevel = 60;
 const int kXmlMaxDeckId = 999;
-const unsigned kPlaceFlags = 9;
+const unsigned kPlaceFlags = zelgame::MODEL_LOAD_PLACED;
 
 std::wstring LevelFileName(const wchar_t* pattern, int levelId) {
   wchar_t name[128];

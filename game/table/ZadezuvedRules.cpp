@@ -14,8 +14,7 @@ namespace {
 
 using V = zelmath::Vec3<float>;
 
-bool IsLockOrKey(int kind) { return kind == 6 || kind == 7; }
-int PartnerKind(int kind) { return kind == 6 ? 7 : 6; }
+int PartnerKind(int kind) { return kind == CCard::KIND_LOCK ? CCard::KIND_KEY : CCard::KIND_LOCK; }
 
 // A card's rectangle on the table, seen from above: four corners in (x, z), in order.
 struct SRect {
@@ -88,7 +87,7 @@ ITableModel* CZadezuved::ModelOf(const CCard& card) const {
 }
 
 bool CZadezuved::CanPlay(const CCard& card, const CCard& open) const {
-  if (IsLockOrKey(card.GetKind())) {
+  if (CCard::IsLockOrKey(card.GetKind())) {
     const int partner = PartnerKind(card.GetKind());
     for (const CCard& other : m_tableau) {
       if (other.IsFaceUp() && other.GetKind() == partner &&
@@ -98,7 +97,7 @@ bool CZadezuved::CanPlay(const CCard& card, const CCard& open) const {
     }
     return false;
   }
-  if (card.GetKind() == 5 || open.GetKind() == 5) return true;
+  if (card.GetKind() == CCard::KIND_JOKER || open.GetKind() == CCard::KIND_JOKER) return true;
   const int d = open.GetValue() - card.GetValue();
   return d == 1 || d == -1 || d == 12 || d == -12;
 }
@@ -136,7 +135,7 @@ bool CZadezuved::PressCard(const CCard& pressed) {
   }
   if (card.IsMoving()) return false;
   // With no open card only a lock-and-key pair can be made.
-  const bool legal = IsLockOrKey(card.GetKind())
+  const bool legal = CCard::IsLockOrKey(card.GetKind())
                          ? CanPlay(card, card)
                          : !m_openPile.empty() && CanPlay(card, m_openPile.front());
   if (!legal) {
@@ -146,7 +145,7 @@ bool CZadezuved::PressCard(const CCard& pressed) {
   }
   card.SetHovered(false);
   const CCard copy = card;
-  if (IsLockOrKey(copy.GetKind())) {
+  if (CCard::IsLockOrKey(copy.GetKind())) {
     PairLockAndKey(copy);
   } else if (copy.IsChained()) {
     BreakChain(copy);
@@ -162,7 +161,7 @@ void CZadezuved::PlayCard(const CCard& card) {
   CCard& open = m_openPile.front();
   open.MoveTo(OpenCardPosition(), 0.4f, 0.0f, 1.0f);
   open.TurnTo(V(0.0f, 0.0f, 1.0f), 0.0f);
-  m_undoHistory.push_front(SUndoRecord{1, open.GetPosition()});
+  m_undoHistory.push_front(SUndoRecord{UNDO_PLAY, open.GetPosition()});
   for (auto it = m_tableau.begin(); it != m_tableau.end(); ++it) {
     if (it->GetPlaceIndex() != card.GetPlaceIndex()) continue;
     it->StopBombWarning();
@@ -177,13 +176,13 @@ void CZadezuved::PlayCard(const CCard& card) {
 
 void CZadezuved::BreakChain(const CCard& card) {
   const CCard open = m_openPile.front();
-  ITableModel* chain = m_cardModels.size() > 53 ? m_cardModels[53] : nullptr;
+  ITableModel* chain = m_cardModels.size() > CCard::PICTURE_CHAIN ? m_cardModels[CCard::PICTURE_CHAIN] : nullptr;
   m_chainFlights.emplace_back();
   m_chainFlights.back().Init(ModelOf(open), chain, open.GetPosition(), card.GetPosition(),
                              card.GetRotation());
   m_removedCards.push_back(open);
   m_undoHistory.push_front(SUndoRecord{
-      3, V(static_cast<float>(open.GetIndex()), static_cast<float>(card.GetIndex()), 0.0f)});
+      UNDO_CHAIN, V(static_cast<float>(open.GetIndex()), static_cast<float>(card.GetIndex()), 0.0f)});
   SUndoRecord& record = m_undoHistory.front();
   for (CCard& c : m_tableau) {
     if (c.GetPlaceIndex() == card.GetPlaceIndex()) c.SetChained(false);
@@ -204,12 +203,12 @@ void CZadezuved::PairLockAndKey(const CCard& card) {
   });
   if (p == m_tableau.end()) return;
   const CCard other = *p;
-  const CCard& lock = card.GetKind() == 6 ? card : other;
-  const CCard& key = card.GetKind() == 6 ? other : card;
+  const CCard& lock = card.GetKind() == CCard::KIND_LOCK ? card : other;
+  const CCard& key = card.GetKind() == CCard::KIND_LOCK ? other : card;
   m_lockKeyFlights.emplace_back();
   m_lockKeyFlights.back().Init(ModelOf(lock), ModelOf(key), lock.GetPosition(), key.GetPosition());
-  m_undoHistory.push_front(SUndoRecord{5, card.GetPosition()});
-  m_undoHistory.push_front(SUndoRecord{4, other.GetPosition()});
+  m_undoHistory.push_front(SUndoRecord{UNDO_PAIR_PLAYED, card.GetPosition()});
+  m_undoHistory.push_front(SUndoRecord{UNDO_PAIR_OTHER, other.GetPosition()});
   m_removedCards.push_back(card);
   m_removedCards.push_back(other);
   m_tableau.remove_if([&](const CCard& c) {
@@ -226,7 +225,7 @@ void CZadezuved::DrawFromStock(bool record) {
   m_openPile.push_front(m_stock.back());
   m_stock.pop_back();
   CCard& open = m_openPile.front();
-  if (record) m_undoHistory.push_front(SUndoRecord{2, open.GetPosition()});
+  if (record) m_undoHistory.push_front(SUndoRecord{UNDO_DRAW, open.GetPosition()});
   open.MoveTo(OpenCardPosition(), 0.05f, 0.0f, 1.0f);
   open.Flip(0.0f, 1.0f);
   LayoutStock(0.0f);
@@ -261,7 +260,7 @@ void CZadezuved::UpdateFaceUp(bool animate, float delay) {
     const bool was = before[i++];
     if (card.IsFaceUp() == was) continue;
     card.SetFaceUp(was);
-    const bool turnover = card.GetAdditionalKind() != 0;
+    const bool turnover = card.GetAdditionalKind() != CCard::KIND_NONE;
     if (turnover && was) card.SetFlipEndsFaceDown(true);
     card.Flip(delay, turnover ? 0.5f : 1.0f);
   }
@@ -269,7 +268,7 @@ void CZadezuved::UpdateFaceUp(bool animate, float delay) {
 
 void CZadezuved::FlipTurnoverCards() {
   for (CCard& card : m_tableau) {
-    if (card.IsFaceUp() && card.GetAdditionalKind() != 0) card.Flip(0.0f, 1.0f);
+    if (card.IsFaceUp() && card.GetAdditionalKind() != CCard::KIND_NONE) card.Flip(0.0f, 1.0f);
   }
 }
 
@@ -309,7 +308,7 @@ void CZadezuved::AddPoints(int count, const zelmath::Vec3<float>& position) {
 void CZadezuved::CheckEnd() {
   const STableServices& services = TableServices();
   if (m_tableau.empty()) {
-    m_state = 1;
+    m_state = TABLE_WON;
     OnLevelCompleted();
     const size_t n = m_stock.size();
     const float interval = n == 0 ? 0.75f : std::min(3.0f / static_cast<float>(n), 0.75f);
@@ -330,7 +329,7 @@ void CZadezuved::CheckEnd() {
     return;
   }
   if ((m_stock.empty() && !HasLegalMove(false)) || m_bombExploded) {
-    m_state = m_bombExploded ? -2 : -1;
+    m_state = m_bombExploded ? TABLE_LOST_BY_BOMB : TABLE_LOST;
     AddLevelPlayTime();
     if (services.lockBonusButtons) services.lockBonusButtons(true);
   }

@@ -13,7 +13,7 @@ void CZadezuved::UndoMove() {
   const SUndoRecord record = m_undoHistory.front();
   const V& p = record.m_position;
   switch (record.m_kind) {
-    case 1: {
+    case UNDO_PLAY: {
       if (m_openPile.empty()) return;
       PlaySound(L"Karta_pereletaet");
       m_tableau.push_back(m_openPile.front());
@@ -27,7 +27,7 @@ void CZadezuved::UndoMove() {
       FlipTurnoverCards();
       return;
     }
-    case 2: {
+    case UNDO_DRAW: {
       if (m_openPile.empty()) return;
       PlaySound(L"Perevorachivaem_kartu_s_kolody");
       m_stock.push_back(m_openPile.front());
@@ -38,14 +38,14 @@ void CZadezuved::UndoMove() {
       m_undoHistory.pop_front();
       // The automatic draw after a chain is taken back with the chain. Both were one move,
       // which turned the turnover cards once: the chain's undo turns them back.
-      const bool withChain = !m_undoHistory.empty() && m_undoHistory.front().m_kind == 3 &&
+      const bool withChain = !m_undoHistory.empty() && m_undoHistory.front().m_kind == UNDO_CHAIN &&
                              m_undoHistory.front().m_position.z > 0.0f;
       if (withChain) UndoMove();
       LayoutStock(0.0f);
       if (!withChain) FlipTurnoverCards();
       return;
     }
-    case 3: {
+    case UNDO_CHAIN: {
       if (m_removedCards.empty()) return;
       // Found by face: with two equal faces the lower card is chained again.
       const int chained = static_cast<int>(p.y);
@@ -65,8 +65,8 @@ void CZadezuved::UndoMove() {
       m_undoHistory.pop_front();
       return;
     }
-    case 4:
-    case 5:
+    case UNDO_PAIR_OTHER:
+    case UNDO_PAIR_PLAYED:
       for (int i = 0; i < 2 && !m_undoHistory.empty() && !m_removedCards.empty(); ++i) {
         const V at = m_undoHistory.front().m_position;
         CCard card = m_removedCards.back();
@@ -79,15 +79,15 @@ void CZadezuved::UndoMove() {
       m_tableau.sort();
       FlipTurnoverCards();
       return;
-    case 6:
+    case UNDO_JOKER:
       PlaySound(L"Bonus_dzhoker");
       if (!m_openPile.empty()) m_openPile.pop_front();
       m_undoHistory.pop_front();
       m_jokerCard.SetPosition(OpenCardPosition());
       m_jokerCard.MoveTo(V(500.0f, 0.0f, 500.0f), 0.5f, 0.0f, 1.0f);
       return;
-    case 7:
-    case 8:
+    case UNDO_GATHERED_OPEN:
+    case UNDO_GATHERED_PAIR:
       UndoGather();
       return;
     default:
@@ -102,10 +102,10 @@ void CZadezuved::UndoGather() {
   std::vector<V> places;
   while (!m_undoHistory.empty()) {
     const SUndoRecord& record = m_undoHistory.front();
-    if (record.m_kind == 7 && !m_openPile.empty()) {
+    if (record.m_kind == UNDO_GATHERED_OPEN && !m_openPile.empty()) {
       taken.push_back(m_openPile.front());
       m_openPile.pop_front();
-    } else if (record.m_kind == 8 && !m_removedCards.empty()) {
+    } else if (record.m_kind == UNDO_GATHERED_PAIR && !m_removedCards.empty()) {
       taken.push_back(m_removedCards.back());
       m_removedCards.pop_back();
     } else {
@@ -121,6 +121,6 @@ void CZadezuved::UndoGather() {
     m_tableau.back().MoveTo(places[i], 0.2f, delay, 1.0f);
     delay -= 0.2f;
   }
-  if (!m_undoHistory.empty() && m_undoHistory.front().m_kind == 0) m_undoHistory.pop_front();
+  if (!m_undoHistory.empty() && m_undoHistory.front().m_kind == UNDO_GATHER_START) m_undoHistory.pop_front();
   m_inputHold = true;
 }

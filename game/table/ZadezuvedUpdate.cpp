@@ -48,7 +48,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
   UpdateLevelCompleted(dt, cursor);
   m_jokerCard.Update(dt);
 
-  if (m_state != 0 || m_tableau.empty()) cursor = nullptr;
+  if (m_state != TABLE_PLAYING || m_tableau.empty()) cursor = nullptr;
 
   if (!m_dealt && TutorialDone()) {
     zelcore::CBaseInputKeyboard* keyboard = Keyboard();
@@ -108,9 +108,9 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
     for (CCard& card : m_tableau) {
       if (card.IsMoving() || card.IsFlipping()) movingBefore = true;
       card.Update(2.0f * dt);
-      if (m_state == 0) card.UpdateBombTimer(dt);
+      if (m_state == TABLE_PLAYING) card.UpdateBombTimer(dt);
       if (card.GetBombTimer().m_exploded) m_bombExploded = true;
-      if (m_bombExploded && m_state == 0) {
+      if (m_bombExploded && m_state == TABLE_PLAYING) {
         CheckEnd();
         if (m_cardsTimeEffect && m_cardsTimeEffect->IsEffectWorkEnd()) m_cardsTimeEffect->Start(1, 0.0f);
       } else if (card.IsMoving() || card.IsFlipping()) {
@@ -246,22 +246,22 @@ void CZadezuved::BeginPlay() {
   }
   m_featureKind = features.Kind();
   const CPlayer* player = TableCurrentPlayer();
-  if (player && m_featureKind > 0) {
+  if (player && m_featureKind > SFeatureScan::FEATURE_NONE) {
     auto shown = player->tipShown.find(m_featureKind);
     if (shown != player->tipShown.end() && shown->second) m_featureKind = -1;
   }
 }
 
 void CZadezuved::FindFeatureCard() {
-  if (m_featureKind <= 0) return;
+  if (m_featureKind <= SFeatureScan::FEATURE_NONE) return;
   for (const CCard& card : m_tableau) {
     if (!card.IsFaceUp()) continue;
     bool match = false;
     switch (m_featureKind) {
-      case 1: match = card.IsChained(); break;
-      case 2: match = card.GetAdditionalKind() != 0; break;
-      case 3: match = card.GetKind() == 6 || card.GetKind() == 7; break;
-      case 4: match = card.GetBombTimer().m_armed; break;
+      case SFeatureScan::FEATURE_CHAINED: match = card.IsChained(); break;
+      case SFeatureScan::FEATURE_TURNOVER: match = card.GetAdditionalKind() != CCard::KIND_NONE; break;
+      case SFeatureScan::FEATURE_LOCK_AND_KEY: match = CCard::IsLockOrKey(card.GetKind()); break;
+      case SFeatureScan::FEATURE_BOMB: match = card.GetBombTimer().m_armed; break;
       default: break;
     }
     if (!match) continue;
@@ -299,7 +299,7 @@ void CZadezuved::AutoPlayStep(ITableCursor* cursor) {
     }
   } else {
     for (const CCard& card : m_tableau) {
-      if (card.IsFaceUp() && (card.GetKind() == 6 || card.GetKind() == 7) && CanPlay(card, card)) {
+      if (card.IsFaceUp() && CCard::IsLockOrKey(card.GetKind()) && CanPlay(card, card)) {
         targets.push_back(card.GetPosition());
       }
     }

@@ -11,6 +11,7 @@
 #include "interface/ViewOffsets.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/StaticObject3D.h"
+#include "play/Game.h"
 #include "scenes/SceneManager.h"
 
 namespace Interface {
@@ -18,7 +19,7 @@ namespace Interface {
 namespace {
 
 const wchar_t kModelFile[] = L"Start_screen.ZELM";
-const uint32_t kModelFlags = 0x10009;
+const uint32_t kModelFlags = zelgame::MODEL_LOAD_PLACED_TEXTURED;
 const float kTwoPi = 2.0f * 3.1415927f;
 // Saved Z positions within this distance of 0 stay where they are.
 const float kEdgeDistance = 50.0f;
@@ -41,7 +42,7 @@ void CAfterLoadProgress::DestroyInstance() {
 
 CAfterLoadProgress::CAfterLoadProgress() : CWSBase(nullptr) {
   m_layer = 1;
-  m_states.insert(0);
+  m_states.insert(kGameStateStartScreen);
 }
 
 CAfterLoadProgress::~CAfterLoadProgress() {

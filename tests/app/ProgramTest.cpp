@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,8 +40,10 @@ class CProgram {
       setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
       setenv("ALSOFT_CONF", conf.c_str(), 1);
       // The program is built with the sanitizers too: its leak check at exit skips the same
-      // system libraries as the test programs' (tests/lsan.supp).
-      setenv("LSAN_OPTIONS", "suppressions=" MORU_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
+      // system libraries as the test programs' (tests/lsan.supp), and runs without the
+      // thread-local interceptor that crashes its tracer (support/TestSupport.cpp says why).
+      setenv("LSAN_OPTIONS",
+             "suppressions=" MORU_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0", 1);
       const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out >= 0) {
         dup2(out, 1);
@@ -138,16 +142,34 @@ std::string WindowNames() {
   return names;
 }
 
+// The display's size as the X server gives it (the root window's), or {0, 0}.
+struct SSize {
+  int width = 0, height = 0;
+};
+SSize DisplaySize() {
+  SSize size;
+  if (FILE* out = popen("xwininfo -root 2>/dev/null", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+      std::sscanf(line, "  Width: %d", &size.width);
+      std::sscanf(line, "  Height: %d", &size.height);
+    }
+    pclose(out);
+  }
+  return size;
+}
+
 TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
+  const SSize display = DisplaySize();
+  ASSERT_GT(display.width, 0) << "xwininfo";
   CScratchDir scratch("program");
   moru_test::MakeDirs(scratch / "xdg");
   moru_test::MakeDirs(scratch / "elsewhere");
   const std::string save = scratch / "xdg" + kSaveFolder;
   const std::string log = save + "/log.html";
   CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
-  ASSERT_TRUE(program.WaitFor(log, "<b>Init. OK.", 60)) << ReadFile(scratch / "stdout.txt");
-  // Let the loop run a little before looking at the threads.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The main loop runs once the game has started: its threads are all there.
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
 
   EXPECT_NE(WindowNames().find("\"Lanternfall\""), std::string::npos) << "a window titled Lanternfall";
   EXPECT_FALSE(FileExists(scratch / "xdg/orvelle games")) << "a lower-case twin of the save folder";
@@ -182,8 +204,9 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   ExpectInOrder(text, {"WinMain. Beg.", "New App. OK.", "New Game Ok.", "Init. Beg", "Init window [OK].",
                        "Init input [OK].", "Init render [OK].", "Init Load Progress. OK.", "Init sound [OK].", "Init video [OK].", "<b>Init. OK.",
                        "LoadProgress Release OK.", "RenderSys Release OK.", "WindowSys Release OK.", "FileSystem Release OK.", "WinApp. OK."});
-  EXPECT_NE(text.find("WinRect left = 0 top = 0 right = 1920 bottom = 1080"), std::string::npos)
-      << "a full-screen 1920 by 1080 window";
+  const std::string rect = "WinRect left = 0 top = 0 right = " + std::to_string(display.width) +
+                           " bottom = " + std::to_string(display.height);
+  EXPECT_NE(text.find(rect), std::string::npos) << "a full-screen window of the display's size";
   const std::string started = text.substr(0, text.find("<b>Init. OK."));
   EXPECT_EQ(started.find("#FF0000"), std::string::npos) << "an error line during the start";
   EXPECT_EQ(text.find("FileSystem Release OK."), text.rfind("FileSystem Release OK.")) << "a release line twice";
@@ -199,8 +222,49 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
     EXPECT_EQ(content.substr(0, end + 1).substr(end + 1 >= 14 ? end + 1 - 14 : 0), "</body></html>") << name;
   }
   const std::string settings = ReadFile(save + "/gameini.xml");
-  ExpectInOrder(settings, {"<Video>", "<FullScreen Value=\"1\"", "<Width Value=\"1920\"", "<Height Value=\"1080\"",
-                           "<RefreshRate", "<Orientation Value=\"Landscape\""});
+  ExpectInOrder(settings, {"<Video>", "<FullScreen Value=\"1\"", "<Width Value=\"" + std::to_string(display.width) + "\"",
+                           "<Height Value=\"" + std::to_string(display.height) + "\"", "<RefreshRate",
+                           "<Orientation Value=\"Landscape\""});
+}
+
+// The place and size of the program's window as the X server holds them (zero when there is
+// none): "... \"Lanternfall\")  1366x900+0+90  +0+90".
+struct SGeometry {
+  int width = 0, height = 0, x = 0, y = 0;
+};
+SGeometry WindowGeometry() {
+  SGeometry g;
+  const std::string names = WindowNames();
+  const std::string key = "\"Lanternfall\")  ";
+  const size_t at = names.find(key);
+  if (at == std::string::npos) return g;
+  const char* p = names.c_str() + at + key.size();
+  int used = 0;
+  if (std::sscanf(p, "%dx%d%n", &g.width, &g.height, &used) != 2) return g;
+  p += used;
+  // Each offset is '+' or '-' and a number that may carry its own sign ("+-3").
+  for (int* offset : {&g.x, &g.y}) {
+    const char sign = *p++;
+    int value = 0;
+    if (std::sscanf(p, "%d%n", &value, &used) != 1) return g;
+    p += used;
+    *offset = sign == '-' ? -value : value;
+  }
+  return g;
+}
+
+// The window's geometry once `settled` holds for it, or the last one read after the time: the
+// server applies a new place and size when the program's requests reach it, after the log
+// line of the swap.
+template <typename TSettled>
+SGeometry WaitForGeometry(int seconds, TSettled settled) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  SGeometry g = WindowGeometry();
+  while (!settled(g) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    g = WindowGeometry();
+  }
+  return g;
 }
 
 // Presses Alt+Enter on the program's window through the X server's test extension: key events
@@ -229,12 +293,16 @@ bool WaitForCount(CProgram& program, const std::string& file, const std::string&
 }
 
 TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
+  const SSize display = DisplaySize();
+  ASSERT_GT(display.width, 0) << "xwininfo";
   CScratchDir scratch("program-altenter");
   moru_test::MakeDirs(scratch / "xdg");
   const std::string save = scratch / "xdg" + kSaveFolder;
   const std::string log = save + "/log.html";
   CProgram program(PackFolder(), scratch / "xdg", scratch / "stdout.txt");
-  ASSERT_TRUE(program.WaitFor(log, "<b>Init. OK.", 60)) << ReadFile(scratch / "stdout.txt");
+  // The swap acts on the running game: a key pressed while it still loads would end nothing
+  // and a signal then would cut the load short.
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
   const std::string done = "ChangeScreenModeSwapWindowedFullscreen. [OK]!";
   ASSERT_EQ(ReadFile(save + "/gameini.xml").find("<FullScreen Value=\"0\""), std::string::npos);
 
@@ -242,16 +310,32 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   ASSERT_TRUE(WaitForCount(program, log, done, 1, 20)) << ReadFile(log);
   std::string settings = ReadFile(save + "/gameini.xml");
   EXPECT_NE(settings.find("<FullScreen Value=\"0\""), std::string::npos) << settings;
+  // The design size is the best window of every display of at least 1366 by 900 and a bit.
   EXPECT_NE(settings.find("<Width Value=\"1366\""), std::string::npos) << "the best window of the desktop";
   EXPECT_NE(settings.find("<Height Value=\"900\""), std::string::npos);
-  EXPECT_NE(WindowNames().find("\"Lanternfall\")  1366x900+"), std::string::npos) << WindowNames();
+  // The window on the display: the design size, or its client area inside the frame the
+  // window layer gives a window with a caption where the desktop has room for one.
+  const SGeometry windowed = WaitForGeometry(10, [](const SGeometry& g) {
+    return g.width <= 1366 && g.width >= 1366 - 8 && g.height <= 900 && g.height >= 900 - 40;
+  });
+  EXPECT_LE(windowed.width, 1366) << WindowNames();
+  EXPECT_GE(windowed.width, 1366 - 8) << WindowNames();
+  EXPECT_LE(windowed.height, 900) << WindowNames();
+  EXPECT_GE(windowed.height, 900 - 40) << WindowNames();
 
   ASSERT_TRUE(PressAltEnter());
   ASSERT_TRUE(WaitForCount(program, log, done, 2, 20)) << ReadFile(log);
   settings = ReadFile(save + "/gameini.xml");
   EXPECT_NE(settings.find("<FullScreen Value=\"1\""), std::string::npos) << settings;
-  EXPECT_NE(settings.find("<Width Value=\"1920\""), std::string::npos);
-  EXPECT_NE(WindowNames().find("\"Lanternfall\")  1920x1080+0+0"), std::string::npos) << WindowNames();
+  EXPECT_NE(settings.find("<Width Value=\"" + std::to_string(display.width) + "\""), std::string::npos);
+  // Full screen again: the window is the display, with no frame around it.
+  const SGeometry full = WaitForGeometry(10, [&](const SGeometry& g) {
+    return g.x == 0 && g.y == 0 && g.width == display.width && g.height == display.height;
+  });
+  EXPECT_EQ(full.x, 0) << WindowNames();
+  EXPECT_EQ(full.y, 0) << WindowNames();
+  EXPECT_EQ(full.width, display.width) << WindowNames();
+  EXPECT_EQ(full.height, display.height) << WindowNames();
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
   EXPECT_EQ(program.Wait(60), 0);
@@ -312,41 +396,89 @@ int MaxBrightness(const std::string& picture, int x, int y, int width, int heigh
   return value;
 }
 
+// Where points of the 2D design space show on the full-screen display: the program's view
+// extents (its log's "CalculateFovXFovY" line) stretched over the display about its centre.
+struct SView {
+  SSize display;
+  float fovX = 0, fovY = 0;
+  int X(float x) const { return int(std::lround(display.width / 2.0f + x * display.width / fovX)); }
+  int Y(float z) const { return int(std::lround(display.height / 2.0f - z * display.height / fovY)); }
+  // How far the start screen moves its top and bottom parts out on views taller than 768.
+  float EdgeOffset() const { return (std::min(fovY, 900.0f) - 768.0f) * 0.5f; }
+};
+
+SView ViewOf(const std::string& log, const SSize& display) {
+  SView view;
+  view.display = display;
+  const size_t at = log.rfind("CalculateFovXFovY. FovX = ");
+  if (at != std::string::npos) {
+    int x = 0, y = 0;
+    if (std::sscanf(log.c_str() + at, "CalculateFovXFovY. FovX = %d FovY = %d", &x, &y) == 2) view.fovX = float(x), view.fovY = float(y);
+  }
+  return view;
+}
+
+// Grabs the display into the picture until `ready` holds for it or the time is up; true when
+// it held. A grab that gives no readable picture (the server was between frames) is tried
+// again rather than judged.
+template <typename TReady>
+bool GrabUntil(const std::string& picture, int seconds, TReady ready) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  do {
+    if (moru_test::RunTool("import -window root '" + picture + "'") == 0 && PixelAt(picture, 0, 0)[0] >= 0 && ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
 TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
+  const SSize display = DisplaySize();
+  ASSERT_GT(display.width, 0) << "xwininfo";
   CScratchDir scratch("program-start");
   moru_test::MakeDirs(scratch / "xdg");
   moru_test::MakeDirs(scratch / "elsewhere");
   const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
   CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
   ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  const SView view = ViewOf(ReadFile(log), display);
+  ASSERT_GT(view.fovX, 0.0f) << "the view extents in the log";
 
   // The logo splash first, then the start screen on its blue backdrop.
   const std::string picture = moru_test::TestOutDir() + "/app-start-screen.png";
+  const int backX = view.X(-600), backY = view.Y(-100);
   std::vector<int> back;
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
-    back = PixelAt(picture, 100, 700);
-    if (back[2] > back[0] + 20) break;
-  }
-  EXPECT_GT(back[2], back[0] + 20) << "the start screen's blue backdrop";
-  // A real click at (400, 300): the start screen makes scene 1001 current and stays drawn (the
-  // scene asks for no game state yet), its label grown in and the game's cursor, an animated
-  // lantern of coloured frames, where the pointer is.
-  ASSERT_EQ(moru_test::RunTool("xdotool mousemove 400 300 click 1"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
-  const std::vector<int> cursor = PixelAt(picture, 400, 300), beside = PixelAt(picture, 440, 300);
-  int difference = 0;
-  for (int i = 0; i < 3; ++i) difference += std::abs(cursor[i] - beside[i]);
-  EXPECT_GT(difference, 150) << "the drawn cursor under the pointer";
-  const std::vector<int> logo = PixelAt(picture, 960, 172);
-  EXPECT_GT(logo[0], 180) << "the lower edge of the logo's frame (orange) at the top";
+  EXPECT_TRUE(GrabUntil(picture, 30, [&] {
+    back = PixelAt(picture, backX, backY);
+    return back[2] > back[0] + 20;
+  })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
+
+  // A real click: the start screen makes scene 1001 current and stays drawn (the scene asks for
+  // no game state yet), its label grown in and the game's cursor, an animated lantern of
+  // coloured frames, where the pointer is (left of the logo).
+  const int pointerX = view.X(-400), pointerY = view.Y(170);
+  ASSERT_EQ(moru_test::RunTool("xdotool mousemove " + std::to_string(pointerX) + " " + std::to_string(pointerY) +
+                               " click 1"),
+            0);
+  // The frame after the click: the cursor under the pointer and the label grown to its pulse.
+  const float edge = view.EdgeOffset();
+  const int labelLeft = view.X(-107), labelRight = view.X(107), labelTop = view.Y(-229 - edge),
+            labelBottom = view.Y(-251 - edge), besideLeft = view.X(242);
+  int difference = 0, label = -1, besideLabel = -1;
+  EXPECT_TRUE(GrabUntil(picture, 20, [&] {
+    const std::vector<int> cursor = PixelAt(picture, pointerX, pointerY), beside = PixelAt(picture, pointerX + 40, pointerY);
+    difference = 0;
+    for (int i = 0; i < 3; ++i) difference += std::abs(cursor[i] - beside[i]);
+    label = MaxBrightness(picture, labelLeft, labelTop, labelRight - labelLeft, labelBottom - labelTop);
+    besideLabel = MaxBrightness(picture, besideLeft, labelTop, labelRight - labelLeft, labelBottom - labelTop);
+    return difference > 150 && label > 200;
+  })) << "cursor difference " << difference << ", label " << label;
+  // The label's white text makes its strip brighter than the backdrop beside it.
+  EXPECT_LT(besideLabel, 100);
+  // The lower edge of the logo's frame (orange), whole on the screen above the backdrop.
+  const std::vector<int> logo = PixelAt(picture, view.X(0), view.Y(232 + edge));
+  EXPECT_GT(logo[0], 180) << "the lower edge of the logo's frame";
   EXPECT_GT(logo[1], 120);
   EXPECT_LT(logo[2], 100);
-  // The label's white text makes its strip brighter than the backdrop beside it.
-  EXPECT_GT(MaxBrightness(picture, 810, 862, 300, 30), 200) << "the label";
-  EXPECT_LT(MaxBrightness(picture, 1300, 862, 300, 30), 100);
 
   ASSERT_TRUE(moru_test::CloseXWindow("Lanternfall"));
   EXPECT_EQ(program.Wait(60), 0) << ReadFile(scratch / "stdout.txt");

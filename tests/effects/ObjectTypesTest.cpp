@@ -132,7 +132,7 @@ TEST_F(ObjectTypesTest, TheSceneLoaderFrameInItsOrder) {
   object->SetTypePerformance(3);
   EXPECT_EQ(object->GetTypePerformance(), 3);
   // 6: the scene's flags, its world matrix and one short update.
-  EXPECT_GE(object->Load(0x10001u), 0);
+  EXPECT_GE(object->Load(1u), 0);
   const Mat4 world = Mat4::Translation(0, 5, 0);
   object->SetWorldMatrix3D(world);
   EXPECT_EQ(floating->GetModel()->GetWorldMatrix3D(), object->GetTempMatrix3D());

@@ -91,10 +91,11 @@ TEST_F(FloatingModelDrawingTest, TheQuadFloatsByTheOffset) {
       "<Properties NameModel=\"Float\">"
       "<PropertiesX Amplituda=\"40\" Chastota=\"2\" dAlpha=\"0\"/><PropertiesZ Amplituda=\"0\"/>"
       "</Properties>");
-  // Vertex buffers (0x1) and the colours of the model file (0x4) from the first load.
-  ASSERT_EQ(object->Load(document.RootElement(), file.c_str(), 0x5u), 0);
+  // As a scene loads it: the object's own load with no flags (the model placed, no vertex
+  // buffers yet), then the scene's flags, which make the buffers.
+  ASSERT_EQ(object->Load(document.RootElement(), file.c_str(), 0u), 0);
   ASSERT_NE(object->GetModel(), nullptr) << Log();
-  EXPECT_GE(object->Load(0x10001u), 0);
+  EXPECT_GE(object->Load(1u), 0);
   object->SetWorldMatrix3D(zelmath::Mat4<float>());
 
   // The quad's centre in the model file is (-30.5, 0, 20.5): on the screen, 100 - 30.5 across
@@ -114,15 +115,14 @@ TEST_F(FloatingModelDrawingTest, TheQuadFloatsByTheOffset) {
     const auto at = expected(object->GetCurrentOffset());
     EXPECT_NEAR(c.x, at.first, 0.5f);
     EXPECT_NEAR(c.y, at.second, 0.5f);
-    // Flat colour: every pixel of the quad is the one at its centre, orange under white light.
+    // Flat colour: every pixel of the quad is the one at its centre, the default white diffuse
+    // (the file's colours are kept only when asked for) under white light.
     const uint32_t centre = Pixel(frame, int(at.first), int(at.second));
     int same = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) same += Pixel(frame, x, y) == centre;
     EXPECT_EQ(same, 400);
-    EXPECT_EQ(centre >> 16, 0xFFu) << std::hex << centre;
-    EXPECT_NEAR(double((centre >> 8) & 0xFF), 128.0, 2.0) << std::hex << centre;
-    EXPECT_EQ(centre & 0xFF, 0u) << std::hex << centre;
+    EXPECT_EQ(centre, 0xFFFFFFu) << std::hex << centre;
     seen.push_back(c);
   }
   EXPECT_NEAR(object->GetCurrentOffset().x, 40 * std::sin(1.5f), 1e-4f);

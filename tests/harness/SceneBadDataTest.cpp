@@ -66,7 +66,7 @@ TEST(SceneBadDataTest, WithoutASceneListNothingIsEnteredAndTheFramesGoOn) {
       << harness.Failure();
   EXPECT_EQ(harness.LogCount("Start scene: no scene with id 1"), 1);
   EXPECT_EQ(harness.LogCount("Change scene: no scene with id 0"), 1);
-  EXPECT_EQ(harness.Dumps()[0]["id"], -1.0);
+  EXPECT_EQ(harness.Dumps()[0]["id"], 1.0) << "the id started is current, with no scene";
   EXPECT_EQ(harness.Dumps()[0]["switching"], 0.0);
 }
 

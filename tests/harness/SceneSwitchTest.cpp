@@ -127,3 +127,53 @@ TEST(SceneSwitchTest, TheSwitchToTheWorldMapFadesThroughBlackAndCrossFadesTheLoo
 }
 
 }  // namespace
+
+namespace {
+
+// The gold pixels of the last frame: how many, and their centre.
+struct SGold {
+  int pixels = 0;
+  double x = 0, y = 0;
+};
+SGold GoldOf(CHarness& harness) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> frame = harness.ReadBack(width, height);
+  SGold gold;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &frame[(size_t(y) * size_t(width) + size_t(x)) * 4];
+      if (p[2] < 200 || p[1] < 170 || p[0] > 60) continue;  // BGRX: gold is (255, 215, 0)
+      ++gold.pixels;
+      gold.x += x;
+      gold.y += y;
+    }
+  }
+  if (gold.pixels) gold.x /= gold.pixels, gold.y /= gold.pixels;
+  return gold;
+}
+
+// The world map as a scene file gives it: its sea, and its buoy, a floating model drawn in the
+// 3D pass between the map's 2D models, bobbing about the middle of the view.
+TEST(SceneSwitchTest, TheWorldMapsBuoyFloatsOnItsSea) {
+  CHarness harness("scene_map_buoy");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  std::vector<SGold> seen;
+  for (const char* shot : {"harness_map_buoy_1", "harness_map_buoy_2", "harness_map_buoy_3"}) {
+    SCOPED_TRACE(shot);
+    // The pointer (and the game's cursor with it) stays off the buoy.
+    ASSERT_TRUE(harness.Run(seen.empty() ? std::string("0 move 200 150\n0 startscene 0\n0 frames 2\n0 shot ") + shot + "\n"
+                                         : std::string("0 frames 20\n0 shot ") + shot + "\n"))
+        << harness.Failure();
+    for (const auto& spot : kSpots) EXPECT_TRUE(Near(PixelOf(harness, spot[0], spot[1]), kMap, 1.0, 3)) << "the sea";
+    const SGold gold = GoldOf(harness);
+    // A 40 by 40 quad, one design unit a pixel, within its sway (30 across, 12 up and down).
+    EXPECT_NEAR(gold.pixels, 1600, 90);
+    EXPECT_NEAR(gold.x, 683, 31);
+    EXPECT_NEAR(gold.y, 450, 13);
+    seen.push_back(gold);
+  }
+  EXPECT_GT(std::fabs(seen[1].x - seen[0].x) + std::fabs(seen[2].x - seen[1].x), 2.0) << "it bobs";
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 
 #include "InterfaceFixture.h"
 #include "core/InputMouseWinPC.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
 #include "interface/BaseLoadProgress.h"
 #include "interface/BaseLogoApp.h"
 #include "support/RenderSettingsFixture.h"
@@ -117,6 +119,50 @@ TEST_F(LogoTest, AClickSkipsOnlyWhenAllowedAndNotWhileFadingOut) {
   CBaseLoadProgress noConfig(m_host);
   ASSERT_TRUE(noConfig.Start(nullptr, m_folder.c_str(), nullptr));
   EXPECT_EQ(noConfig.GetLogo(), nullptr) << "no configuration, no logo";
+}
+
+// The starter pack's logos and their timing (its config_pc.xml) as a player meets them: a click
+// in the first frame of each starts its fade-out, so the sequence ends after the fade-out times,
+// within a frame each, whatever the frame time.
+TEST_F(LogoTest, TheStarterPackLogosEndAfterTheirFadeOutsWhenEachIsClickedAtOnce) {
+  ASSERT_TRUE(moru_test::UseStarterPack());
+  zelxml::TiXmlDocument config;
+  ASSERT_TRUE(config.LoadFile(moru_test::Wide(moru_test::SourceDir() + "/data/DataUnpack/config_pc.xml")));
+  const zelxml::TiXmlElement* root = config.FirstChildElementUpper("Config");
+  ASSERT_NE(root, nullptr);
+  const zelxml::TiXmlElement* timing = root->FirstChildElementUpper("Logo");
+  ASSERT_NE(timing, nullptr);
+  auto value = [&](const char* name) {
+    const zelxml::TiXmlAttribute* a = timing->FindAttributeUpper(name);
+    return a ? a->FloatValue() : -1.0f;
+  };
+  const float fadeIn = value("TimePlus"), visible = value("TimeVisible"), fadeOut = value("TimeMinus");
+  ASSERT_GE(fadeOut, 0.0f);
+  EXPECT_EQ(value("Skip"), 1.0f) << "a click skips";
+  EXPECT_LE(fadeIn + visible + fadeOut, 1.0f) << "short logos";
+
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  for (const double frame : {1.0 / 60.0, 1.0 / 30.0, 0.05, 0.1}) {
+    SCOPED_TRACE(frame);
+    CBaseLogoApp logo(fadeIn, visible, fadeOut, true);
+    ASSERT_TRUE(logo.Init(nullptr, L"DataUnpack/Logo")) << Log();
+    ASSERT_EQ(logo.GetImageCount(), 2u);
+    const double begin = m_clock.Now();
+    int shown = -1;
+    bool running = true;
+    for (int frames = 0; running && frames < 1000; ++frames) {
+      const bool first = logo.GetIndex() != shown;
+      shown = logo.GetIndex();
+      mouse->SetStateButton(0, 1, first);
+      m_clock.Advance(frame);
+      running = logo.Update(float(frame));
+    }
+    mouse->SetStateButton(0, 1, false);
+    const double took = m_clock.Now() - begin;
+    EXPECT_FALSE(running);
+    EXPECT_GE(took, 2 * fadeOut - 1e-6);
+    EXPECT_LT(took, 2 * (fadeOut + frame) + 1e-6);
+  }
 }
 
 TEST_F(LogoTest, ZeroPhaseTimesEndThePhasesAtOnce) {

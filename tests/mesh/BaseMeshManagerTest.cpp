@@ -158,6 +158,43 @@ TEST_F(BaseMeshManagerTest, MeshVertexBuffersAreFreedOnlyAtTheLastUnload) {
   EXPECT_FLOAT_EQ(BufferFloats(bufferOf())[0], 6.0f);
 }
 
+// A model read without its vertex data (as scenes and effect objects load theirs, placed only)
+// gets the same buffers as one read with them when a handle then loads it.
+TEST_F(BaseMeshManagerTest, AModelReadWithoutVertexDataGetsItsBuffersAtTheHandlesLoad) {
+  ASSERT_TRUE(StartRender());
+  const std::wstring file = Write("lamp.zelm", moru_test::MeshFile());
+  CMesh reference;
+  ASSERT_EQ(m_manager.LoadMesh(file.c_str(), reference, L"Lamp", 0x1), 0);
+  for (const uint32_t flags : {0x0u, 0x8u, 0x10008u}) {
+    SCOPED_TRACE(flags);
+    CMesh mesh;
+    ASSERT_EQ(m_manager.LoadMesh(file.c_str(), mesh, L"Lamp", flags), 0);
+    EXPECT_FALSE(mesh.Loaded);
+    for (const zelcore::CSubMesh& sub : Mesh(mesh)->SubMeshes) {
+      for (const zelcore::CVertexBuffer& buffer : sub.VertexBuffers) EXPECT_TRUE(buffer.Empty());
+    }
+    EXPECT_EQ(mesh.Load(0x1), 1);
+    EXPECT_TRUE(mesh.Loaded);
+    const SMeshInfo& made = *Mesh(mesh);
+    const SMeshInfo& wanted = *Mesh(reference);
+    ASSERT_EQ(made.SubMeshes.size(), wanted.SubMeshes.size());
+    for (size_t k = 0; k < made.SubMeshes.size(); ++k) {
+      ASSERT_EQ(made.SubMeshes[k].VertexBuffers.size(), wanted.SubMeshes[k].VertexBuffers.size()) << k;
+      for (size_t b = 0; b < made.SubMeshes[k].VertexBuffers.size(); ++b) {
+        zelcore::CVertexBuffer& got = const_cast<zelcore::CVertexBuffer&>(made.SubMeshes[k].VertexBuffers[b]);
+        zelcore::CVertexBuffer& want = const_cast<zelcore::CVertexBuffer&>(wanted.SubMeshes[k].VertexBuffers[b]);
+        ASSERT_FALSE(got.Empty()) << k << " " << b;
+        EXPECT_EQ(BufferFloats(got), BufferFloats(want)) << k << " " << b;
+      }
+    }
+    // Let go and loaded again, the buffers are made once more.
+    EXPECT_EQ(mesh.UnLoad(0x1), 1);
+    EXPECT_TRUE(made.SubMeshes[0].VertexBuffers[0].Empty());
+    EXPECT_EQ(mesh.Load(0x1), 1);
+    EXPECT_FALSE(made.SubMeshes[0].VertexBuffers[0].Empty());
+  }
+}
+
 TEST_F(BaseMeshManagerTest, FailedLoadsLeaveTheHandleEmpty) {
   const std::wstring file = TriangleFile();
   CMeshTri tri;

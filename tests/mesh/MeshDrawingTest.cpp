@@ -170,6 +170,56 @@ TEST_F(MeshDrawingTest, ATexturedAndAnUntexturedSubMeshLoadWithTheirSettingsAndD
   mesh.Release(1);
 }
 
+// A model whose vertex data is not loaded yet draws nothing, also right after another model
+// left its buffers on the streams; once its handle loads it, it draws in its own place.
+TEST_F(MeshDrawingTest, AModelWithoutItsVertexDataDrawsNothingUntilItsHandleLoadsIt) {
+  WriteTexture("gold.tga", 0xFFD700, 0xFFD700);
+  WriteTexture("red.tga", 0xFF0000, 0xFF0000);
+  SModelFile file;
+  SModel board;
+  board.name = "board";
+  PushSquare(board, -28, -16, 28, 16);
+  SModelSubMesh red;
+  red.triangleCount = 2;
+  red.texture = "red.tga";
+  board.subMeshes = {red};
+  SModel buoy;
+  buoy.name = "buoy";
+  PushSquare(buoy, -6, 18, 6, 22);
+  SModelSubMesh textured;
+  textured.triangleCount = 2;
+  textured.texture = "gold.tga";
+  buoy.subMeshes = {textured};
+  file.models = {board, buoy};
+  const std::wstring path = WriteModel("sea.zelm", file);
+
+  MORU_REQUIRE_GL(kWidth, kHeight);
+  ASSERT_TRUE(Begin());
+  CMesh sea, floating;
+  ASSERT_EQ(m_render->LoadMesh(path.c_str(), sea, L"board", 0x10005), 0) << Log();
+  ASSERT_EQ(m_render->LoadMesh(path.c_str(), floating, L"buoy", 0x10004), 0) << Log();
+  EXPECT_EQ(m_render->RenderMesh(sea, 0), 0);
+  EXPECT_EQ(m_render->RenderMesh(floating, 0), 0);
+  std::vector<uint8_t> pixels = Finish("mesh_unloaded_over_board");
+  EXPECT_GT(R(At(pixels, 0, 0)), 200) << "the board in its red, not in the buoy's gold";
+  EXPECT_LT(G(At(pixels, 0, 0)), 30);
+  EXPECT_EQ(At(pixels, 0, 20), 0u) << "no buoy yet";
+
+  EXPECT_EQ(floating.Load(0x1), 1);
+  EXPECT_EQ(m_render->Clear(), 1);
+  EXPECT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_render->RenderMesh(sea, 0), 0);
+  EXPECT_EQ(m_render->RenderMesh(floating, 0), 0);
+  pixels = Finish("mesh_loaded_over_board");
+  EXPECT_GT(R(At(pixels, 0, 0)), 200);
+  EXPECT_LT(G(At(pixels, 0, 0)), 30);
+  EXPECT_GT(R(At(pixels, 0, 20)), 200) << "the buoy in gold";
+  EXPECT_GT(G(At(pixels, 0, 20)), 170);
+  EXPECT_LT(B(At(pixels, 0, 20)), 60);
+  sea.Release(1);
+  floating.Release(1);
+}
+
 TEST_F(MeshDrawingTest, ATriangleListDrawsInATranslucentColour) {
   SModelFile file;
   file.kind = zelmodelfile::MODEL_KIND_TRIANGLES;

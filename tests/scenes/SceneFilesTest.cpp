@@ -165,7 +165,7 @@ TEST_F(CSceneFilesTest, WithoutASceneListThereAreNoScenes) {
   EXPECT_NE(Log().find("Scenes.xml"), std::string::npos);
   EXPECT_TRUE(manager.IsSceneLocked(0));
   manager.StartScene(0);
-  EXPECT_EQ(manager.GetCurrentId(), -1);
+  EXPECT_EQ(manager.GetCurrentId(), 0) << "current, with no scene";
 }
 
 TEST(CSceneFilePaths, TheSuffixGoesBeforeTheFirstDot) {

@@ -108,11 +108,43 @@ TEST_F(CSwitchTest, AnIdWithoutASceneIsLoggedAndChangesNothing) {
   EXPECT_FALSE(manager.IsSwitching());
   EXPECT_EQ(manager.GetNextId(), 1);
   EXPECT_EQ(CPlayerManager::GetInstance()->GetCurrentPlayer().lastSceneId, 1);
-  manager.StartScene(77);
-  EXPECT_EQ(manager.GetCurrentId(), 1);
-  const std::string log = Log();
-  EXPECT_NE(log.find("no scene with id 4242"), std::string::npos);
-  EXPECT_NE(log.find("no scene with id 77"), std::string::npos);
+  EXPECT_NE(Log().find("no scene with id 4242"), std::string::npos);
+}
+
+TEST_F(CSwitchTest, StartingAnIdWithoutASceneMakesItCurrentWithNoScene) {
+  struct SCase {
+    const char* name;
+    int32_t before;  // started first; -1: nothing started
+  };
+  const SCase cases[] = {{"from a scene on view", 1}, {"from the start", -1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSceneManager::DestroyInstance();
+    CSceneManager& m = *CSceneManager::GetInstance();
+    auto* mapScene = new CRecordingScene();
+    auto* islandScene = new CRecordingScene();
+    m.SetScene(0, mapScene);
+    m.SetScene(1, islandScene);
+    if (c.before >= 0) m.StartScene(c.before);
+    islandScene->calls.clear();
+    m.StartScene(77);
+    EXPECT_EQ(m.GetCurrentId(), 77);
+    EXPECT_EQ(m.GetNextId(), 77);
+    // The scene before is not left, and nothing is updated, drawn or told a console word.
+    m.Update(0.1f, nullptr);
+    m.Render();
+    m.DebugCommand({L"map"});
+    EXPECT_TRUE(islandScene->calls.empty());
+    EXPECT_TRUE(mapScene->calls.empty());
+    EXPECT_NE(Log().find("no scene with id 77"), std::string::npos);
+    // A switch from there runs to its end and enters its scene.
+    m.ChangeScene(0);
+    for (int i = 0; i < 10 && m.IsSwitching(); ++i) m.Update(0.25f, nullptr);
+    EXPECT_FALSE(m.IsSwitching());
+    EXPECT_EQ(m.GetCurrentId(), 0);
+    EXPECT_EQ(mapScene->calls, (Calls{L"play", L"volume 0.00", L"enter", L"volume 1.00", L"suspended", L"zoom"}));
+    EXPECT_TRUE(islandScene->calls.empty());
+  }
 }
 
 TEST_F(CSwitchTest, WithoutACurrentSceneNothingIsUpdated) {

@@ -83,8 +83,8 @@ TEST_F(StarterScenesTest, TheSwitchToTheWorldMapFadesThroughBlack) {
   Camera();
   m_render->Set2DOrthoInfo(1366, 900);
   CSceneManager& manager = *CSceneManager::GetInstance();
-  // Vertex buffers and textures: on this engine the textures come with their own load flag.
-  ASSERT_TRUE(manager.LoadScenes(0x10001));
+  // The game's flags: vertex buffers; the models' textures load when first drawn.
+  ASSERT_TRUE(manager.LoadScenes(1));
   for (int32_t id : {0, 1, 2, 3, 101, 102, 103, 1001, 1002}) {
     ASSERT_NE(manager.GetScene(id), nullptr) << id;
     EXPECT_NE(manager.GetScene(id)->GetObject(L"Background"), nullptr) << id;

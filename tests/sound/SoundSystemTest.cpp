@@ -35,8 +35,9 @@ TEST_F(SoundSystemTest, WithoutAnyBackEndTheGameRunsSilent) {
   EXPECT_TRUE(game->IsErrorInitSystem());
   EXPECT_TRUE(System()->IsErrorInitSystem());
   const std::string log = SoundLog();
-  EXPECT_EQ(Count(log, "CSoundSystemWinPC::InitPlatformPr. Open sound device."), 1) << log;
+  // Said once, as information: no sound device is no fault of the program.
   EXPECT_EQ(Count(log, "No sound device: the game runs without sound."), 1) << log;
+  EXPECT_EQ(Count(log, "#FF0000"), 0) << log;
 
   ASSERT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
   EXPECT_EQ(game->Load(L"DataUnpack\\Sounds\\Sounds.xml", nullptr), 1);
@@ -47,6 +48,8 @@ TEST_F(SoundSystemTest, WithoutAnyBackEndTheGameRunsSilent) {
   EXPECT_EQ(game->IsState(L"Click"), zelsound::SOURCE_ERROR);
   EXPECT_EQ(game->GetTimeSoundPlay(L"Music_Main"), 0.0f);
   game->Release();
+  // Loading, playing and releasing the silent sounds is no error either.
+  EXPECT_EQ(Count(SoundLog(), "#FF0000"), 0) << SoundLog();
 }
 
 TEST_F(SoundSystemTest, InitAndReleaseCountReferences) {

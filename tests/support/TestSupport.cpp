@@ -110,7 +110,17 @@ std::string SourceDir() { return MORU_SOURCE_DIR; }
 // The sanitizers' settings of every test program, built in so that they hold however a test
 // is started (a setting in the environment still wins): leak checking on with the suppressions
 // of system libraries in tests/lsan.supp, and a stop at the first report.
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
+//
+// intercept_tls_get_addr=0: the runtime's __tls_get_addr interceptor (GCC 12's) takes a
+// dynamic thread-local block that happens to start 16 bytes past a page boundary for one with
+// the header of a glibc older than 2.25, and reads the two words before it as that block's
+// place and size. Blocks of the libraries loaded at run time (the OpenGL driver, the sound
+// back ends) are plain heap blocks since glibc 2.25, so now and then the words are garbage;
+// the leak check at exit then scans that range and its tracer dies ("Tracer caught signal
+// 11"). Without the interceptor the blocks are scanned as the heap blocks they are.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0";
+}
 extern "C" const char* __lsan_default_options() {
   return "suppressions=" MORU_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }

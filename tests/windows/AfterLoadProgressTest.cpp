@@ -140,7 +140,7 @@ TEST_F(AfterLoadProgressTest, TallerViewsPushTheEdgesOutTheLabelDownAndTheGlintU
   ASSERT_NE(screen->GetGlint(), nullptr);
   ASSERT_NE(screen->GetLabel(), nullptr);
   // Where the pack's form and model file put them, at the design height.
-  const float logo = 330.0f, bar = -350.0f, label = -240.0f, glint = 330.0f;
+  const float logo = 300.0f, bar = -350.0f, label = -240.0f, glint = 300.0f;
   EXPECT_FLOAT_EQ(screen->GetEdgeModels()[0]->GetPosition3D().z, logo);
   EXPECT_FLOAT_EQ(screen->GetLabel()->GetPosition3D().z, label);
   // The full design height of 900 against the minimum window's 768: (900 - 768) / 2.

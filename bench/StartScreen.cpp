@@ -1,0 +1,122 @@
+// From exec to the start screen, with the starter pack's logos against the same start without
+// logo images, in the same run: the program beside its pack is started (from a copy of the pack
+// as its working folder) on the display, and the time runs until the start screen's blue
+// backdrop shows at the left of the screen, where neither the logos nor the loading screen draw.
+// Each start is ended with SIGTERM. The ratio is the counter "ratio_to_no_logos" of the start
+// with logos; the starter logos are short enough for it to stay at 1.5 or below.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string g_scratch;
+double g_noLogoSeconds = 0.0;
+// One connection for the whole run: the server resets when its last client leaves, and a
+// connection opened during the reset fails.
+Display* g_display = nullptr;
+
+std::string Pack(bool logos) { return g_scratch + (logos ? "/with-logos" : "/without-logos"); }
+
+// Whether the display shows the start screen's backdrop: blue well above red at 5% across and
+// half way down (the backdrop reaches there on every screen shape).
+bool StartScreenShows(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return false;
+  XImage* image = XGetImage(display, root, attributes.width / 20, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  const int red = int((pixel >> 16) & 0xFF), blue = int(pixel & 0xFF);
+  return blue > red + 20;
+}
+
+// Starts the program from the pack copy and waits for the start screen: its seconds, or -1.
+double ExecToStartScreen(bool logos, Display* display) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(Pack(logos).c_str()) != 0) _exit(97);
+    execl(LANTERNFALL_PATH, "Lanternfall", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  double seconds = -1.0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    if (StartScreenShows(display)) {
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      break;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return -1.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  // The display clears with the window gone before the next start.
+  while (StartScreenShows(display)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return seconds;
+}
+
+void Run(benchmark::State& state, bool logos) {
+  Display* display = g_display;
+  if (!display) return state.SkipWithError("no display");
+  double total = 0.0;
+  for (auto _ : state) {
+    const double seconds = ExecToStartScreen(logos, display);
+    if (seconds < 0.0) return state.SkipWithError("the start screen did not show");
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  const double mean = total / static_cast<double>(state.iterations());
+  state.counters["s_to_start_screen"] = mean;
+  if (!logos) g_noLogoSeconds = mean;
+  if (logos && g_noLogoSeconds > 0.0) state.counters["ratio_to_no_logos"] = mean / g_noLogoSeconds;
+}
+
+void BM_ExecToStartScreenWithoutLogos(benchmark::State& state) { Run(state, false); }
+BENCHMARK(BM_ExecToStartScreenWithoutLogos)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ExecToStartScreenWithTheStarterLogos(benchmark::State& state) { Run(state, true); }
+BENCHMARK(BM_ExecToStartScreenWithTheStarterLogos)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Two copies of the pack beside the program, one without its logo images; the program's logs
+  // go into the scratch folder, its sound into OpenAL Soft's null back end.
+  char folder[] = "/tmp/bench_startscreen_XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  g_scratch = folder;
+  const std::string program = LANTERNFALL_PATH;
+  const std::string packDir = program.substr(0, program.rfind('/'));
+  for (bool logos : {true, false}) {
+    const std::string copy = "mkdir -p '" + Pack(logos) + "' && cp -r '" + packDir + "/DataUnpack' '" + packDir + "/Data' '" +
+                             Pack(logos) + "/'" + (logos ? "" : " && rm -f '" + Pack(logos) + "'/DataUnpack/Logo/Logo00*");
+    if (std::system(copy.c_str()) != 0) return 1;
+  }
+  setenv("XDG_DATA_HOME", folder, 1);
+  const std::string conf = g_scratch + "/alsoft.conf";
+  if (FILE* f = std::fopen(conf.c_str(), "w")) {
+    std::fputs("[general]\ndrivers=null\n", f);
+    std::fclose(f);
+    if (!std::getenv("ALSOFT_CONF")) setenv("ALSOFT_CONF", conf.c_str(), 1);
+  }
+  g_display = XOpenDisplay(nullptr);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_display) XCloseDisplay(g_display);
+  std::system(("rm -rf '" + g_scratch + "'").c_str());
+  return 0;
+}
