@@ -1,5 +1,6 @@
 #include "effects/ObjectTypes.h"
 
+#include "effects/MaxAnim.h"
 #include "effects/ROPlavaet.h"
 
 namespace {
@@ -28,6 +29,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"PLAVAET", &RegisterType<CROPlavaet>},
+    {L"MAX_ANIM", &RegisterType<CMaxAnim>},
 };
 
 }  // namespace
