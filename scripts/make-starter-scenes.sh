@@ -33,6 +33,16 @@ scene() {
       convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
       quad Buoy Scenes/buoy 20 20
     fi
+    if [ "$name" = Island_1 ]; then
+      # Two lanterns of exported animations (make-starter-animations.sh): striped, so that the
+      # texture's offset shows.
+      convert -size 32x32 xc:gold -fill darkorange -draw 'rectangle 0,0 15,31' -type TrueColorAlpha \
+        "$textures/lantern.tga"
+      quad Lantern_Loop Scenes/lantern 40 40
+      echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -250 0 150 1"
+      quad Lantern_Group Scenes/lantern 40 40
+      echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 250 0 150 1"
+    fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
     "$zelmodel" "$tmp/$name.txt" "$models/Main_Map.ZELM"
@@ -43,6 +53,7 @@ scene() {
   fi
   local extra=""
   [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
+  [ "$name" = Island_1 ] && extra='    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -71,6 +82,30 @@ scene 102 Level_Island_2 "#605030" 683 ""
 scene 103 Level_Island_3 "#503060" 683 ""
 scene 1001 Story_Opening "#202020" 683 ""
 scene 1002 Story_Final "#e0e0c0" 683 ""
+
+# Scene 1's objects file: the lanterns' exported animations (Data/Scene/Island_1_Lanterns.xml),
+# one looping from the start, the other replayed by its group.
+cat > "$scenes/Island_1_anim.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Objects>
+  <Object Type="AnimationGroups">
+    <Group Name="Lanterns" Time="4">
+      <Animation Name="Lantern_Loop" Time1="0" Time2="0"/>
+      <Animation Name="Lantern_Group" Time1="2" Time2="3"/>
+    </Group>
+  </Object>
+  <Object Type="MAX_ANIM" NameObj="Lantern_Loop">
+    <Properties NameModel="Lantern_Loop">
+      <Anim FileAnim="Data/Scene/Island_1_Lanterns.xml" NameAnim="Lantern_Loop"/>
+    </Properties>
+  </Object>
+  <Object Type="MAX_ANIM" NameObj="Lantern_Group">
+    <Properties NameModel="Lantern_Group">
+      <Anim FileAnim="Data/Scene/Island_1_Lanterns.xml" NameAnim="Lantern_Group"/>
+    </Properties>
+  </Object>
+</Objects>
+XML
 
 # The world map's objects file: one animation group over the buoy.
 cat > "$scenes/Main_Map_anim.xml" <<'XML'

@@ -79,7 +79,8 @@ class CMovableScene {
   static bool TutorialCompleted();
   // What the animation groups do to the effect objects ("PARTICLE_EFFECT", "MAX_ANIM") they
   // replay: stop and start again, stop until the group fires, play in a loop. The effect types
-  // set them when they register; until then the groups leave the objects as they are.
+  // set them when they register; until then the groups leave the objects as they are. The
+  // exported animations (CMaxAnim) are driven directly.
   typedef std::function<void(zelgame::CBaseObject*, const std::wstring& type)> EffectControl;
   static void SetEffectControls(EffectControl replay, EffectControl wait, EffectControl loop);
   // An object of the type from the registry; null for an unknown type or without a registry.

@@ -2,6 +2,7 @@
 // Level files are in ZadezuvedLevelFiles.cpp, the deal in ZadezuvedDeal.cpp.
 #include "table/Zadezuved.h"
 
+#include "effects/MaxAnim.h"
 #include "table/ModelCache.h"
 #include "table/TableServices.h"
 #include "table/TableSound.h"
@@ -88,9 +89,10 @@ void CZadezuved::LoadResources(const std::wstring& islandName) {
 }
 
 void CZadezuved::ReleaseModels() {
-  // Chain-break animations are created only when they load; none load yet, so the groups hold
-  // null entries alone.
-  for (std::vector<CMaxAnim*>& group : m_blockerAnims) group.clear();
+  for (std::vector<CMaxAnim*>& group : m_blockerAnims) {
+    for (CMaxAnim* anim : group) delete anim;
+    group.clear();
+  }
   m_blockerAnims.clear();
   delete m_deckModel;
   m_deckModel = nullptr;
