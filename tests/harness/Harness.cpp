@@ -29,6 +29,7 @@
 #include "interface/WindowStack.h"
 #include "scene/BaseGeometryObject.h"
 #include "scenes/MovableScene.h"
+#include "effects/MaxAnim.h"
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/SoundChannelWinPC.h"
@@ -321,6 +322,10 @@ SDump CHarness::DumpObject(const std::string& name) const {
     const auto world = geometry->GetWorldMatrix3D();
     dump.values["world30"] = world.m30;
     dump.values["world32"] = world.m32;
+  }
+  if (auto* anim = dynamic_cast<CMaxAnim*>(object)) {
+    dump.values["state"] = anim->GetState();
+    dump.values["time"] = anim->GetTime();
   }
   return dump;
 }

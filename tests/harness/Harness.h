@@ -20,7 +20,7 @@
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
 //   dump object NAME | dump scene | dump sound NAME | dump mouse
 //                     a record of the named object of the current scene (position, alpha,
-//                     visibility), of the scene manager (ids, switch time, the current scene's
+//                     visibility; an exported animation's state and time), of the scene manager (ids, switch time, the current scene's
 //                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the
 //                     ambience group's volume) or of the left button's states and the cursor;
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
