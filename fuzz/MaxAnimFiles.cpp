@@ -3,8 +3,6 @@
 // that fits and that does not both reach the pose), then plays once, loops with short and long
 // frames, stops with and without AlwaysVisible and draws. Faults it traps on: sanitizer
 // reports, and a pose whose alpha is not the blend of two frames' alphas.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -59,10 +57,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  // Both files always exist (the file system keeps its folder listings): a description comes
+  // with a key file of a negative frame count, which fails and falls back to it.
+  static const uint8_t kRefused[4] = {0xFF, 0xFF, 0xFF, 0xFF};
   const bool keyFile = data[0] != 'D';
-  unlink((g_folder + "/Fuzz.Quad.anim").c_str());
-  unlink((g_folder + "/Fuzz.xml").c_str());
-  Write(keyFile ? "Fuzz.Quad.anim" : "Fuzz.xml", data + 1, size - 1);
+  Write("Fuzz.Quad.anim", keyFile ? data + 1 : kRefused, keyFile ? size - 1 : sizeof kRefused);
+  Write("Fuzz.xml", keyFile ? nullptr : data + 1, keyFile ? 0 : size - 1);
 
   zelxml::TiXmlDocument properties;
   properties.Parse("<Properties NameModel=\"Quad\" FileModel=\"quad.zelm\">"
