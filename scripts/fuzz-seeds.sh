@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the fuzz targets' seed inputs with real tools, into OUT/<target>:
 #   scripts/fuzz-seeds.sh BUILD OUT
-# BUILD is a build folder holding the tree's tools (zelmodel, zelfont); the packs come from
+# BUILD is a build folder holding the tree's tools (zelmodel, zelfont, zelanim); the packs come from
 # Info-ZIP's zip, the images from ImageMagick and cjpeg, the sounds from sox and oggenc, the saves
 # and the sound table by the fuzz targets themselves. Nothing made here is committed.
 set -euo pipefail
@@ -31,6 +31,75 @@ cjpeg -grayscale "$work/image.ppm" > "$out/TextureLoad/grey.jpg"
 convert -size 8x8 gradient:white-black -alpha set -channel A -evaluate set 50% "$out/TextureLoad/alpha.tga"
 convert -size 8x8 xc:green -compress RLE "$out/TextureLoad/rle.tga"
 convert -size 8x8 gradient:yellow-black "$out/TextureLoad/image.png"
+
+# Exported animations by zelanim: a first byte "D" makes the rest a description, any other a
+# key file.
+mkdir -p "$out/MaxAnimFiles"
+anim_seed() {
+  "$build/tools/animation/zelanim" "$work/anim.txt" "$work/anim.out"
+  { printf '%s' "$1"; cat "$work/anim.out"; } > "$out/MaxAnimFiles/$2"
+}
+cat > "$work/anim.txt" <<'EOF'
+kind anim
+rate 10
+texture 1
+frame 0 0 0  0 0 1  0 1 0  1 1 1  1  0 0
+vertex 0 0 0
+vertex 1 0 0
+vertex 0 0 1
+vertex 1 0 1
+frame 5 0 0  1 0 0  0 1 0  2 2 2  0.5  0.5 0.25
+vertex 0 1 0
+vertex 1 1 0
+vertex 0 1 1
+vertex 1 1 1
+EOF
+anim_seed K vertices.bin
+cat > "$work/anim.txt" <<'EOF'
+kind anim
+rate 30
+frame 0 0 0  0 0 1  0 1 0  1 1 1  1  0 0
+frame 1 0 0  0 0 1  0 1 0  1 1 1  0  0 0
+frame 2 0 0  0 0 1  0 1 0  1 1 1  1  0 0
+EOF
+anim_seed K frames.bin
+cat > "$work/anim.txt" <<'EOF'
+kind description
+rate 30
+ticks 160
+node Quad
+parent Dummy
+samples 4
+sample 1 0 0  0 0 1  0 1 0  0 0 0
+sample 1 0 0  0 0 1  0 1 0  1 0 0
+sample 1 0 0  0 0 1  0 1 0  2 0 0
+sample 1 0 0  0 0 1  0 1 0  3 0 0
+controller Quad Visibility
+before oscillate
+after relativeRepeat
+key 160 1
+key 320 0
+controller Quad U Offset
+key 0 0
+key 480 1
+controller Quad V Offset
+key 0 0
+key 480 0.5
+controller Quad Object Scale
+before linear
+after loop
+key 160 1 1 1
+key 320 2 2 2
+controller Quad Vertex 1
+key 0 1 0 0
+key 480 3 0 0
+node Dummy
+controller Dummy Visibility
+after cycle
+key 0 0.5
+key 160 1
+EOF
+anim_seed D description.bin
 
 # Model files of the three kinds, by the model tool.
 mkdir -p "$out/MeshLoad"

@@ -43,6 +43,24 @@ vertex -$w 0 -$h 0 1 0 0 0
 MODEL
 }
 
+# piece NAME COL ROW: one of the twelve pieces of the chain "Blocker" (3 by 4 cells of 30 by
+# 32.5, counted from the top left), the chain's picture cut to its cell, centred on its origin
+# and placed on its cell by its transform, where the chain-break animations start it.
+piece() {
+  awk -v name="$1" -v col="$2" -v row="$3" 'BEGIN {
+    w = 15; h = 16.25; cx = (col - 1) * 30; cz = 48.75 - row * 32.5
+    u0 = col / 3; u1 = (col + 1) / 3; v1 = 1 - row / 4; v0 = 1 - (row + 1) / 4
+    print "model " name; print "submesh"; print "texture Cards/blocker.tga"; print "alphatexture 1"
+    printf "vertex %g 0 %g 0 1 0 %g %g\n", -w, h, u0, v1
+    printf "vertex %g 0 %g 0 1 0 %g %g\n", w, h, u1, v1
+    printf "vertex %g 0 %g 0 1 0 %g %g\n", w, -h, u1, v0
+    printf "vertex %g 0 %g 0 1 0 %g %g\n", -w, h, u0, v1
+    printf "vertex %g 0 %g 0 1 0 %g %g\n", w, -h, u1, v0
+    printf "vertex %g 0 %g 0 1 0 %g %g\n", -w, -h, u0, v0
+    printf "transform 1 0 0 0 0 1 0 0 0 0 1 0 %g 0 %g 1\n", cx, cz
+  }'
+}
+
 names=(Heart Diamond Club Spade)
 marks=("♥" "♦" "♣" "♠")
 colours=(firebrick firebrick black black)
@@ -61,6 +79,7 @@ values=(A 2 3 4 5 6 7 8 9 10 J Q K)
   model Card_Joker_Red card_joker 45 65
   picture blocker 90x130 none gray25 "#" 80
   model Blocker blocker 45 65
+  for k in $(seq 2 13); do piece "$(printf 'A_DetalBlocker_%.2d' "$k")" $(((k - 2) % 3)) $(((k - 2) / 3)); done
   picture card_lock 90x130 khaki black "LOCK" 20
   model Card_lock card_lock 45 65
   picture card_key 90x130 khaki black "KEY" 20

@@ -39,6 +39,14 @@ scene() {
       quad FxTorch Scenes/fxmarker 8 8 | sed '2i transform 1 0 0 0  0 1 0 0  0 0 1 0  300 0 150 1'
       quad FxGlow Scenes/fxmarker 8 8
       quad FxGroup Scenes/fxmarker 8 8
+      # Two lanterns of exported animations (make-starter-animations.sh): striped, so that the
+      # texture's offset shows.
+      convert -size 32x32 xc:gold -fill darkorange -draw 'rectangle 0,0 15,31' -type TrueColorAlpha \
+        "$textures/lantern.tga"
+      quad Lantern_Loop Scenes/lantern 40 40
+      echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -250 0 150 1"
+      quad Lantern_Group Scenes/lantern 40 40
+      echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 250 0 150 1"
     fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
@@ -50,7 +58,7 @@ scene() {
   fi
   local extra=""
   [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
-  [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n'
+  [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n''    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -100,7 +108,9 @@ cat > "$scenes/Main_Map_anim.xml" <<'XML'
 XML
 
 # Island 1's objects file: a torch placed at its marker's transform (fPosT), a glow that reads
-# its own properties, and sparks replayed by a group, at least 2 s after each period starts.
+# its own properties, and sparks replayed by a group, at least 2 s after each period starts; the
+# lanterns' exported animations (Data/Scene/Island_1_Lanterns.xml), one looping from the start,
+# the other replayed by its group.
 cat > "$scenes/Island_1_anim.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
 <Objects>
@@ -108,6 +118,20 @@ cat > "$scenes/Island_1_anim.xml" <<'XML'
     <Group Name="Sparks" Time="4">
       <Animation Name="FxGroup" Time1="2" Time2="3"/>
     </Group>
+    <Group Name="Lanterns" Time="4">
+      <Animation Name="Lantern_Loop" Time1="0" Time2="0"/>
+      <Animation Name="Lantern_Group" Time1="2" Time2="3"/>
+    </Group>
+  </Object>
+  <Object Type="MAX_ANIM" NameObj="Lantern_Loop">
+    <Properties NameModel="Lantern_Loop">
+      <Anim FileAnim="Data/Scene/Island_1_Lanterns.xml" NameAnim="Lantern_Loop"/>
+    </Properties>
+  </Object>
+  <Object Type="MAX_ANIM" NameObj="Lantern_Group">
+    <Properties NameModel="Lantern_Group">
+      <Anim FileAnim="Data/Scene/Island_1_Lanterns.xml" NameAnim="Lantern_Group"/>
+    </Properties>
   </Object>
   <Object Type="PARTICLE_EFFECT" NameObj="FxTorch">
     <Properties fPosT="1" Infinity="1" Path="Data/Particles/Zadezuved_Map_Flag"/>

@@ -1,5 +1,6 @@
 #include "effects/ObjectTypes.h"
 
+#include "effects/MaxAnim.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
 
@@ -29,6 +30,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"PLAVAET", &RegisterType<CROPlavaet>},
+    {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},
 };
 

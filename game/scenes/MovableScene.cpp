@@ -17,6 +17,7 @@
 #include "render/BaseRenderSystem.h"
 #include "scene/BaseGeometryObject.h"
 #include "scene/BaseObject.h"
+#include "effects/MaxAnim.h"
 #include "particles/ParticleEffect.h"
 #include "scene/TriangleObject3D.h"
 #include "scenes/SceneManager.h"
@@ -34,6 +35,11 @@ CMovableScene::EffectControl gWait;
 CMovableScene::EffectControl gLoop;
 
 float Random01() { return static_cast<float>(zel::Rand()) / 32767.0f; }
+
+// The exported animation of a "MAX_ANIM" entry; null for any other object.
+CMaxAnim* MaxAnimOf(zelgame::CBaseObject* object, const std::wstring& type) {
+  return type == L"MAX_ANIM" ? dynamic_cast<CMaxAnim*>(object) : nullptr;
+}
 
 // Above the upper bound the upper bound, then below the lower bound the lower bound: where the
 // bounds cross (a scene narrower than the view) the lower one holds, so the offset stays put.
@@ -74,9 +80,11 @@ zelgame::CBaseObject* CMovableScene::CreateObject(const std::wstring& type) {
   return types ? types->CreateObject(type.c_str()) : nullptr;
 }
 void CMovableScene::WaitEffect(zelgame::CBaseObject* object, const std::wstring& type) {
+  if (CMaxAnim* anim = MaxAnimOf(object, type)) return anim->Stop();
   if (gWait) gWait(object, type);
 }
 void CMovableScene::LoopEffect(zelgame::CBaseObject* object, const std::wstring& type) {
+  if (CMaxAnim* anim = MaxAnimOf(object, type)) return anim->PlayLoop();
   if (gLoop) gLoop(object, type);
 }
 
@@ -173,6 +181,11 @@ void CMovableScene::UpdateEntry(SAnimationEntry& entry, float dt) {
   entry.elapsed = 0.0f;
   entry.triggered = false;
   entry.delay = entry.time1 + (entry.time2 - entry.time1) * Random01();
+  if (CMaxAnim* anim = MaxAnimOf(entry.object, entry.type)) {
+    anim->Stop();
+    anim->Play();
+    return;
+  }
   if (entry.type == L"PARTICLE_EFFECT") {
     if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(entry.object)) {
       effect->Stop(0);

@@ -77,10 +77,10 @@ class CMovableScene {
   static void SetCursorPosition(CursorPosition position);
   // Whether the current player has completed the tutorial (false without a player).
   static bool TutorialCompleted();
-  // What the animation groups do to the exported animations ("MAX_ANIM") they replay: stop and
-  // start again, stop until the group fires, play in a loop. The type sets them when it
-  // registers; until then the groups leave the objects as they are. Particle effects are
-  // stopped and started by the scene itself.
+  // What the animation groups do to the objects they replay that the scene does not drive itself:
+  // stop and start again, stop until the group fires, play in a loop. The types set them when
+  // they register; until then the groups leave the objects as they are. Particle effects and
+  // exported animations (CMaxAnim) are driven directly.
   typedef std::function<void(zelgame::CBaseObject*, const std::wstring& type)> EffectControl;
   static void SetEffectControls(EffectControl replay, EffectControl wait, EffectControl loop);
   // An object of the type from the registry; null for an unknown type or without a registry.

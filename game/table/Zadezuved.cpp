@@ -4,6 +4,8 @@
 
 #include <utility>
 
+
+#include "effects/MaxAnim.h"
 #include "table/ModelCache.h"
 #include "table/TableServices.h"
 #include "table/TableSound.h"
@@ -94,9 +96,10 @@ void CZadezuved::LoadResources(const std::wstring& islandName) {
 }
 
 void CZadezuved::ReleaseModels() {
-  // Chain-break animations are created only when they load; none load yet, so the groups hold
-  // null entries alone.
-  for (std::vector<CMaxAnim*>& group : m_blockerAnims) group.clear();
+  for (std::vector<CMaxAnim*>& group : m_blockerAnims) {
+    for (CMaxAnim* anim : group) delete anim;
+    group.clear();
+  }
   m_blockerAnims.clear();
   delete m_deckModel;
   m_deckModel = nullptr;

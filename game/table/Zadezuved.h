@@ -200,6 +200,10 @@ class CZadezuved {
   void PlayCard(const CCard& card);
   void BreakChain(const CCard& card);
   void PairLockAndKey(const CCard& card);
+  // A chained place's group of chain-break animations, loaded with their pieces of "Card.ZELM".
+  std::vector<CMaxAnim*> LoadChainBreak();
+  // The first idle group plays at `at`, the chained card's position.
+  void PlayChainBreak(const zelmath::Vec3<float>& at);
   // The card back model (the last of the card models); null when there is none.
   ITableModel* BackModel() const;
   void DrawFaceOrBack(CCard& card);

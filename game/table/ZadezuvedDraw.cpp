@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/MaxAnim.h"
 #include "progress/Player.h"
 #include "table/TableServices.h"
 #include "table/Zadezuved.h"
@@ -125,7 +126,11 @@ void CZadezuved::Render() {
     for (SLockKeyFlight& flight : m_lockKeyFlights) flight.Render();
   }
 
-  // The chain-break animations would draw here; none load yet (their groups hold null).
+  for (std::vector<CMaxAnim*>& group : m_blockerAnims) {
+    for (CMaxAnim* anim : group) {
+      if (anim) anim->Render();
+    }
+  }
 
   if (m_showPlaces) {
     for (ITablePlace* place : m_places) {
@@ -225,6 +230,11 @@ void CZadezuved::SetTableScale(float scale) {
   if (m_openCardModel) m_openCardModel->SetWorldMatrix3D(matrix);
   if (m_cardEffect) m_cardEffect->SetWorldMatrix3D(matrix);
   m_flyingPoints.SetWorldMatrix(matrix);
+  for (std::vector<CMaxAnim*>& group : m_blockerAnims) {
+    for (CMaxAnim* anim : group) {
+      if (anim) anim->SetWorldMatrix3D(matrix);
+    }
+  }
   m_screenTransform = matrix;
 }
 

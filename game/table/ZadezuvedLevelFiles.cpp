@@ -9,12 +9,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "core/DebugLog.h"
 #include "core/FileWinPC.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "effects/MaxAnim.h"
+#include "scene/StaticObject3D.h"
 #include "table/ModelCache.h"
 #include "table/TableMath.h"
 #include "table/TableServices.h"
@@ -186,6 +190,22 @@ bool CZadezuved::CheckAllLevels() {
   return true;
 }
 
+std::vector<CMaxAnim*> CZadezuved::LoadChainBreak() {
+  // Thirteen entries, 0 to 11 the pieces "A_DetalBlocker_02" to "_13" flying off a broken
+  // chain; a piece whose animation does not load stays a null entry, and entry 12 stays null.
+  std::vector<CMaxAnim*> group(13, nullptr);
+  for (int k = 2; k <= 13; ++k) {
+    const std::wstring node = LevelFileName(L"A_DetalBlocker_%.2d", k);
+    std::unique_ptr<CMaxAnim> anim(new (std::nothrow) CMaxAnim());
+    if (!anim || !anim->LoadAnimation(L"CardsBlocker", node.c_str())) continue;
+    zelgame::CStaticObject3D piece;
+    if (piece.LoadModel(L"Card.ZELM", node.c_str(), 0x10009)) anim->SetModel(&piece);
+    anim->Stop();
+    group[k - 2] = anim.release();
+  }
+  return group;
+}
+
 void CZadezuved::LoadLevel(int levelId) {
   CModelCache* cache = CModelCache::GetInstance();
   m_levelCompletedGreeting.SetModel(cache->FindModel(L"Greatings.ZELM", L"Greatings_LevelCompleted_text"));
@@ -233,11 +253,7 @@ void CZadezuved::LoadLevel(int levelId) {
     if (direction.z < 0.3f) place->SetDirection3D(TurnAboutY(direction, kTablePi));
     const zelmath::Vec3<float> position = place->GetPosition3D();
     if (position.x < m_placesMin.x) m_placesMin.x = position.x;
-    if (NameHasTag(name, L"Blocked")) {
-      // Thirteen chain-break pieces, entries 0 to 11 for "A_DetalBlocker_02" to "_13"; an
-      // animation that does not load stays a null entry (none load yet).
-      m_blockerAnims.push_back(std::vector<CMaxAnim*>(13, nullptr));
-    }
+    if (NameHasTag(name, L"Blocked")) m_blockerAnims.push_back(LoadChainBreak());
     m_places.push_back(place);
     features.Add(name);
   }

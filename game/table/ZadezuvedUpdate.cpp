@@ -5,6 +5,7 @@
 
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
+#include "effects/MaxAnim.h"
 #include "table/ModelCache.h"
 #include "progress/Player.h"
 #include "table/TableMath.h"
@@ -39,6 +40,21 @@ bool Finished(const SLockKeyFlight& f) { return f.m_done || !f.m_active; }
 
 }  // namespace
 
+void CZadezuved::PlayChainBreak(const zelmath::Vec3<float>& at) {
+  // The first group whose first animation is idle; a second break while one plays takes the
+  // next group.
+  for (std::vector<CMaxAnim*>& group : m_blockerAnims) {
+    const auto first = std::find_if(group.begin(), group.end(), [](CMaxAnim* a) { return a != nullptr; });
+    if (first == group.end() || (*first)->IsPlaying()) continue;
+    for (CMaxAnim* anim : group) {
+      if (!anim) continue;
+      anim->SetPosition3D(at);
+      anim->Play();
+    }
+    return;
+  }
+}
+
 void CZadezuved::Update(float dt, ITableCursor* cursor) {
   const STableServices& services = TableServices();
   zelcore::CBaseInputMouse* mouse = Mouse();
@@ -61,7 +77,11 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
     }
   }
 
-  // The chain-break animations (none load yet) would advance here.
+  for (std::vector<CMaxAnim*>& group : m_blockerAnims) {
+    for (CMaxAnim* anim : group) {
+      if (anim) anim->Update(dt, nullptr);
+    }
+  }
 
   bool moved = false;
   if (!m_cardModels.empty()) {
@@ -189,6 +209,7 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
         ++it;
         continue;
       }
+      PlayChainBreak(it->m_to);
       it = m_chainFlights.erase(it);
       CheckEnd();
       AutoPlayStep(cursor);

@@ -1,5 +1,9 @@
 #include "EffectsFixture.h"
 
+#include <filesystem>
+
+#include "AnimText.h"
+
 #include "core/DevicePerformance.h"
 #include "core/FileSystemWinPC.h"
 #include "support/RenderSettingsFixture.h"
@@ -51,6 +55,25 @@ std::wstring CEffectsTest::MakeModel(const std::string& name, const std::string&
   const int status = moru_test::RunTool(command);
   EXPECT_EQ(status, 0) << command;
   return status == 0 ? moru_test::Wide(*m_data / name) : std::wstring();
+}
+
+bool CEffectsTest::WriteData(const std::string& path, const std::string& bytes) {
+  const std::string full = *m_data / path;
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ignored);
+  const bool written = moru_test::WriteFile(full, bytes);
+  EXPECT_TRUE(written) << full;
+  return written;
+}
+
+bool CEffectsTest::WriteAnim(const std::string& path, const std::string& text) {
+  zelanim::SAnimText anim;
+  std::string error;
+  if (!zelanim::ReadAnimText(text, anim, error)) {
+    ADD_FAILURE() << path << ": " << error;
+    return false;
+  }
+  return WriteData(path, anim.description ? zelanim::DescriptionXml(anim) : zelanim::KeyFileBytes(anim));
 }
 
 }  // namespace effects_test

@@ -32,6 +32,11 @@ class CEffectsTest : public moru_test::CRenderSystemTest {
   // Runs the model tool on `text`, writing `name` into the data folder; its full path (empty,
   // with a failure recorded, when the tool failed).
   std::wstring MakeModel(const std::string& name, const std::string& text);
+  // Writes the key file or description of zelanim's readable `text` at `path` in the data
+  // folder; false (with a failure recorded) when the text does not read.
+  bool WriteAnim(const std::string& path, const std::string& text);
+  // Writes `bytes` at `path` in the data folder, making its folders.
+  bool WriteData(const std::string& path, const std::string& bytes);
 
   std::unique_ptr<moru_test::CScratchDir> m_data;
   bool m_recording;

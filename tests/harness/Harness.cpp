@@ -30,6 +30,7 @@
 #include "interface/WindowStack.h"
 #include "scene/BaseGeometryObject.h"
 #include "scenes/MovableScene.h"
+#include "effects/MaxAnim.h"
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/SoundChannelWinPC.h"
@@ -331,6 +332,10 @@ SDump CHarness::DumpObject(const std::string& name) const {
     const auto location = effect->GetLocationMatrix3D();
     dump.values["location30"] = location.m30;
     dump.values["location32"] = location.m32;
+  }
+  if (auto* anim = dynamic_cast<CMaxAnim*>(object)) {
+    dump.values["state"] = anim->GetState();
+    dump.values["time"] = anim->GetTime();
   }
   return dump;
 }

@@ -21,7 +21,7 @@
 //   dump object NAME | dump scene | dump sound NAME | dump mouse
 //                     a record of the named object of the current scene (position, alpha,
 //                     visibility; for a particle effect also its live particles, ended,
-//                     emitters, priority and placing), of the scene manager (ids, switch time, the current scene's
+//                     emitters, priority and placing; an exported animation's state and time), of the scene manager (ids, switch time, the current scene's
 //                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the
 //                     ambience group's volume) or of the left button's states and the cursor;
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt

@@ -187,6 +187,7 @@ bool UseStarterPack() {
   fs->SetRootAppPath(data.c_str());
   fs->InsertResourcesPath(L"Data/Models", zelfile::RESOURCE_MODEL);
   fs->InsertResourcesPath(L"Data/Textures", zelfile::RESOURCE_TEXTURE);
+  fs->InsertResourcesPath(L"Data/Animation", zelfile::RESOURCE_ANIMATION);
   return true;
 }
 

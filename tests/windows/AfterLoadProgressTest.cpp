@@ -9,6 +9,7 @@
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "core/InputMouseWinPC.h"
+#include "effects/MaxAnim.h"
 #include "gui/GUILabel.h"
 #include "gui/TextManager.h"
 #include "interface/ViewOffsets.h"
@@ -77,8 +78,11 @@ TEST_F(AfterLoadProgressTest, LoadsItsPartsFromThePack) {
   EXPECT_EQ(screen->GetLayer(), 1);
   EXPECT_TRUE(screen->IsShownInState(0));
   EXPECT_FALSE(screen->IsShownInState(30));
-  // The animation files are not read yet: the title is left out, the glint is there.
-  EXPECT_EQ(screen->GetTitle(), nullptr);
+  // The title plays its animation once from the start, and stays drawn when it ends.
+  ASSERT_NE(screen->GetTitle(), nullptr);
+  EXPECT_EQ(screen->GetTitle()->GetState(), CMaxAnim::STATE_PLAY_ONCE);
+  ASSERT_NE(screen->GetTitle()->GetModel(), nullptr);
+  EXPECT_FLOAT_EQ(screen->GetTitle()->GetSpeed(), 1.2f);
   ASSERT_NE(screen->GetGlint(), nullptr);
   ASSERT_EQ(screen->GetEdgeModels().size(), 3u);
   for (zelgame::CStaticObject3D* model : screen->GetEdgeModels()) EXPECT_NE(model, nullptr);
