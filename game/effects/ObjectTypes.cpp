@@ -1,6 +1,7 @@
 #include "effects/ObjectTypes.h"
 
 #include "effects/ROPlavaet.h"
+#include "video/VideoObject3D.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"PLAVAET", &RegisterType<CROPlavaet>},
+    {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
 };
 
 }  // namespace
