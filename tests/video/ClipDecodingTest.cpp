@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VideoFixture.h"
+#include "support/TestSupport.h"
 #include "core/AverageFPS.h"
 #include "video/TheoraDecodedFrame.h"
 #include "video/TheoraDecodedFrameQueue.h"
@@ -235,6 +236,35 @@ TEST_F(ClipDecodingTest, AShorterLoopingAlphaClipGivesUpInsteadOfReadingForEver)
   TheoraDecodedFrame* frame = alpha->getFrameQueue()->getFirstReadyFrame();
   ASSERT_NE(frame, nullptr) << "it still follows frames it has";
   EXPECT_EQ(frame->mFrameNumber, 2);
+}
+
+TEST_F(ClipDecodingTest, ThePacksClipsPlayAndTheFlagKeepsItsAlphaInStep) {
+  const std::wstring folder = moru_test::Wide(std::string(MORU_DATA_OUT) + "/Data/Video/");
+  TheoraVideoClip* story = m_manager.openClip(folder + L"Story_Opening_Video.ogv", TH_BGRA);
+  TheoraVideoClip* flag = m_manager.openClip(folder + L"Flag.ogv", TH_BGRA);
+  TheoraVideoClip* alpha = m_manager.openClip(folder + L"Flag_alpha.ogv", TH_RGB);
+  ASSERT_TRUE(story && flag && alpha);
+  EXPECT_EQ(story->getWidth(), 480);
+  EXPECT_EQ(story->getHeight(), 320);
+  EXPECT_NEAR(story->getDuration(), 4.0f, 0.05f);
+  EXPECT_EQ(flag->getWidth(), alpha->getWidth());
+  flag->setLooping(true);
+  flag->startPlayback(alpha);
+  flag->resumePlayback();
+  int shown = 0;
+  for (int step = 0; step < 120; ++step) {
+    flag->decodeNextFrame();
+    TheoraDecodedFrame *frame = nullptr, *alphaFrame = nullptr;
+    if (flag->takeDueFrame(&frame, &alphaFrame)) {
+      ASSERT_NE(alphaFrame, nullptr) << step;
+      EXPECT_EQ(alphaFrame->mFrameNumber, frame->mFrameNumber);
+      flag->releaseShownFrame();
+      ++shown;
+    }
+    flag->advanceTime(1.0f / 25.0f);
+  }
+  EXPECT_GT(shown, 100) << "through the loop's rewinds";
+  EXPECT_EQ(video_test::VideoLog().find("alpha"), std::string::npos) << video_test::VideoLog();
 }
 
 }  // namespace
