@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one from its seeds: scripts/fuzz.sh NAME [SECONDS]
-# Targets: BalanceFile FontDescription MeshLoad TextureLoad XmlLoad ZipPack (one a file in fuzz/).
+# Targets: BalanceFile FontDescription MeshLoad TextureLoad VideoDecode XmlLoad ZipPack (one a file
+# in fuzz/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"

@@ -257,6 +257,7 @@ void CVideoClip::Update() {
 void CVideoClip::copyBuffer(void* destination, int width, int height, int) {
   CClipLock lock(m_mutex);
   if (!m_clip || !m_frame) return;
+  m_shownFrame.store(m_frame->mFrameNumber);
   unsigned char* out = static_cast<unsigned char*>(destination);
   const int rows = std::min(m_height, height);
   const int columns = std::min(m_width, width);
@@ -314,7 +315,14 @@ float CVideoClip::GetTimeToDisplay() {
   if (!m_clip) return m_displayTime;
   TheoraDecodedFrame* frame = nullptr;
   TheoraDecodedFrame* alpha = nullptr;
-  if (m_clip->takeDueFrame(&frame, &alpha) && frame) m_displayTime = frame->mTimeToDisplay;
+  const bool due = m_clip->takeDueFrame(&frame, &alpha) && frame;
+  if (due) m_displayTime = frame->mTimeToDisplay;
+  // Taking the due frame may have given late ones back, the current one among them: a picture
+  // still to be copied is the one due now.
+  if (m_frame) {
+    m_frame = due ? frame : nullptr;
+    m_alphaFrame = due ? alpha : nullptr;
+  }
   return m_displayTime;
 }
 

@@ -98,6 +98,8 @@ class CVideoClip {
   TheoraVideoClip* GetTheoraClip() const { return m_clip; }
   // Makes the sound-track calls queued off the main thread (main thread only).
   void FlushSoundCalls();
+  // The number of the picture copyBuffer last copied (-1 before one).
+  int GetShownFrameNumber() const { return m_shownFrame.load(); }
   // The thread that last decoded a picture of the clip.
   std::thread::id GetDecodingThread() const;
 
@@ -139,6 +141,7 @@ class CVideoClip {
   zelcore::CTimerWinPC m_timer;
   std::vector<SSoundCall> m_soundCalls;
   std::atomic<std::thread::id> m_decodingThread{};
+  std::atomic<int> m_shownFrame{-1};
 };
 
 }  // namespace zelvideo

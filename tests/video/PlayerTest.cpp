@@ -276,4 +276,24 @@ TEST_F(PlayerTest, FrozenHoldsTheClockAndUnFrozenGoesOn) {
   EXPECT_NEAR(ClipTime(L"c"), before + 0.25f, 0.02f);
 }
 
+TEST_F(PlayerTest, AskingTheDisplayTimeKeepsThePictureToCopyCurrent) {
+  ASSERT_TRUE(m_player->createClip(video_test::WideClip("flat30").c_str(), L"c"));
+  m_player->Play(L"c", nullptr);
+  Run(L"c", 0.2);
+  // A picture taken by the update and not copied yet; then the clock jumps past the queue.
+  m_clock.Advance(1.0 / 60.0);
+  m_player->Update(1.0f / 60.0f);
+  ASSERT_TRUE(m_player->getBufferState(L"c"));
+  TheoraVideoClip* theora = m_player->FindClip(L"c")->GetTheoraClip();
+  theora->getTimer()->setTime(0.9f);
+  const float shown = m_player->GetTimeToDisplay(L"c");
+  // The late pictures were given back but the last: that one is the picture to copy.
+  EXPECT_EQ(theora->getReadyFrameCount(), 1);
+  m_player->copyBuffer(L"c", m_pixels.data(), 64, 48, 4);
+  const int number = m_player->FindClip(L"c")->GetShownFrameNumber();
+  EXPECT_NEAR(shown, (number + 1) / 30.0f, 1e-4);
+  EXPECT_NEAR(int(m_pixels[0] & 0xFF), video_test::FlatGrey(number), 2);
+  EXPECT_EQ(theora->getReadyFrameCount(), 0) << "the copied picture was given back";
+}
+
 }  // namespace
