@@ -8,9 +8,11 @@ namespace {
 
 int32_t g_Y[256], g_RV[256], g_GU[256], g_GV[256], g_BU[256];
 
+// Anything with a bit above the low 8: 0 when negative, else 255 (written without branches,
+// which the colour bars of a film would mispredict).
 inline int Clamp(int v) {
-  if (v & ~255) v = v < 0 ? 0 : 255;
-  return v;
+  v = v < 0 ? 0 : v;
+  return v > 255 ? 255 : v;
 }
 
 // Colour layouts: the chroma shares are looked up once per chroma sample.
@@ -23,10 +25,14 @@ struct CRgbWriter {
   typedef SRgbChroma Chroma;
   static Chroma Make(unsigned cb, unsigned cr) { return {g_RV[cr], g_GU[cb] + g_GV[cr], g_BU[cb]}; }
   static void Put(unsigned char* p, unsigned y, const Chroma& c) {
+    // All three first: a byte store may alias anything, so stores come last.
     const int yy = g_Y[y];
-    p[R] = static_cast<unsigned char>(Clamp((yy + c.rv) >> 13));
-    p[G] = static_cast<unsigned char>(Clamp((yy - c.guv) >> 13));
-    p[B] = static_cast<unsigned char>(Clamp((yy + c.bu) >> 13));
+    const unsigned char r = static_cast<unsigned char>(Clamp((yy + c.rv) >> 13));
+    const unsigned char g = static_cast<unsigned char>(Clamp((yy - c.guv) >> 13));
+    const unsigned char b = static_cast<unsigned char>(Clamp((yy + c.bu) >> 13));
+    p[R] = r;
+    p[G] = g;
+    p[B] = b;
   }
 };
 
@@ -49,6 +55,27 @@ struct CYuvWriter {
 
 // Rows taken two at a time and columns two at a time where the chroma is subsampled that way,
 // so one chroma lookup serves up to four pixels.
+// 4:2:0 with even sizes and chroma planes that cover them, the usual case: no edge tests.
+template <class W>
+void ConvertPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+  for (int r = 0; r < h; r += 2) {
+    const unsigned char* y0 = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
+    const unsigned char* y1 = y0 + p[0].stride;
+    const unsigned char* cb = p[1].data + static_cast<ptrdiff_t>(r >> 1) * p[1].stride;
+    const unsigned char* cr = p[2].data + static_cast<ptrdiff_t>(r >> 1) * p[2].stride;
+    unsigned char* o0 = out + static_cast<ptrdiff_t>(r) * outRow;
+    unsigned char* o1 = o0 + outRow;
+    for (int c = 0; c < w; c += 2, o0 += 2 * W::bpp, o1 += 2 * W::bpp) {
+      const typename W::Chroma k = W::Make(cb[c >> 1], cr[c >> 1]);
+      const unsigned a = y0[c], b = y0[c + 1], d = y1[c], e = y1[c + 1];
+      W::Put(o0, a, k);
+      W::Put(o0 + W::bpp, b, k);
+      W::Put(o1, d, k);
+      W::Put(o1 + W::bpp, e, k);
+    }
+  }
+}
+
 template <class W>
 void ConvertChroma(const th_ycbcr_buffer p, unsigned char* out, int outStride, int w, int h) {
   const int cw = p[1].width < p[2].width ? p[1].width : p[2].width;
@@ -57,6 +84,10 @@ void ConvertChroma(const th_ycbcr_buffer p, unsigned char* out, int outStride, i
   const int xdec = cw < w ? 1 : 0;
   const int ydec = ch < h ? 1 : 0;
   const int outRow = outStride * W::bpp;
+  if (xdec && ydec && w % 2 == 0 && h % 2 == 0 && cw * 2 >= w && ch * 2 >= h) {
+    ConvertPairs<W>(p, out, outRow, w, h);
+    return;
+  }
   for (int r = 0; r < h; r += 1 << ydec) {
     const unsigned char* y0 = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
     const unsigned char* y1 = ydec && r + 1 < h ? y0 + p[0].stride : nullptr;
