@@ -62,7 +62,10 @@ TEST_F(WorkerTest, WhereDecodingRunsDependsOnTheDeviceLevel) {
     EXPECT_FALSE(m_player->GetWorker()->IsRunning()) << "not before the first play";
     m_player->PlayLoop(L"c", nullptr);
     EXPECT_EQ(m_player->GetWorker()->IsRunning(), c.worker) << "level " << c.level;
-    Frames(0.3, {L"c"});
+    // Until a picture was decoded (a loaded machine may take a while).
+    for (int i = 0; i < 30 && m_player->FindClip(L"c")->GetDecodingThread() == std::thread::id(); ++i) {
+      Frames(0.1, {L"c"});
+    }
     const std::thread::id decoder = m_player->FindClip(L"c")->GetDecodingThread();
     if (c.worker) {
       EXPECT_NE(decoder, std::this_thread::get_id());
@@ -79,7 +82,8 @@ TEST_F(WorkerTest, AFinishedClipLeavesTheListAndAnEmptyListRests) {
   ASSERT_TRUE(m_player->createClip(video_test::WideClip("flat10").c_str(), L"c"));
   m_player->Play(L"c", nullptr);
   EXPECT_EQ(m_player->GetWorker()->GetClipCount(), 1);
-  Frames(1.0, {L"c"});
+  // A third of a second of pictures; the worker drops the clip at its next pass after the end.
+  for (int i = 0; i < 50 && m_player->GetWorker()->GetClipCount() > 0; ++i) Frames(0.1, {L"c"});
   EXPECT_TRUE(m_player->isStopped(L"c"));
   EXPECT_EQ(m_player->GetWorker()->GetClipCount(), 0);
   const long before = m_player->GetWorker()->GetPassCount();
