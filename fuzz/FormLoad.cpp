@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the GUI form as its form file (plain or packed XML, whatever the bytes
 // are) on the recording device, as a root form and as a child form, with and without defaults,
-// then loads its resources, walks, updates, draws, reinitialises and releases what it built. A
+// then loads its resources, walks, updates, draws, reinitialises and releases what it built; the
+// same bytes as a message box ("MessageBox", opened, laid out and polled with each placement), a
+// combo box ("ComboBox", filled, opened, scrolled and chosen from) and a form hint ("FormHint",
+// laid out around a few rectangles). A
 // model file with state pictures and a pick volume lies in the data folder under fixed names
 // ("form.zelm", "form.zelt"), so descriptions can name real models; the render settings are the
 // starter pack's. Faults it traps on:
@@ -12,7 +15,11 @@
 #include <string>
 
 #include "ModelFileWriter.h"
+#include "gui/GUIComboBox.h"
 #include "gui/GUIForm.h"
+#include "gui/GUIFormHint.h"
+#include "gui/GUIMessageBox.h"
+#include "render/Texture.h"
 #include "support/FuzzInput.h"
 #include "support/RecordingData.h"
 
@@ -75,6 +82,53 @@ void Exercise(zelgame::CGUIForm& form) {
   form.UnLoad(0x10001u);
 }
 
+void ExerciseDialogs(const wchar_t* path) {
+  zelgame::CGUIMessageBox box;
+  box.Load(path, 0x10001u);
+  box.Load(0x10001u);
+  box.SetTitle(0, L"Title", 0, L"", 0);
+  box.SetText(0, L"A text long enough to wrap over two lines", 1, L"", 80);
+  box.SetCheckProperty(1, L"Again");
+  box.SetButtonProperty(L"Ok", L"Cancel", L"Retry");
+  for (uint32_t h : {0u, 1u, 2u})
+    for (uint32_t v : {0u, 4u, 8u}) {
+      box.VisibleBox(h, v);
+      box.UpdateBox(0.1f, nullptr);
+      box.SetCheck(1);
+      box.Render();
+    }
+  box.ReLoadTexts();
+  box.ReInit();
+  box.SetAlpha(0.5f);
+  volatile float sink = box.GetRectRender(0, 1).width;
+  box.CloseBox();
+  box.UnLoad(0x10001u);
+
+  zelgame::CGUIComboBox combo;
+  combo.Load(path, 0x10001u);
+  zelcore::CTexture texture;
+  for (int i = 0; i < 9; ++i) combo.AddRow(i, i % 2 ? &texture : nullptr);
+  combo.ExpandList(true);
+  combo.Update(0.1f, nullptr);
+  combo.SelectElementAt(1);
+  combo.SetSelectedElement(3);
+  combo.SelectElementAt(-1);
+  combo.SetPosition(zelmath::Vec3<float>(1, 0, 2));
+  combo.Render();
+  combo.Clear();
+  combo.Update(0.1f, nullptr);
+
+  zelgame::CGUIFormHint hint;
+  hint.Load(path, 0x10001u);
+  for (float w : {0.0f, 50.0f, 500.0f}) {
+    hint.SetRect(zelmath::Rect2<float>(0, 0, w, w / 2));
+    hint.Visible(true);
+    hint.Render();
+  }
+  sink = sink + hint.GetWidth();
+  (void)sink;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -104,5 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   root.AddChild(child);
   root.Render();
   root.Release(0);
+  ExerciseDialogs(input.WidePath());
   return 0;
 }

@@ -19,8 +19,6 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
-# A rectangle centred on (X, Z) instead of the origin: quad_at NAME TEXTURE X Z HALFWIDTH HALFHEIGHT
-quad_at() { quad "$1" "$2" "$5" "$6" | awk -v x="$3" -v z="$4" '$1 == "vertex" { $2 += x; $4 += z } 1'; }
 
 convert -size 32x16 xc:#3060a0 -type TrueColorAlpha "$textures/button_def.tga"
 convert -size 32x16 xc:#50a0e0 -type TrueColorAlpha "$textures/button_sel.tga"

@@ -60,8 +60,6 @@ bool VideoPlayerDestroy() {
   return existed;
 }
 
-bool ModelAnimationManagerDestroy() { return false; }
-bool SkinnedAnimationManagerDestroy() { return false; }
 void ClearGlobalCountRenderParticles() {}
 int GetGlobalCountRenderParticles() { return 0; }
 
