@@ -252,3 +252,19 @@ for file in "$work/particles/Data/Particles"/*/SettingsParticleEffect.xml; do
   sed -e 's|Data/Particles/[A-Za-z0-9_]*/particle.tga|Data/Particles/particle.tga|' \
       -e 's|Particles_[A-Za-z0-9_]*\.ZELM|Particles.ZELM|' "$file" > "$out/ParticleEffects/$name.xml"
 done
+
+# Theora clips: zelclip's flat, ramp, noise and 4:4:4 clips, one with a Vorbis track, one whose
+# header announces an oversized frame, a Vorbis file alone, one cut short; and ffmpeg's clips of
+# the starter pack (made here as the pack's script makes them).
+mkdir -p "$out/VideoDecode"
+clip() { "$build/tools/clipgen/zelclip" --out "$out/VideoDecode/$1.ogv" "${@:2}"; }
+clip flat --frames 12
+clip ramp --frames 12 --content ramp
+clip noise --frames 6 --content noise --width 32 --height 32
+clip yuv444 --frames 4 --pixfmt 444 --chroma-split
+clip vorbis --frames 8 --vorbis
+clip huge --frames 2 --announce-mb 300 300
+clip audio --frames 8 --audio-only
+head -c 3000 "$out/VideoDecode/flat.ogv" > "$out/VideoDecode/short.ogv"
+bash "$root/scripts/make-starter-videos.sh" "$work/pack"
+cp "$work/pack/Data/Video/"*.ogv "$out/VideoDecode/"

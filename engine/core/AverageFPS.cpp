@@ -49,8 +49,9 @@ void CAverageFPS::SetDefaultFPS(int32_t fps) { m_target = fps < 1 ? 1 : fps; }
 
 float CAverageFPS::GetDeltaAverageFromDefault() const {
   if (m_target <= 0) return 1.0f;
-  if (m_average <= 0) return 1e-11f;
-  return static_cast<float>(m_average) / static_cast<float>(m_target);
+  const int32_t average = GetAverageFPS();
+  if (average <= 0) return 1e-11f;
+  return static_cast<float>(average) / static_cast<float>(m_target);
 }
 
 CAverageFPS* CGlobalAverageFPSGetInstance() { return GetOrCreateGlobal(g_averageFps); }

@@ -345,6 +345,8 @@ void CBaseGameApp::Release() {
     zelcore::GlobalRenderSystemDestroy();
     APP_INFO(L"RenderSys Release OK.");
   }
+  // Before the sounds: a worker still decoding would touch the sound tracks and the logs.
+  if (pending::VideoPlayerDestroy()) APP_INFO(L"VideoPlayer Release OK.");
   if (zelgame::GlobalGameSoundSystemExists() || zelsound::GlobalSoundSystemExists()) {
     zelgame::GlobalGameSoundSystemDestroy();
     zelsound::GlobalSoundSystemDestroy();

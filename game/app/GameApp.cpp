@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppSettings.h"
+#include "app/PendingServices.h"
 #include "core/DebugLog.h"
 #include "gui/MouseCursor.h"
 #include "interface/LoadProgress.h"
@@ -29,6 +30,7 @@ zelgame::CCamera* Camera() { return gCamera; }
 zelgame::CMouseCursor* CurrentCursor() { return gCurrentCursor; }
 zelgame::CFabrikObject<zelgame::CBaseObject>* ObjectTypes() { return gObjectTypes; }
 CBaseLoadProgress* LoadProgress() { return gLoadProgress; }
+void SetVideoVolume(int group, float volume) { pending::VideoPlayerSetVolume(group, volume); }
 bool ReInitRenderRequested() {
   bool changed = false;
   InitRenderParams(gRequestedParams, changed);
@@ -46,6 +48,7 @@ void HandGameTheApplication() {
   host.reInitRender = ReInitRenderRequested;
   host.initDefaultCamera = InitDefaultCamera;
   host.loadProgress = LoadProgress;
+  host.setVideoVolume = SetVideoVolume;
 }
 
 // A back model of the given file at (0, 490, 0); null when it cannot be loaded.

@@ -1,6 +1,7 @@
 #include "app/PendingServices.h"
 
 #include "gui/TextManager.h"
+#include "video/VideoPlayer.h"
 
 namespace pending {
 
@@ -34,13 +35,30 @@ bool TextManagerDestroy() {
   return existed;
 }
 
-bool VideoPlayerExists() { return false; }
-void VideoPlayerInit() {}
-void VideoPlayerSetDefaultVolumeIndex(int) {}
-void VideoPlayerSetVolume(int, float) {}
-void VideoPlayerFrozen() {}
-void VideoPlayerUnFrozen() {}
-void VideoPlayerUpdate(float) {}
+bool VideoPlayerExists() { return zelvideo::GlobalVideoSystemExists(); }
+void VideoPlayerInit() {
+  if (zelvideo::CVideoPlayer* video = zelvideo::CGlobalVideoSystemGetInstance()) video->Init();
+}
+void VideoPlayerSetDefaultVolumeIndex(int group) {
+  if (zelvideo::CVideoPlayer* video = zelvideo::CGlobalVideoSystemGetInstance()) video->SetDefaultVolumeIndex(group);
+}
+void VideoPlayerSetVolume(int group, float volume) {
+  if (zelvideo::CVideoPlayer* video = zelvideo::CGlobalVideoSystemGetInstance()) video->SetVolume(group, volume);
+}
+void VideoPlayerFrozen() {
+  if (zelvideo::GlobalVideoSystemExists()) zelvideo::CGlobalVideoSystemGetInstance()->Frozen();
+}
+void VideoPlayerUnFrozen() {
+  if (zelvideo::GlobalVideoSystemExists()) zelvideo::CGlobalVideoSystemGetInstance()->UnFrozen();
+}
+void VideoPlayerUpdate(float seconds) {
+  if (zelvideo::CVideoPlayer* video = zelvideo::CGlobalVideoSystemGetInstance()) video->Update(seconds);
+}
+bool VideoPlayerDestroy() {
+  const bool existed = zelvideo::GlobalVideoSystemExists();
+  zelvideo::GlobalVideoSystemDestroy();
+  return existed;
+}
 
 
 }  // namespace pending

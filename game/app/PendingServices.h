@@ -1,8 +1,6 @@
-// The calls the application framework makes into engine services that this tree does not hold
-// yet (the text manager's calls now reach it): the video player. Each function stands for one
-// call of its service; while the service is missing it answers as the caller expects of a
-// service that does not exist (null, nothing done, no texts). Each group is completed, by calling
-// the service, when that subsystem lands.
+// The calls the application framework makes into the text manager and the video player, kept in
+// one place: each function stands for one call of its service and answers as the caller expects
+// when the service does not exist (null, nothing done, no texts).
 #pragma once
 
 #include <string>
@@ -20,7 +18,8 @@ std::wstring TextManagerGetText(const wchar_t* group, const wchar_t* key);
 bool TextManagerDestroy();
 
 // Video player (CGlobalVideoSystemGetInstance: Init, SetDefaultVolumeIndex, SetVolume, Frozen,
-// UnFrozen, Update). Completed when the video player lands.
+// UnFrozen, Update, GlobalVideoSystemDestroy): these call it. The accessor makes the player, so
+// Init and Update find one; freezing touches only a player that exists.
 bool VideoPlayerExists();
 void VideoPlayerInit();
 void VideoPlayerSetDefaultVolumeIndex(int group);
@@ -28,6 +27,7 @@ void VideoPlayerSetVolume(int group, float volume);
 void VideoPlayerFrozen();
 void VideoPlayerUnFrozen();
 void VideoPlayerUpdate(float seconds);
-
+// True when it existed; its worker is joined before this returns.
+bool VideoPlayerDestroy();
 
 }  // namespace pending

@@ -3,6 +3,7 @@
 #include "effects/MaxAnim.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
+#include "video/VideoObject3D.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 const SObjectType kObjectTypes[] = {
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
+    {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},
 };
 

@@ -17,6 +17,8 @@
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
 #include "scene/StaticObject3D.h"
+#include "video/VideoObject3D.h"
+#include "video/VideoPlayer.h"
 
 using zelgame::CBaseGeometryObject;
 using zelgame::CBaseObject;
@@ -172,4 +174,13 @@ TEST_F(ObjectTypesTest, TheSceneLoaderFrameInItsOrder) {
   EXPECT_EQ(floating->GetModel(), nullptr);
   EXPECT_TRUE(object->GetAABBox(0).IsEmpty());
   delete made;
+}
+
+TEST_F(ObjectTypesTest, VideoObjectsAreMadeByTheirTypeName) {
+  CSceneObjectTypes registry;
+  RegisterSceneObjectTypes(&registry);
+  std::unique_ptr<CBaseObject> video(registry.CreateObject(L"VIDEO_OBJ"));
+  EXPECT_NE(dynamic_cast<zelgame::CVideoObject3D*>(video.get()), nullptr);
+  video.reset();
+  zelvideo::GlobalVideoSystemDestroy();
 }

@@ -36,6 +36,10 @@
 #include "sound/SoundChannelWinPC.h"
 #include "sound/SoundSystemWinPC.h"
 #include "support/PngWriter.h"
+#include "video/TheoraTimer.h"
+#include "video/TheoraVideoClip.h"
+#include "video/VideoClip.h"
+#include "video/VideoPlayer.h"
 
 namespace moru_harness {
 
@@ -292,6 +296,7 @@ bool CHarness::Command(const std::string& line) {
     else if (kind == "scene") dump = DumpScene();
     else if (kind == "sound" && !name.empty()) dump = DumpSound(name);
     else if (kind == "mouse") dump = DumpMouse();
+    else if (kind == "video" && !name.empty()) dump = DumpVideo(name);
     else return false;
     m_dumps.push_back(dump);
     std::FILE* out = std::fopen((moru_test::TestOutDir() + "/" + m_name + ".dump.txt").c_str(), m_dumps.size() == 1 ? "w" : "a");
@@ -382,6 +387,24 @@ SDump CHarness::DumpMouse() const {
     dump.values["cursorX"] = p.x;
     dump.values["cursorZ"] = p.z;
   }
+  return dump;
+}
+
+SDump CHarness::DumpVideo(const std::string& name) const {
+  SDump dump;
+  dump.time = m_time;
+  dump.what = "video " + name;
+  zelvideo::CVideoPlayer* player = zelvideo::GlobalVideoSystemExists() ? zelvideo::CGlobalVideoSystemGetInstance() : nullptr;
+  const std::wstring wide = moru_test::Wide(name);
+  zelvideo::CVideoClip* clip = player ? player->FindClip(wide.c_str()) : nullptr;
+  if (!clip) return dump;
+  dump.found = true;
+  dump.values["stopped"] = clip->isStopped();
+  dump.values["paused"] = clip->isPaused();
+  dump.values["frozen"] = clip->isFrozen();
+  dump.values["displayTime"] = clip->GetTimeToDisplay();
+  dump.values["clock"] = clip->GetTheoraClip() ? clip->GetTheoraClip()->getTimer()->getTime() : -1.0;
+  dump.values["frame"] = clip->GetShownFrameNumber();
   return dump;
 }
 

@@ -18,12 +18,14 @@
 //   changescene ID    the scene manager starts a switch to the scene, as the game's calls do
 //   state N           the controller is asked for the game state N
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
-//   dump object NAME | dump scene | dump sound NAME | dump mouse
+//   dump object NAME | dump scene | dump sound NAME | dump mouse | dump video NAME
 //                     a record of the named object of the current scene (position, alpha,
 //                     visibility; for a particle effect also its live particles, ended,
 //                     emitters, priority and placing; an exported animation's state and time), of the scene manager (ids, switch time, the current scene's
 //                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the
-//                     ambience group's volume) or of the left button's states and the cursor;
+//                     ambience group's volume) or of the left button's states and the cursor,
+//                     or of the video player's clip NAME (stopped, paused, frozen, its clock,
+//                     display time and the number of the picture last copied);
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
 //   frames N          N frames more before the next command
 //
@@ -86,6 +88,7 @@ class CHarness {
   SDump DumpObject(const std::string& name) const;
   SDump DumpScene() const;
   SDump DumpSound(const std::string& name) const;
+  SDump DumpVideo(const std::string& name) const;
   // The left button's pressed, held and released states and the cursor's world position.
   SDump DumpMouse() const;
   // The picture of the last frame: BGRX rows top down; empty when it could not be read.

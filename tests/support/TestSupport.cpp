@@ -146,7 +146,7 @@ CFakeClock::~CFakeClock() { zelos::SetCounterSource(nullptr, nullptr, 0); }
 void CFakeClock::Advance(double seconds) { m_ticks += static_cast<int64_t>(seconds * 1e9); }
 void CFakeClock::Set(double seconds) { m_ticks = static_cast<int64_t>(seconds * 1e9); }
 double CFakeClock::Now() const { return static_cast<double>(m_ticks) / 1e9; }
-int64_t CFakeClock::Read(void* self) { return static_cast<CFakeClock*>(self)->m_ticks; }
+int64_t CFakeClock::Read(void* self) { return static_cast<CFakeClock*>(self)->m_ticks.load(); }
 
 CScriptedRandom::CScriptedRandom(std::vector<int> values) : m_values(std::move(values)) {
   zel::SetRandSource(&CScriptedRandom::Next, this);

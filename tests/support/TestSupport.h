@@ -2,6 +2,7 @@
 // a fake clock for the engine's counter and scripted values for its random generator.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ class CFakeClock {
 
  private:
   static int64_t Read(void* self);
-  int64_t m_ticks;
+  // Read by engine threads (the video worker's pass timer) while the test moves it.
+  std::atomic<int64_t> m_ticks;
 };
 
 // Scripted values for the engine's random generator for the object's lifetime: Rand() answers

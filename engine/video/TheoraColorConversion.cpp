@@ -1,0 +1,171 @@
+#include "video/TheoraColorConversion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+int32_t g_Y[256], g_RV[256], g_GU[256], g_GV[256], g_BU[256];
+
+// Anything with a bit above the low 8: 0 when negative, else 255 (written without branches,
+// which the colour bars of a film would mispredict).
+inline int Clamp(int v) {
+  v = v < 0 ? 0 : v;
+  return v > 255 ? 255 : v;
+}
+
+// Colour layouts: the chroma shares are looked up once per chroma sample.
+struct SRgbChroma {
+  int rv, guv, bu;
+};
+template <int R, int G, int B, int Bpp>
+struct CRgbWriter {
+  static const int bpp = Bpp;
+  typedef SRgbChroma Chroma;
+  static Chroma Make(unsigned cb, unsigned cr) { return {g_RV[cr], g_GU[cb] + g_GV[cr], g_BU[cb]}; }
+  static void Put(unsigned char* p, unsigned y, const Chroma& c) {
+    // All three first: a byte store may alias anything, so stores come last.
+    const int yy = g_Y[y];
+    const unsigned char r = static_cast<unsigned char>(Clamp((yy + c.rv) >> 13));
+    const unsigned char g = static_cast<unsigned char>(Clamp((yy - c.guv) >> 13));
+    const unsigned char b = static_cast<unsigned char>(Clamp((yy + c.bu) >> 13));
+    p[R] = r;
+    p[G] = g;
+    p[B] = b;
+  }
+};
+
+struct SYuvChroma {
+  unsigned char cb, cr;
+};
+template <int Y, int Bpp>
+struct CYuvWriter {
+  static const int bpp = Bpp;
+  typedef SYuvChroma Chroma;
+  static Chroma Make(unsigned cb, unsigned cr) {
+    return {static_cast<unsigned char>(cb), static_cast<unsigned char>(cr)};
+  }
+  static void Put(unsigned char* p, unsigned y, const Chroma& c) {
+    p[Y] = static_cast<unsigned char>(y);
+    p[Y + 1] = c.cb;
+    p[Y + 2] = c.cr;
+  }
+};
+
+// Rows taken two at a time and columns two at a time where the chroma is subsampled that way,
+// so one chroma lookup serves up to four pixels.
+// 4:2:0 with even sizes and chroma planes that cover them, the usual case: no edge tests.
+template <class W>
+void ConvertPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+  for (int r = 0; r < h; r += 2) {
+    const unsigned char* y0 = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
+    const unsigned char* y1 = y0 + p[0].stride;
+    const unsigned char* cb = p[1].data + static_cast<ptrdiff_t>(r >> 1) * p[1].stride;
+    const unsigned char* cr = p[2].data + static_cast<ptrdiff_t>(r >> 1) * p[2].stride;
+    unsigned char* o0 = out + static_cast<ptrdiff_t>(r) * outRow;
+    unsigned char* o1 = o0 + outRow;
+    for (int c = 0; c < w; c += 2, o0 += 2 * W::bpp, o1 += 2 * W::bpp) {
+      const typename W::Chroma k = W::Make(cb[c >> 1], cr[c >> 1]);
+      const unsigned a = y0[c], b = y0[c + 1], d = y1[c], e = y1[c + 1];
+      W::Put(o0, a, k);
+      W::Put(o0 + W::bpp, b, k);
+      W::Put(o1, d, k);
+      W::Put(o1 + W::bpp, e, k);
+    }
+  }
+}
+
+template <class W>
+void ConvertChroma(const th_ycbcr_buffer p, unsigned char* out, int outStride, int w, int h) {
+  const int cw = p[1].width < p[2].width ? p[1].width : p[2].width;
+  const int ch = p[1].height < p[2].height ? p[1].height : p[2].height;
+  if (cw <= 0 || ch <= 0 || !p[1].data || !p[2].data) return;
+  const int xdec = cw < w ? 1 : 0;
+  const int ydec = ch < h ? 1 : 0;
+  const int outRow = outStride * W::bpp;
+  if (xdec && ydec && w % 2 == 0 && h % 2 == 0 && cw * 2 >= w && ch * 2 >= h) {
+    ConvertPairs<W>(p, out, outRow, w, h);
+    return;
+  }
+  for (int r = 0; r < h; r += 1 << ydec) {
+    const unsigned char* y0 = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
+    const unsigned char* y1 = ydec && r + 1 < h ? y0 + p[0].stride : nullptr;
+    const int chromaRow = std::min(r >> ydec, ch - 1);
+    const unsigned char* cb = p[1].data + static_cast<ptrdiff_t>(chromaRow) * p[1].stride;
+    const unsigned char* cr = p[2].data + static_cast<ptrdiff_t>(chromaRow) * p[2].stride;
+    unsigned char* o0 = out + static_cast<ptrdiff_t>(r) * outRow;
+    unsigned char* o1 = o0 + outRow;
+    for (int c = 0; c < w; c += 1 << xdec) {
+      const int cc = std::min(c >> xdec, cw - 1);
+      const typename W::Chroma k = W::Make(cb[cc], cr[cc]);
+      W::Put(o0 + c * W::bpp, y0[c], k);
+      const bool second = xdec && c + 1 < w;
+      if (second) W::Put(o0 + (c + 1) * W::bpp, y0[c + 1], k);
+      if (y1) {
+        W::Put(o1 + c * W::bpp, y1[c], k);
+        if (second) W::Put(o1 + (c + 1) * W::bpp, y1[c + 1], k);
+      }
+    }
+  }
+}
+
+template <int First, int Bpp>
+void ConvertGrey(const th_ycbcr_buffer p, unsigned char* out, int outStride, int w, int h) {
+  for (int r = 0; r < h; ++r) {
+    const unsigned char* y = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
+    unsigned char* o = out + static_cast<ptrdiff_t>(r) * outStride * Bpp + First;
+    for (int c = 0; c < w; ++c, o += Bpp) o[0] = o[1] = o[2] = y[c];
+  }
+}
+
+}  // namespace
+
+int TheoraBytesPerPixel(TheoraOutputMode mode) {
+  switch (mode) {
+    case TH_GREY: return 1;
+    case TH_RGB: case TH_BGR: case TH_GREY3: case TH_YUV: return 3;
+    case TH_RGBA: case TH_ARGB: case TH_BGRA: case TH_ABGR: case TH_GREY3A: case TH_AGREY3: case TH_YUVA:
+    case TH_AYUV: return 4;
+    default: return 0;
+  }
+}
+
+void TheoraFillConversionTables() {
+  for (int i = 0; i < 256; ++i) {
+    g_Y[i] = static_cast<int32_t>((i - 16) * 9535.988);
+    g_RV[i] = static_cast<int32_t>((i - 128) * 13074.932);
+    g_GU[i] = static_cast<int32_t>((i - 128) * 3203.572);
+    g_GV[i] = static_cast<int32_t>((i - 128) * 6660.596);
+    g_BU[i] = static_cast<int32_t>((i - 128) * 16531.956);
+  }
+}
+
+void TheoraConvertPicture(TheoraOutputMode mode, const th_ycbcr_buffer picture, unsigned char* out,
+                          int outStride, int width, int height) {
+  if (!picture || !out || !picture[0].data) return;
+  const int w = std::min(width, picture[0].width);
+  const int h = std::min(height, picture[0].height);
+  if (w <= 0 || h <= 0 || outStride < w) return;
+  switch (mode) {
+    case TH_RGB: return ConvertChroma<CRgbWriter<0, 1, 2, 3>>(picture, out, outStride, w, h);
+    case TH_RGBA: return ConvertChroma<CRgbWriter<0, 1, 2, 4>>(picture, out, outStride, w, h);
+    case TH_ARGB: return ConvertChroma<CRgbWriter<1, 2, 3, 4>>(picture, out, outStride, w, h);
+    case TH_BGR: return ConvertChroma<CRgbWriter<2, 1, 0, 3>>(picture, out, outStride, w, h);
+    case TH_BGRA: return ConvertChroma<CRgbWriter<2, 1, 0, 4>>(picture, out, outStride, w, h);
+    case TH_ABGR: return ConvertChroma<CRgbWriter<3, 2, 1, 4>>(picture, out, outStride, w, h);
+    case TH_GREY:
+      for (int r = 0; r < h; ++r) {
+        std::memcpy(out + static_cast<ptrdiff_t>(r) * outStride,
+                    picture[0].data + static_cast<ptrdiff_t>(r) * picture[0].stride, static_cast<size_t>(w));
+      }
+      return;
+    case TH_GREY3: return ConvertGrey<0, 3>(picture, out, outStride, w, h);
+    case TH_GREY3A: return ConvertGrey<0, 4>(picture, out, outStride, w, h);
+    case TH_AGREY3: return ConvertGrey<1, 4>(picture, out, outStride, w, h);
+    case TH_YUV: return ConvertChroma<CYuvWriter<0, 3>>(picture, out, outStride, w, h);
+    case TH_YUVA: return ConvertChroma<CYuvWriter<0, 4>>(picture, out, outStride, w, h);
+    case TH_AYUV: return ConvertChroma<CYuvWriter<1, 4>>(picture, out, outStride, w, h);
+    default: return;
+  }
+}
