@@ -78,11 +78,11 @@ TEST_F(ParticleEffectTest, LoadsEffectFoldersAndRefusesBadOnes) {
       {"no Emitters", EffectFile("").replace(EffectFile("").find("<Emitters>"), 22, ""), 1, 1, nullptr, {}, {}},
       {"no EffectSettings", "<ParticleEffect/>", 1, 1, nullptr, {}, {}},
       {"unnamed and misspelt modifiers skipped", EffectFile(TextureEmitter(modifiers)), 1, 1, nullptr, {100}, {2}},
-      {"L refused", EffectFile(TextureEmitter("", "EmitterType=\"L\" ParticlesCount=\"5\"")), 1, 0,
-       "Emitter type L is not available", {}, {}},
-      {"Line refused", EffectFile(TextureEmitter("", "EmitterType=\"Line\" ParticlesCount=\"5\"")), 1, 0,
-       "Emitter type Line is not available", {}, {}},
-      {"Spline refused", EffectFile(TextureEmitter("", "EmitterType=\"Spline\"")), 1, 0, "Emitter type Spline", {}, {}},
+      {"L is a line", EffectFile(TextureEmitter("", "EmitterType=\"L\" ParticlesCount=\"5\"")), 1, 1, nullptr, {5}, {0}},
+      {"Line is a line", EffectFile(TextureEmitter("", "EmitterType=\"Line\" ParticlesCount=\"5\"")), 1, 1, nullptr, {5},
+       {0}},
+      {"Spline without a point file refused", EffectFile(TextureEmitter("", "EmitterType=\"Spline\"")), 1, 0,
+       "SplineEmitter->InitializeSplineBuffer(), Error loading File: , Model: ", {}, {}},
       {"l is basic", EffectFile(TextureEmitter("", "EmitterType=\"line\" ParticlesCount=\"5\"")), 1, 1, nullptr, {5}, {0}},
       {"multiplier 2 x 50, and none 1000",
        EffectFile(TextureEmitter("", "ParticlesCount=\"50\"") + TextureEmitter("", "")), 2, 1, nullptr, {100, 1000},
@@ -94,7 +94,7 @@ TEST_F(ParticleEffectTest, LoadsEffectFoldersAndRefusesBadOnes) {
        "ParticlesCount 8000000000 is out", {}, {}},
       {"the second emitter fails, the first stays",
        EffectFile(TextureEmitter("", "ParticlesCount=\"7\"") + TextureEmitter("", "EmitterType=\"S\"")), 1, 0,
-       "Emitter type S", {7}, {0}},
+       "SplineEmitter->InitializeSplineBuffer()", {7}, {0}},
   };
   int folder = 0;
   for (const SLoadCase& c : cases) {
