@@ -39,6 +39,9 @@ scene() {
       quad FxTorch Scenes/fxmarker 8 8 | sed '2i transform 1 0 0 0  0 1 0 0  0 0 1 0  300 0 150 1'
       quad FxGlow Scenes/fxmarker 8 8
       quad FxGroup Scenes/fxmarker 8 8
+      quad DemoModifiers Scenes/fxmarker 8 8
+      quad DemoLine Scenes/fxmarker 8 8
+      quad DemoSpline Scenes/fxmarker 8 8
     fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
@@ -51,6 +54,7 @@ scene() {
   local extra=""
   [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
   [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n'
+  [ "$name" = Island_1 ] && extra+='    <Object NameModel="DemoModifiers"/>'$'\n''    <Object NameModel="DemoLine"/>'$'\n''    <Object NameModel="DemoSpline"/>'$'\n'
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -110,6 +114,15 @@ cat > "$scenes/Island_1_anim.xml" <<'XML'
   </Object>
   <Object Type="PARTICLE_EFFECT" NameObj="FxGroup">
     <Properties fPosT="0" Path="Data/Particles/Match"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="DemoModifiers">
+    <Properties Infinity="1" Path="Data/Particles/Demo_Modifiers"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="DemoLine">
+    <Properties Infinity="1" Path="Data/Particles/Demo_Line"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="DemoSpline">
+    <Properties Infinity="1" Path="Data/Particles/Demo_Spline"/>
   </Object>
 </Objects>
 XML
