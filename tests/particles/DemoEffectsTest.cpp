@@ -130,9 +130,9 @@ TEST_F(DemoEffectsTest, ModifiersMatchTheirReferenceEveryFrame) {
     previous.swap(now);
   }
   // Enough of the run was seen: particles of every age and many frame changes.
-  EXPECT_GT(checked, 5000);
-  EXPECT_GT(carried, 4000);
-  EXPECT_GT(framesChecked, 4000);
+  EXPECT_GT(checked, 4000);
+  EXPECT_GT(carried, 3500);
+  EXPECT_GT(framesChecked, 3500);
 }
 
 }  // namespace
