@@ -11,6 +11,7 @@
 #include "core/XmlElement.h"
 #include "particles/BasicEmitter.h"
 #include "particles/Modifier.h"
+#include "particles/Particle.h"
 #include "particles/ParticleEffect.h"
 #include "scene/Camera.h"
 
@@ -180,3 +181,37 @@ TEST_F(ParticleEffectTest, TheSceneObjectFormRefusesWhatItCannotLoad) {
 }
 
 }  // namespace
+
+TEST_F(ParticleEffectTest, UnnamedModifiersAreSkippedAndTheFrameCountReachesTheFrameAnimation) {
+  const std::string modifiers =
+      "<Modifiers>"
+      "<Modifier ModifierType=\"ColorModifierType\"/>"
+      "<Modifier ModifierType=\"RectangleConstraintModifierType\"/>"
+      "<Modifier ModifierType=\"colormodifiertype\"/>"
+      "<Modifier ModifierType=\"ColourModifierType\"/>"
+      "<Modifier/>"
+      "<Modifier ModifierType=\"CadrAnimModifierType\"><DeltaTimeCadr Value=\"0.125\"/><BLoop Value=\"true\"/>"
+      "<MaxCadr Value=\"2\"/></Modifier>"
+      "</Modifiers>";
+  auto effect = Load("skipped", EffectFile(TextureEmitter("<ParticleCadr Value=\"0\"/>" + modifiers, "ParticlesCount=\"1\"")));
+  ASSERT_TRUE(effect);
+  CBasicEmitter& emitter = *(*effect)[0];
+  ASSERT_EQ(emitter.Modifiers().Count(), 2);
+  EXPECT_EQ(emitter.Modifiers()[0]->GetType(), MODIFIER_COLOR);
+  EXPECT_EQ(emitter.Modifiers()[1]->GetType(), MODIFIER_CADR_ANIM);
+  // The file's MaxCadr 2 until the emitter sets its own count: then the strip's 4 frames.
+  auto frames = [&](int steps) {
+    effect->Start(1, 0.0f);
+    std::vector<int> out;
+    for (int i = 0; i < steps; ++i) {
+      effect->Update(0.125f, nullptr);
+      const CParticle* p = emitter.GetLiveParticles().empty() ? nullptr : emitter.GetLiveParticles()[0];
+      out.push_back(p ? p->textureFrame + p->frameOffset : -1);
+    }
+    return out;
+  };
+  // The first update releases the particle and already steps it (0 to 0.125 s passes a frame).
+  EXPECT_EQ(frames(4), (std::vector<int>{1, 0, 1, 0}));
+  emitter.SetTextureCadr(4);
+  EXPECT_EQ(frames(5), (std::vector<int>{1, 2, 3, 0, 1}));
+}
