@@ -10,7 +10,7 @@
 
 namespace ParticleEngine {
 
-class CCadrAnimModifier : public CModifier {
+class CCadrAnimModifier final : public CModifier {
  public:
   CCadrAnimModifier();
 

@@ -8,7 +8,7 @@
 
 namespace ParticleEngine {
 
-class CColorInterpolatorModifier : public CModifier {
+class CColorInterpolatorModifier final : public CModifier {
  public:
   CColorInterpolatorModifier();
 

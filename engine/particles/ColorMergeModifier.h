@@ -8,7 +8,7 @@
 
 namespace ParticleEngine {
 
-class CColorMergeModifier : public CModifier {
+class CColorMergeModifier final : public CModifier {
  public:
   CColorMergeModifier();
 

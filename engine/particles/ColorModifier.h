@@ -8,7 +8,7 @@
 
 namespace ParticleEngine {
 
-class CColorModifier : public CModifier {
+class CColorModifier final : public CModifier {
  public:
   CColorModifier();
 

@@ -10,7 +10,7 @@
 
 namespace ParticleEngine {
 
-class CColorSplineModifier : public CModifier {
+class CColorSplineModifier final : public CModifier {
  public:
   CColorSplineModifier();
 

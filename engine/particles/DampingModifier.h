@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CDampingModifier : public CModifier {
+class CDampingModifier final : public CModifier {
  public:
   CDampingModifier();
 

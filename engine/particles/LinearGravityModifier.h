@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CLinearGravityModifier : public CModifier {
+class CLinearGravityModifier final : public CModifier {
  public:
   typedef zelmath::Vec3<float> Vec3;
 

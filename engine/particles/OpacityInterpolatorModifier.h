@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class COpacityInterpolatorModifier : public CModifier {
+class COpacityInterpolatorModifier final : public CModifier {
  public:
   COpacityInterpolatorModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class COpacityModifier : public CModifier {
+class COpacityModifier final : public CModifier {
  public:
   COpacityModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class COpacityOscillatorModifier : public CModifier {
+class COpacityOscillatorModifier final : public CModifier {
  public:
   COpacityOscillatorModifier();
 

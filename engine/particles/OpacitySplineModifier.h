@@ -12,7 +12,7 @@
 
 namespace ParticleEngine {
 
-class COpacitySplineModifier : public CModifier {
+class COpacitySplineModifier final : public CModifier {
  public:
   COpacitySplineModifier();
 

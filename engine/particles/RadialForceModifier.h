@@ -8,7 +8,7 @@
 
 namespace ParticleEngine {
 
-class CRadialForceModifier : public CModifier {
+class CRadialForceModifier final : public CModifier {
  public:
   typedef zelmath::Vec3<float> Vec3;
 

@@ -8,7 +8,7 @@
 
 namespace ParticleEngine {
 
-class CRadialGravityModifier : public CModifier {
+class CRadialGravityModifier final : public CModifier {
  public:
   typedef zelmath::Vec3<float> Vec3;
 

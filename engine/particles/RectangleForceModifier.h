@@ -8,7 +8,7 @@
 
 namespace ParticleEngine {
 
-class CRectangleForceModifier : public CModifier {
+class CRectangleForceModifier final : public CModifier {
  public:
   typedef zelmath::Vec3<float> Vec3;
 

@@ -6,7 +6,7 @@
 
 namespace ParticleEngine {
 
-class CRotationModifier : public CModifier {
+class CRotationModifier final : public CModifier {
  public:
   CRotationModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CRotationRateModifier : public CModifier {
+class CRotationRateModifier final : public CModifier {
  public:
   CRotationRateModifier();
 

@@ -10,7 +10,7 @@
 
 namespace ParticleEngine {
 
-class CScaleFullSplineModifier : public CModifier {
+class CScaleFullSplineModifier final : public CModifier {
  public:
   CScaleFullSplineModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CScaleInterpolatorModifier : public CModifier {
+class CScaleInterpolatorModifier final : public CModifier {
  public:
   CScaleInterpolatorModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CScaleMergeModifier : public CModifier {
+class CScaleMergeModifier final : public CModifier {
  public:
   CScaleMergeModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CScaleModifier : public CModifier {
+class CScaleModifier final : public CModifier {
  public:
   CScaleModifier();
 

@@ -6,7 +6,7 @@
 
 namespace ParticleEngine {
 
-class CScaleOscillatorModifier : public CModifier {
+class CScaleOscillatorModifier final : public CModifier {
  public:
   CScaleOscillatorModifier();
 

@@ -10,7 +10,7 @@
 
 namespace ParticleEngine {
 
-class CScaleSeparateSplineModifier : public CModifier {
+class CScaleSeparateSplineModifier final : public CModifier {
  public:
   CScaleSeparateSplineModifier();
 

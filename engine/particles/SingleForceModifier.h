@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CSingleForceModifier : public CModifier {
+class CSingleForceModifier final : public CModifier {
  public:
   CSingleForceModifier();
 

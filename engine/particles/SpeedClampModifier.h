@@ -6,7 +6,7 @@
 
 namespace ParticleEngine {
 
-class CSpeedClampModifier : public CModifier {
+class CSpeedClampModifier final : public CModifier {
  public:
   CSpeedClampModifier();
 

@@ -7,7 +7,7 @@
 
 namespace ParticleEngine {
 
-class CTrajectoryRotationModifier : public CModifier {
+class CTrajectoryRotationModifier final : public CModifier {
  public:
   CTrajectoryRotationModifier();
 
