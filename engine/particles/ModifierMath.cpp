@@ -8,11 +8,6 @@
 
 namespace ParticleEngine {
 
-float WindowRatio(float localTime, float window) {
-  if (!(window > 0.0f)) return 1.0f;
-  return localTime / window;
-}
-
 float InterpolateThreePoints(float initial, float middle, float last, float middlePosition, float localTime,
                              float window) {
   const float r = WindowRatio(localTime, window);

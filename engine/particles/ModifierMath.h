@@ -18,7 +18,7 @@ typedef std::vector<Vector2> PointList;
 // The window ratio localTime / window: 0 as the window opens, 1 at its end. A window of zero
 // or negative length (or one that is not a number) gives 1, the end values, never a value
 // that is not finite.
-float WindowRatio(float localTime, float window);
+inline float WindowRatio(float localTime, float window) { return window > 0.0f ? localTime / window : 1.0f; }
 // From `initial` through `middle` (at the fraction `middlePosition` of the window) to `last`,
 // at the window ratio.
 float InterpolateThreePoints(float initial, float middle, float last, float middlePosition, float localTime,
