@@ -6,6 +6,10 @@
 // same layout; each record holds what a particle holds and gets the same per-frame reset to its
 // release values. And 10,000 particles dying in one update against an ordinary update.
 //
+// The same with 0, 4 and 8 modifiers on every emitter (BM_ModifiersAgainstPlainLoop): colour,
+// opacity and scale over the life and a linear gravity; then a fixed spin, damping, a speed
+// clamp and a frame animation; the plain loop does the same arithmetic in the same order.
+//
 // Figures: "ratio" in BM_UpdateAgainstPlainLoop is the effect's time over the plain loop's
 // (aimed at 1.3 or less), with the effect's drawing (drawing_us, in which an empty frame of the
 // recording device costs empty_frame_us) counted in; "ratio" in BM_DyingAgainstOrdinary is the time of the update in which
@@ -15,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,8 +48,19 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(out);
 }
 
+// The modifiers of the "ModsN" effects: the first four, then four more.
+const char kFourModifiers[] =
+    "<Modifier ModifierType=\"ColorModifierType\"/><Modifier ModifierType=\"OpacityModifierType\"/>"
+    "<Modifier ModifierType=\"ScaleModifierType\"/><Modifier ModifierType=\"LinearGravityModifierType\"/>";
+const char kFourMore[] =
+    "<Modifier ModifierType=\"RotationModifierType\"/><Modifier ModifierType=\"DampingModifierType\"/>"
+    "<Modifier ModifierType=\"SpeedClampModifierType\"><MaximumSpeed Value=\"1000\"/></Modifier>"
+    "<Modifier ModifierType=\"CadrAnimModifierType\"><DeltaTimeCadr Value=\"0.1\"/><BLoop Value=\"true\"/>"
+    "<MaxCadr Value=\"4\"/></Modifier>";
+
 // The render system on the recording device, a data folder with a picture and the pack's render
-// settings, and two effect folders: "Steady" (particles living 100 s) and "Brief" (0.05 s).
+// settings, and the effect folders: "Steady" (particles living 100 s), "Brief" (0.05 s), and
+// "Mods0", "Mods4" and "Mods8" (as Steady, with that many modifiers).
 bool Prepare() {
   if (!g_folder.empty()) return true;
   zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
@@ -58,7 +74,8 @@ bool Prepare() {
   params.BackBufferCount = 1;
   if (!render || render->Init(&hwnd, params) < 0) return false;
   g_folder = "/tmp/bench_particles_" + std::to_string(getpid());
-  for (const char* sub : {"", "/Data", "/Data/Particles", "/Data/Particles/Steady", "/Data/Particles/Brief"})
+  for (const char* sub : {"", "/Data", "/Data/Particles", "/Data/Particles/Steady", "/Data/Particles/Brief",
+                          "/Data/Particles/Mods0", "/Data/Particles/Mods4", "/Data/Particles/Mods8"})
     mkdir((g_folder + sub).c_str(), 0700);
   std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 32, 8};
   tga += std::string(16 * 16 * 4, '\xFF');
@@ -67,21 +84,29 @@ bool Prepare() {
   zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(root.c_str());
   const std::string settings = std::string(MORU_SOURCE_DIR) + "/data/Data/XML/BaseSettings_WinPC.xml";
   if (render->LoadRenderSettingsFromXml(std::wstring(settings.begin(), settings.end()).c_str(), true) != 0) return false;
-  for (const auto& effect : {std::make_pair("Steady", "100"), std::make_pair("Brief", "0.05")}) {
+  struct SEffect {
+    const char* name;
+    const char* life;
+    std::string modifiers;
+  };
+  const std::string four = kFourModifiers, eight = four + kFourMore;
+  for (const SEffect& effect : {SEffect{"Steady", "100", ""}, SEffect{"Brief", "0.05", ""}, SEffect{"Mods0", "100", ""},
+                                SEffect{"Mods4", "100", four}, SEffect{"Mods8", "100", eight}}) {
     std::string emitters;
     for (int i = 0; i < kEmitters; ++i) {
       emitters += "<Emitter ParticlesCount=\"" + std::to_string(kPerEmitter) +
                   "\"><ParticleType Value=\"T\"/><FileName Value=\"Data/Particles/dot.tga\"/>"
-                  "<ParticleLiveTime Value=\"" + effect.second + "\"/><ParticlesPerTick Value=\"" +
+                  "<ParticleLiveTime Value=\"" + effect.life + "\"/><ParticlesPerTick Value=\"" +
                   std::to_string(kPerEmitter) +
                   "\"/><TicksPerSecond Value=\"0.001\"/>"
                   "<ReleaseSpeed><Value X=\"30\" Z=\"30\" Len=\"40\"/><Variation Len=\"10\" Angle=\"3.14\"/></ReleaseSpeed>"
                   "<ReleaseImpulse><Value Len=\"-50\"/></ReleaseImpulse><ReleaseResistance Value=\"0.001\"/>"
                   "<ReleaseRotation Value=\"0\" Variation=\"3\"/><RotationVector Value=\"1\" Variation=\"1\"/>"
                   "<ReleaseOpacityOverlay Value=\"0.5\"/>"
-                  "<ReleaseMaskColor><Value Red=\"1\" Green=\"0.5\" Blue=\"0.2\"/></ReleaseMaskColor></Emitter>";
+                  "<ReleaseMaskColor><Value Red=\"1\" Green=\"0.5\" Blue=\"0.2\"/></ReleaseMaskColor>"
+                  "<Modifiers>" + effect.modifiers + "</Modifiers></Emitter>";
     }
-    WriteFile(g_folder + "/Data/Particles/" + effect.first + "/SettingsParticleEffect.xml",
+    WriteFile(g_folder + "/Data/Particles/" + effect.name + "/SettingsParticleEffect.xml",
               "<ParticleEffect><EffectSettings><Emitters>" + emitters + "</Emitters></EffectSettings></ParticleEffect>");
   }
   return true;
@@ -125,6 +150,52 @@ struct SPlainBuffers {
 
 uint32_t Channel(float v) { return static_cast<uint32_t>(static_cast<int>(std::max(v, 0.0f) * 255.0f) & 0xFF); }
 
+// The arithmetic of the modifiers of "ModsN" on one particle, in their order: each checks its
+// window (from 0 to the end of the life) and works on the clipped step.
+template <int kModifiers>
+inline void PlainModifiers(SPlain& p, float dt) {
+  if (kModifiers == 0) return;
+  auto open = [&](float& step, float& t, float& window) {
+    if (p.age + dt < 0.0f) return false;
+    step = p.age + dt - std::max(p.age, 0.0f);
+    t = std::max(p.age, 0.0f);
+    window = p.life;
+    return true;
+  };
+  float step, t, window;
+  if (open(step, t, window)) {
+    const float r = window > 0.0f ? t / window : 1.0f;
+    p.r = p.g = p.b = r;
+  }
+  if (open(step, t, window)) p.opacity *= 1.0f + (0.0f - 1.0f) * (window > 0.0f ? t / window : 1.0f);
+  if (open(step, t, window)) {
+    const float f = 1.0f + (0.0f - 1.0f) * (window > 0.0f ? t / window : 1.0f);
+    p.scaleX *= f;
+    p.scaleZ *= f;
+  }
+  if (open(step, t, window)) p.sz += -10.0f * step;
+  if (kModifiers < 8) return;
+  if (open(step, t, window)) p.rotation += 1.0f * step;
+  if (open(step, t, window)) {
+    p.sx -= 5.0f * step * p.ix;
+    p.sz -= 5.0f * step * p.iz;
+  }
+  if (open(step, t, window)) {
+    const float squared = p.sx * p.sx + p.sz * p.sz;
+    if (squared > 1000.0f * 1000.0f) {
+      const float k = 1000.0f / std::sqrt(squared);
+      p.sx *= k;
+      p.sz *= k;
+    }
+  }
+  if (open(step, t, window) && std::floor(t / 0.1f) < std::floor((t + step) / 0.1f)) {
+    int offset = p.frame + 1;
+    if (offset >= 4) offset = 0;
+    p.frame = offset;
+  }
+}
+
+template <int kModifiers = 0>
 void PlainFrame(std::vector<SPlain>& particles, SPlainBuffers& out, float dt) {
   static const float kW[6] = {1, 1, -1, -1, -1, 1}, kH[6] = {1, -1, -1, -1, 1, 1};
   static const bool kFirst[6] = {true, true, false, false, false, true};
@@ -136,6 +207,7 @@ void PlainFrame(std::vector<SPlain>& particles, SPlainBuffers& out, float dt) {
     p.opacity = p.startOpacity;
     p.overlay = p.startOverlay;
     p.scaleX = p.startScaleX, p.scaleY = p.startScaleY, p.scaleZ = p.startScaleZ;
+    PlainModifiers<kModifiers>(p, dt);
     const float squared = p.sx * p.sx + p.sy * p.sy + p.sz * p.sz;
     const float s = std::sqrt(squared);
     p.fx = -p.sx * s * p.resistance, p.fy = -p.sy * s * p.resistance, p.fz = -p.sz * s * p.resistance;
@@ -212,6 +284,48 @@ void BM_UpdateAgainstPlainLoop(benchmark::State& state) {
   state.counters["ratio"] = loop > 0.0 ? engine / loop : 0.0;
 }
 BENCHMARK(BM_UpdateAgainstPlainLoop)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+template <int kModifiers>
+void BM_ModifiersAgainstPlainLoop(benchmark::State& state) {
+  if (!Prepare()) return state.SkipWithError("no recording render system");
+  const std::string name = "Data/Particles/Mods" + std::to_string(kModifiers);
+  auto effect = Started(std::wstring(name.begin(), name.end()).c_str());
+  if (!effect || effect->GetLiveCount() != kEmitters * kPerEmitter) return state.SkipWithError("effect not loaded");
+  if ((*effect)[0]->Modifiers().Count() != kModifiers) return state.SkipWithError("modifiers not loaded");
+  std::vector<SPlain> plain(kEmitters * kPerEmitter);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    plain[i] = SPlain{};
+    plain[i].sx = 30.0f + i % 7;
+    plain[i].sz = 40.0f;
+    plain[i].iz = -50.0f;
+    plain[i].resistance = 0.001f;
+    plain[i].rate = 1.0f;
+    plain[i].startOpacity = plain[i].r = plain[i].startScaleX = plain[i].startScaleY = plain[i].startScaleZ = 1.0f;
+    plain[i].startOverlay = 0.5f;
+    plain[i].life = 100.0f;
+  }
+  SPlainBuffers buffers;
+  buffers.positions.assign(plain.size() * 30, 0.0f);
+  buffers.normal.assign(plain.size() * 6, 0);
+  buffers.overlay.assign(plain.size() * 6, 0);
+  double engine = 0.0, loop = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    effect->Update(kFrame, nullptr);
+    engine += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    PlainFrame<kModifiers>(plain, buffers, kFrame);
+    benchmark::DoNotOptimize(buffers.positions.data());
+    benchmark::ClobberMemory();
+    loop += Seconds(start);
+  }
+  state.counters["engine_us"] = benchmark::Counter(engine * 1e6 / state.iterations());
+  state.counters["plain_us"] = benchmark::Counter(loop * 1e6 / state.iterations());
+  state.counters["ratio"] = loop > 0.0 ? engine / loop : 0.0;
+}
+BENCHMARK_TEMPLATE(BM_ModifiersAgainstPlainLoop, 0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_ModifiersAgainstPlainLoop, 4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_ModifiersAgainstPlainLoop, 8)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_DyingAgainstOrdinary(benchmark::State& state) {
   if (!Prepare()) return state.SkipWithError("no recording render system");

@@ -2,8 +2,9 @@
 // effect on the recording device with the pack's render settings: each input is loaded (once
 // as an endless effect, run ahead as its resources load), started, updated in frames of up to
 // ten seconds, drawn, moved, faded, stopped and copied, and the copy run as well. The data
-// folder holds a picture "Data/Particles/particle.tga" and a quad model "Particles.ZELM"
-// (model "Particle"), which the seeds name. Inputs whose pools add up to more than 50000
+// folder holds a picture "Data/Particles/particle.tga", a quad model "Particles.ZELM"
+// (model "Particle") and a point file "Data/Particles/Points.ZELP" (models "Outline" of five
+// points, "One" of one, "None" of none), which the seeds name. Inputs whose pools add up to more than 50000
 // particles are skipped (a pool of up to a million is legal, and memory is not the fault
 // looked for). Faults it traps on: sanitizer reports, and a live count above the pools.
 #include <sys/stat.h>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ModelFileWriter.h"
 #include "core/XmlAttribute.h"
@@ -81,6 +84,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   models.models = {moru_fuzz::QuadModel("Particle")};
   std::string error;
   zelmodelfile::CModelFileWriter::Save(models, g_folder + "/Particles.ZELM", error);
+  zelmodelfile::SModelFile points;
+  points.kind = zelmodelfile::MODEL_KIND_POINTS;
+  const std::vector<std::pair<std::string, std::vector<zelmodelfile::SModelPoint>>> lists = {
+      {"Outline", {{0, 0, 100}, {95, 0, 31}, {59, 0, -81}, {-59, 0, -81}, {-95, 0, 31}}}, {"One", {{5, 0, 5}}}, {"None", {}}};
+  for (const auto& list : lists) {
+    zelmodelfile::SModel model;
+    model.name = list.first;
+    model.points = list.second;
+    model.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    points.models.push_back(model);
+  }
+  zelmodelfile::CModelFileWriter::Save(points, g_folder + "/Data/Particles/Points.ZELP", error);
   const std::string settings = std::string(MORU_SOURCE_DIR) + "/data/Data/XML/BaseSettings_WinPC.xml";
   const std::wstring wide(settings.begin(), settings.end());
   zelcore::CGlobalRenderSystemGetInstance()->LoadRenderSettingsFromXml(wide.c_str(), true);

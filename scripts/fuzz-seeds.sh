@@ -250,7 +250,8 @@ bash "$root/scripts/make-starter-particles.sh" "$work/particles" "$build/tools/m
 for file in "$work/particles/Data/Particles"/*/SettingsParticleEffect.xml; do
   name="$(basename "$(dirname "$file")")"
   sed -e 's|Data/Particles/[A-Za-z0-9_]*/particle.tga|Data/Particles/particle.tga|' \
-      -e 's|Particles_[A-Za-z0-9_]*\.ZELM|Particles.ZELM|' "$file" > "$out/ParticleEffects/$name.xml"
+      -e 's|Particles_[A-Za-z0-9_]*\.ZELM|Particles.ZELM|' \
+      -e 's|Data/Particles/[A-Za-z0-9_]*/[A-Za-z0-9_]*\.ZELP|Data/Particles/Points.ZELP|' "$file" > "$out/ParticleEffects/$name.xml"
 done
 
 # Theora clips: zelclip's flat, ramp, noise and 4:4:4 clips, one with a Vorbis track, one whose
@@ -268,3 +269,129 @@ clip audio --frames 8 --audio-only
 head -c 3000 "$out/VideoDecode/flat.ogv" > "$out/VideoDecode/short.ogv"
 bash "$root/scripts/make-starter-videos.sh" "$work/pack"
 cp "$work/pack/Data/Video/"*.ogv "$out/VideoDecode/"
+# Every modifier type on a basic, a line and a spline emitter, with edge values (a window of no
+# length, a frame count that cannot be, a merge without bound); the spline on the target's
+# point file.
+cat > "$out/ParticleEffects/AllModifiers.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<ParticleEffect>
+  <EffectSettings>
+    <Emitters>
+      <Emitter EmitterType="Basic" ParticlesCount="50">
+        <ParticleType Value="Texture"/>
+        <FileName Value="Data/Particles/particle.tga"/>
+        <TextureCadr Value="4"/>
+        <ParticleLiveTime Value="1" Variation="0.5"/>
+        <ParticlesPerTick Value="3"/>
+        <TicksPerSecond Value="20"/>
+        <ReleaseSpeed><Value Len="30" Angle="0.5"/><Variation Len="10" Angle="3"/></ReleaseSpeed>
+
+        <Modifiers>
+          <Modifier ModifierType="ColorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ColorMergeModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ColorInterpolatorModifierType"><MiddlePosition Value="0"/><StartTime Value="0.5"/><EndTime Value="0.5"/></Modifier>
+          <Modifier ModifierType="ColorSplineModifierType"><SplinesColor><Spline><Point X="0" Y="0"/><Point X="1" Y="1"/></Spline><Spline><Point X="0.5" Y="2"/></Spline><Spline/></SplinesColor></Modifier>
+          <Modifier ModifierType="OpacityModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacityInterpolatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacityOscillatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacitySplineModifierType"><SplineOpacity><Spline><Point X="0" Y="1"/><Point X="1" Y="0"/></Spline></SplineOpacity><SplineOpacityOverlay><Spline><Point X="0" Y="0.5"/></Spline></SplineOpacityOverlay></Modifier>
+          <Modifier ModifierType="ScaleModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleInterpolatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleOscillatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleMergeModifierType"><MergeCoefficient Value="1e38"/></Modifier>
+          <Modifier ModifierType="ScaleFullSplineModifierType"><ScaleFullSpline><Spline><Point X="0" Y="0"/><Point X="1" Y="1"/></Spline></ScaleFullSpline></Modifier>
+          <Modifier ModifierType="ScaleSeparateSplineModifierType"><SplinesSeparateScale><Spline><Point X="0" Y="1"/></Spline><Spline><Point X="1" Y="0.5"/></Spline></SplinesSeparateScale></Modifier>
+          <Modifier ModifierType="RotationModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RotationRateModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="TrajectoryRotationModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="DampingModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="LinearGravityModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RadialForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RadialGravityModifierType"><Position X="0" Y="0" Z="0"/><InnerRadius Value="0"/></Modifier>
+          <Modifier ModifierType="RectangleForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="SingleForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="SpeedClampModifierType"><MaximumSpeed Value="0"/></Modifier>
+          <Modifier ModifierType="RectangleConstraintModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="CadrAnimModifierType"><DeltaTimeCadr Value="0.0001"/><BLoop Value="true"/><BReverse Value="true"/><MaxCadr Value="-2147483648"/></Modifier>
+        </Modifiers>
+      </Emitter>
+      <Emitter EmitterType="Line" ParticlesCount="50">
+        <ParticleType Value="Texture"/>
+        <FileName Value="Data/Particles/particle.tga"/>
+        <TextureCadr Value="4"/>
+        <ParticleLiveTime Value="1" Variation="0.5"/>
+        <ParticlesPerTick Value="3"/>
+        <TicksPerSecond Value="20"/>
+        <ReleaseSpeed><Value Len="30" Angle="0.5"/><Variation Len="10" Angle="3"/></ReleaseSpeed>
+        <Length Value="100"/><Angle Value="1"/><Rectilinear Value="true"/><EmitBothWays Value="true"/>
+        <Modifiers>
+          <Modifier ModifierType="ColorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ColorMergeModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ColorInterpolatorModifierType"><MiddlePosition Value="0"/><StartTime Value="0.5"/><EndTime Value="0.5"/></Modifier>
+          <Modifier ModifierType="ColorSplineModifierType"><SplinesColor><Spline><Point X="0" Y="0"/><Point X="1" Y="1"/></Spline><Spline><Point X="0.5" Y="2"/></Spline><Spline/></SplinesColor></Modifier>
+          <Modifier ModifierType="OpacityModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacityInterpolatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacityOscillatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacitySplineModifierType"><SplineOpacity><Spline><Point X="0" Y="1"/><Point X="1" Y="0"/></Spline></SplineOpacity><SplineOpacityOverlay><Spline><Point X="0" Y="0.5"/></Spline></SplineOpacityOverlay></Modifier>
+          <Modifier ModifierType="ScaleModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleInterpolatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleOscillatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleMergeModifierType"><MergeCoefficient Value="1e38"/></Modifier>
+          <Modifier ModifierType="ScaleFullSplineModifierType"><ScaleFullSpline><Spline><Point X="0" Y="0"/><Point X="1" Y="1"/></Spline></ScaleFullSpline></Modifier>
+          <Modifier ModifierType="ScaleSeparateSplineModifierType"><SplinesSeparateScale><Spline><Point X="0" Y="1"/></Spline><Spline><Point X="1" Y="0.5"/></Spline></SplinesSeparateScale></Modifier>
+          <Modifier ModifierType="RotationModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RotationRateModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="TrajectoryRotationModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="DampingModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="LinearGravityModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RadialForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RadialGravityModifierType"><Position X="0" Y="0" Z="0"/><InnerRadius Value="0"/></Modifier>
+          <Modifier ModifierType="RectangleForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="SingleForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="SpeedClampModifierType"><MaximumSpeed Value="0"/></Modifier>
+          <Modifier ModifierType="RectangleConstraintModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="CadrAnimModifierType"><DeltaTimeCadr Value="0.0001"/><BLoop Value="true"/><BReverse Value="true"/><MaxCadr Value="-2147483648"/></Modifier>
+        </Modifiers>
+      </Emitter>
+      <Emitter EmitterType="Spline" ParticlesCount="50">
+        <ParticleType Value="Texture"/>
+        <FileName Value="Data/Particles/particle.tga"/>
+        <TextureCadr Value="4"/>
+        <ParticleLiveTime Value="1" Variation="0.5"/>
+        <ParticlesPerTick Value="3"/>
+        <TicksPerSecond Value="20"/>
+        <ReleaseSpeed><Value Len="30" Angle="0.5"/><Variation Len="10" Angle="3"/></ReleaseSpeed>
+        <SplineFileName Value="Data\Particles\points.zelp"/><SplineName Value="Outline"/><FromPoints Value="false"/><ClosedSpline Value="true"/>
+        <Modifiers>
+          <Modifier ModifierType="ColorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ColorMergeModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ColorInterpolatorModifierType"><MiddlePosition Value="0"/><StartTime Value="0.5"/><EndTime Value="0.5"/></Modifier>
+          <Modifier ModifierType="ColorSplineModifierType"><SplinesColor><Spline><Point X="0" Y="0"/><Point X="1" Y="1"/></Spline><Spline><Point X="0.5" Y="2"/></Spline><Spline/></SplinesColor></Modifier>
+          <Modifier ModifierType="OpacityModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacityInterpolatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacityOscillatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="OpacitySplineModifierType"><SplineOpacity><Spline><Point X="0" Y="1"/><Point X="1" Y="0"/></Spline></SplineOpacity><SplineOpacityOverlay><Spline><Point X="0" Y="0.5"/></Spline></SplineOpacityOverlay></Modifier>
+          <Modifier ModifierType="ScaleModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleInterpolatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleOscillatorModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="ScaleMergeModifierType"><MergeCoefficient Value="1e38"/></Modifier>
+          <Modifier ModifierType="ScaleFullSplineModifierType"><ScaleFullSpline><Spline><Point X="0" Y="0"/><Point X="1" Y="1"/></Spline></ScaleFullSpline></Modifier>
+          <Modifier ModifierType="ScaleSeparateSplineModifierType"><SplinesSeparateScale><Spline><Point X="0" Y="1"/></Spline><Spline><Point X="1" Y="0.5"/></Spline></SplinesSeparateScale></Modifier>
+          <Modifier ModifierType="RotationModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RotationRateModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="TrajectoryRotationModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="DampingModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="LinearGravityModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RadialForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="RadialGravityModifierType"><Position X="0" Y="0" Z="0"/><InnerRadius Value="0"/></Modifier>
+          <Modifier ModifierType="RectangleForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="SingleForceModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="SpeedClampModifierType"><MaximumSpeed Value="0"/></Modifier>
+          <Modifier ModifierType="RectangleConstraintModifierType"><StartTime Value="0.1"/></Modifier>
+          <Modifier ModifierType="CadrAnimModifierType"><DeltaTimeCadr Value="0.0001"/><BLoop Value="true"/><BReverse Value="true"/><MaxCadr Value="-2147483648"/></Modifier>
+        </Modifiers>
+      </Emitter>
+    </Emitters>
+  </EffectSettings>
+</ParticleEffect>
+XML

@@ -47,6 +47,9 @@ scene() {
       echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -250 0 150 1"
       quad Lantern_Group Scenes/lantern 40 40
       echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 250 0 150 1"
+      quad DemoModifiers Scenes/fxmarker 8 8
+      quad DemoLine Scenes/fxmarker 8 8
+      quad DemoSpline Scenes/fxmarker 8 8
     fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
@@ -59,6 +62,7 @@ scene() {
   local extra=""
   [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
   [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n''    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
+  [ "$name" = Island_1 ] && extra+='    <Object NameModel="DemoModifiers"/>'$'\n''    <Object NameModel="DemoLine"/>'$'\n''    <Object NameModel="DemoSpline"/>'$'\n'
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -141,6 +145,15 @@ cat > "$scenes/Island_1_anim.xml" <<'XML'
   </Object>
   <Object Type="PARTICLE_EFFECT" NameObj="FxGroup">
     <Properties fPosT="0" Path="Data/Particles/Match"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="DemoModifiers">
+    <Properties Infinity="1" Path="Data/Particles/Demo_Modifiers"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="DemoLine">
+    <Properties Infinity="1" Path="Data/Particles/Demo_Line"/>
+  </Object>
+  <Object Type="PARTICLE_EFFECT" NameObj="DemoSpline">
+    <Properties Infinity="1" Path="Data/Particles/Demo_Spline"/>
   </Object>
 </Objects>
 XML

@@ -10,8 +10,8 @@ namespace ParticleEngine {
 
 float InterpolateThreePoints(float initial, float middle, float last, float middlePosition, float localTime,
                              float window) {
-  const float r = localTime / window;
-  if (localTime < middlePosition * window) return initial + (middle - initial) * r / middlePosition;
+  const float r = WindowRatio(localTime, window);
+  if (window > 0.0f && localTime < middlePosition * window) return initial + (middle - initial) * r / middlePosition;
   return middle + (last - middle) * (r - middlePosition) / (1.000001f - middlePosition);
 }
 
@@ -30,11 +30,12 @@ float CurveValue(const PointList& points, float x, float empty) {
   return points.back().y;
 }
 
-void LoadPointLists(const zelxml::TiXmlElement* element, const char* container, std::vector<PointList>& lists) {
+void LoadPointLists(const zelxml::TiXmlElement* element, const char* container, std::vector<PointList>& lists,
+                    bool firstOnly) {
   lists.clear();
   if (!element) return;
   for (const zelxml::TiXmlElement* holder = element->FirstChildElementUpper(container); holder;
-       holder = holder->NextSiblingElementUpper(container)) {
+       holder = firstOnly ? nullptr : holder->NextSiblingElementUpper(container)) {
     for (const zelxml::TiXmlElement* spline = holder->FirstChildElementUpper("Spline"); spline;
          spline = spline->NextSiblingElementUpper("Spline")) {
       PointList list;

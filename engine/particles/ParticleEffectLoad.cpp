@@ -7,8 +7,11 @@
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "particles/BasicEmitter.h"
+#include "particles/LineEmitter.h"
 #include "particles/Modifier.h"
+#include "particles/ModifierFactory.h"
 #include "particles/ParticleEffect.h"
+#include "particles/SplineEmitter.h"
 #include "render/BaseRenderSystem.h"
 
 namespace ParticleEngine {
@@ -103,9 +106,6 @@ int CParticleEffect::LoadEmmiter(zelxml::TiXmlElement* element, uint32_t flags) 
   EmitterTypes type = EMITTER_BASIC;
   if (!typeText.empty() && typeText[0] == L'L') type = EMITTER_LINE;
   if (!typeText.empty() && typeText[0] == L'S') type = EMITTER_SPLINE;
-  if (type != EMITTER_BASIC)
-    return ZEL_FAIL(0, "", kSource, L"CParticleEffect::LoadEmmiter. Emitter type %ls is not available in %ls",
-                    typeText.c_str(), m_folder.c_str());
 
   int poolSize = kDefaultPool;
   if (const zelxml::TiXmlAttribute* count = element->FindAttributeUpper("ParticlesCount")) {
@@ -140,10 +140,18 @@ CModifier* CParticleEffect::LoadModifier(zelxml::TiXmlElement* element) {
 }
 
 CBasicEmitter* CParticleEffect::GetEmitterInstance(EmitterTypes type, int poolSize) {
-  if (type != EMITTER_BASIC || poolSize < 0 || poolSize > CBasicEmitter::kMaxPool) return nullptr;
-  return new (std::nothrow) CBasicEmitter(poolSize);
+  if (poolSize < 0 || poolSize > CBasicEmitter::kMaxPool) return nullptr;
+  switch (type) {
+    case EMITTER_BASIC:
+      return new (std::nothrow) CBasicEmitter(poolSize);
+    case EMITTER_LINE:
+      return new (std::nothrow) CLineEmitter(poolSize);
+    case EMITTER_SPLINE:
+      return new (std::nothrow) CSplineEmitter(poolSize);
+  }
+  return nullptr;
 }
 
-CModifier* CParticleEffect::GetModifierInstance(ModifierTypes) { return nullptr; }
+CModifier* CParticleEffect::GetModifierInstance(ModifierTypes type) { return NewModifier(type); }
 
 }  // namespace ParticleEngine

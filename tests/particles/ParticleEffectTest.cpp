@@ -11,6 +11,7 @@
 #include "core/XmlElement.h"
 #include "particles/BasicEmitter.h"
 #include "particles/Modifier.h"
+#include "particles/Particle.h"
 #include "particles/ParticleEffect.h"
 #include "scene/Camera.h"
 
@@ -78,11 +79,11 @@ TEST_F(ParticleEffectTest, LoadsEffectFoldersAndRefusesBadOnes) {
       {"no Emitters", EffectFile("").replace(EffectFile("").find("<Emitters>"), 22, ""), 1, 1, nullptr, {}, {}},
       {"no EffectSettings", "<ParticleEffect/>", 1, 1, nullptr, {}, {}},
       {"unnamed and misspelt modifiers skipped", EffectFile(TextureEmitter(modifiers)), 1, 1, nullptr, {100}, {2}},
-      {"L refused", EffectFile(TextureEmitter("", "EmitterType=\"L\" ParticlesCount=\"5\"")), 1, 0,
-       "Emitter type L is not available", {}, {}},
-      {"Line refused", EffectFile(TextureEmitter("", "EmitterType=\"Line\" ParticlesCount=\"5\"")), 1, 0,
-       "Emitter type Line is not available", {}, {}},
-      {"Spline refused", EffectFile(TextureEmitter("", "EmitterType=\"Spline\"")), 1, 0, "Emitter type Spline", {}, {}},
+      {"L is a line", EffectFile(TextureEmitter("", "EmitterType=\"L\" ParticlesCount=\"5\"")), 1, 1, nullptr, {5}, {0}},
+      {"Line is a line", EffectFile(TextureEmitter("", "EmitterType=\"Line\" ParticlesCount=\"5\"")), 1, 1, nullptr, {5},
+       {0}},
+      {"Spline without a point file refused", EffectFile(TextureEmitter("", "EmitterType=\"Spline\"")), 1, 0,
+       "SplineEmitter->InitializeSplineBuffer(), Error loading File: , Model: ", {}, {}},
       {"l is basic", EffectFile(TextureEmitter("", "EmitterType=\"line\" ParticlesCount=\"5\"")), 1, 1, nullptr, {5}, {0}},
       {"multiplier 2 x 50, and none 1000",
        EffectFile(TextureEmitter("", "ParticlesCount=\"50\"") + TextureEmitter("", "")), 2, 1, nullptr, {100, 1000},
@@ -94,7 +95,7 @@ TEST_F(ParticleEffectTest, LoadsEffectFoldersAndRefusesBadOnes) {
        "ParticlesCount 8000000000 is out", {}, {}},
       {"the second emitter fails, the first stays",
        EffectFile(TextureEmitter("", "ParticlesCount=\"7\"") + TextureEmitter("", "EmitterType=\"S\"")), 1, 0,
-       "Emitter type S", {7}, {0}},
+       "SplineEmitter->InitializeSplineBuffer()", {7}, {0}},
   };
   int folder = 0;
   for (const SLoadCase& c : cases) {
@@ -180,3 +181,37 @@ TEST_F(ParticleEffectTest, TheSceneObjectFormRefusesWhatItCannotLoad) {
 }
 
 }  // namespace
+
+TEST_F(ParticleEffectTest, UnnamedModifiersAreSkippedAndTheFrameCountReachesTheFrameAnimation) {
+  const std::string modifiers =
+      "<Modifiers>"
+      "<Modifier ModifierType=\"ColorModifierType\"/>"
+      "<Modifier ModifierType=\"RectangleConstraintModifierType\"/>"
+      "<Modifier ModifierType=\"colormodifiertype\"/>"
+      "<Modifier ModifierType=\"ColourModifierType\"/>"
+      "<Modifier/>"
+      "<Modifier ModifierType=\"CadrAnimModifierType\"><DeltaTimeCadr Value=\"0.125\"/><BLoop Value=\"true\"/>"
+      "<MaxCadr Value=\"2\"/></Modifier>"
+      "</Modifiers>";
+  auto effect = Load("skipped", EffectFile(TextureEmitter("<ParticleCadr Value=\"0\"/>" + modifiers, "ParticlesCount=\"1\"")));
+  ASSERT_TRUE(effect);
+  CBasicEmitter& emitter = *(*effect)[0];
+  ASSERT_EQ(emitter.Modifiers().Count(), 2);
+  EXPECT_EQ(emitter.Modifiers()[0]->GetType(), MODIFIER_COLOR);
+  EXPECT_EQ(emitter.Modifiers()[1]->GetType(), MODIFIER_CADR_ANIM);
+  // The file's MaxCadr 2 until the emitter sets its own count: then the strip's 4 frames.
+  auto frames = [&](int steps) {
+    effect->Start(1, 0.0f);
+    std::vector<int> out;
+    for (int i = 0; i < steps; ++i) {
+      effect->Update(0.125f, nullptr);
+      const CParticle* p = emitter.GetLiveParticles().empty() ? nullptr : emitter.GetLiveParticles()[0];
+      out.push_back(p ? p->textureFrame + p->frameOffset : -1);
+    }
+    return out;
+  };
+  // The first update releases the particle and already steps it (0 to 0.125 s passes a frame).
+  EXPECT_EQ(frames(4), (std::vector<int>{1, 0, 1, 0}));
+  emitter.SetTextureCadr(4);
+  EXPECT_EQ(frames(5), (std::vector<int>{1, 2, 3, 0, 1}));
+}

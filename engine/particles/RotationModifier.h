@@ -1,0 +1,21 @@
+// ParticleEngine::CRotationModifier: turns a particle at a fixed rate (radians a second) during the window.
+// Main thread only.
+#pragma once
+
+#include "particles/Modifier.h"
+
+namespace ParticleEngine {
+
+class CRotationModifier final : public CModifier {
+ public:
+  CRotationModifier();
+
+  void LoadContent(zelxml::TiXmlElement* element) override;
+  void Process(float dt, CParticle* particle) override;
+  CModifier* Clone() override;
+
+ protected:
+  float m_rate = 1.0f;
+};
+
+}  // namespace ParticleEngine

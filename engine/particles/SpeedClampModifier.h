@@ -1,0 +1,21 @@
+// ParticleEngine::CSpeedClampModifier: limits the X-Z speed of a particle to a maximum, keeping its direction; Y is not touched.
+// Main thread only.
+#pragma once
+
+#include "particles/Modifier.h"
+
+namespace ParticleEngine {
+
+class CSpeedClampModifier final : public CModifier {
+ public:
+  CSpeedClampModifier();
+
+  void LoadContent(zelxml::TiXmlElement* element) override;
+  void Process(float dt, CParticle* particle) override;
+  CModifier* Clone() override;
+
+ protected:
+  float m_maximumSpeed = 10.0f;
+};
+
+}  // namespace ParticleEngine
