@@ -66,6 +66,12 @@ CZadezuved* CGameScene::GetTable() const {
 
 bool CGameScene::LoadScene(const std::wstring& path, uint32_t flags) {
   const bool result = CMovableScene::LoadScene(path, flags);
+  // A group entry the objects file left unbound (its object skipped for the device's level)
+  // shows and hides the scene object of its name.
+  for (SAnimationGroup& group : m_groups) {
+    for (SAnimationEntry& entry : group.entries)
+      if (!entry.object) entry.object = GetObject(entry.name);
+  }
   for (int i = 0; i < 3; ++i) {
     m_backgrounds[i] = dynamic_cast<zelgame::CStaticObject3D*>(GetObject(kBackgrounds[i]));
     if (m_backgrounds[i]) m_backgrounds[i]->SetVisible(0);

@@ -18,11 +18,14 @@
 //   changescene ID    the scene manager starts a switch to the scene, as the game's calls do
 //   state N           the controller is asked for the game state N
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
-//   dump object NAME | dump scene | dump sound NAME | dump mouse
+//   dump object NAME | dump scene | dump sound NAME | dump mouse | dump window NAME [ELEMENT]
 //                     a record of the named object of the current scene (position, alpha,
 //                     visibility), of the scene manager (ids, switch time, the current scene's
 //                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the
-//                     ambience group's volume) or of the left button's states and the cursor;
+//                     ambience group's volume) or of the left button's states and the cursor,
+//                     or of a game window by its form's name (its place in the window stack,
+//                     pop-up state) or of one element of it (position, scale, alpha,
+//                     visibility, enable, the text of a label or button);
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
 //   frames N          N frames more before the next command
 //
@@ -45,15 +48,20 @@ namespace moru_harness {
 // One dump: what it was of, when, and its values by name ("x", "alpha", "gain", "id", ...).
 struct SDump {
   double time = 0.0;
-  std::string what;   // "object NAME", "scene", "sound NAME"
+  std::string what;   // "object NAME", "scene", "sound NAME", "window NAME ELEMENT"
   bool found = false;
   std::map<std::string, double> values;
+  std::string text;   // a window element's text
+
   std::string Line() const;
   double operator[](const std::string& name) const;
 };
 
 struct SHarnessOptions {
   double frameTime = 1.0 / 60.0;
+  // The window's size (the settings file's windowed mode).
+  int width = 1366;
+  int height = 900;
   // Edits of a copy of the pack before the start: files removed, written and copied (relative
   // to the pack folder). With none the pack beside the program is used as it is.
   std::vector<std::string> removed;
@@ -85,6 +93,8 @@ class CHarness {
   SDump DumpObject(const std::string& name) const;
   SDump DumpScene() const;
   SDump DumpSound(const std::string& name) const;
+  // A game window by its form's name, or an element of it (empty: the window itself).
+  SDump DumpWindow(const std::string& window, const std::string& element) const;
   // The left button's pressed, held and released states and the cursor's world position.
   SDump DumpMouse() const;
   // The picture of the last frame: BGRX rows top down; empty when it could not be read.
