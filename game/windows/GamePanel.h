@@ -74,6 +74,7 @@ class CGamePanel : public CAnimatedWindow, public CWindowSingleton<CGamePanel> {
 
   bool IsBonusLocked() const { return m_bonusLock; }
   const SStarMark& GetStarMark(int index) const { return m_starMarks[index]; }
+  SStarMark& StarMark(int index) { return m_starMarks[index]; }
   const SPanelScale& GetPointsScale() const { return m_pointsScale; }
   const SPanelScale& GetComboScale() const { return m_comboScale; }
   int32_t GetFullScalePoints() const { return m_fullScalePoints; }

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/InputMouseWinPC.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
 #include "interface/WindowStack.h"
+#include "render/BaseRenderSystem.h"
 #include "support/TestSupport.h"
 #include "windows/AnimatedWindow.h"
 #include "windows/ToolTipsWindow.h"
@@ -60,6 +62,9 @@ class AnimatedWindowTest : public ::testing::Test {
     CWindowStack::GetInstance()->Clear();
     Interface::CToolTipsWindow::DestroyInstance();
     zelgame::GlobalTextManagerDestroy();
+    // What the windows' calls made on the way.
+    zelcore::GlobalRenderSystemDestroy();
+    zelcore::GlobalMouseDestroy();
   }
   // Frames of the window stack in state 8, each 1/60 s.
   void Frames(int n, zelgame::CMouseCursor* cursor = nullptr) {
