@@ -83,9 +83,14 @@ void CGameScene::OnEnter() {
   CMovableScene::OnEnter();
   m_levelEnded = false;
   gRequestedGameState = kGameStateLevel;
+  CZadezuved* table = GetTable();
+  if (!table) {
+    // No level to play here: the decor only, nothing taken, started or booked.
+    SelectBackground();
+    return;
+  }
   if (CPlayerManager* players = CPlayerManager::GetInstance()) players->TakeLife();
-  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
-  if (CZadezuved* table = GetTable()) table->StartLevel(islands->GetCurrentDeckIndex(m_islandId), false, true);
+  table->StartLevel(CIslandsInfoManager::GetInstance()->GetCurrentDeckIndex(m_islandId), false, true);
   SelectBackground();
   PlayMusic();
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) {
@@ -182,7 +187,8 @@ void CGameScene::OnLevelWon(bool selfPlay) {
   CPlayerManager* players = CPlayerManager::GetInstance();
   CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
   CSceneManager* scenes = CSceneManager::GetInstance();
-  if (!players || !islands || !scenes) return;
+  // Without the island's table there is no level to end.
+  if (!players || !islands || !scenes || !GetTable()) return;
   const int32_t stars = panel ? panel->GetStarCount() : 0;
   const int32_t points = panel ? panel->GetPoints() : 0;
   players->AddLife();
@@ -250,7 +256,7 @@ void CGameScene::OnLevelLost(bool selfPlay, bool showResult) {
   Interface::CGamePanel* panel = Interface::CGamePanel::Instance();
   CPlayerManager* players = CPlayerManager::GetInstance();
   CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
-  if (!players || !islands) return;
+  if (!players || !islands || !GetTable()) return;
   const int32_t level = islands->GetCurrentLevelId(m_islandId);
   players->CountLevelResult(level, false);
   if (Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance()) {

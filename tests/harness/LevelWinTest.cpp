@@ -1,7 +1,9 @@
-// Level 1 won with the mouse in the running program, after "tutor" (so the player is saved) with
-// the random generator scripted to deal deck 4: the points label counts up, the star marks
-// light as the points pass them, the end waits for the table and the points, and the save holds
-// the result.
+// Level 1 won with the mouse in the running program, after "tutor" (a player is saved only once
+// the tutorial is done) with the random generator scripted to deal deck 4: the points label
+// counts up to the table's score after each card's delay, the star marks light with their sound
+// as the target passes them, the end waits for the table and the points, and the save holds the
+// result. Then the other endings: a second win, a craft step's first win, the no-moves menu, and
+// the self-play chain.
 #include <cstdio>
 #include <string>
 
@@ -9,11 +11,16 @@
 
 #include "harness/Harness.h"
 #include "harness/LevelPlay.h"
+#include "interface/WindowStack.h"
+#include "progress/IslandsInfoManager.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
+#include "scenes/SceneManager.h"
 #include "table/Zadezuved.h"
 #include "windows/FinishLevelWindow.h"
+#include "windows/FoundItemWindow.h"
 #include "windows/GamePanel.h"
+#include "windows/LevelFinishMenu.h"
 
 namespace {
 
@@ -21,27 +28,149 @@ using moru_harness::CHarness;
 using moru_harness::SDump;
 
 const char kEnter[] = "0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 console level 1\n0 frames 240\n";
+// rand() / 32767 * 5 = 4.58: deck 4 of level 1; the bonus of a found part 101 + 4.
+const int kRandom = 30000;
+
+int32_t Lives() { return CPlayerManager::GetInstance()->GetItemCount(2); }
+std::string Text(CHarness& harness, const char* element) {
+  return harness.DumpWindow("GamePanel", element).text;
+}
+bool FinishStacked() { return CWindowStack::GetInstance()->Contains(Interface::CFinishLevelWindow::Instance()); }
 
 TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
-  moru_test::CScriptedRandom random({30000});
+  moru_test::CScriptedRandom random({kRandom});
   CHarness harness("level_win");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
-  ASSERT_TRUE(harness.Run(kEnter)) << harness.Failure();
-  const int presses = moru_harness::PlayLevel(harness, 80);
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n")) << harness.Failure();
+  const int32_t lives = Lives();
+  ASSERT_TRUE(harness.Run("0 console level 1\n0 frames 240\n")) << harness.Failure();
   CZadezuved* table = moru_harness::CurrentTable();
-  ASSERT_NE(table, nullptr);
-  std::printf("presses %d state %d score %d\n", presses, table->GetState(), table->GetScore());
-  ASSERT_TRUE(harness.Run("0 frames 700\n0 dump scene\n0 dump window GamePanel\n0 dump window LevelFinish\n0 dump window GamePanel LblPointsNumber\n0 shot harness_level_won\n"))
-      << harness.Failure();
-  for (const SDump& d : harness.Dumps()) std::printf("%s\n", d.Line().c_str());
   Interface::CGamePanel* panel = Interface::CGamePanel::Instance();
-  for (int i = 0; i < 3; ++i) {
-    harness.Frame();
-    std::printf("clock %f target %f start %f\n", panel->GetPointsClock(), panel->GetTargetFraction(), panel->GetStartFraction());
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(table->GetDecks().size(), 5u);
+  EXPECT_EQ(Lives(), lives - 1);
+
+  int presses = 0, marksLit = 0;
+  bool reachedEnd = false;
+  while (table->GetState() == 0 && presses < 80) {
+    double x = 0, y = 0;
+    bool stock = false;
+    ASSERT_TRUE(moru_harness::NextPress(x, y, stock)) << "no press left after " << presses;
+    const int scoreBefore = table->GetScore();
+    const std::string before = Text(harness, "LblPointsNumber");
+    char press[96];
+    std::snprintf(press, sizeof press, "0 move %.1f %.1f\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n", x, y);
+    ASSERT_TRUE(harness.Run(press)) << harness.Failure();
+    ++presses;
+    if (!stock && table->GetState() == 0) {
+      EXPECT_GT(table->GetScore(), scoreBefore) << "the card was played";
+      // The card is still flying: the label waits for its delay.
+      ASSERT_TRUE(harness.Run("0 frames 20\n")) << harness.Failure();
+      EXPECT_EQ(Text(harness, "LblPointsNumber"), before);
+    }
+    // Frame by frame until the points have settled: a mark lights with its sound when the
+    // target passes it.
+    for (int frame = 0; frame < 200 && (!panel->IsScoreSettled() || frame < 10); ++frame) {
+      bool was[3];
+      for (int i = 0; i < 3; ++i) was[i] = panel->GetStarMark(i).reached;
+      ASSERT_TRUE(harness.Frame());
+      for (int i = 0; i < 3; ++i) {
+        const Interface::SStarMark& mark = panel->GetStarMark(i);
+        if (was[i] || !mark.reached) continue;
+        ++marksLit;
+        EXPECT_GT(panel->GetTargetFraction(), mark.fraction);
+        EXPECT_TRUE(harness.DumpWindow("GamePanel", "").found);
+        ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
+        const std::string sound = "Zvezda_" + std::to_string(i + 1) + "_na_shkale";
+        EXPECT_EQ(harness.DumpSound(sound)["playing"], 1.0) << sound;
+      }
+      if (table->GetState() != 0 && FinishStacked()) reachedEnd = true;
+    }
+    if (table->GetState() == 0)
+      EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore())) << "after press " << presses;
   }
-  std::printf("panel points %d full %d target %f start %f clock %f settled %d idle %d stars %d visible %d\n", panel->GetPoints(),
-              panel->GetFullScalePoints(), panel->GetTargetFraction(), panel->GetStartFraction(), panel->GetPointsClock(),
-              panel->IsScoreSettled(), table->IsIdle(), panel->GetStarCount(), panel->GetVisible());
+  ASSERT_EQ(table->GetState(), 1) << "won after " << presses << " presses";
+  EXPECT_EQ(marksLit, 3);
+  // The won table counts its stock bonus in: the end waits for it.
+  for (int frame = 0; frame < 900 && !FinishStacked(); ++frame) {
+    const bool settledBefore = panel->IsScoreSettled() && table->IsIdle();
+    ASSERT_TRUE(harness.Frame());
+    if (FinishStacked()) EXPECT_TRUE(settledBefore || (panel->IsScoreSettled() && table->IsIdle()));
+  }
+  ASSERT_TRUE(FinishStacked());
+  EXPECT_FALSE(reachedEnd) << "the window came before the points settled";
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot harness_level_won\n")) << harness.Failure();
+  EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore()));
+
+  const Interface::CFinishLevelWindow::SResult& result = Interface::CFinishLevelWindow::Instance()->GetResult();
+  EXPECT_EQ(result.stars, 3);
+  EXPECT_TRUE(result.won);
+  EXPECT_FALSE(result.showResult);
+  EXPECT_EQ(result.score, table->GetScore());
+  EXPECT_EQ(result.bestScore, 0);
+  EXPECT_EQ(result.islandId, 1);
+  EXPECT_EQ(Lives(), lives) << "the life is given back";
+  EXPECT_EQ(harness.DumpSound("M_Track_0")["playing"], 0.0) << "the music stopped";
+
+  CPlayer saved;
+  ASSERT_TRUE(moru_harness::ReadSavedPlayer(saved));
+  EXPECT_EQ(saved.levels[0].stars, 3);
+  EXPECT_EQ(saved.levels[0].bestScore, table->GetScore());
+  EXPECT_EQ(saved.levels[0].wins, 1);
+  EXPECT_TRUE(saved.levels[1].open);
+  EXPECT_EQ(saved.items[2], lives);
+  EXPECT_EQ(saved.craftPartsFound, 0) << "level 1 is no craft step";
+}
+
+TEST(LevelWinTest, TheOtherEndingsOfALevel) {
+  moru_test::CScriptedRandom random({kRandom});
+  CHarness harness("level_endings");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kEnter)) << harness.Failure();
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  Interface::CFoundItemWindow* found = Interface::CFoundItemWindow::Instance();
+  ASSERT_NE(found, nullptr);
+  const auto settle = "0 frames 600\n";
+
+  // A first and a second win of level 1: the second opens nothing and finds nothing.
+  ASSERT_TRUE(harness.Run(std::string("0 console win\n") + settle)) << harness.Failure();
+  ASSERT_TRUE(FinishStacked());
+  EXPECT_TRUE(players->IsLevelOpen(2));
+  ASSERT_TRUE(harness.Run(std::string("0 console level 1\n0 frames 240\n0 console win\n") + settle)) << harness.Failure();
+  EXPECT_EQ(players->GetCurrentPlayer().levels[0].wins, 2);
+  EXPECT_FALSE(players->IsLevelOpen(3));
+  EXPECT_EQ(found->GetSetCount(), 0);
+
+  // Level 4, a craft step, won the first time: a part found, its slots filled.
+  const int32_t jokers = players->GetItemCount(105);
+  ASSERT_TRUE(harness.Run(std::string("0 console level 4\n0 frames 240\n0 console win\n") + settle)) << harness.Failure();
+  EXPECT_EQ(players->GetCurrentPlayer().craftPartsFound, 1);
+  EXPECT_TRUE(players->IsLevelOpen(5));
+  ASSERT_EQ(found->GetSetCount(), 1);
+  EXPECT_EQ(found->GetFoundItems()[0], 105);
+  EXPECT_EQ(found->GetFoundItems()[1], -1) << "1 + stars / (level x 3) x 1.5 slots: one";
+  EXPECT_EQ(players->GetItemCount(105), jokers + 1);
+
+  // "def": the no-moves menu for the island, a loss counted.
+  ASSERT_TRUE(harness.Run("0 console level 5\n0 frames 240\n0 console def\n0 frames 30\n0 dump window LevelFinishMenu\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.Dumps().back()["inStack"], 1.0);
+  EXPECT_EQ(Interface::CLevelFinishMenu::Instance()->GetIslandId(), 1);
+  EXPECT_EQ(players->GetCurrentPlayer().levels[4].losses, 1);
+  EXPECT_FALSE(Interface::CFinishLevelWindow::Instance()->GetResult().won);
+
+  // "aplay": level 1 plays itself and the scene goes on to level 2 with no window.
+  const int32_t winsBefore = players->GetCurrentPlayer().levels[0].wins;
+  ASSERT_TRUE(harness.Run("0 console level 1\n0 frames 240\n0 console aplay\n")) << harness.Failure();
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  for (int frame = 0; frame < 60 * 90 && islands->GetCurrentLevelId(1) == 1; ++frame) ASSERT_TRUE(harness.Frame());
+  EXPECT_EQ(islands->GetCurrentLevelId(1), 2);
+  EXPECT_EQ(players->GetCurrentPlayer().levels[0].wins, winsBefore + 1);
+  ASSERT_TRUE(harness.Run("0 frames 90\n0 dump scene\n")) << harness.Failure();
+  EXPECT_EQ(harness.Dumps().back()["id"], 101.0);
+  EXPECT_FALSE(FinishStacked());
+  EXPECT_TRUE(moru_harness::CurrentTable()->IsAutoPlay());
 }
 
 }  // namespace
