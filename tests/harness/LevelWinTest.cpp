@@ -30,6 +30,8 @@ using moru_harness::SDump;
 const char kEnter[] = "0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 console level 1\n0 frames 240\n";
 // rand() / 32767 * 5 = 4.58: deck 4 of level 1; the bonus of a found part 101 + 4.
 const int kRandom = 30000;
+// The pack's panel pictures: the points bar and the underlay (which the masks share).
+const uint32_t kBar = 0x40A0E0, kUnderlay = 0x2A2418;
 
 int32_t Lives() { return CPlayerManager::GetInstance()->GetItemCount(2); }
 std::string Text(CHarness& harness, const char* element) {
@@ -52,6 +54,7 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
   EXPECT_EQ(Lives(), lives - 1);
 
   int presses = 0, marksLit = 0;
+  bool midPlayShot = false;
   bool reachedEnd = false;
   while (table->GetState() == 0 && presses < 80) {
     double x = 0, y = 0;
@@ -87,21 +90,39 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
       }
       if (table->GetState() != 0 && FinishStacked()) reachedEnd = true;
     }
-    if (table->GetState() == 0)
+    if (table->GetState() == 0) {
       EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore())) << "after press " << presses;
+    }
+    const float fill = panel->GetPointsScale().fill;
+    if (table->GetState() == 0 && fill > 0.2f && fill < 0.8f && !midPlayShot) {
+      // Mid-play: the bar shows up to the fill point and the mask cuts it there.
+      midPlayShot = true;
+      ASSERT_TRUE(harness.Run("0 shot harness_level_midplay\n")) << harness.Failure();
+      const double cut = -595.0 + fill * 295.0 + 683.0;
+      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) - 6, 25), kBar)) << std::hex << harness.PixelRgb(int(cut) - 6, 25);
+      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) + 6, 25), kUnderlay))
+          << std::hex << harness.PixelRgb(int(cut) + 6, 25);
+    }
   }
   ASSERT_EQ(table->GetState(), 1) << "won after " << presses << " presses";
   EXPECT_EQ(marksLit, 3);
+  EXPECT_TRUE(midPlayShot);
   // The won table counts its stock bonus in: the end waits for it.
   for (int frame = 0; frame < 900 && !FinishStacked(); ++frame) {
     const bool settledBefore = panel->IsScoreSettled() && table->IsIdle();
     ASSERT_TRUE(harness.Frame());
-    if (FinishStacked()) EXPECT_TRUE(settledBefore || (panel->IsScoreSettled() && table->IsIdle()));
+    if (FinishStacked()) {
+      EXPECT_TRUE(settledBefore || (panel->IsScoreSettled() && table->IsIdle()));
+    }
   }
   ASSERT_TRUE(FinishStacked());
   EXPECT_FALSE(reachedEnd) << "the window came before the points settled";
   ASSERT_TRUE(harness.Run("0 frames 2\n0 shot harness_level_won\n")) << harness.Failure();
   EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore()));
+  for (float at : {0.3f, 0.6f, 0.9f}) {
+    const int x = int(-595.0f + at * 295.0f + 683.0f);
+    EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(x, 35), 0xFFD020)) << at << " " << std::hex << harness.PixelRgb(x, 35);
+  }
 
   const Interface::CFinishLevelWindow::SResult& result = Interface::CFinishLevelWindow::Instance()->GetResult();
   EXPECT_EQ(result.stars, 3);

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/GUILabel.h"
+#include "gui/MouseCursor.h"
+#include "scenes/MovableScene.h"
+#include "scenes/SceneManager.h"
 #include "scene/StaticObject3D.h"
 #include "windows/GamePanel.h"
 #include "windows/PackWindowFixture.h"
@@ -162,6 +166,68 @@ TEST_F(GamePanelTest, PointsSetAfterTheLastUpdateHaveNotSettled) {
   Frames(30);
   EXPECT_TRUE(m_panel->IsScoreSettled());
   EXPECT_EQ(m_panel->GetStarCount(), 3);
+}
+
+TEST_F(GamePanelTest, ItsButtonsLocksAndCommands) {
+  struct SCase {
+    const wchar_t* name;
+    bool enabledForANewPlayer;
+  };
+  // Loaded for a player still in the tutorial: only the joker bonus can be pressed.
+  const SCase buttons[] = {{L"BtnMap", false},    {L"BtnPause", false},  {L"BtnBonus1", false}, {L"BtnBonus2", false},
+                           {L"BtnBonus3", true},  {L"BtnBonus4", false}, {L"BtnBonus5", false}};
+  for (const SCase& b : buttons) {
+    ASSERT_NE(m_panel->GetChild(b.name), nullptr) << b.name;
+    EXPECT_EQ(m_panel->GetChild(b.name)->GetEnable() != 0, b.enabledForANewPlayer) << b.name;
+  }
+  m_panel->EnableButtons(false);
+  for (const SCase& b : buttons) EXPECT_TRUE(m_panel->GetChild(b.name)->GetEnable()) << b.name;
+  m_panel->LockBonusButtons(true);
+  for (const SCase& b : buttons) {
+    const bool bonus = std::wstring(b.name).find(L"Bonus") != std::wstring::npos;
+    EXPECT_EQ(m_panel->GetChild(b.name)->GetEnable() != 0, !bonus) << b.name;
+  }
+
+  // "GP_Pause" goes to the player's island map, unless the bonus lock is set.
+  CSceneManager* scenes = CSceneManager::GetInstance();
+  scenes->SetScene(1, new CMovableScene());
+  Command(L"GP_Pause");
+  EXPECT_FALSE(scenes->IsSwitching());
+  m_panel->LockBonusButtons(false);
+  Command(L"GP_Pause");
+  EXPECT_TRUE(scenes->IsSwitching());
+  EXPECT_EQ(scenes->GetNextId(), 1);
+  CSceneManager::DestroyInstance();
+
+  // "GP_Move": the next update answers 3, the one after it the form's answer again.
+  zelgame::CMouseCursor cursor;
+  EXPECT_NE(m_panel->Update(kFrame, &cursor), 3);
+  Command(L"GP_Move");
+  EXPECT_EQ(m_panel->Update(kFrame, &cursor), 3);
+  EXPECT_NE(m_panel->Update(kFrame, &cursor), 3);
+
+  EXPECT_EQ(m_panel->GetElementPosition(L"BtnBonus2").x, 482.0f);
+  const zelmath::Vec3<float> none = m_panel->GetElementPosition(L"NoSuchElement");
+  EXPECT_EQ(none.x, 0.0f);
+  EXPECT_EQ(none.y, 0.0f);
+  EXPECT_EQ(none.z, 0.0f);
+}
+
+TEST_F(GamePanelTest, OneHoverBackingTheLowerNumbered) {
+  struct SCase {
+    std::vector<int> active;
+    int drawn;
+  };
+  const SCase cases[] = {{{}, 0}, {{4}, 4}, {{2, 5}, 2}, {{5, 1, 3}, 1}};
+  for (const SCase& c : cases) {
+    for (int i = 1; i <= 5; ++i) m_panel->GetChild((L"BtnBonus" + std::to_wstring(i)).c_str())->SetActiv(0);
+    for (int i : c.active) m_panel->GetChild((L"BtnBonus" + std::to_wstring(i)).c_str())->SetActiv(1);
+    m_panel->Render();
+    EXPECT_EQ(m_panel->GetDrawnHoverBacking(), c.drawn) << c.drawn;
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_FALSE(m_panel->GetChild((L"Bkgbonus" + std::to_wstring(i) + L"Back").c_str())->GetVisible())
+          << "the form never draws them itself";
+  }
 }
 
 }  // namespace
