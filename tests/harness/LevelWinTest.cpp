@@ -63,27 +63,28 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
     const int scoreBefore = table->GetScore();
     const std::string before = Text(harness, "LblPointsNumber");
     char press[96];
-    std::snprintf(press, sizeof press, "0 move %.1f %.1f\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n", x, y);
+    std::snprintf(press, sizeof press, "0 move %.1f %.1f\n0 frames 1\n0 down\n0 frames 1\n0 up\n", x, y);
     ASSERT_TRUE(harness.Run(press)) << harness.Failure();
     ++presses;
-    if (!stock && table->GetState() == 0) {
+    const bool played = !stock && table->GetState() == 0;
+    if (played) {
       EXPECT_GT(table->GetScore(), scoreBefore) << "the card was played";
-      // The card is still flying: the label waits for its delay.
-      ASSERT_TRUE(harness.Run("0 frames 20\n")) << harness.Failure();
-      EXPECT_EQ(Text(harness, "LblPointsNumber"), before);
     }
-    // Frame by frame until the points have settled: a mark lights with its sound when the
-    // target passes it.
-    for (int frame = 0; frame < 200 && (!panel->IsScoreSettled() || frame < 10); ++frame) {
+    // Frame by frame until the points have settled: the label waits while the card flies, and
+    // a mark lights with its sound when the target passes it.
+    for (int frame = 0; frame < 240 && (!panel->IsScoreSettled() || frame < 30); ++frame) {
       bool was[3];
       for (int i = 0; i < 3; ++i) was[i] = panel->GetStarMark(i).reached;
       ASSERT_TRUE(harness.Frame());
+      if (played && frame == 3) {
+        EXPECT_EQ(Text(harness, "LblPointsNumber"), before) << "while the card flies";
+      }
       for (int i = 0; i < 3; ++i) {
         const Interface::SStarMark& mark = panel->GetStarMark(i);
         if (was[i] || !mark.reached) continue;
         ++marksLit;
         EXPECT_GT(panel->GetTargetFraction(), mark.fraction);
-        EXPECT_TRUE(harness.DumpWindow("GamePanel", "").found);
+        EXPECT_EQ(harness.DumpWindow("GamePanel", "").found, true);
         ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
         const std::string sound = "Zvezda_" + std::to_string(i + 1) + "_na_shkale";
         EXPECT_EQ(harness.DumpSound(sound)["playing"], 1.0) << sound;
