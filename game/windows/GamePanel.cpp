@@ -92,6 +92,7 @@ CZadezuved* CurrentTable() {
 CGamePanel::CGamePanel() {
   m_layer = 1;
   m_states = {8};
+  for (int i = 0; i < 3; ++i) m_starMarks[i].fraction = kMarkFractions[i];
   zelgame::CScriptFunctions* script = zelgame::CGlobalScriptSystemGetInstance();
   if (!script) return;
   script->AddCommand(L"GP_ViewHoleCards", +[](const zelgame::CBaseObject*) {
@@ -140,7 +141,6 @@ void CGamePanel::ReleaseOwned() {
     mark.effect = nullptr;
     mark.emptyStar = mark.earnedStar = nullptr;
     mark.reached = false;
-    mark.fraction = 0.0f;
   }
   for (SPanelScale* scale : {&m_comboScale, &m_pointsScale}) {
     delete scale->mask;

@@ -122,7 +122,7 @@ bool CHarness::Start() {
   moru_test::MakeDirs(SaveFolder());
   moru_test::WriteFile(SaveFolder() + "/gameini.xml",
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <Video>\n"
-                       "    <FullScreen Value=\"0\"/>\n    <Width Value=\"" + std::to_string(m_options.width) +
+                       "    <FullScreen Value=\"" + std::string(m_options.fullScreen ? "1" : "0") + "\"/>\n    <Width Value=\"" + std::to_string(m_options.width) +
                            "\"/>\n    <Height Value=\"" + std::to_string(m_options.height) + "\"/>\n"
                        "  </Video>\n</Config>\n");
   moru_test::WriteFile(*m_scratch / "alsoft.conf", "[general]\ndrivers=null\n");
@@ -152,7 +152,7 @@ bool CHarness::Start() {
   gCommandString = L"fpslimit off";
   m_app->ExecuteCommand();
   gCommandString.clear();
-  if (gInitParams.FullScreen != 0 || gInitParams.Width != m_options.width || gInitParams.Height != m_options.height)
+  if ((gInitParams.FullScreen != 0) != m_options.fullScreen || gInitParams.Width != m_options.width || gInitParams.Height != m_options.height)
     return Fail("not a " + std::to_string(m_options.width) + " by " + std::to_string(m_options.height) + " window: " + std::to_string(gInitParams.Width) + " by " +
                 std::to_string(gInitParams.Height));
   // What the application's Run does before its loop.

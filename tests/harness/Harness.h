@@ -59,9 +59,11 @@ struct SDump {
 
 struct SHarnessOptions {
   double frameTime = 1.0 / 60.0;
-  // The window's size (the settings file's windowed mode).
+  // The window's size and mode (the settings file's video section): a window of the desktop's
+  // size must be full screen, a windowed one does not fit beside its frame.
   int width = 1366;
   int height = 900;
+  bool fullScreen = false;
   // Edits of a copy of the pack before the start: files removed, written and copied (relative
   // to the pack folder). With none the pack beside the program is used as it is.
   std::vector<std::string> removed;

@@ -1,6 +1,7 @@
-// The in-level panel laid out in windows of 1366 by 900 and 1920 by 1080: with zero margins every
-// element stands where the form put it; otherwise the left group moves by (-mx, +mz), the right
-// group by (+mx, +mz), the undo group down by mz and then level with the stock pile.
+// The in-level panel laid out in a window of 1366 by 900 and full screen at 1920 by 1080: with
+// zero margins every element stands where the form put it; otherwise the left group moves by
+// (-mx, +mz), the right group by (+mx, +mz), the undo group keeps its x and lines up with the
+// stock pile.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,11 +17,12 @@ namespace {
 using moru_harness::CHarness;
 using moru_harness::SDump;
 
-void ExpectLayout(int width, int height) {
+void ExpectLayout(int width, int height, bool fullScreen) {
   SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height));
   moru_harness::SHarnessOptions options;
   options.width = width;
   options.height = height;
+  options.fullScreen = fullScreen;
   CHarness harness("level_layout_" + std::to_string(width), options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 console level 1\n0 frames 240\n"
@@ -31,7 +33,7 @@ void ExpectLayout(int width, int height) {
     EXPECT_EQ(mx, 0.0f);
     EXPECT_EQ(mz, 0.0f);
   } else {
-    EXPECT_GT(mx + mz, 0.0f) << "a wider view has margins";
+    EXPECT_NE(mx * mx + mz * mz, 0.0f) << "another view has margins";
   }
   struct SGroup {
     std::vector<const char*> elements;
@@ -70,8 +72,9 @@ void ExpectLayout(int width, int height) {
 }
 
 TEST(LevelLayoutTest, ThePanelKeepsToTheScreenEdges) {
-  ExpectLayout(1366, 900);
-  ExpectLayout(1920, 1080);
+  ExpectLayout(1366, 900, false);
+  // The desktop's size: full screen, a view of 1366 by 768 design units.
+  ExpectLayout(1920, 1080, true);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST_F(SoundSystemTest, WithoutAnyBackEndTheGameRunsSilent) {
 
   ASSERT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
   EXPECT_EQ(game->Load(L"DataUnpack\\Sounds\\Sounds.xml", nullptr), 1);
-  EXPECT_EQ(game->GetEntries().size(), 6u);  // the starter table with its two ambient loops
+  // The starter table: its ambient loops, the level music and the panel's sounds.
+  EXPECT_EQ(game->GetEntries().size(), 16u);
   EXPECT_EQ(game->Play(L"Click", 0.0f, false), 0);
   EXPECT_EQ(game->PlayLoop(L"Music_Main", 1.0f, true), 0);
   EXPECT_EQ(game->Update(), 1);
