@@ -45,6 +45,9 @@ TEST(LevelQuestionTest, TheMapButtonAsksBeforeLeavingTheLevel) {
   EXPECT_EQ(d[2].text, "Yes");
   EXPECT_EQ(d[2]["visible"], 1.0);
   EXPECT_EQ(d[3]["visible"], 0.0);
+  // The level behind it darkened: the first background (0x2E6A4A) under 0.7 of the veil's half
+  // black.
+  EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(1300, 450), 0x1E4530)) << std::hex << harness.PixelRgb(1300, 450);
 
   // A press on a card the rules accept does nothing while the question is open.
   double x = 0, y = 0;

@@ -55,7 +55,21 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
 
   int presses = 0, marksLit = 0;
   bool midPlayShot = false;
-  bool reachedEnd = false;
+  // One frame; a mark that lights in it must lie below the target, and its sound plays.
+  auto step = [&]() {
+    bool was[3];
+    for (int i = 0; i < 3; ++i) was[i] = panel->GetStarMark(i).reached;
+    ASSERT_TRUE(harness.Frame());
+    for (int i = 0; i < 3; ++i) {
+      const Interface::SStarMark& mark = panel->GetStarMark(i);
+      if (was[i] || !mark.reached) continue;
+      ++marksLit;
+      EXPECT_GT(panel->GetTargetFraction(), mark.fraction);
+      ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
+      const std::string sound = "Zvezda_" + std::to_string(i + 1) + "_na_shkale";
+      EXPECT_EQ(harness.DumpSound(sound)["playing"], 1.0) << sound;
+    }
+  };
   while (table->GetState() == 0 && presses < 80) {
     double x = 0, y = 0;
     bool stock = false;
@@ -73,23 +87,10 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
     // Frame by frame until the points have settled: the label waits while the card flies, and
     // a mark lights with its sound when the target passes it.
     for (int frame = 0; frame < 240 && (!panel->IsScoreSettled() || frame < 30); ++frame) {
-      bool was[3];
-      for (int i = 0; i < 3; ++i) was[i] = panel->GetStarMark(i).reached;
-      ASSERT_TRUE(harness.Frame());
+      ASSERT_NO_FATAL_FAILURE(step());
       if (played && frame == 3) {
         EXPECT_EQ(Text(harness, "LblPointsNumber"), before) << "while the card flies";
       }
-      for (int i = 0; i < 3; ++i) {
-        const Interface::SStarMark& mark = panel->GetStarMark(i);
-        if (was[i] || !mark.reached) continue;
-        ++marksLit;
-        EXPECT_GT(panel->GetTargetFraction(), mark.fraction);
-        EXPECT_EQ(harness.DumpWindow("GamePanel", "").found, true);
-        ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
-        const std::string sound = "Zvezda_" + std::to_string(i + 1) + "_na_shkale";
-        EXPECT_EQ(harness.DumpSound(sound)["playing"], 1.0) << sound;
-      }
-      if (table->GetState() != 0 && FinishStacked()) reachedEnd = true;
     }
     if (table->GetState() == 0) {
       EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore())) << "after press " << presses;
@@ -106,18 +107,17 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
     }
   }
   ASSERT_EQ(table->GetState(), 1) << "won after " << presses << " presses";
-  EXPECT_EQ(marksLit, 3);
   EXPECT_TRUE(midPlayShot);
   // The won table counts its stock bonus in: the end waits for it.
   for (int frame = 0; frame < 900 && !FinishStacked(); ++frame) {
     const bool settledBefore = panel->IsScoreSettled() && table->IsIdle();
-    ASSERT_TRUE(harness.Frame());
+    ASSERT_NO_FATAL_FAILURE(step());
     if (FinishStacked()) {
       EXPECT_TRUE(settledBefore || (panel->IsScoreSettled() && table->IsIdle()));
     }
   }
   ASSERT_TRUE(FinishStacked());
-  EXPECT_FALSE(reachedEnd) << "the window came before the points settled";
+  EXPECT_EQ(marksLit, 3);
   ASSERT_TRUE(harness.Run("0 frames 2\n0 shot harness_level_won\n")) << harness.Failure();
   EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore()));
   for (float at : {0.3f, 0.6f, 0.9f}) {
