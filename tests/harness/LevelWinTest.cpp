@@ -6,6 +6,7 @@
 // the self-play chain.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,19 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
     bool was[3];
     for (int i = 0; i < 3; ++i) was[i] = panel->GetStarMark(i).reached;
     ASSERT_TRUE(harness.Frame());
+    std::vector<int> lit;
     for (int i = 0; i < 3; ++i) {
       const Interface::SStarMark& mark = panel->GetStarMark(i);
       if (was[i] || !mark.reached) continue;
-      ++marksLit;
+      lit.push_back(i + 1);
       EXPECT_GT(panel->GetTargetFraction(), mark.fraction);
-      ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
-      const std::string sound = "Zvezda_" + std::to_string(i + 1) + "_na_shkale";
+    }
+    if (lit.empty()) return;
+    marksLit += int(lit.size());
+    // The sound update of the next frame starts what the frame asked for.
+    ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
+    for (int n : lit) {
+      const std::string sound = "Zvezda_" + std::to_string(n) + "_na_shkale";
       EXPECT_EQ(harness.DumpSound(sound)["playing"], 1.0) << sound;
     }
   };
@@ -145,7 +152,7 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
   EXPECT_EQ(saved.craftPartsFound, 0) << "level 1 is no craft step";
 }
 
-TEST(LevelWinTest, TheOtherEndingsOfALevel) {
+TEST(LevelWinTest, ASecondWinAndACraftStepsFirstWin) {
   moru_test::CScriptedRandom random({kRandom});
   CHarness harness("level_endings");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
@@ -153,7 +160,7 @@ TEST(LevelWinTest, TheOtherEndingsOfALevel) {
   CPlayerManager* players = CPlayerManager::GetInstance();
   Interface::CFoundItemWindow* found = Interface::CFoundItemWindow::Instance();
   ASSERT_NE(found, nullptr);
-  const auto settle = "0 frames 600\n";
+  const auto settle = "0 frames 450\n";
 
   // A first and a second win of level 1: the second opens nothing and finds nothing.
   ASSERT_TRUE(harness.Run(std::string("0 console win\n") + settle)) << harness.Failure();
@@ -173,6 +180,15 @@ TEST(LevelWinTest, TheOtherEndingsOfALevel) {
   EXPECT_EQ(found->GetFoundItems()[0], 105);
   EXPECT_EQ(found->GetFoundItems()[1], -1) << "1 + stars / (level x 3) x 1.5 slots: one";
   EXPECT_EQ(players->GetItemCount(105), jokers + 1);
+
+}
+
+TEST(LevelWinTest, NoMovesAndSelfPlay) {
+  moru_test::CScriptedRandom random({kRandom});
+  CHarness harness("level_self_play");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kEnter)) << harness.Failure();
+  CPlayerManager* players = CPlayerManager::GetInstance();
 
   // "def": the no-moves menu for the island, a loss counted.
   ASSERT_TRUE(harness.Run("0 console level 5\n0 frames 240\n0 console def\n0 frames 30\n0 dump window LevelFinishMenu\n"))
