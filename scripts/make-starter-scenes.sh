@@ -19,6 +19,40 @@ trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
 
+# The pictures of the level scenes' backgrounds and decor: one colour per background.
+convert -size 16x16 xc:#2e6a4a -type TrueColorAlpha "$textures/back1.tga"
+convert -size 16x16 xc:#6a4a2e -type TrueColorAlpha "$textures/back2.tga"
+convert -size 16x16 xc:#4a2e6a -type TrueColorAlpha "$textures/back3.tga"
+convert -size 16x16 xc:#e0c040 -type TrueColorAlpha "$textures/decor1.tga"
+convert -size 16x16 xc:#40e0c0 -type TrueColorAlpha "$textures/decor2.tga"
+convert -size 16x16 xc:#e040c0 -type TrueColorAlpha "$textures/decor3.tga"
+
+# A level scene's sound file (one ambient loop per background) and objects file (one animation
+# group per background, over its decor model).
+level_extras() {
+  cat > "$scenes/${1}_sound.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<AmbientSounds>
+  <Sound Name="Ambient_Level_1"/>
+  <Sound Name="Ambient_Level_2"/>
+  <Sound Name="Ambient_Level_3"/>
+</AmbientSounds>
+XML
+  cat > "$scenes/${1}_anim.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<Objects>
+  <Object Type="AnimationGroups">
+    <Group Name="Decor1" Time="4"><Animation Name="Decor1" Time1="0.5" Time2="1.5"/></Group>
+    <Group Name="Decor2" Time="4"><Animation Name="Decor2" Time1="0.5" Time2="1.5"/></Group>
+    <Group Name="Decor3" Time="4"><Animation Name="Decor3" Time1="0.5" Time2="1.5"/></Group>
+  </Object>
+  <Object Type="STATIC" NameObj="Decor1"/>
+  <Object Type="STATIC" NameObj="Decor2"/>
+  <Object Type="STATIC" NameObj="Decor3"/>
+</Objects>
+XML
+}
+
 # scene ID NAME COLOUR HALFWIDTH AMBIENT: the scene file, its model file and its sound file.
 list=""
 scene() {
@@ -27,6 +61,15 @@ scene() {
   {
     echo "kind ZELM"
     quad Background "Scenes/${name,,}" "$half" 450
+    if [ "${name#Level_}" != "$name" ]; then
+      # A level scene's three backgrounds, one per level of three, and a decor model each.
+      local i
+      for i in 1 2 3; do
+        quad "Back$i" "Scenes/back$i" 683 450
+        quad "Decor$i" "Scenes/decor$i" 30 30
+        echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $(( (i - 2) * 500 )) 0 -330 1"
+      done
+    fi
     if [ "$name" = Main_Map ]; then
       convert -size 16x16 xc:white -type TrueColorAlpha "$textures/podlojka.tga"
       quad Podlojka Scenes/podlojka 683 225
@@ -63,6 +106,11 @@ scene() {
   [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
   [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n''    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
   [ "$name" = Island_1 ] && extra+='    <Object NameModel="DemoModifiers"/>'$'\n''    <Object NameModel="DemoLine"/>'$'\n''    <Object NameModel="DemoSpline"/>'$'\n'
+  if [ "${name#Level_}" != "$name" ]; then
+    for i in 1 2 3; do extra="$extra    <Object NameModel=\"Back$i\"/>"$'\n'; done
+    for i in 1 2 3; do extra="$extra    <Object NameModel=\"Decor$i\"/>"$'\n'; done
+    level_extras "$name"
+  fi
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -170,3 +218,8 @@ sox -n -r 44100 -c 1 -b 16 "$tmp/Ambient_Sea.wav" synth 2.0 sine 220 vol 0.3
 oggenc -Q -q 4 -o "$sounds/Ambient_Sea.ogg" "$tmp/Ambient_Sea.wav"
 sox -n -r 44100 -c 1 -b 16 "$tmp/Ambient_Island.wav" synth 2.0 sine 330 vol 0.3
 oggenc -Q -q 4 -o "$sounds/Ambient_Island.ogg" "$tmp/Ambient_Island.wav"
+# The level scenes' three ambient loops, one per background.
+for i in 1 2 3; do
+  sox -n -r 44100 -c 1 -b 16 "$tmp/Ambient_Level_$i.wav" synth 2.0 sine $(( 150 + 50 * i )) vol 0.2
+  oggenc -Q -q 4 -o "$sounds/Ambient_Level_$i.ogg" "$tmp/Ambient_Level_$i.wav"
+done

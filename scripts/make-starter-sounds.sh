@@ -23,3 +23,13 @@ make Karta_pereletaet 1 0.25 sine 880 vol 0.5
 make Music_Main 2 3.0 sine 523 vol 0.4
 # Wind ambience: filtered noise for 4 s.
 make Veter 1 4.0 pinknoise vol 0.2 fade 0.5 4.0 0.5
+# The level music, one track per background: 392, 440 and 494 Hz for 3 s, stereo.
+make M_Track_0 2 3.0 sine 392 vol 0.3
+make M_Track_1 2 3.0 sine 440 vol 0.3
+make M_Track_2 2 3.0 sine 494 vol 0.3
+# A star mark reached on the points scale: rising tones of 200 ms.
+make Zvezda_1_na_shkale 1 0.2 sine 660 vol 0.4
+make Zvezda_2_na_shkale 1 0.2 sine 784 vol 0.4
+make Zvezda_3_na_shkale 1 0.2 sine 988 vol 0.4
+# Leaving a level for the island map: a falling sweep of 400 ms.
+make Perehodim_s_karty_1 1 0.4 sine 900-300 vol 0.4

@@ -78,6 +78,8 @@ void ResetAppSettings() {
   gLastViewExtents = SSize2f{1024.0f, 768.0f};
   gViewOffsetX = 0.0f;
   gViewOffsetY = 0.0f;
+  gScreenMarginX = 0.0f;
+  gScreenMarginY = 0.0f;
   gDesktopSize = SSize2i{0, 0};
   gDpiScale = SSize2f{1.0f, 1.0f};
   gDisplayModes = nullptr;
@@ -173,6 +175,8 @@ bool UpdateViewOffsets(bool force) {
   gLastViewExtents = gViewExtents;
   gViewOffsetX = (std::min(gViewExtents.x, gDesignSize.x) - gMinWindowSize.x) * 0.5f;
   gViewOffsetY = (std::min(gViewExtents.y, gDesignSize.y) - gMinWindowSize.y) * 0.5f;
+  gScreenMarginX = (gViewExtents.x - gDesignSize.x) * 0.5f;
+  gScreenMarginY = (gViewExtents.y - gDesignSize.y) * 0.5f;
   return true;
 }
 

@@ -6,3 +6,8 @@
 
 extern float gViewOffsetX;
 extern float gViewOffsetY;
+// The screen margins: half of what the visible view (at most its maximum) exceeds the design size
+// (1366 by 900), each way. Edge elements of the panels move by them to stay at their screen edge;
+// the application settings compute them with the offsets.
+extern float gScreenMarginX;
+extern float gScreenMarginY;

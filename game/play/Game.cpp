@@ -171,6 +171,11 @@ bool CGame::StartGame() {
   }
   TableServices().setAutoPlay = SetAutoPlay;
   TableServices().resetScales = gamecalls::ResetPanelScales;
+  TableServices().setPoints = gamecalls::PanelSetPoints;
+  TableServices().lockBonusButtons = gamecalls::PanelLockBonusButtons;
+  TableServices().refreshPanel = gamecalls::PanelRefresh;
+  TableServices().reanchorTableWindows = gamecalls::ReanchorTableWindows;
+  TableServices().enablePanelButtons = gamecalls::PanelEnableButtons;
   // The table's fit takes the application's vertical view offset off its places.
   TableServices().screenOffsetY = [] { return gViewOffsetY; };
   StepLoading();

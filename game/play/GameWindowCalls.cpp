@@ -124,6 +124,26 @@ void ResetPanelScales(int fullScalePoints) {
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->ResetScales(fullScalePoints);
 }
 
+void PanelSetPoints(int points, float delay) {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->SetPoints(points, delay);
+}
+
+void PanelLockBonusButtons(bool lock) {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->LockBonusButtons(lock);
+}
+
+void PanelRefresh() {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->OnActivate();
+}
+
+void ReanchorTableWindows(bool) {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->ReInitChangeFov();
+}
+
+void PanelEnableButtons(bool enable) {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->EnableButtons(enable);
+}
+
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor) {
   return CWindowStack::GetInstance()->Update(state, dt, cursor);
 }

@@ -51,6 +51,14 @@ void DestroyWindow(EGameWindow window);
 void PushTop(EGameWindow window);
 // The in-level panel's points of a full scale for a new level (nothing without the panel).
 void ResetPanelScales(int fullScalePoints);
+// The table's other calls into the in-level panel (nothing without the panel): the points and
+// their delay, the bonus lock, the counters' refresh, the layout after the table's fit, and
+// the buttons a new player gets at the tutorial's step.
+void PanelSetPoints(int points, float delay);
+void PanelLockBonusButtons(bool lock);
+void PanelRefresh();
+void ReanchorTableWindows(bool withTutorial);
+void PanelEnableButtons(bool enable);
 
 // The window stack.
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor);

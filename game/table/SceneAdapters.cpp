@@ -18,6 +18,7 @@ class CStaticTableModel : public ITableModel {
   void SetAlpha(float a) override { m_object.SetAlpha(a); }
   void SetRender2D(int r) override { m_object.SetRender2D(r); }
   void SetWorldMatrix3D(const zelmath::Mat4<float>& m) override { m_object.SetWorldMatrix3D(m); }
+  zelmath::Mat4<float> GetWorldMatrix3D() const override { return m_object.GetWorldMatrix3D(); }
   void Render() override { m_object.Render(); }
   void RenderColor(float alpha, const zelcore::SRGBColor& c) override { m_object.RenderColor(alpha, c); }
   void RenderAsOverlay(float s) override { m_object.RenderAsOverlay(s); }

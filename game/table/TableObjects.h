@@ -51,6 +51,8 @@ class ITableModel {
   virtual void SetAlpha(float alpha) = 0;
   virtual void SetRender2D(int render2D) = 0;
   virtual void SetWorldMatrix3D(const zelmath::Mat4<float>& matrix) = 0;
+  // The matrix set last (identity before one is set).
+  virtual zelmath::Mat4<float> GetWorldMatrix3D() const { return zelmath::Mat4<float>(); }
   virtual void Render() = 0;
   virtual void RenderColor(float alpha, const zelcore::SRGBColor& colour) = 0;
   virtual void RenderAsOverlay(float strength) = 0;

@@ -1,7 +1,10 @@
 // Interface::CFoundItemWindow, the window announcing a found craft part and its bonus items. A game
 // window of layer 4 (takes the mouse from all below it), shown in the game states 16, 32; a
-// singleton loaded from its form file with the other windows.
+// singleton loaded from its form file with the other windows. So far it keeps the
+// bonus slots it was given.
 #pragma once
+
+#include <cstdint>
 
 #include "interface/WSBase.h"
 #include "windows/WindowSingleton.h"
@@ -9,10 +12,23 @@
 namespace Interface {
 
 class CFoundItemWindow : public CWSBase, public CWindowSingleton<CFoundItemWindow> {
+ public:
+  // The three bonus slots of a found part (an item id, or -1 for an empty slot).
+  void SetFoundItems(const int32_t items[3]) {
+    for (int i = 0; i < 3; ++i) m_items[i] = items[i];
+    ++m_setCount;
+  }
+  const int32_t* GetFoundItems() const { return m_items; }
+  int GetSetCount() const { return m_setCount; }
+
  protected:
   friend class CWindowSingleton<CFoundItemWindow>;
   CFoundItemWindow();
   ~CFoundItemWindow() override = default;
+
+ private:
+  int32_t m_items[3] = {-1, -1, -1};
+  int m_setCount = 0;
 };
 
 }  // namespace Interface

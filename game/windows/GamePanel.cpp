@@ -1,10 +1,498 @@
 #include "windows/GamePanel.h"
 
+#include <cstdio>
+#include <new>
+
+#include "core/ScriptFunctions.h"
+#include "gui/GUIBackground.h"
+#include "gui/GUIButton.h"
+#include "gui/GUILabel.h"
+#include "interface/ViewOffsets.h"
+#include "interface/WindowStack.h"
+#include "progress/BalanceManager.h"
+#include "progress/IslandsInfoManager.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
+#include "render/BaseRenderSystem.h"
+#include "scene/StaticObject3D.h"
+#include "scenes/SceneManager.h"
+#include "sound/GameSoundSystem.h"
+#include "table/ModelCache.h"
+#include "table/TableServices.h"
+#include "table/Zadezuved.h"
+#include "windows/MapPanel.h"
+#include "windows/MsgWindow.h"
+
 namespace Interface {
+
+namespace {
+
+const wchar_t kModelFile[] = L"Game_panel.ZELM";
+const uint32_t kLoadFlags = 0x10009;
+const float kMarkFractions[3] = {0.3f, 0.6f, 0.9f};
+// Bonus items of the counters 1 to 5.
+const int32_t kCounterItems[5] = {104, 103, 105, 102, 101};
+const wchar_t kMessageGroup[] = L"k_message_window";
+
+zelgame::CStaticObject3D* LoadModel(const std::wstring& name) {
+  auto* model = new (std::nothrow) zelgame::CStaticObject3D();
+  if (model && model->LoadModel(kModelFile, name.c_str(), kLoadFlags) != 1) {
+    delete model;
+    model = nullptr;
+  }
+  return model;
+}
+
+ITableEffect* LoadEffect(const wchar_t* folder, int stopMode) {
+  ITableEffect* effect = LoadTableEffect(folder, kLoadFlags);
+  if (effect) effect->Stop(stopMode);
+  return effect;
+}
+
+std::wstring Numbered(const wchar_t* format, int number) {
+  wchar_t name[64];
+  std::swprintf(name, sizeof name / sizeof name[0], format, number);
+  return name;
+}
+
+template <class T>
+T* ChildAs(const zelgame::CGUIBaseObject* form, const std::wstring& name) {
+  return dynamic_cast<T*>(form->GetChild(name.c_str()));
+}
+
+void SetLabel(zelgame::CGUIBaseObject* label, int value) {
+  if (auto* typed = dynamic_cast<zelgame::CGUILabel*>(label)) typed->SetText(value);
+}
+
+void Enable(zelgame::CGUIBaseObject* element, bool enable) {
+  if (element) element->SetEnable(enable ? 1 : 0);
+}
+
+void PlayNamedSound(const std::wstring& name) {
+  if (zelgame::GlobalGameSoundSystemExists())
+    zelgame::CGlobalGameSoundSystemGetInstance()->Play(name.c_str(), 0.0f, true);
+}
+
+// Made visible, drawn, hidden again: the form never draws it by itself.
+void RenderHidden(zelgame::CGUIBaseObject* element) {
+  if (!element) return;
+  element->SetVisible(1);
+  element->Render();
+  element->SetVisible(0);
+}
+
+CZadezuved* CurrentTable() {
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  return players && islands ? islands->GetCurrentTable(players->GetCurrentIslandId()) : nullptr;
+}
+
+}  // namespace
 
 CGamePanel::CGamePanel() {
   m_layer = 1;
   m_states = {8};
+  for (int i = 0; i < 3; ++i) m_starMarks[i].fraction = kMarkFractions[i];
+  zelgame::CScriptFunctions* script = zelgame::CGlobalScriptSystemGetInstance();
+  if (!script) return;
+  script->AddCommand(L"GP_ViewHoleCards", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnBonusCommand(101);
+  });
+  script->AddCommand(L"GP_CancelStroke", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnBonusCommand(102);
+  });
+  script->AddCommand(L"GP_AddCardsInDeck", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnBonusCommand(103);
+  });
+  script->AddCommand(L"GP_GatherOpenCards", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnBonusCommand(104);
+  });
+  script->AddCommand(L"GP_AddJoker", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnBonusCommand(105);
+  });
+  script->AddCommand(L"GP_Pause", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnPause();
+  });
+  // The panel has no drop-down entries.
+  script->AddCommand(L"GP_MenuChangeState", +[](const zelgame::CBaseObject*) {});
+  script->AddCommand(L"GP_Move", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnMove();
+  });
+  script->AddCommand(L"GP_BackMap", +[](const zelgame::CBaseObject*) {
+    if (CGamePanel* panel = Instance()) panel->OnBackMap();
+  });
+}
+
+CGamePanel::~CGamePanel() { ReleaseOwned(); }
+
+void CGamePanel::ReleaseOwned() {
+  delete m_bonusEffect;
+  m_bonusEffect = nullptr;
+  delete m_maskModel;
+  m_maskModel = nullptr;
+  delete m_comboStepEffect;
+  m_comboStepEffect = nullptr;
+  delete m_comboBonusEffect;
+  m_comboBonusEffect = nullptr;
+  for (SStarMark& mark : m_starMarks) {
+    delete mark.effect;
+    delete mark.emptyStar;
+    delete mark.earnedStar;
+    mark.effect = nullptr;
+    mark.emptyStar = mark.earnedStar = nullptr;
+    mark.reached = false;
+  }
+  for (SPanelScale* scale : {&m_comboScale, &m_pointsScale}) {
+    delete scale->mask;
+    delete scale->bar;
+    delete scale->effect;
+    delete scale->line;
+    scale->mask = scale->bar = scale->line = nullptr;
+    scale->effect = nullptr;
+    scale->fill = 0.0f;
+  }
+}
+
+void CGamePanel::LoadScale(SPanelScale& scale, const wchar_t* mask, const wchar_t* bar, const wchar_t* line) {
+  scale.mask = LoadModel(mask);
+  if (scale.mask) scale.basePoint = scale.mask->GetPosition3D();
+  scale.bar = LoadModel(bar);
+  scale.line = LoadModel(line);
+  if (scale.bar && scale.line) scale.line->SetPositionY3D(scale.bar->GetPosition3D().y + 5.0f);
+}
+
+HRESULT CGamePanel::LoadProperty(zelxml::TiXmlElement* element, int root, uint32_t flags) {
+  const HRESULT result = CAnimatedWindow::LoadProperty(element, root, flags);
+  // A form loaded again starts from its own models and effects.
+  ReleaseOwned();
+  if (CBalanceManager* balance = CBalanceManager::GetInstance()) {
+    m_comboDrainRate = balance->value15;
+    m_comboThreshold = balance->value16;
+    m_comboHoldTime = balance->value17;
+  }
+  m_mapButton = GetChild(L"BtnMap");
+  for (int i = 0; i < 5; ++i) m_bonusButtons[i] = GetChild(Numbered(L"BtnBonus%d", i + 1).c_str());
+  m_pauseButton = GetChild(L"BtnPause");
+  m_comboLabel = GetChild(L"LblNumber");
+  m_pointsLabel = GetChild(L"LblPointsNumber");
+  m_comboNumberLabel = GetChild(L"LblNumberAnim");
+  for (int i = 0; i < 5; ++i) m_bonusIcons[i] = GetChild(Numbered(L"BkgBonusIco%d", i + 1).c_str());
+  m_decoration = GetChild(L"BkgMebel");
+  for (int i = 0; i < 3; ++i) {
+    m_starMarks[i].emptyStar = LoadModel(Numbered(L"Star_dis%d", i + 1));
+    m_starMarks[i].earnedStar = LoadModel(Numbered(L"Star_def%d", i + 1));
+    if (m_starMarks[i].earnedStar) m_starMarks[i].earnedStar->SetVisible(0);
+  }
+  for (int i = 0; i < 5; ++i) {
+    m_bonusHoverBacks[i] = GetChild(Numbered(L"Bkgbonus%dBack", i + 1).c_str());
+    if (m_bonusHoverBacks[i]) m_bonusHoverBacks[i]->SetVisible(0);
+  }
+  m_underlay = GetChild(L"BkgPodlojka");
+  if (m_underlay) m_underlay->SetVisible(0);
+  for (int i = 0; i < 3; ++i) m_starMarks[i].fraction = kMarkFractions[i];
+
+  LoadScale(m_pointsScale, L"AlfaShkala_passing", L"Shkala_passing", L"Shkala_strok");
+  m_pointsScale.width = 295.0f;
+  m_pointsScale.lineOffset = 2.0f;
+  m_pointsScale.coloured = false;
+  LoadScale(m_comboScale, L"AlfaShkala_combo", L"Shkala_combo", L"Shkala_combo_strok");
+  m_comboScale.width = 245.0f;
+  m_comboScale.lineOffset = 0.0f;
+  m_comboScale.coloured = true;
+  m_comboScale.effect = LoadEffect(L"Data/Particles/Zadezuved_GamePanel_Combo", 3);
+
+  m_comboStepEffect = LoadEffect(L"Data/Particles/Match-3_poyavleniebonyca", 1);
+  if (m_comboStepEffect && m_comboLabel) m_comboStepEffect->SetPosition3D(m_comboLabel->GetPosition3D());
+  m_comboBonusEffect = LoadEffect(L"Data/Particles/Zadezuved_GamePanel_ComboBonus", 1);
+  m_maskModel = LoadModel(L"Alfa");
+
+  for (int i = 0; i < 5; ++i) {
+    m_bonusCounters[i] = ChildAs<zelgame::CGUILabel>(this, Numbered(L"LblBonusCounter%d", i + 1));
+    m_bonusCounterBacks[i] = ChildAs<zelgame::CGUIBackground>(this, Numbered(L"BkgBonusCounter%d", i + 1));
+  }
+  m_bonusEffect = LoadEffect(L"Data/Particles/Zadezuved_GamePanel_Bonus", 0);
+  for (SStarMark& mark : m_starMarks) {
+    mark.effect = LoadEffect(L"Data/Particles/Zadezuved_GamePanel_Star", 0);
+    if (mark.effect && mark.earnedStar) mark.effect->SetPosition3D(mark.earnedStar->GetPosition3D());
+  }
+
+  ReInitChangeFov();
+  OnActivate();
+
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  if (players && !players->GetCurrentPlayer().tutorialDone) {
+    for (zelgame::CGUIBaseObject* button : {m_mapButton, m_bonusButtons[0], m_bonusButtons[1], m_bonusButtons[3],
+                                            m_bonusButtons[4], m_pauseButton})
+      Enable(button, false);
+  }
+  return result;
+}
+
+void CGamePanel::Activate() {
+  m_state = kOpen;
+  m_progress = 1.0f;
+  SetEnable(1);
+  OnActivate();
+}
+
+void CGamePanel::OnActivate() {
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  for (int i = 0; i < 5; ++i) {
+    if (m_bonusCounters[i]) m_bonusCounters[i]->SetText(players ? players->GetItemCount(kCounterItems[i]) : 0);
+  }
+}
+
+void CGamePanel::LockBonusButtons(bool lock) {
+  m_bonusLock = lock;
+  for (zelgame::CGUIBaseObject* button : m_bonusButtons) Enable(button, !lock);
+}
+
+void CGamePanel::EnableButtons(bool) {
+  Enable(m_mapButton, true);
+  for (zelgame::CGUIBaseObject* button : m_bonusButtons) Enable(button, true);
+  Enable(m_pauseButton, true);
+}
+
+void CGamePanel::OnBonusCommand(int32_t) {
+  // The bonuses spend their items on the table once they are built; until then a command the
+  // lock or the pause lets through changes nothing.
+  if (m_bonusLock || m_bonusPause) return;
+}
+
+void CGamePanel::OnPause() {
+  if (m_bonusLock) return;
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  CSceneManager* scenes = CSceneManager::GetInstance();
+  if (players && scenes) scenes->ChangeScene(players->GetCurrentIslandId());
+}
+
+void CGamePanel::OnBackMap() {
+  CMsgWindow* box = CMsgWindow::Instance();
+  if (!box) return;
+  box->SetTextKey(L"t_mw_exit_level_text", kMessageGroup);
+  box->SetTitleKey(L"t_mw_exit_game_title", kMessageGroup);
+  box->SetButtonMode(1);
+  box->AddLeftCallback(NewStaticDelegate(&CMapPanel::ChangeMap));
+  CWindowStack::GetInstance()->PushTop(box);
+}
+
+CGamePanel::Vec3 CGamePanel::GetElementPosition(const std::wstring& name) const {
+  zelgame::CGUIBaseObject* child = GetChild(name.c_str());
+  if (auto* button = dynamic_cast<zelgame::CGUIButton*>(child)) return button->GetPosition3D();
+  return child ? child->GetPosition3D() : Vec3(0.0f, 0.0f, 0.0f);
+}
+
+HRESULT CGamePanel::Update(float frameTime, zelgame::CMouseCursor* cursor) {
+  HRESULT result = CAnimatedWindow::Update(frameTime, cursor);
+  m_scaleAnimating = false;
+  if (m_comboStepEffect) m_comboStepEffect->Update(frameTime);
+  if (m_clickTaken) {
+    m_clickTaken = false;
+    result = 3;
+  }
+  if (m_bonusPause) {
+    m_bonusPauseClock += frameTime;
+    if (m_bonusPauseClock >= 1.0f) {
+      m_bonusPauseClock = 0.0f;
+      m_bonusPause = false;
+    }
+  }
+  UpdatePoints(frameTime);
+  for (SStarMark& mark : m_starMarks)
+    if (mark.effect) mark.effect->Update(frameTime);
+  if (m_bonusEffect) m_bonusEffect->Update(frameTime);
+  if (m_comboScale.effect) m_comboScale.effect->Update(frameTime);
+  return result;
+}
+
+void CGamePanel::UpdatePoints(float frameTime) {
+  if (!(m_targetFraction > m_startFraction)) return;
+  m_scaleAnimating = true;
+  m_pointsClock += m_pointsClock >= 0.0f ? 3.0f * frameTime : frameTime;
+  if (m_pointsClock < 0.0f) return;
+  m_pointsScale.SetFill(m_startFraction + (m_targetFraction - m_startFraction) * m_pointsClock);
+  SetLabel(m_pointsLabel, static_cast<int>(static_cast<float>(m_points - m_previousPoints) * m_pointsClock) +
+                              m_previousPoints);
+  if (m_pointsClock >= 1.0f) {
+    m_pointsClock = 0.0f;
+    m_startFraction = m_targetFraction;
+    m_pointsScale.SetFill(m_targetFraction);
+    SetLabel(m_pointsLabel, m_points);
+  }
+  for (int i = 0; i < 3; ++i) {
+    SStarMark& mark = m_starMarks[i];
+    if (mark.reached || !(mark.fraction < m_targetFraction)) continue;
+    PlayNamedSound(Numbered(L"Zvezda_%d_na_shkale", i + 1));
+    mark.SetReached();
+  }
+}
+
+void CGamePanel::SetPoints(int32_t points, float delay) {
+  m_startFraction = m_targetFraction;
+  m_previousPoints = m_points;
+  m_points = points;
+  m_pointsClock = 0.0f;
+  if (m_fullScalePoints != 0) {
+    m_targetFraction = static_cast<float>(points) / static_cast<float>(m_fullScalePoints);
+    m_pointsClock = -delay;
+  }
+}
+
+void CGamePanel::ResetScales(int32_t fullScalePoints) {
+  m_points = 0;
+  m_targetFraction = 0.0f;
+  m_fullScalePoints = fullScalePoints;
+  m_startFraction = 0.0f;
+  m_comboCount = 0;
+  m_comboBonusCount = 0;
+  SetLabel(m_comboLabel, 0);
+  SetLabel(m_pointsLabel, 0);
+  if (fullScalePoints != 0) {
+    if (m_comboScale.effect) m_comboScale.effect->Stop(1);
+    m_pointsScale.SetFill(0.0f);
+    m_comboScale.SetFill(0.0f);
+  }
+  for (SStarMark& mark : m_starMarks) {
+    if (mark.earnedStar) mark.earnedStar->SetVisible(0);
+    mark.reached = false;
+  }
+  PlaceStarMarks();
+}
+
+int32_t CGamePanel::GetStarCount() const {
+  int32_t stars = 0;
+  for (const SStarMark& mark : m_starMarks) {
+    if (!mark.reached) break;
+    ++stars;
+  }
+  return stars;
+}
+
+bool CGamePanel::IsScoreSettled() const {
+  // A target set after the last update still lies ahead of the scale: the points have not
+  // settled, though no update has moved them yet.
+  return !m_scaleAnimating && !(m_targetFraction > m_startFraction);
+}
+
+int32_t CGamePanel::GetPointsForThreeStars() const {
+  return static_cast<int32_t>(static_cast<float>(m_fullScalePoints) * m_starMarks[2].fraction);
+}
+
+void CGamePanel::PlaceStarMarks() {
+  const Vec3 line = m_pointsScale.line ? m_pointsScale.line->GetPosition3D() : Vec3(0.0f, 0.0f, 0.0f);
+  for (SStarMark& mark : m_starMarks) {
+    const Vec3 p(line.x - (1.0f - mark.fraction) * m_pointsScale.width, line.y, line.z);
+    if (mark.emptyStar) mark.emptyStar->SetPosition3D(p);
+    if (mark.earnedStar) mark.earnedStar->SetPosition3D(p);
+    if (mark.effect) {
+      mark.effect->SetPosition3D(p);
+      mark.effect->Stop(0);
+    }
+  }
+}
+
+void CGamePanel::Move(zelgame::CBaseGeometryObject* object, float dx, float dz) {
+  if (!object) return;
+  object->LoadPosX();
+  object->LoadPosZ();
+  object->AddPositionX3D(dx);
+  object->AddPositionZ3D(dz);
+}
+
+int CGamePanel::ReInitChangeFov() {
+  const float mx = gScreenMarginX, mz = gScreenMarginY;
+  for (zelgame::CBaseGeometryObject* object :
+       {static_cast<zelgame::CBaseGeometryObject*>(m_mapButton), static_cast<zelgame::CBaseGeometryObject*>(m_pauseButton),
+        static_cast<zelgame::CBaseGeometryObject*>(m_underlay), static_cast<zelgame::CBaseGeometryObject*>(m_decoration),
+        static_cast<zelgame::CBaseGeometryObject*>(m_maskModel), static_cast<zelgame::CBaseGeometryObject*>(m_comboLabel),
+        static_cast<zelgame::CBaseGeometryObject*>(m_pointsLabel),
+        static_cast<zelgame::CBaseGeometryObject*>(m_comboNumberLabel)})
+    Move(object, -mx, mz);
+  for (SPanelScale* scale : {&m_pointsScale, &m_comboScale}) {
+    Move(scale->bar, -mx, mz);
+    Move(scale->line, -mx, mz);
+    Move(scale->mask, -mx, mz);
+  }
+  for (int i = 0; i < 5; ++i) {
+    const bool bottom = i == 3;
+    const float dx = bottom ? 0.0f : mx, dz = bottom ? -mz : mz;
+    Move(m_bonusButtons[i], dx, dz);
+    Move(m_bonusIcons[i], dx, dz);
+    Move(m_bonusHoverBacks[i], dx, dz);
+    Move(m_bonusCounters[i], dx, dz);
+    Move(m_bonusCounterBacks[i], dx, dz);
+  }
+  for (SPanelScale* scale : {&m_pointsScale, &m_comboScale}) {
+    if (scale->mask) scale->basePoint = scale->mask->GetPosition3D();
+    scale->SetFill(scale->fill);
+  }
+  if (m_comboStepEffect && m_comboLabel) m_comboStepEffect->SetPosition3D(m_comboLabel->GetPosition3D());
+  PlaceStarMarks();
+  AlignWithStock();
+  return 1;
+}
+
+void CGamePanel::AlignWithStock() {
+  CZadezuved* table = CurrentTable();
+  if (!table) return;
+  Vec3 p = table->GetObjectPosition(L"Deck");
+  if (CModelCache* cache = CModelCache::GetInstance()) {
+    if (ITableModel* card = cache->FindModel(L"Card.ZELM", L"Card_Diamond_2")) {
+      const zelmath::Mat4<float> m = card->GetWorldMatrix3D();
+      p.x = p.x * m.m00 + m.m30;
+      p.z = p.z * m.m22 + m.m32;
+    }
+  }
+  zelgame::CGUIBaseObject* button = m_bonusButtons[3];
+  if ((p.x == 0.0f && p.y == 0.0f && p.z == 0.0f) || !m_bonusCounterBacks[3] || !button) return;
+  const float z0 = button->GetSavePosZ();
+  for (zelgame::CBaseGeometryObject* object :
+       {static_cast<zelgame::CBaseGeometryObject*>(m_bonusCounterBacks[3]),
+        static_cast<zelgame::CBaseGeometryObject*>(m_bonusCounters[3]),
+        static_cast<zelgame::CBaseGeometryObject*>(m_bonusIcons[3]),
+        static_cast<zelgame::CBaseGeometryObject*>(m_bonusHoverBacks[3])}) {
+    if (object) object->SetPositionZ3D(p.z - (z0 - object->GetSavePosZ()));
+  }
+  button->SetPositionZ3D(p.z);
+}
+
+HRESULT CGamePanel::ReInit() {
+  const HRESULT result = zelgame::CGUIBaseObject::ReInit();
+  ReInitChangeFov();
+  return result;
+}
+
+HRESULT CGamePanel::Render() {
+  if (!GetVisible()) return 0;
+  RenderHidden(m_underlay);
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (render) {
+    render->SetGlobalZEnable(1, true);
+    if (m_maskModel) m_maskModel->RenderTruncateTexture();
+    if (m_pointsScale.mask) m_pointsScale.mask->RenderTruncateTexture();
+    if (m_comboScale.mask) m_comboScale.mask->RenderTruncateTexture();
+    m_pointsScale.Render();
+    m_comboScale.Render();
+    render->PopGlobalZEnable();
+  }
+  m_drawnHoverBacking = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (m_bonusButtons[i] && m_bonusButtons[i]->GetActive()) {
+      RenderHidden(m_bonusHoverBacks[i]);
+      m_drawnHoverBacking = i + 1;
+      break;
+    }
+  }
+  const HRESULT result = CWSBase::Render();
+  for (SStarMark& mark : m_starMarks) {
+    if (mark.emptyStar) mark.emptyStar->Render();
+    if (mark.reached && mark.earnedStar) mark.earnedStar->Render();
+    if (mark.effect) mark.effect->Render();
+  }
+  for (ITableEffect* effect : {m_bonusEffect, m_comboStepEffect, m_comboScale.effect})
+    if (effect) effect->Render();
+  if (m_comboBonusEffect) m_comboBonusEffect->Render();
+  return result;
 }
 
 }  // namespace Interface

@@ -1,5 +1,5 @@
 // The map panel, a game window of layer 1 shown in the game states 32, 16 and 8: for now the lives
-// counter the players manager keeps up to date.
+// counter the players manager keeps up to date and the map switch.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ class CMapPanel : public CWSBase, public CWindowSingleton<CMapPanel> {
   bool IsDropdownOpen() const { return m_dropdownOpen; }
   // The number the lives label shows (0 until set).
   int32_t GetLivesCount() const { return m_livesCount; }
+  // The map switch: from the current player's island map to the world map; from a level, with
+  // its music stopped, to the island's map, the level's decks emptied. The no-moves menu closes.
+  static void ChangeMap();
 
  protected:
   friend class CWindowSingleton<CMapPanel>;

@@ -27,7 +27,17 @@
 #include "play/Game.h"
 #include "render/RenderSystemWinPC.h"
 #include "gui/MouseCursor.h"
+#include "gui/GUIButton.h"
+#include "gui/GUILabel.h"
 #include "interface/WindowStack.h"
+#include "windows/AnimatedWindow.h"
+#include "windows/FinishLevelWindow.h"
+#include "windows/FoundItemWindow.h"
+#include "windows/GamePanel.h"
+#include "windows/LevelFinishMenu.h"
+#include "windows/MapPanel.h"
+#include "windows/MsgWindow.h"
+#include "windows/ToolTipsWindow.h"
 #include "scene/BaseGeometryObject.h"
 #include "scenes/MovableScene.h"
 #include "effects/MaxAnim.h"
@@ -72,6 +82,7 @@ std::string SDump::Line() const {
   std::ostringstream out;
   out << "t=" << time << " " << what << (found ? "" : " (none)");
   for (const auto& value : values) out << " " << value.first << "=" << value.second;
+  if (!text.empty()) out << " text=\"" << text << "\"";
   return out.str();
 }
 
@@ -117,7 +128,8 @@ bool CHarness::Start() {
   moru_test::MakeDirs(SaveFolder());
   moru_test::WriteFile(SaveFolder() + "/gameini.xml",
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <Video>\n"
-                       "    <FullScreen Value=\"0\"/>\n    <Width Value=\"1366\"/>\n    <Height Value=\"900\"/>\n"
+                       "    <FullScreen Value=\"" + std::string(m_options.fullScreen ? "1" : "0") + "\"/>\n    <Width Value=\"" + std::to_string(m_options.width) +
+                           "\"/>\n    <Height Value=\"" + std::to_string(m_options.height) + "\"/>\n"
                        "  </Video>\n</Config>\n");
   moru_test::WriteFile(*m_scratch / "alsoft.conf", "[general]\ndrivers=null\n");
   setenv("XDG_DATA_HOME", (*m_scratch / "xdg").c_str(), 1);
@@ -146,8 +158,8 @@ bool CHarness::Start() {
   gCommandString = L"fpslimit off";
   m_app->ExecuteCommand();
   gCommandString.clear();
-  if (gInitParams.FullScreen != 0 || gInitParams.Width != 1366 || gInitParams.Height != 900)
-    return Fail("not a 1366 by 900 window: " + std::to_string(gInitParams.Width) + " by " +
+  if ((gInitParams.FullScreen != 0) != m_options.fullScreen || gInitParams.Width != m_options.width || gInitParams.Height != m_options.height)
+    return Fail("not a " + std::to_string(m_options.width) + " by " + std::to_string(m_options.height) + " window: " + std::to_string(gInitParams.Width) + " by " +
                 std::to_string(gInitParams.Height));
   // What the application's Run does before its loop.
   CGame* game = m_app->GetGame();
@@ -297,6 +309,10 @@ bool CHarness::Command(const std::string& line) {
     else if (kind == "sound" && !name.empty()) dump = DumpSound(name);
     else if (kind == "mouse") dump = DumpMouse();
     else if (kind == "video" && !name.empty()) dump = DumpVideo(name);
+    else if (kind == "window" && !name.empty()) {
+      const size_t blank = name.find(' ');
+      dump = DumpWindow(name.substr(0, blank), blank == std::string::npos ? "" : Trim(name.substr(blank + 1)));
+    }
     else return false;
     m_dumps.push_back(dump);
     std::FILE* out = std::fopen((moru_test::TestOutDir() + "/" + m_name + ".dump.txt").c_str(), m_dumps.size() == 1 ? "w" : "a");
@@ -367,6 +383,59 @@ SDump CHarness::DumpScene() const {
     dump.values["dragging"] = view.dragging;
     dump.values["dragDistance"] = view.dragDistance;
   }
+  return dump;
+}
+
+SDump CHarness::DumpWindow(const std::string& window, const std::string& element) const {
+  SDump dump;
+  dump.time = m_time;
+  dump.what = "window " + window + (element.empty() ? "" : " " + element);
+  const std::wstring name = moru_test::Wide(window);
+  Interface::CWSBase* const known[] = {Interface::CGamePanel::Instance(), Interface::CMsgWindow::Instance(),
+                                       Interface::CFinishLevelWindow::Instance(), Interface::CLevelFinishMenu::Instance(),
+                                       Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
+                                       Interface::CFoundItemWindow::Instance()};
+  Interface::CWSBase* found = nullptr;
+  for (Interface::CWSBase* w : known)
+    if (w && w->GetName() && name == w->GetName()) found = w;
+  if (!found) return dump;
+  const CWindowStack* stack = CWindowStack::GetInstance();
+  if (element.empty()) {
+    dump.found = true;
+    dump.values["inStack"] = stack->Contains(found);
+    dump.values["visible"] = found->GetVisible();
+    dump.values["enable"] = found->GetEnable();
+    dump.values["alpha"] = found->GetAlpha();
+    dump.values["y"] = found->GetPosition3D().y;
+    dump.values["scaleX"] = found->GetScaleX();
+    if (const auto* popup = dynamic_cast<const Interface::CAnimatedWindow*>(found)) {
+      dump.values["popupState"] = popup->GetState();
+      dump.values["progress"] = popup->GetProgress();
+    }
+    const auto& windows = stack->GetWindows();
+    for (size_t i = 0; i < windows.size(); ++i)
+      if (windows[i] == found) dump.values["place"] = double(i);
+    return dump;
+  }
+  zelgame::CGUIBaseObject* child = found->GetChild(moru_test::Wide(element).c_str());
+  if (!child) return dump;
+  dump.found = true;
+  const auto p = child->GetPosition3D();
+  dump.values["x"] = p.x;
+  dump.values["y"] = p.y;
+  dump.values["z"] = p.z;
+  dump.values["savedX"] = child->GetSavePosX();
+  dump.values["savedZ"] = child->GetSavePosZ();
+  dump.values["scaleX"] = child->GetScaleX();
+  dump.values["scaleZ"] = child->GetScaleZ();
+  dump.values["alpha"] = child->GetAlpha();
+  dump.values["visible"] = child->GetVisible();
+  dump.values["enable"] = child->GetEnable();
+  dump.values["active"] = child->GetActive();
+  const wchar_t* text = nullptr;
+  if (auto* label = dynamic_cast<zelgame::CGUILabel*>(child)) text = label->GetText();
+  else if (auto* button = dynamic_cast<zelgame::CGUIButton*>(child)) text = button->GetText();
+  if (text) dump.text = moru_test::Narrow(text);
   return dump;
 }
 

@@ -19,6 +19,7 @@
 //   state N           the controller is asked for the game state N
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
 //   dump object NAME | dump scene | dump sound NAME | dump mouse | dump video NAME
+//   dump window NAME [ELEMENT]
 //                     a record of the named object of the current scene (position, alpha,
 //                     visibility; for a particle effect also its live particles, ended,
 //                     emitters, priority and placing; an exported animation's state and time), of the scene manager (ids, switch time, the current scene's
@@ -26,6 +27,9 @@
 //                     ambience group's volume) or of the left button's states and the cursor,
 //                     or of the video player's clip NAME (stopped, paused, frozen, its clock,
 //                     display time and the number of the picture last copied);
+//                     or of a game window by its form's name (its place in the window stack,
+//                     pop-up state) or of one element of it (position, scale, alpha,
+//                     visibility, enable, the text of a label or button);
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
 //   frames N          N frames more before the next command
 //
@@ -48,15 +52,22 @@ namespace moru_harness {
 // One dump: what it was of, when, and its values by name ("x", "alpha", "gain", "id", ...).
 struct SDump {
   double time = 0.0;
-  std::string what;   // "object NAME", "scene", "sound NAME"
+  std::string what;   // "object NAME", "scene", "sound NAME", "window NAME ELEMENT"
   bool found = false;
   std::map<std::string, double> values;
+  std::string text;   // a window element's text
+
   std::string Line() const;
   double operator[](const std::string& name) const;
 };
 
 struct SHarnessOptions {
   double frameTime = 1.0 / 60.0;
+  // The window's size and mode (the settings file's video section): a window of the desktop's
+  // size must be full screen, a windowed one does not fit beside its frame.
+  int width = 1366;
+  int height = 900;
+  bool fullScreen = false;
   // Edits of a copy of the pack before the start: files removed, written and copied (relative
   // to the pack folder). With none the pack beside the program is used as it is.
   std::vector<std::string> removed;
@@ -89,6 +100,8 @@ class CHarness {
   SDump DumpScene() const;
   SDump DumpSound(const std::string& name) const;
   SDump DumpVideo(const std::string& name) const;
+  // A game window by its form's name, or an element of it (empty: the window itself).
+  SDump DumpWindow(const std::string& window, const std::string& element) const;
   // The left button's pressed, held and released states and the cursor's world position.
   SDump DumpMouse() const;
   // The picture of the last frame: BGRX rows top down; empty when it could not be read.
