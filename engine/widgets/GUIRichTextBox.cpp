@@ -288,6 +288,8 @@ void CGUIRichTextBox::SetWordCut(bool value) {
 void CGUIRichTextBox::SetRect(const Rect& rect) {
   m_rect = rect;
   m_rect.UpdateSize();
+  // Alignment works in the rectangle the box was given, as a loaded box's does.
+  m_layoutRect = m_rect;
   Layout();
 }
 
