@@ -382,6 +382,13 @@ void CGUIRichTextBox::LayoutFixed() {
   m_lineStarts.clear();
   if (!m_blocks.empty()) m_lineStarts.push_back(0);
   size_t i = 0;
+  // Cursor positions of the blocks before block i: a wrap break taken out or put in before the
+  // caret moves the caret with it, so it stays on its character.
+  int walked = 0;
+  auto advance = [&](size_t blocks) {
+    for (size_t k = 0; k < blocks; ++k) walked += m_blocks[i + k]->GetMaxCursorPos();
+    i += blocks;
+  };
   while (i < m_blocks.size()) {
     CInlineElement* block = m_blocks[i];
     block->MoveTo(m_rect.left + x, m_rect.top - y);
@@ -392,10 +399,11 @@ void CGUIRichTextBox::LayoutFixed() {
       m_lineStarts.push_back(int(i + 1));
       y += lineHeight;
       x = lineWidth = lineHeight = 0.0f;
-      ++i;
+      advance(1);
       continue;
     }
     if (IsKind(block, ET_RETURN_CARET)) {
+      if (m_cursorPos > walked) --m_cursorPos;
       RemoveBlockAt(i);
       continue;
     }
@@ -406,6 +414,7 @@ void CGUIRichTextBox::LayoutFixed() {
     if (text && i + 2 < count && IsKind(m_blocks[i + 1], ET_RETURN_CARET)) {
       CTextBlockBase* after = AsText(m_blocks[i + 2]);
       if (after && text->Concat(*after)) {
+        if (m_cursorPos > walked + text->GetMaxCursorPos() - after->GetMaxCursorPos()) --m_cursorPos;
         RemoveBlockAt(i + 2);
         RemoveBlockAt(i + 1);
         continue;
@@ -430,19 +439,20 @@ void CGUIRichTextBox::LayoutFixed() {
           brk->MoveTo(end.x, end.z);
           InsertBlock(int(i + 2), rest, false);
           m_lineStarts.push_back(int(i + 2));
-          i += 2;
+          if (m_cursorPos > walked + text->GetMaxCursorPos()) ++m_cursorPos;
+          advance(2);
         } else {
-          ++i;
+          advance(1);
         }
       } else {
         text->Cut(W - before, true);
-        ++i;
+        advance(1);
       }
       y += lineHeight;
       x = lineWidth = lineHeight = 0.0f;
       continue;
     }
-    ++i;
+    advance(1);
   }
   for (int line = 0; line < GetLinesCount(); ++line) {
     float height = 0.0f;

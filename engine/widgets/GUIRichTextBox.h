@@ -121,6 +121,8 @@ class CGUIRichTextBox : public CGUIBaseObject {
     uint32_t color;
   };
   const SCaretVertex* GetCaretVertices() const { return m_caretVertices; }
+  zelcore::CVertexBuffer& GetCaretBuffer() { return m_caretBuffer; }
+  int GetCursorLine() const { return m_cursorLine; }
   bool GetCaretShown() const { return m_caretShown; }
   float GetBlinkPeriod() const { return m_blinkPeriod; }
 

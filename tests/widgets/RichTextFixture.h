@@ -9,15 +9,9 @@
 #include "font/Font.h"
 #include "render/RenderSystemFixture.h"
 #include "widgets/BaseTextBlockStyle.h"
+#include "widgets/MonoFont.h"
 
 namespace moru_test {
-
-// The tool's monospace font (Latin and Latin-1 only): BASE.xml and BASE.tga; empty on failure.
-struct SMonoFont {
-  std::string xml;
-  std::string tga;
-};
-const SMonoFont& MonoFont();
 
 class CRichTextTest : public CRenderSystemTest {
  protected:
