@@ -177,6 +177,9 @@ HRESULT CTextBlockBase::LoadProperty(TiXmlElement* element, int root, uint32_t f
   const TiXmlElement* style = element->FirstChildElementUpper("Style");
   if (!style || FAILED(InitCBaseTextBlockStyle(m_style, style)))
     ZEL_LOG_ERROR("", kSource, L"Load default style.");
+  // A block the mouse may select (drawn in its selected style while the pointer is over it).
+  if (const zelxml::TiXmlAttribute* selectable = element->FindAttributeUpper("Selectable"))
+    SetSelectable(selectable->BoolValue());
   if (const TiXmlElement* text = element->FirstChildElementUpper("Text")) {
     SInitInfoKeyText key;
     LoadInitInfoKeyText(key, text, m_defaultKeyText.c_str());

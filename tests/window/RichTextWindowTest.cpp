@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/BaseFileSystem.h"
+#include "core/DebugLog.h"
+#include "core/FileSystemWinPC.h"
 #include "font/Font.h"
+#include "gui/TextManager.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"
@@ -233,6 +238,94 @@ TEST_F(RichTextWindowTest, TheCaretStandsAtTheBlockAndBlinks) {
   for (int y = kTop; y < kBottom; ++y)
     for (int x = kLeft; x < kRight; ++x) white += Rgb(Pixel(pixels, x, y)) == 0xFFFFFFu;
   EXPECT_GT(white, 20) << "the text and the caret are drawn in white";
+}
+
+}  // namespace
+
+namespace {
+
+// The pack's rich text box, loaded with the pack's font, render settings, pick volumes and
+// texts, drawn by OpenGL with its selectable line under the pointer and the caret shown.
+class RichTextPackWindowTest : public moru_test::CRenderWindowTest {
+ protected:
+  void SetUp() override {
+    CRenderWindowTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    namespace fs = std::filesystem;
+    const std::string root = m_data->Path();
+    for (const char* file : {"Fonts/sans16.tga", "Fonts/sans16.xml", "XML/BaseSettings_WinPC.xml",
+                             "Interface/RichTextBox.xml", "Models/Interface.ZELT", "Languages/en/Texts/texts.xml"}) {
+      fs::create_directories(fs::path(root + "/Data/" + file).parent_path());
+      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/" + file, root + "/Data/" + file,
+                    fs::copy_options::overwrite_existing);
+    }
+    zelcore::InitDebugSystem("", moru_test::Wide(root).c_str(), L"log.html");
+    zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(L"Data");
+    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0);
+    ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
+    ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/Languages/en/Texts/texts.xml"), 1);
+    LookDownOrtho();
+    m_cursor = std::make_unique<zelgame::CMouseCursor>();
+  }
+  void TearDown() override {
+    m_box.reset();
+    m_cursor.reset();
+    zelgame::GlobalTextManagerDestroy();
+    CRenderWindowTest::TearDown();
+  }
+  std::string Log() const { return moru_test::ReadFile(*m_data / "log.html"); }
+  void Step(float seconds = 0.05f) {
+    Frame(seconds);
+    m_cursor->UpdatePosition();
+    m_box->Update(seconds, m_cursor.get());
+  }
+  // The window pixel of a point of the X/Z plane.
+  int PixelX(float x) { return int((x - m_render->Convert2DToX3D(0.0f, 0)) / (m_render->Convert2DToX3D(1.0f, 0) - m_render->Convert2DToX3D(0.0f, 0))); }
+  int PixelY(float z) { return int((z - m_render->Convert2DToZ3D(0.0f, 0)) / (m_render->Convert2DToZ3D(1.0f, 0) - m_render->Convert2DToZ3D(0.0f, 0))); }
+
+  std::unique_ptr<zelgame::CMouseCursor> m_cursor;
+  std::unique_ptr<CGUIRichTextBox> m_box;
+};
+
+TEST_F(RichTextPackWindowTest, ThePacksRichTextDrawsItsStylesWrapsAndHovers) {
+  m_box = std::make_unique<CGUIRichTextBox>();
+  ASSERT_EQ(m_box->Load(L"Data/Interface/RichTextBox.xml", 0x10001u), 0) << Log();
+  m_box->Load(0x10001u);
+  ASSERT_EQ(m_box->ReInit(), 0) << Log();
+  EXPECT_EQ(Log().find("Load default style."), std::string::npos) << Log();
+  EXPECT_FLOAT_EQ(m_box->GetRect().width, 300.0f);
+  EXPECT_TRUE(m_box->GetMultiline());
+  EXPECT_TRUE(m_box->GetWordWrap());
+  ASSERT_GE(m_box->GetBlocksCount(), 7);
+  EXPECT_STREQ(m_box->GetBlock(0)->GetText(), L"Lanternfall");
+  EXPECT_STREQ(m_box->GetBlock(2)->GetText(), L"Read the story");
+  EXPECT_TRUE(m_box->GetBlock(2)->GetSelectable());
+  EXPECT_EQ(m_box->GetBlock(5)->GetElementType(), zelgame::ET_RETURN_CARET) << "the story wraps";
+  EXPECT_EQ(std::wstring(m_box->GetText()).find(L"Lanternfall\r\nRead the story\r\nThe lanterns of the islands went out"), 0u);
+
+  const zelgame::CInlineElement* link = m_box->GetBlock(2);
+  const int x = PixelX((link->GetLeft() + link->GetRight()) / 2), y = PixelY((link->GetTop() + link->GetBottom()) / 2);
+  MoveMouse(x, y);
+  Step();
+  EXPECT_TRUE(link->GetHovered());
+  zelos::InjectMouseButton(0, true, x, y, 1);
+  Step();
+  zelos::InjectMouseButton(0, false, x, y, 1);
+  Step();
+  ASSERT_EQ(m_box->GetFocus(), 1);
+  EXPECT_TRUE(link->GetHovered());
+
+  const std::vector<uint8_t> pixels = DrawAndRead("rich_text_pack", [this] { EXPECT_EQ(m_box->Render(), 0); });
+  int yellow = 0, heading = 0, white = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    const uint32_t rgb = uint32_t(pixels[i]) | uint32_t(pixels[i + 1]) << 8 | uint32_t(pixels[i + 2]) << 16;
+    yellow += rgb == 0xFFFF00u;
+    heading += rgb == 0xFFC040u;
+    white += rgb == 0xFFFFFFu;
+  }
+  EXPECT_GT(yellow, 20) << "the hovered line in its selected colour";
+  EXPECT_GT(heading, 20);
+  EXPECT_GT(white, 100);
 }
 
 }  // namespace
