@@ -363,6 +363,7 @@ bool CGUIRichTextBox::CreateCaretBuffer() {
 void CGUIRichTextBox::Layout() {
   if (m_inLayout) return;
   m_inLayout = true;
+  m_layoutSteps = 0;
   if (m_adaptSize)
     LayoutAdapt();
   else
@@ -390,6 +391,7 @@ void CGUIRichTextBox::LayoutFixed() {
     i += blocks;
   };
   while (i < m_blocks.size()) {
+    ++m_layoutSteps;
     CInlineElement* block = m_blocks[i];
     block->MoveTo(m_rect.left + x, m_rect.top - y);
     const size_t count = m_blocks.size();
@@ -466,6 +468,7 @@ void CGUIRichTextBox::LayoutAdapt() {
   if (!m_blocks.empty()) m_lineStarts.push_back(0);
   float x = 0.0f, y = 0.0f, lineHeight = 0.0f, widest = 0.0f, depth = 0.0f;
   for (size_t i = 0; i < m_blocks.size(); ++i) {
+    ++m_layoutSteps;
     CInlineElement* block = m_blocks[i];
     const Rect r = block->Measure(depth);
     depth += block->GetDepth();

@@ -60,6 +60,8 @@ class CGUIRichTextBox : public CGUIBaseObject {
   int GetFirstVisibleLine() const { return m_firstVisibleLine; }
   int GetLastVisibleLine() const { return m_lastVisibleLine; }
   const std::vector<int>& GetLineStarts() const { return m_lineStarts; }
+  // How many steps the last layout's walk over the blocks took.
+  int GetLayoutSteps() const { return m_layoutSteps; }
 
   // ---- settings ----
   void SetMultiline(bool value);
@@ -77,6 +79,7 @@ class CGUIRichTextBox : public CGUIBaseObject {
   bool GetWordCut() const { return m_wordCut; }
   bool GetAdaptSize() const { return m_adaptSize; }
   bool GetEditable() const { return m_editable; }
+  using CGUIBaseObject::GetRect;
   const zelmath::Rect2<float>& GetRect() const { return m_rect; }
   void SetRect(const zelmath::Rect2<float>& rect);
   const zelmath::Rect2<float>& GetLayoutRect() const { return m_layoutRect; }
@@ -214,6 +217,7 @@ class CGUIRichTextBox : public CGUIBaseObject {
   bool m_mouseInside = false;
   bool m_mouseInsideBefore = false;
   bool m_inLayout = false;
+  int m_layoutSteps = 0;
 };
 
 }  // namespace zelgame

@@ -37,6 +37,7 @@ class CInlineElement : public CGUIBaseObject {
   virtual void SetEditable(bool editable) { m_editable = editable; }
   virtual int GetMaxCursorPos() const { return 1; }
   virtual Vec3 GetCursorCoords(int index);
+  using CGUIBaseObject::GetRect;
   virtual const zelmath::Rect2<float>& GetRect() const { return m_rect; }
   virtual float GetWidth() const { return m_rect.width; }
   virtual float GetHeight() const { return m_rect.height; }
