@@ -4,9 +4,11 @@
 // positions and the text of a range of lines.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "scene/ZELFactory.h"
 #include "widgets/GUIRichTextBox.h"
 #include "widgets/RichTextFixture.h"
 #include "widgets/TextBlockBase.h"
@@ -14,6 +16,7 @@
 namespace {
 
 using zelgame::CGUIRichTextBox;
+using zelgame::ZELFactory;
 typedef zelmath::Rect2<float> Rect;
 
 class RichTextLayoutTest : public moru_test::CRichTextTest {
@@ -142,6 +145,28 @@ TEST_F(RichTextLayoutTest, TextOfLines) {
   EXPECT_EQ(box.GetTextFromLines(2, 1), nullptr);
   EXPECT_EQ(LogCount("CGUIRichTextBox::GetTextFromLines wrong arguments from or to!"), 1);
   EXPECT_EQ(box.GetTextFromLines(-1, 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichTextLayoutTest, ACopyKeepsTheSettingsAndHoldsNoBlocks) {
+  CGUIRichTextBox box;
+  Setup(box, 8, 200.0f, true, false, 2);
+  box.SetText(L"hello world");
+  std::unique_ptr<CGUIRichTextBox> copy(ZELFactory::GetInst()->Clone(&box));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetBlocksCount(), 0);
+  EXPECT_EQ(copy->GetLinesCount(), 0);
+  EXPECT_EQ(copy->GetDefStyle(), box.GetDefStyle());
+  EXPECT_NE(copy->GetDefStyle().defFont, box.GetDefStyle().defFont) << "its own font";
+  EXPECT_TRUE(copy->GetWordWrap());
+  EXPECT_EQ(copy->GetOrientation(), 2u);
+  EXPECT_FLOAT_EQ(copy->GetRect().width, box.GetRect().width);
+  copy->SetText(L"hello world");
+  EXPECT_EQ(copy->GetBlocksCount(), 3);
+  EXPECT_EQ(box.GetBlocksCount(), 3);
 }
 
 }  // namespace
