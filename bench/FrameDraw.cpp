@@ -11,6 +11,11 @@
 // frame after eight 1024 x 1024 textures were made against a later one, the first frame after
 // the device was made against a later one, and a run of 300 frames back to back against the
 // frames' own work (the main thread's CPU of a frame started with nothing left to wait for).
+// The program's order: the main thread is pinned to the first processor before any window or
+// device exists, as the game's start does; the raw program, a plain one that pins nothing, makes
+// its window and context with the whole machine (in an unpinned scope), and both draw on the
+// pinned main thread. The first-frame figures are the medians of their rounds, each round a
+// first frame and a later one measured back to back.
 // Needs a display (run under xvfb-run when there is none).
 #include <benchmark/benchmark.h>
 
@@ -29,6 +34,8 @@
 #include <vector>
 
 #include "platform/os/NativeWindow.h"
+#include "platform/os/ProcessOs.h"
+#include "platform/os/UnpinnedScope.h"
 #include "render/BaseRenderSystem.h"
 #include "render/RenderSystemWinPC.h"
 #include "render/Texture.h"
@@ -208,8 +215,11 @@ class CEngineScene {
   // Makes the window, the render system and the scene's resources. False when it cannot.
   bool Start() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!m_window)
+    if (!m_window) {
+      // As the os layer makes the game's window: the GL library loads with the first GL window.
+      zelos::CUnpinnedScope asTheOsLayerDoes;
       m_window = SDL_CreateWindow("engine frame", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }
     if (!m_window) return false;
     m_render = zelcore::CGlobalRenderSystemGetInstance2();
     HWND hwnd = zelos::FromSdlWindow(m_window);
@@ -489,6 +499,7 @@ CEngineScene& Engine() {
 CRawScene* Raw() {
   static CRawScene* raw = [] () -> CRawScene* {
     CRawScene* r = new CRawScene;
+    zelos::CUnpinnedScope plainProgram;
     if (!r->Start()) {
       delete r;
       return nullptr;
@@ -523,6 +534,34 @@ void Report(benchmark::State& state, const char* prefix, const SCost& total, int
   state.counters[std::string(prefix) + "cpu_ms"] = total.cpu * 1000.0 / double(frames);
   state.counters[std::string(prefix) + "wall_ms"] = total.wall * 1000.0 / double(frames);
 }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// A first frame against a later one over rounds: the medians of both and of their ratios.
+struct SRounds {
+  std::vector<double> firstCpu, laterCpu, firstWall, laterWall, cpuRatio, wallRatio;
+  void Add(const SCost& first, const SCost& later) {
+    firstCpu.push_back(first.cpu);
+    laterCpu.push_back(later.cpu);
+    firstWall.push_back(first.wall);
+    laterWall.push_back(later.wall);
+    cpuRatio.push_back(first.cpu / later.cpu);
+    wallRatio.push_back(first.wall / later.wall);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["first_cpu_ms"] = Median(firstCpu) * 1000.0;
+    state.counters["later_cpu_ms"] = Median(laterCpu) * 1000.0;
+    state.counters["first_wall_ms"] = Median(firstWall) * 1000.0;
+    state.counters["later_wall_ms"] = Median(laterWall) * 1000.0;
+    state.counters["cpu_ratio"] = Median(cpuRatio);
+    state.counters["wall_ratio"] = Median(wallRatio);
+  }
+};
 
 // Both sides in one loop, frames interleaved so that both see the same machine; the pictures
 // of the last frames are compared and written.
@@ -577,8 +616,7 @@ void BM_FirstFrameAfterTextures(benchmark::State& state) {
   }
   CEngineScene& engine = Engine();
   for (int i = 0; i < kBigTextures; ++i) CEngineScene::Big(i);
-  SCost first, later;
-  int64_t rounds = 0;
+  SRounds rounds;
   for (auto _ : state) {
     engine.MakeBig();
     engine.Frame();  // the texture uploads may have been queued; let the next frames settle
@@ -591,21 +629,16 @@ void BM_FirstFrameAfterTextures(benchmark::State& state) {
     const SCost a = Measure([&] { engine.Frame(); });
     engine.Frame();
     const SCost b = Measure([&] { engine.Frame(); });
-    first.cpu += a.cpu, first.wall += a.wall, later.cpu += b.cpu, later.wall += b.wall;
+    rounds.Add(a, b);
     engine.DropBig();
-    ++rounds;
   }
-  Report(state, "first_", first, rounds);
-  Report(state, "later_", later, rounds);
-  state.counters["wall_ratio"] = first.wall / later.wall;
-  state.counters["cpu_ratio"] = first.cpu / later.cpu;
+  rounds.Report(state);
 }
-BENCHMARK(BM_FirstFrameAfterTextures)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FirstFrameAfterTextures)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The first frame after the render system and its device were made against a later one.
 void BM_FirstFrameAfterDevice(benchmark::State& state) {
-  SCost first, later;
-  int64_t rounds = 0;
+  SRounds rounds;
   for (auto _ : state) {
     Engine().Stop();
     if (!Engine().Start()) {
@@ -616,13 +649,9 @@ void BM_FirstFrameAfterDevice(benchmark::State& state) {
     Engine().Frame();
     Engine().Frame();
     const SCost b = Measure([&] { Engine().Frame(); });
-    first.cpu += a.cpu, first.wall += a.wall, later.cpu += b.cpu, later.wall += b.wall;
-    ++rounds;
+    rounds.Add(a, b);
   }
-  Report(state, "first_", first, rounds);
-  Report(state, "later_", later, rounds);
-  state.counters["wall_ratio"] = first.wall / later.wall;
-  state.counters["cpu_ratio"] = first.cpu / later.cpu;
+  rounds.Report(state);
 }
 BENCHMARK(BM_FirstFrameAfterDevice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -663,6 +692,8 @@ BENCHMARK(BM_PacedRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   std::system(("mkdir -p '" + std::string(MORU_BINARY_DIR) + "/bench-out'").c_str());
+  // The game's first step: before any window or device.
+  zelos::PinMainThreadToFirstProcessor();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   Engine().Stop();

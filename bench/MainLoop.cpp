@@ -1,11 +1,19 @@
 // Processor time per frame of the game's paced active pass (frame limiter, timers, input,
 // services, the application's Update and Render of an empty frame) against a plain SDL loop
 // that clears, presents and sleeps to 60 Hz, in the same run. Both run in a full-screen window
-// on the display (Xvfb in the scripts). The ratio is reported as the counter "ratio_to_plain" of
-// the paced pass. Processor time counts every thread of the process (the pacing thread too).
+// on the display (Xvfb in the scripts), each in a child process of its own, as a program
+// starts: the plain loop as a plain SDL program does (no pin), the game in its own order (the
+// main thread pinned to the first processor, then the window and the device). Figures per
+// frame: the main thread's CPU (its clock) and the whole process's (every thread, the
+// renderer's workers and the pacing thread too). The ratios are the counters
+// "main_thread_ratio_to_plain" and "ratio_to_plain" of the paced pass. A second plain loop
+// presents as the game's device does: it clears an offscreen back buffer of the window's size
+// (colour and depth-stencil) and blits it, flipped, into the window before the swap; the paced
+// pass's main-thread CPU over its own is "main_thread_ratio_to_plain_blit".
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
 #include <cstdio>
@@ -14,15 +22,18 @@
 
 #include <unistd.h>
 
-#include "app/FrameLimiter.h"
 #include "GameStart.h"
+#include "app/FrameLimiter.h"
 #include "app/GameApp.h"
 #include "app/WinMain.h"
 
 namespace {
 
+const int kFrames = 300;
+
 double g_plainCpuPerFrame = 0.0;
 double g_plainMainThreadPerFrame = 0.0;
+double g_blitMainThreadPerFrame = 0.0;
 
 double CpuSeconds(clockid_t clock) {
   timespec t;
@@ -32,64 +43,119 @@ double CpuSeconds(clockid_t clock) {
 double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
-void BM_PlainSdlLoop(benchmark::State& state) {
+// In the child: figures[0] the process's CPU a frame, [1] the main thread's. With `blit`, the
+// frame is cleared in an offscreen back buffer that is blitted into the window.
+bool PlainSdlLoop(bool blit, moru_bench::SFigures& figures) {
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   SDL_Window* window = SDL_CreateWindow("plain", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    state.SkipWithError("no GL window");
-    return;
-  }
+  if (!context) return false;
   SDL_GL_SetSwapInterval(0);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  GLuint framebuffer = 0, buffers[2] = {0, 0};
+  if (blit) {
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  }
+  auto draw = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (blit) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    SDL_GL_SwapWindow(window);
+  };
+  for (int i = 0; i < 10; ++i) draw();
   const double start = ProcessCpuSeconds();
   const double startThread = ThreadCpuSeconds();
   Uint64 next = SDL_GetPerformanceCounter();
   const Uint64 frame = SDL_GetPerformanceFrequency() / 60;
-  for (auto _ : state) {
+  for (int i = 0; i < kFrames; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
+    draw();
     next += frame;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
   }
-  g_plainCpuPerFrame = (ProcessCpuSeconds() - start) / static_cast<double>(state.iterations());
-  g_plainMainThreadPerFrame = (ThreadCpuSeconds() - startThread) / static_cast<double>(state.iterations());
-  state.counters["cpu_ms_per_frame"] = g_plainCpuPerFrame * 1000.0;
-  state.counters["main_thread_ms_per_frame"] = g_plainMainThreadPerFrame * 1000.0;
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
+  figures[0] = (ProcessCpuSeconds() - start) / kFrames;
+  figures[1] = (ThreadCpuSeconds() - startThread) / kFrames;
+  return true;
 }
-BENCHMARK(BM_PlainSdlLoop)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void BM_PacedActivePass(benchmark::State& state) {
+// In the child: the program's start (PrepareProcess pins the main thread first), then the
+// paced passes.
+bool PacedActivePass(moru_bench::SFigures& figures) {
   PrepareProcess();
   CGameApp* app = CGameApp::GetInstance();
-  if (!app->Init(L"gameini.xml", L"Data/Xml/fps.xml")) {
-    state.SkipWithError("the application did not initialise");
-    CGameApp::DestroyInstance();
-    return;
-  }
-  const double start = ProcessCpuSeconds();
-  const double startThread = ThreadCpuSeconds();
-  for (auto _ : state) {
+  if (!app->Init(L"gameini.xml", L"Data/Xml/fps.xml")) return false;
+  auto pass = [app] {
     MSG message;
     while (zelos::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) zelos::DispatchMessageW(&message);
     app->RunActivePass();
-  }
-  const double perFrame = (ProcessCpuSeconds() - start) / static_cast<double>(state.iterations());
-  const double mainThread = (ThreadCpuSeconds() - startThread) / static_cast<double>(state.iterations());
-  state.counters["cpu_ms_per_frame"] = perFrame * 1000.0;
-  state.counters["main_thread_ms_per_frame"] = mainThread * 1000.0;
-  if (g_plainCpuPerFrame > 0.0) state.counters["ratio_to_plain"] = perFrame / g_plainCpuPerFrame;
-  if (g_plainMainThreadPerFrame > 0.0)
-    state.counters["main_thread_ratio_to_plain"] = mainThread / g_plainMainThreadPerFrame;
-  CGameApp::DestroyInstance();
+  };
+  for (int i = 0; i < 10; ++i) pass();
+  const double start = ProcessCpuSeconds();
+  const double startThread = ThreadCpuSeconds();
+  for (int i = 0; i < kFrames; ++i) pass();
+  figures[0] = (ProcessCpuSeconds() - start) / kFrames;
+  figures[1] = (ThreadCpuSeconds() - startThread) / kFrames;
+  return true;
 }
-BENCHMARK(BM_PacedActivePass)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_PlainSdlLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    moru_bench::SFigures figures{};
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return PlainSdlLoop(false, f); }, figures))
+      return state.SkipWithError("no GL window");
+    g_plainCpuPerFrame = figures[0];
+    g_plainMainThreadPerFrame = figures[1];
+  }
+  state.counters["cpu_ms_per_frame"] = g_plainCpuPerFrame * 1000.0;
+  state.counters["main_thread_ms_per_frame"] = g_plainMainThreadPerFrame * 1000.0;
+}
+BENCHMARK(BM_PlainSdlLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlainSdlLoopThroughBackBuffer(benchmark::State& state) {
+  moru_bench::SFigures figures{};
+  for (auto _ : state) {
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return PlainSdlLoop(true, f); }, figures))
+      return state.SkipWithError("no GL window or back buffer");
+    g_blitMainThreadPerFrame = figures[1];
+  }
+  state.counters["cpu_ms_per_frame"] = figures[0] * 1000.0;
+  state.counters["main_thread_ms_per_frame"] = figures[1] * 1000.0;
+}
+BENCHMARK(BM_PlainSdlLoopThroughBackBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PacedActivePass(benchmark::State& state) {
+  moru_bench::SFigures figures{};
+  for (auto _ : state) {
+    if (!moru_bench::RunInChild(PacedActivePass, figures))
+      return state.SkipWithError("the application did not initialise");
+  }
+  state.counters["cpu_ms_per_frame"] = figures[0] * 1000.0;
+  state.counters["main_thread_ms_per_frame"] = figures[1] * 1000.0;
+  if (g_plainCpuPerFrame > 0.0) state.counters["ratio_to_plain"] = figures[0] / g_plainCpuPerFrame;
+  if (g_plainMainThreadPerFrame > 0.0)
+    state.counters["main_thread_ratio_to_plain"] = figures[1] / g_plainMainThreadPerFrame;
+  if (g_blitMainThreadPerFrame > 0.0)
+    state.counters["main_thread_ratio_to_plain_blit"] = figures[1] / g_blitMainThreadPerFrame;
+}
+BENCHMARK(BM_PacedActivePass)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

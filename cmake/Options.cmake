@@ -13,9 +13,12 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# GCC's undefined-behaviour group leaves out float-to-int conversions out of range: asked for
+# by name, in both configurations.
 if(MORU_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(MORU_BUILD_FUZZ)
@@ -24,9 +27,9 @@ if(MORU_BUILD_FUZZ)
   endif()
   # Everything is built with coverage for the fuzzer; the fuzz targets add -fsanitize=fuzzer.
   # Undefined behaviour stops the run at its first report, like an address fault does.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # A compiler cache, where one is installed, makes rebuilds in several work trees cheap.

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a level's deck files, the .dat form and the XML form (the input's
-// first byte chooses the deal, its second where the .dat bytes end and the XML bytes begin),
+// first byte chooses the deal, its second where, in the bytes after these two, the .dat bytes
+// end and the XML bytes begin),
 // loads the level on a small layout of six places (one chained, one lock, one key, one
 // turnover, one bomb) and deals it: a deck chosen by the input, random or not, at once or
 // animated, then a second deal over the first. The XML bytes are also the islands file
@@ -102,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Prepare();
   if (size < 2) return 0;
   const uint8_t control = data[0];
-  const size_t split = 1 + (size - 1) * data[1] / 256;
-  if (!WriteFile("Data/GameLevels/Level_1.dat", data + 1, split - 1) ||
+  const size_t split = 2 + (size - 2) * data[1] / 256;
+  if (!WriteFile("Data/GameLevels/Level_1.dat", data + 2, split - 2) ||
       !WriteFile("Data/GameLevels/Level_1.xml", data + split, size - split) ||
       !WriteFile("Data/Info/IslandsInfo.xml", data + split, size - split)) {
     std::abort();

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the player save file readers: the header test and the record
 // reader as a player file, and the journal reader as a journal. A record that reads is written
 // back and read again: the two writes must hold the same bytes (but for the save time).
+// With MORU_FUZZ_WRITE_SEEDS=FOLDER the program instead saves a few profiles through the players
+// manager into FOLDER/save (the seeds scripts/fuzz-seeds.sh takes) and ends.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileSystemWinPC.h"
 #include "progress/PlayerManager.h"
 #include "progress/PlayerSaves.h"
 
@@ -33,7 +36,56 @@ std::string Written(const CPlayer& player) {
   return bytes;
 }
 
+// Three profiles as play leaves them: a new one, one some levels and islands on, one at the end
+// of the game; the journal as a load writes it.
+bool WriteSeeds(const char* folder) {
+  const std::string root(folder);
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(std::wstring(root.begin(), root.end()).c_str());
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  if (!players) return false;
+  for (const wchar_t* name : {L"New", L"Kite", L"Nara"}) players->CreatePlayer(name);
+  if (players->GetPlayerCount() != 3) return false;
+  CPlayer& kite = *players->GetPlayer(1);
+  kite.islandId = kite.maxIslandId = 2;
+  kite.levelIndex = 3;
+  kite.lastSceneId = 2;
+  for (int i = 0; i < 9; ++i) {
+    kite.levels[i].open = true;
+    kite.levels[i].stars = i % 4;
+    kite.levels[i].wins = i;
+    kite.levels[i].losses = 2 * i;
+    kite.levels[i].bestScore = 150 * i;
+  }
+  kite.items[ITEM_LIVES] = 2;
+  kite.tutorialDone = 1;
+  kite.tipShown[2] = true;
+  players->SavePlayer(kite);
+  CPlayer& nara = *players->GetPlayer(2);
+  nara.islandId = nara.maxIslandId = 5;
+  nara.levelIndex = 11;
+  for (int i = 0; i < LEVEL_COUNT; ++i) {
+    nara.levels[i].open = true;
+    nara.levels[i].stars = 3;
+    nara.levels[i].totalSeconds = 60 * i;
+    nara.levels[i].averageSeconds = 30.5f;
+  }
+  nara.items[ITEM_STARS] = 180;
+  nara.itemFlags[101] = true;
+  nara.playTime = 7200.0f;
+  nara.extraFlag = 1;
+  players->SavePlayer(nara);
+  const std::wstring save = std::wstring(root.begin(), root.end()) + L"/save/";
+  const bool journal = WriteJournalSaveBackup(save + L"last_operation.idat", save + L"Kite.dat");
+  CPlayerManager::DestroyInstance();
+  return journal;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* folder = std::getenv("MORU_FUZZ_WRITE_SEEDS")) std::exit(WriteSeeds(folder) ? 0 : 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FILE* stream = OpenBytes(data, size)) {

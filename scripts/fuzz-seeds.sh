@@ -2,7 +2,8 @@
 # Makes the fuzz targets' seed inputs with real tools, into OUT/<target>:
 #   scripts/fuzz-seeds.sh BUILD OUT
 # BUILD is a build folder holding the tree's tools (zelmodel, zelfont); the packs come from
-# Info-ZIP's zip, the images from ImageMagick and cjpeg. Nothing made here is committed.
+# Info-ZIP's zip, the images from ImageMagick and cjpeg, the sounds from sox and oggenc, the saves
+# and the sound table by the fuzz targets themselves. Nothing made here is committed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: scripts/fuzz-seeds.sh BUILD OUT}" && pwd)"
@@ -67,6 +68,18 @@ EOF
 "$build/tools/modelfile/zelmodel" "$work/tri.txt" "$out/MeshLoad/tri.zelt"
 "$build/tools/modelfile/zelmodel" "$work/points.txt" "$out/MeshLoad/points.zelp"
 
+# Animation files: the tree's own hand-written one and the starter pack's.
+mkdir -p "$out/ModelAnimationFile"
+cp "$root"/fuzz/seeds/ModelAnimationFile/*.xml "$root/data/Data/Animation/Glow.xml" "$out/ModelAnimationFile/"
+
+# Skinned animation files (little-endian): a header (first and end index, two values, the key
+# count) and the keys, each a value and (end - first) blocks of 64 bytes; no keys; cut short.
+mkdir -p "$out/SkinnedAnimationFile"
+perl -e 'print pack("l<5", 2, 4, 7, 9, 3); for $k (0..2) { print pack("l<", 100 + $k), chr($k) x 128 }' \
+  > "$out/SkinnedAnimationFile/three_keys.anim"
+perl -e 'print pack("l<5", 0, 1, 0, 0, 0)' > "$out/SkinnedAnimationFile/no_keys.anim"
+head -c 100 "$out/SkinnedAnimationFile/three_keys.anim" > "$out/SkinnedAnimationFile/cut.anim"
+
 # Font descriptions by the font tool: one plain, one with effect rectangles.
 mkdir -p "$out/FontDescription"
 "$build/tools/fontgen/zelfont" --size 12 --name Seed --ranges 0020-007E,00E9,0416,05D0-05D2,25A1 \
@@ -98,3 +111,66 @@ mkdir -p "$out/BalanceFile"
 cp "$root/data/Balance/Info.txt" "$out/BalanceFile/list.txt"
 "$build/tools/balance/zelbalance" "$root/data/Balance/Info.txt" "$out/BalanceFile/info.dat"
 head -c 41 "$out/BalanceFile/info.dat" > "$out/BalanceFile/short.dat"
+
+# Ogg Vorbis by sox and oggenc: mono and stereo from 8 to 96 kHz, six channels (refused), chained
+# files (links one after the other: stereo then stereo, then mono, then six channels), a file cut
+# short and one with a run of bytes overwritten in its middle.
+mkdir -p "$out/OggDecode"
+tone() {  # NAME HZ SECONDS CHANNELS RATE
+  sox -n -r "$5" -c "$4" -b 16 "$work/$1.wav" synth "$3" sine "$2" vol 0.5
+  oggenc -Q -q 0 -s 7 -o "$work/$1.ogg" "$work/$1.wav"
+}
+tone mono8k 440 0.25 1 8000
+tone stereo22k 660 0.25 2 22050
+tone stereo44k 880 0.3 2 44100
+tone mono96k 1000 0.2 1 96000
+tone six 440 0.2 6 48000
+tone mono44k 550 0.2 1 44100
+for name in mono8k stereo22k stereo44k mono96k six; do cp "$work/$name.ogg" "$out/OggDecode/$name.ogg"; done
+cat "$work/stereo44k.ogg" "$work/stereo22k.ogg" > "$out/OggDecode/chain_stereo_stereo.ogg"
+cat "$work/stereo44k.ogg" "$work/mono44k.ogg" > "$out/OggDecode/chain_stereo_mono.ogg"
+cat "$work/stereo44k.ogg" "$work/six.ogg" > "$out/OggDecode/chain_stereo_six.ogg"
+size=$(stat -c %s "$work/stereo44k.ogg")
+head -c $((size / 2)) "$work/stereo44k.ogg" > "$out/OggDecode/cut_short.ogg"
+cp "$work/stereo44k.ogg" "$out/OggDecode/overwritten.ogg"
+head -c 24 /dev/zero | tr '\0' '\377' |
+  dd of="$out/OggDecode/overwritten.ogg" bs=1 seek=$((size / 2)) conv=notrunc status=none
+
+# Player saves: the players manager's own files (a new profile, one on its way, one at the end
+# of the game, the load's journal), written by the target itself, and one cut short.
+mkdir -p "$out/PlayerFile" "$work/players"
+MORU_FUZZ_WRITE_SEEDS="$work/players" "$build/fuzz/fuzz_PlayerFile" >/dev/null 2>&1
+cp "$work/players/save/"*.dat "$work/players/save/last_operation.idat" "$out/PlayerFile/"
+head -c 150 "$work/players/save/Kite.dat" > "$out/PlayerFile/cut_short.dat"
+
+# The starter pack's sound table in its raw form, written by the target itself.
+mkdir -p "$out/SoundTable"
+MORU_FUZZ_WRITE_SEEDS="$out/SoundTable" "$build/fuzz/fuzz_SoundTable" >/dev/null 2>&1
+
+# Levels: the control byte, the split byte, the deck file that zellevel makes from a starter
+# level, spaces (where the split falls), and the same level's deck as XML; then the same with a
+# card value of 0x7fffffff in either form.
+mkdir -p "$out/LevelFiles"
+level_seed() {  # NAME DAT XML
+  local dat=$(stat -c %s "$2") xml=$(stat -c %s "$3")
+  local pad=$(((dat + xml) / 256 + 2))
+  local rest=$((dat + pad + xml))
+  local split=$(((dat * 256 + rest - 1) / rest))
+  { printf "\\x03\\x$(printf %02x "$split")"; cat "$2"; printf "%${pad}s" ""; cat "$3"; } > "$out/LevelFiles/$1"
+}
+for n in 1 7; do
+  "$build/tools/levels/zellevel" "$root/data/GameLevels/Level_$n.txt" "$work/level$n.dat" "$work/layout$n.txt"
+  {
+    printf '<Level MaxId="0"><Deck DeckId="1" WinProbability="50">'
+    grep -m1 '^deck' "$root/data/GameLevels/Level_$n.txt" | cut -d: -f2 | tr ' ' '\n' | grep . |
+      sed -E 's/^H/1 /;s/^D/2 /;s/^C/3 /;s/^S/4 /;s/^J/5 0/' | cut -d/ -f1 |
+      awk '{printf "<Card Suit=\"%s\" Value=\"%s\"/>", $1, $2}'
+    printf '</Deck></Level>\n'
+  } > "$work/level$n.xml"
+  level_seed "level$n" "$work/level$n.dat" "$work/level$n.xml"
+done
+cp "$work/level1.dat" "$work/huge.dat"
+printf '\xff\xff\xff\x7f' | dd of="$work/huge.dat" bs=1 seek=20 conv=notrunc status=none
+sed 's/Value="[0-9]*"/Value="2147483647"/' "$work/level1.xml" > "$work/huge.xml"
+level_seed huge_value_dat "$work/huge.dat" "$work/level1.xml"
+level_seed huge_value_xml "$work/level1.dat" "$work/huge.xml"

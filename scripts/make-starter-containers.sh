@@ -26,9 +26,13 @@ convert -size 32x32 xc:#c08040 -fill '#f0d090' -draw 'circle 16,16 16,6' -type T
 {
   echo "kind ZELM"
   quad_at AlphaTop Interface/edge_top 0 90 150 10 | awk '$1 == "vertex" { $3 = 1 } 1'
+  echo "alphatexture 1"
   quad_at AlphaBottom Interface/edge_bottom 0 -90 150 10 | awk '$1 == "vertex" { $3 = 1 } 1'
+  echo "alphatexture 1"
   quad_at AlphaLeft Interface/edge_left -130 0 20 100 | awk '$1 == "vertex" { $3 = 1 } 1'
+  echo "alphatexture 1"
   quad_at AlphaRight Interface/edge_right 130 0 20 100 | awk '$1 == "vertex" { $3 = 1 } 1'
+  echo "alphatexture 1"
   quad Page_def Interface/page 40 40
 } > "$tmp/Containers.txt"
 "$zelmodel" "$tmp/Containers.txt" "$models/Containers.ZELM"

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/DebugLog.h"
+#include "core/MathRound.h"
 #include "font/BaseFontManager.h"
 #include "mesh/BaseMeshManager.h"
 #include "render/BaseAddapterInfo.h"
@@ -235,17 +236,31 @@ HRESULT CBaseRenderSystem::GetTransform(DWORD type, Mat4* out) {
   }
 }
 
-float CBaseRenderSystem::Nearest(float v) {
-  const float i = float(int64_t(v));  // toward zero
-  if (v >= 0.0f) return v - i > 0.5f ? i + 1.0f : i;
-  return v - i < -0.5f ? i - 1.0f : i;
+bool CBaseRenderSystem::Nearest(float v, float& out) {
+  int32_t whole = 0;
+  if (!zelmath::ToInt32(v, whole)) return false;
+  const float i = float(whole);  // toward zero
+  if (v >= 0.0f) out = v - i > 0.5f ? i + 1.0f : i;
+  else out = v - i < -0.5f ? i - 1.0f : i;
+  return true;
 }
 
+void CBaseRenderSystem::LogUnsnapped(const wchar_t* operation, float x, float y) {
+  if (m_loggedUnsnapped) return;
+  m_loggedUnsnapped = true;
+  ZEL_LOG_WARNING("", kSource, L"%ls. Position %g, %g is outside the pixel range: set without snapping.", operation,
+                  double(x), double(y));
+}
+
+// A position that cannot be snapped (not finite, or beyond the integer range) is set as it
+// is: it lies far off the screen anyway.
 HRESULT CBaseRenderSystem::SetTransform2DWorld2D(const Mat4* m, int addPixelOffset) {
   if (!m) return E_FAIL;
   Mat4 copy = *m;
-  copy.m[3][0] = Nearest(m->m[3][0]);
-  copy.m[3][1] = Nearest(m->m[3][1]);
+  if (!Nearest(m->m[3][0], copy.m[3][0]) || !Nearest(m->m[3][1], copy.m[3][1])) {
+    LogUnsnapped(L"SetTransform2DWorld2D", m->m[3][0], m->m[3][1]);
+    return SetTransform(ZEL_TS_WORLD, m);
+  }
   if (addPixelOffset) {
     copy.m[3][0] += m_pixelAddX;
     copy.m[3][1] -= m_pixelAddY;
@@ -259,10 +274,13 @@ HRESULT CBaseRenderSystem::SetTransform3DWorld2D(const Mat4* m, int addPixelOffs
   const float w = float(GetModeWidth()), h = float(GetModeHeight());
   if (w <= 0.0f || h <= 0.0f || ox == 0.0f || oy == 0.0f) return SetTransform(ZEL_TS_WORLD, m);
   Mat4 copy = *m;
-  float px = Nearest((ox / 2.0f + m->m[3][0]) * w / ox);
+  float px = 0.0f, pz = 0.0f;
+  if (!Nearest((ox / 2.0f + m->m[3][0]) * w / ox, px) || !Nearest((oy / 2.0f - m->m[3][2]) * h / oy, pz)) {
+    LogUnsnapped(L"SetTransform3DWorld2D", m->m[3][0], m->m[3][2]);
+    return SetTransform(ZEL_TS_WORLD, m);
+  }
   if (addPixelOffset) px += m_pixelAddX * ox / w;
   copy.m[3][0] = px * ox / w - ox / 2.0f;
-  float pz = Nearest((oy / 2.0f - m->m[3][2]) * h / oy);
   if (addPixelOffset) pz -= m_pixelAddY * oy / h;
   copy.m[3][2] = oy / 2.0f - pz * oy / h;
   return SetTransform(ZEL_TS_WORLD, &copy);

@@ -420,8 +420,11 @@ class CBaseRenderSystem {
   int Get2DCounter() const { return m_2DCounter; }
 
  protected:
-  // The Nearest rule of the snapping operations: halves go toward zero.
-  static float Nearest(float v);
+  // The Nearest rule of the snapping operations: halves go toward zero. False for a value that
+  // is not finite or lies outside the integer range (out untouched).
+  static bool Nearest(float v, float& out);
+  // Logs, once for this render system, a position that could not be snapped to pixels.
+  void LogUnsnapped(const wchar_t* operation, float x, float y);
   int CachedSettingsID(int& slot, const wchar_t* name);
   // The draw of a triangle list's buffer, once 2D mode is left and the managers are known.
   HRESULT DrawTriangleBuffer(const CVertexBuffer& buffer, DWORD triangles, int bindSettings);
@@ -456,6 +459,7 @@ class CBaseRenderSystem {
   float m_sizeGraphicsX = 1024.0f, m_sizeGraphicsY = 768.0f;
   float m_kw = 1.0f, m_kh = 1.0f;
   float m_pixelAddX = 0.0f, m_pixelAddY = 0.0f;
+  bool m_loggedUnsnapped = false;
 
   Mat4 m_projection2D, m_projection2DNoWide, m_view2D, m_identity;
   Mat4 m_projection3D, m_view3D, m_world, m_projection, m_view;

@@ -39,7 +39,7 @@ bool CSoundBufferStreamWinPC::Load(const wchar_t* file) {
   return false;
 }
 
-bool CSoundBufferStreamWinPC::LoadOgg(const wchar_t* file) {
+bool CSoundBufferStreamWinPC::OpenDecoder(const wchar_t* file) {
   CloseStream();
   m_decoder = new (std::nothrow) OggVorbis_File;
   if (!m_decoder || !m_file.OpenFS(file, 0, true, zelfile::RESOURCE_SOUND)) {
@@ -54,15 +54,24 @@ bool CSoundBufferStreamWinPC::LoadOgg(const wchar_t* file) {
     return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferStreamWinPC::LoadOgg. Open callbacks sound file ogg."), false;
   }
   const vorbis_info* info = ov_info(m_decoder, -1);
-  m_channels = info ? info->channels : 0;
   m_rate = info ? int32_t(info->rate) : 0;
-  if (m_channels < 1 || m_channels > 2) {
-    const int32_t channels = m_channels;
+  int channels = 0;
+  const int unplayable = FirstUnplayableLink(m_decoder, channels);
+  m_channels = channels;
+  m_ended = false;
+  m_damageLogged = false;
+  if (unplayable >= 0) {
     CloseStream();
-    return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferStreamWinPC::LoadOgg. File %ls. %i channels: only mono and stereo play.",
-                         file, channels),
+    return ZEL_LOG_ERROR("S", kSource,
+                         L"CSoundBufferStreamWinPC::LoadOgg. File %ls. Link %i: %i channels: only mono and stereo play.",
+                         file, unplayable + 1, channels),
            false;
   }
+  return true;
+}
+
+bool CSoundBufferStreamWinPC::LoadOgg(const wchar_t* file) {
+  if (!OpenDecoder(file)) return false;
   ClearALError();
   for (SStreamBuffer& buffer : m_buffers) {
     if (buffer.bufferAL != 0) continue;
@@ -99,8 +108,27 @@ int32_t CSoundBufferStreamWinPC::ReadOggBlock(uint32_t& bufferAL) {
   }
   if (!target || target->bufferAL == 0) return READ_NO_FREE_BUFFER;
   bufferAL = target->bufferAL;
+  if (m_ended) return READ_END;
   if (m_block.size() != kBlockBytes) m_block.resize(kBlockBytes);
-  const size_t bytes = DecodeOggBlock(m_decoder, m_block.data(), kBlockBytes);
+  SOggDecodeNote note;
+  const size_t bytes = DecodeOggBlock(m_decoder, m_channels, m_block.data(), kBlockBytes, note);
+  if (note.skipped > 0 && !note.Stopped() && !m_damageLogged) {
+    m_damageLogged = true;
+    ZEL_LOG_WARNING("S", kSource, L"CSoundBufferStreamWinPC::ReadOggBlock. File %ls. Damaged data skipped.",
+                    m_fileName.c_str());
+  }
+  if (note.Stopped()) {
+    // What decoded before the stop still plays; the next read ends the stream.
+    m_ended = true;
+    if (note.gaveUp)
+      ZEL_LOG_ERROR("S", kSource, L"CSoundBufferStreamWinPC::ReadOggBlock. File %ls. Damaged data: the stream ends here.",
+                    m_fileName.c_str());
+    else
+      ZEL_LOG_ERROR("S", kSource,
+                    L"CSoundBufferStreamWinPC::ReadOggBlock. File %ls. Link %i has another channel count: the stream "
+                    L"ends there.",
+                    m_fileName.c_str(), note.otherLink + 1);
+  }
   if (bytes == 0) return READ_END;
   ClearALError();
   alBufferData(target->bufferAL, m_channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, m_block.data(),
@@ -130,11 +158,9 @@ void CSoundBufferStreamWinPC::SetAllBuffersFree() {
 
 bool CSoundBufferStreamWinPC::GoToBegin() {
   if (m_kind != kKindOgg) return true;
-  if (m_decoder) {
-    ov_pcm_seek(m_decoder, 0);
-    return true;
-  }
-  if (!LoadOgg(m_fileName.c_str()))
+  // An open stream rewinds by opening its file again, keeping its buffers and which of them are
+  // queued: the decoder's own seek is not safe after it has read damaged data.
+  if (m_decoder ? !OpenDecoder(m_fileName.c_str()) : !LoadOgg(m_fileName.c_str()))
     return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferStreamWinPC::GoToBegin. Load file %ls", m_fileName.c_str()), false;
   return true;
 }

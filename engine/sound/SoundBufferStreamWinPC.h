@@ -48,6 +48,9 @@ class CSoundBufferStreamWinPC {
   int32_t GetChannels() const { return m_channels; }
 
  private:
+  // Opens the file and its decoder (closing what was open), and checks every link's channels.
+  bool OpenDecoder(const wchar_t* file);
+
   struct SStreamBuffer {
     uint32_t bufferAL = 0;
     int32_t free = 1;
@@ -59,6 +62,8 @@ class CSoundBufferStreamWinPC {
   OggVorbis_File* m_decoder = nullptr;
   int32_t m_channels = 0;
   int32_t m_rate = 0;
+  bool m_ended = false;  // stopped at damaged data or at a link of another channel count
+  bool m_damageLogged = false;  // this opening logged skipped damage
   std::wstring m_fileName;
   std::vector<char> m_block;
 };

@@ -98,20 +98,33 @@ bool CSoundBufferWinPC::LoadOgg(const wchar_t* file) {
     return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferWinPC::LoadOgg. File %ls. ov_open_callbacks.", file), false;
   }
   const vorbis_info* info = ov_info(&decoder, -1);
-  const int channels = info ? info->channels : 0;
   const long rate = info ? info->rate : 0;
-  if (channels < 1 || channels > 2) {
+  int channels = 0;
+  const int unplayable = FirstUnplayableLink(&decoder, channels);
+  if (unplayable >= 0) {
     ov_clear(&decoder);
-    return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferWinPC::LoadOgg. File %ls. %i channels: only mono and stereo play.",
-                         file, channels),
+    return ZEL_LOG_ERROR("S", kSource,
+                         L"CSoundBufferWinPC::LoadOgg. File %ls. Link %i: %i channels: only mono and stereo play.", file,
+                         unplayable + 1, channels),
            false;
   }
   char* data = nullptr;
   size_t bytes = 0;
-  if (!DecodeOggWhole(&decoder, data, bytes)) {
+  SOggDecodeNote note;
+  if (!DecodeOggWhole(&decoder, channels, data, bytes, note)) {
     ov_clear(&decoder);
     return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferWinPC::LoadOgg. File %ls. Out of memory.", file), false;
   }
+  if (note.gaveUp)
+    ZEL_LOG_ERROR("S", kSource, L"CSoundBufferWinPC::LoadOgg. File %ls. Damaged data: the sound ends after %u bytes.",
+                  file, unsigned(bytes));
+  else if (note.skipped > 0)
+    ZEL_LOG_WARNING("S", kSource, L"CSoundBufferWinPC::LoadOgg. File %ls. Damaged data skipped (%i places).", file,
+                    note.skipped);
+  if (note.otherLink >= 0)
+    ZEL_LOG_ERROR("S", kSource,
+                  L"CSoundBufferWinPC::LoadOgg. File %ls. Link %i has another channel count: the sound ends there.",
+                  file, note.otherLink + 1);
   alBufferData(m_bufferAL, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, data, ALsizei(bytes), ALsizei(rate));
   const ALenum code = alGetError();
   ov_clear(&decoder);

@@ -10,6 +10,7 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/GlobalInstance.h"
+#include "platform/os/UnpinnedScope.h"
 #include "sound/Sound.h"
 #include "sound/SoundBufferWinPC.h"
 #include "sound/SoundChannelWinPC.h"
@@ -61,6 +62,9 @@ CSoundSystemWinPC::~CSoundSystemWinPC() {
 
 bool CSoundSystemWinPC::InitPlatformPr(const char*) {
   m_initError = true;
+  // The sound library starts its mixer with the device and context: on the whole machine, not
+  // on the pinned main thread's one processor.
+  zelos::CUnpinnedScope unpinned;
   alcGetError(nullptr);
   m_device = OpenDevice(kDeviceName);
   if (!m_device || alcGetError(m_device) != ALC_NO_ERROR) {

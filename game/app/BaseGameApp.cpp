@@ -20,6 +20,8 @@
 #include "platform/os/InputOs.h"
 #include "render/BaseRenderSystem.h"
 #include "render/DisplayModes.h"
+#include "scene/ModelAnimationManager.h"
+#include "scene/SkinnedAnimationManager.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/SoundSystemWinPC.h"
 
@@ -325,8 +327,14 @@ void CBaseGameApp::Release() {
     delete gDisplayModes;
     gDisplayModes = nullptr;
   }
-  if (pending::ModelAnimationManagerDestroy()) APP_INFO(L"ModelAnimationManager Release OK.");
-  if (pending::SkinnedAnimationManagerDestroy()) APP_INFO(L"SkinnedAnimationManager Release OK.");
+  if (zelgame::GlobalModelAnimationManagerExists()) {
+    zelgame::GlobalModelAnimationManagerDestroy();
+    APP_INFO(L"ModelAnimationManager Release OK.");
+  }
+  if (zelgame::GlobalSkinnedAnimationManagerExists()) {
+    zelgame::GlobalSkinnedAnimationManagerDestroy();
+    APP_INFO(L"SkinnedAnimationManager Release OK.");
+  }
   if (GlobalParticleEmiterStateManagerDestroy()) APP_INFO(L"CGlobalParticleEmiterStateManager Release OK.");
   if (zelgame::GlobalScriptSystemExists()) {
     zelgame::GlobalScriptSystemDestroy();

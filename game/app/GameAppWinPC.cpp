@@ -153,7 +153,8 @@ int CGameAppWinPC::InitRender() {
     WIN_ERROR(L"Init render.");
     return 0;
   }
-  // The GL library's threads were started by the pinned main thread.
+  // The renderer's threads start in the os layer's unpinned scopes; any thread a library started
+  // from the pinned main thread all the same gets the process's mask.
   zelos::ReleaseOtherThreadsAffinity();
   if (gInitParams.FullScreen)
     gFullScreenModeInUse = SAppDisplayMode{gInitParams.Width, gInitParams.Height, gInitParams.RefreshRate, gInitParams.Format};
@@ -230,7 +231,7 @@ int CGameAppWinPC::ReInitRender(zelcore::SDevInitParams* params, int recreate, i
     }
     zelcore::SDevInitParams device = wanted;
     const HRESULT made = render->ReInitChangeSizeWindow(nullptr, device);
-    // A new device may have started the GL library's threads from the pinned main thread.
+    // As at the first start: any thread the new device started from the pinned thread.
     zelos::ReleaseOtherThreadsAffinity();
     if (FAILED(made)) {
       WIN_ERROR(L"CGameAppWinPC::ReInitRender. Re init render system.");

@@ -42,8 +42,6 @@ void VideoPlayerFrozen() {}
 void VideoPlayerUnFrozen() {}
 void VideoPlayerUpdate(float) {}
 
-bool ModelAnimationManagerDestroy() { return false; }
-bool SkinnedAnimationManagerDestroy() { return false; }
 void ClearGlobalCountRenderParticles() {}
 int GetGlobalCountRenderParticles() { return 0; }
 

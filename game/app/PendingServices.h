@@ -1,8 +1,8 @@
 // The calls the application framework makes into engine services that this tree does not hold
-// yet (the text manager's calls now reach it): the video player, the animation managers, the
-// particle engine's count of drawn particles. Each function stands for one call of its service; while the service
-// is missing it answers as the caller expects of a service that does not exist (null, nothing
-// done, no texts). Each group is completed, by calling the service, when that subsystem lands.
+// yet (the text manager's calls now reach it): the video player, the particle engine's count of
+// drawn particles. Each function stands for one call of its service; while the service is missing
+// it answers as the caller expects of a service that does not exist (null, nothing done, no
+// texts). Each group is completed, by calling the service, when that subsystem lands.
 #pragma once
 
 #include <string>
@@ -29,11 +29,7 @@ void VideoPlayerFrozen();
 void VideoPlayerUnFrozen();
 void VideoPlayerUpdate(float seconds);
 
-// Animation managers (GlobalModelAnimationManagerDestroy, GlobalSkinnedAnimationManagerDestroy),
-// each true when it existed; the particle engine's count of drawn particles. Completed when the
-// animation and particle subsystems land.
-bool ModelAnimationManagerDestroy();
-bool SkinnedAnimationManagerDestroy();
+// The particle engine's count of drawn particles. Completed when the particle subsystem lands.
 void ClearGlobalCountRenderParticles();
 int GetGlobalCountRenderParticles();
 

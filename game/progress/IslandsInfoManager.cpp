@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/DebugLog.h"
 #include "core/Random.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
@@ -13,6 +14,8 @@
 #include "windows/CraftWindow.h"
 
 namespace {
+
+const wchar_t kSource[] = L"..\\Source\\Game\\IslandsInfoManager";
 
 CIslandsInfoManager* gIslands = nullptr;
 
@@ -46,6 +49,13 @@ void EachChild(const zelxml::TiXmlElement* parent, const char* tag, Visit visit)
   }
 }
 
+// The island's tables give back their models and places (they own the places).
+void ReleaseTables(SIslandInfo& island) {
+  for (auto& table : island.tables) {
+    table.second.ReleaseModels();
+    table.second.DeletePlaces();
+  }
+}
 
 }  // namespace
 
@@ -56,12 +66,7 @@ CIslandsInfoManager* CIslandsInfoManager::GetInstance() {
 
 void CIslandsInfoManager::DestroyInstance() {
   if (!gIslands) return;
-  for (auto& island : gIslands->m_islands) {
-    for (auto& table : island.second.tables) {
-      table.second.ReleaseModels();
-      table.second.DeletePlaces();
-    }
-  }
+  for (auto& island : gIslands->m_islands) ReleaseTables(island.second);
   CModelCache::DestroyInstance();
   delete gIslands;
   gIslands = nullptr;
@@ -90,6 +95,7 @@ bool CIslandsInfoManager::IsLocalMapLocked(int32_t islandId) const {
 }
 
 bool CIslandsInfoManager::Load() {
+  for (auto& island : m_islands) ReleaseTables(island.second);
   m_islands.clear();
   zelxml::TiXmlDocument document;
   if (!document.LoadFile(std::wstring(L"Data\\Info\\IslandsInfo.xml"))) return false;
@@ -99,6 +105,8 @@ bool CIslandsInfoManager::Load() {
   EachChild(root, "Island", [&](const zelxml::TiXmlElement* element) {
     const int32_t id = IntOf(element, "Id", -1);
     SIslandInfo& island = m_islands[id];
+    // A second island of the same id replaces the first, tables and all.
+    ReleaseTables(island);
     island = SIslandInfo();
     island.id = id;
     island.gameSceneId = IntOf(element, "GameSceneId", island.gameSceneId);
@@ -151,7 +159,17 @@ bool CIslandsInfoManager::Load() {
   if (players) {
     const CPlayer& player = players->GetCurrentPlayer();
     SIslandInfo* island = Find(player.islandId);
-    if (island && !island->levelIds.empty()) island->currentLevelId = island->levelIds.front() + player.levelIndex;
+    if (island && !island->levelIds.empty()) {
+      // The saved position counts from the island's first level; one that names no level of
+      // this island keeps the current level chosen above.
+      const int64_t levelId = int64_t(island->levelIds.front()) + player.levelIndex;
+      if (levelId == int32_t(levelId) && island->tables.count(int32_t(levelId))) {
+        island->currentLevelId = int32_t(levelId);
+      } else {
+        ZEL_LOG_WARNING("", kSource, L"Player's level position %d names no level of island %d: level %d kept",
+                        player.levelIndex, island->id, island->currentLevelId);
+      }
+    }
   }
   return true;
 }

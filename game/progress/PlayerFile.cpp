@@ -1,8 +1,14 @@
 // The contents of a player's save file (version 10 and the older layouts it reads).
+//
+// Fields the game adds to or looks up by are checked where they are read: a version outside 1 to
+// 10 refuses the file (the load goes on to its backups); an island outside 1 to 99 (the island
+// maps' scene ids), the current one or the highest reached, is reset to island 1, and a level
+// position outside the 60 levels to 0, each with a line, and the rest of the file is kept.
 #include "progress/Player.h"
 
 #include <ctime>
 
+#include "core/DebugLog.h"
 #include "progress/FileFields.h"
 
 using zelplay::ReadField;
@@ -15,6 +21,16 @@ namespace {
   if (!WriteField(stream, value)) return false
 #define ZEL_GET(value) \
   if (!ReadField(stream, value)) return 0
+
+const wchar_t kSource[] = L"..\\Source\\Game\\Player";
+const int32_t kLastIslandId = 99;
+
+// A field outside [low, high] takes `reset`, with a line naming it.
+void ResetOutside(int32_t& field, int32_t low, int32_t high, int32_t reset, const wchar_t* name) {
+  if (field >= low && field <= high) return;
+  ZEL_LOG_WARNING("", kSource, L"Player file: %ls %d is outside %d to %d: reset to %d", name, field, low, high, reset);
+  field = reset;
+}
 
 int32_t OpenLevelCount(const SLevelProgress* levels) {
   int32_t count = 0;
@@ -95,11 +111,18 @@ int CPlayer::Read(FILE* stream) {
   ZEL_GET(version);
   ZEL_GET(storedSize);
   if (storedSize != size) return 0;
+  if (version < 1 || version > PLAYER_FILE_VERSION) {
+    ZEL_LOG_ERROR("", kSource, L"Player file: version %d refused (1 to %d are read)", version, PLAYER_FILE_VERSION);
+    return 0;
+  }
   int32_t saveTime = 0;
   ZEL_GET(islandId);
   ZEL_GET(lastSceneId);
   ZEL_GET(maxIslandId);
   ZEL_GET(levelIndex);
+  ResetOutside(islandId, 1, kLastIslandId, 1, L"island");
+  ResetOutside(maxIslandId, 1, kLastIslandId, 1, L"highest island");
+  ResetOutside(levelIndex, 0, LEVEL_COUNT - 1, 0, L"level position");
   ZEL_GET(saveTime);
   ZEL_GET(lifeTimeLeft);
   int32_t levelCount = 0;

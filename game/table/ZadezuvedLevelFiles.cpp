@@ -3,7 +3,8 @@
 //
 // Neither deck form sizes anything from a count the file cannot hold: a .dat MaxId below -1, or
 // a MaxId or CardCount larger than the bytes left can hold, fails the read; an XML MaxId outside
-// -1 to 999 is refused. A failed .dat read is not mixed with the XML form: the XML form starts
+// -1 to 999 is refused. A card whose kind and value no card has (IsDeckCard) fails the read of
+// either form with a line (the refused XML form leaves no deck). A failed .dat read is not mixed with the XML form: the XML form starts
 // from empty decks.
 #include <algorithm>
 #include <cstdint>
@@ -55,6 +56,23 @@ class CFieldReader {
   size_t m_at = 0;
 };
 
+// The kinds and values cards have: a suit 1 to 13, a joker 0, 31 or 1 to 13, a lock or a key
+// -1. A second side may also be of kind 0, which an XML record with AdditionalSuit 0 gives,
+// with a value up to 13.
+bool IsDeckCard(int kind, int value, bool secondSide) {
+  if (kind >= 1 && kind <= 4) return value >= 1 && value <= 13;
+  if (kind == 5) return value == 0 || value == 31 || (value >= 1 && value <= 13);
+  if (kind == 6 || kind == 7) return value == -1;
+  return secondSide && kind == 0 && value >= 0 && value <= 13;
+}
+
+bool CheckDeckCard(const std::wstring& file, size_t deck, int kind, int value, bool secondSide) {
+  if (IsDeckCard(kind, value, secondSide)) return true;
+  ZEL_LOG_ERROR("", kSource, L"Deck file %ls: deck %u has a %lscard of kind %d, value %d: refused", file.c_str(),
+                unsigned(deck), secondSide ? L"second-side " : L"", kind, value);
+  return false;
+}
+
 CCard DeckCard(int kind, int value) {
   CCard card;
   card.SetKind(kind);
@@ -89,7 +107,8 @@ bool CZadezuved::ReadLevelDat(int levelId, bool withCards) {
   // cannot hold is not logged here: the caller's fallback is.
   if (maxId < -1 || !reader.Holds(static_cast<int64_t>(maxId) + 1, 3)) return false;
   m_decks.resize(static_cast<size_t>(maxId) + 1);
-  for (SDeck& deck : m_decks) {
+  for (size_t n = 0; n < m_decks.size(); ++n) {
+    SDeck& deck = m_decks[n];
     int32_t deckId = 0;
     int32_t winProbability = 0;
     int32_t cardCount = 0;
@@ -104,6 +123,8 @@ bool CZadezuved::ReadLevelDat(int levelId, bool withCards) {
         return false;
       }
       if (!withCards) continue;
+      if (!CheckDeckCard(name, n, suit, value, false)) return false;
+      if (additionalSuit > 0 && !CheckDeckCard(name, n, additionalSuit, additionalValue, true)) return false;
       deck.m_cards.push_back(DeckCard(suit, value));
       if (additionalSuit > 0) deck.m_additionalCards.push_back(DeckCard(additionalSuit, additionalValue));
     }
@@ -132,10 +153,14 @@ bool CZadezuved::ReadLevelXml(int levelId, bool withCards) {
     if (!withCards) continue;
     for (const zelxml::TiXmlElement* card = element->FirstChildElementUpper("Card"); card;
          card = card->NextSiblingElementUpper("Card")) {
-      deck.m_cards.push_back(DeckCard(IntAttribute(card, "Suit", 0), IntAttribute(card, "Value", 0)));
+      const int suit = IntAttribute(card, "Suit", 0), value = IntAttribute(card, "Value", 0);
+      if (!CheckDeckCard(name, n, suit, value, false)) return m_decks.clear(), false;
+      deck.m_cards.push_back(DeckCard(suit, value));
       if (card->Attribute("AdditionalSuit")) {
-        deck.m_additionalCards.push_back(
-            DeckCard(IntAttribute(card, "AdditionalSuit", 0), IntAttribute(card, "AdditionalValue", 0)));
+        const int additionalSuit = IntAttribute(card, "AdditionalSuit", 0);
+        const int additionalValue = IntAttribute(card, "AdditionalValue", 0);
+        if (!CheckDeckCard(name, n, additionalSuit, additionalValue, true)) return m_decks.clear(), false;
+        deck.m_additionalCards.push_back(DeckCard(additionalSuit, additionalValue));
       }
     }
   }

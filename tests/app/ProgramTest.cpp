@@ -187,6 +187,10 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   const std::string started = text.substr(0, text.find("<b>Init. OK."));
   EXPECT_EQ(started.find("#FF0000"), std::string::npos) << "an error line during the start";
   EXPECT_EQ(text.find("FileSystem Release OK."), text.rfind("FileSystem Release OK.")) << "a release line twice";
+  // Nothing at the start screen asks for an animation store: neither is made, so neither is
+  // released.
+  EXPECT_EQ(text.find("ModelAnimationManager Release OK."), std::string::npos);
+  EXPECT_EQ(text.find("SkinnedAnimationManager Release OK."), std::string::npos);
   for (const char* name : {"log.html", "soundlog.html", "videolog.html"}) {
     const std::string content = ReadFile(save + "/" + name);
     const size_t end = content.find_last_not_of("\r\n");

@@ -186,6 +186,22 @@ TEST(MathRoundTest, NearestWholeNumberWithHalvesTowardZero) {
   for (const auto& c : cases) EXPECT_EQ(zelmath::Round(c[0]), c[1]) << c[0];
 }
 
+TEST(MathRoundTest, CheckedConversionTakesOnlyFiniteValuesInTheIntegerRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct SCase { float in; bool fits; int32_t out; };
+  const SCase cases[] = {
+      {2.9f, true, 2},          {-2.9f, true, -2},           {-2147483648.0f, true, INT32_MIN},
+      {2147483520.0f, true, 2147483520}, {2147483648.0f, false, 0}, {-2147483904.0f, false, 0},
+      {1e20f, false, 0},        {inf, false, 0},             {-inf, false, 0},
+      {std::nanf(""), false, 0},
+  };
+  for (const SCase& c : cases) {
+    int32_t out = 77;
+    EXPECT_EQ(zelmath::ToInt32(c.in, out), c.fits) << c.in;
+    EXPECT_EQ(out, c.fits ? c.out : 77) << c.in;
+  }
+}
+
 TEST(ZelStringTest, HoldsAtMost259CharactersAndNullIsEmpty) {
   zel_string name(L"box_01");
   EXPECT_STREQ(name.c_str(), L"box_01");

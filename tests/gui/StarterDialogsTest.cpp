@@ -76,6 +76,13 @@ TEST_F(StarterDialogsTest, TheMessageBoxFramesItsTextWithoutSeamsAtBothScales) {
     dynamic_cast<zelgame::CGUIButton*>(box.GetChild(L"Cancel"))->SetText(L"Cancel");
     ASSERT_EQ(box.VisibleBox(1, 4), 1);
     EXPECT_NE(box.GetShownText().find(L'\n'), std::wstring::npos);
+    // A language change wraps the text again and lays the open box out again.
+    const std::wstring wrapped = box.GetShownText();
+    const uint64_t layouts = zelcore::CFont::GetLayoutCount();
+    box.ReLoadTexts();
+    EXPECT_GT(zelcore::CFont::GetLayoutCount(), layouts);
+    EXPECT_EQ(box.GetShownText(), wrapped);
+    EXPECT_EQ(box.GetVisibleBox(), 1);
     const std::string name = kw > 1 ? "starter_message_box_15" : "starter_message_box";
     const std::vector<uint8_t> pixels = DrawPicture(name, [&] { EXPECT_EQ(box.Render(), 0); });
     EXPECT_EQ(LogCount("ERROR"), 0) << Log();

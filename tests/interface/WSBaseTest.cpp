@@ -12,6 +12,8 @@
 #include "scene/StaticObject3D.h"
 #include "widgets/GUIProgressBar.h"
 #include "widgets/GUIProgressBarEx.h"
+#include "widgets/GUIScrollView.h"
+#include "widgets/GUIScrollableArea.h"
 
 namespace {
 
@@ -149,6 +151,22 @@ TEST_F(WSBaseTest, ContainersThatCannotLoadAreLoggedAndDroppedANestedFormStays) 
   EXPECT_EQ(inner->GetParentObject(), &window);
   EXPECT_NE(window.GetChild(L"Logo"), nullptr) << "the form's own tags come first";
   EXPECT_EQ(window.GetChildCount(), 2);
+}
+
+TEST_F(WSBaseTest, ContainersWithTheirSplineLoadFromTheirTags) {
+  Interface::CWSBase window;
+  const std::string spline =
+      "<Spline Name=\"PosSizeSpline\" FileName=\"Data/Models/Containers.ZELP\" ModelName=\"PosSizeSpline\"/>"
+      "<Model Name=\"AlphaLeft\" FileName=\"Data/Models/Containers.ZELM\" ModelName=\"AlphaLeft\"/>";
+  const std::wstring file = Form("containers.xml", "    <ScrollableArea Name=\"area\">" + spline +
+                                                       "</ScrollableArea>\n    <ScrollView Name=\"view\">" + spline +
+                                                       "</ScrollView>\n");
+  ASSERT_EQ(window.Load(file.c_str(), 9), 0) << Log();
+  EXPECT_EQ(LogCount("Load element"), 0) << Log();
+  auto* area = dynamic_cast<zelgame::CGUIScrollableArea*>(window.GetChild(L"area"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_FLOAT_EQ(area->GetClientWidth(), 300.0f);
+  EXPECT_NE(dynamic_cast<zelgame::CGUIScrollView*>(window.GetChild(L"view")), nullptr);
 }
 
 TEST_F(WSBaseTest, AProgressBarTagInAFormMakesAWorkingProgressBar) {

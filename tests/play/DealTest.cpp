@@ -13,6 +13,7 @@
 
 using play_test::CLevelTest;
 using play_test::DatBytes;
+using play_test::SDatCard;
 using play_test::SDatDeck;
 using play_test::SPlaceLayout;
 using V = zelmath::Vec3<float>;
@@ -327,4 +328,52 @@ TEST_F(CDealTest, HelpJokerGoesIntoTheStockOnly) {
   table.StartLevel(0, false, false);
   table.InsertHelpJoker();
   EXPECT_TRUE(table.GetStock().empty());
+}
+
+// A card no card can be (a value past the suit's 13, such as 0x7fffffff, which the shift would
+// overflow; an unknown kind; a second side likewise) refuses the deck file in either form with a
+// line, and the deal falls back to the shuffled full deck.
+TEST_F(CDealTest, CardsOutsideTheKindsAndValuesRefuseTheDeckFile) {
+  const SDatCard bad[] = {{1, 0x7fffffff, 0, 0}, {4, 14, 0, 0},  {2, 0, 0, 0},        {5, 32, 0, 0},
+                          {6, 3, 0, 0},          {8, 1, 0, 0},   {0, 5, 0, 0},        {-1, 1, 0, 0},
+                          {1, 5, 3, 0x7fffffff}, {1, 5, 9, 1},   {1, 5, 2, -3}};
+  int level = 20;
+  for (const SDatCard& card : bad) {
+    for (bool xml : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (xml ? "xml " : "dat ") << card.suit << "/" << card.value << " "
+                                      << card.additionalSuit << "/" << card.additionalValue);
+      SDatDeck deck = DeckOf(6);
+      deck.cards[3] = card;
+      CZadezuved dealt;
+      fakes.AddLayout(L"Level_" + std::to_wstring(level) + L".ZELT", Places(4));
+      if (xml) {
+        std::string text = "<Level MaxId=\"0\"><Deck DeckId=\"0\">";
+        for (const SDatCard& c : deck.cards) {
+          text += "<Card Suit=\"" + std::to_string(c.suit) + "\" Value=\"" + std::to_string(c.value) + "\"";
+          if (c.additionalSuit)
+            text += " AdditionalSuit=\"" + std::to_string(c.additionalSuit) + "\" AdditionalValue=\"" +
+                    std::to_string(c.additionalValue) + "\"";
+          text += "/>";
+        }
+        WriteXml(level, text + "</Deck></Level>");
+      } else {
+        WriteDat(level, DatBytes({deck}));
+      }
+      dealt.LoadLevel(level);
+      dealt.StartLevel(0, false, false);
+      EXPECT_EQ(dealt.GetTableau().size(), 4u);
+      EXPECT_EQ(dealt.GetStock().size(), 47u) << "the shuffled 52 cards";
+      EXPECT_EQ(dealt.GetOpenPile().size(), 1u);
+      const std::string line = "Level_" + std::to_string(level) + (xml ? ".xml" : ".dat") + ": deck 0 has a ";
+      EXPECT_NE(Log().find(line), std::string::npos) << Log();
+      dealt.DeletePlaces();
+      ++level;
+    }
+  }
+  // The edges that are cards: a help joker, a lock and a key, a joker of 0 and of 13.
+  SDatDeck edges{0, 0, {{5, 31, 0, 0}, {6, -1, 0, 0}, {7, -1, 0, 0}, {5, 0, 0, 0}, {5, 13, 0, 0}, {4, 13, 1, 1}}};
+  WriteDat(level, DatBytes({edges}));
+  CZadezuved fine;
+  EXPECT_TRUE(fine.ReadLevelDat(level, true));
+  EXPECT_EQ(fine.GetDecks().at(0).m_cards.size(), 6u);
 }

@@ -2,6 +2,8 @@
 // the lookups for present and absent islands, the current level and the deck choice.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "scenes/SceneManager.h"
 
 using play_test::CLevelTest;
+using play_test::SPlaceLayout;
+using V = zelmath::Vec3<float>;
 
 namespace {
 
@@ -203,6 +207,47 @@ TEST_F(IslandsInfoTest, CurrentLevelAndMapLocksFollowThePlayer) {
   EXPECT_TRUE(player.levels[2].open);
   EXPECT_FALSE(player.levels[3].open);
   EXPECT_EQ(player.craftPartsFound, 5);
+}
+
+// A saved level position counts from the island's first level; one that names no level of the
+// island (past its end onto the next island's, or far beyond) keeps the last open level.
+TEST_F(IslandsInfoTest, ALevelPositionPastTheIslandKeepsTheLastOpenLevel) {
+  const char islands[] = R"(<MapIslands>
+    <Island Id="1"><Levels><ZadezuvedLevel Id="1"/><ZadezuvedLevel Id="2"/><ZadezuvedLevel Id="3"/></Levels></Island>
+    <Island Id="2"><Levels><ZadezuvedLevel Id="4"/></Levels></Island>
+  </MapIslands>)";
+  for (int32_t position : {3, 5, -1, INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(position);
+    CIslandsInfoManager::DestroyInstance();
+    WriteIslands(islands);
+    CPlayer& player = Player();
+    player.islandId = 1;
+    player.levelIndex = position;
+    player.levels[1].open = true;
+    ASSERT_TRUE(Islands().Load());
+    EXPECT_EQ(Islands().GetCurrentLevelId(1), 2);
+    EXPECT_NE(Log().find("Player's level position " + std::to_string(position) + " names no level of island 1: level 2 kept"),
+              std::string::npos);
+  }
+  CIslandsInfoManager::DestroyInstance();
+  Player().levelIndex = 2;
+  ASSERT_TRUE(Islands().Load());
+  EXPECT_EQ(Islands().GetCurrentLevelId(1), 3);
+}
+
+// An island id given twice: the second island replaces the first, whose tables give back their
+// places (the leak checker at exit sees any that do not), as a second load does.
+TEST_F(IslandsInfoTest, ARepeatedIslandIdAndASecondLoadReleaseTheTablesTheyReplace) {
+  fakes.AddLayout(L"Level_1.ZELT", {SPlaceLayout{L"Card_1", V(0, 0, 100)}, SPlaceLayout{L"Card_2", V(20, 0, 100)}});
+  fakes.AddLayout(L"Level_2.ZELT", {SPlaceLayout{L"Card_1", V(0, 0, 100)}});
+  WriteIslands(R"(<MapIslands>
+    <Island Id="1"><Levels><ZadezuvedLevel Id="1"/></Levels></Island>
+    <Island Id="1"><Levels><ZadezuvedLevel Id="2"/></Levels></Island>
+  </MapIslands>)");
+  ASSERT_TRUE(Islands().Load());
+  EXPECT_EQ(Islands().GetCurrentLevelId(1), 2);
+  ASSERT_TRUE(Islands().Load());
+  EXPECT_EQ(Islands().GetCurrentLevelId(1), 2);
 }
 
 TEST_F(IslandsInfoTest, DeckChoice) {

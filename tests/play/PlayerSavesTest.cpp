@@ -4,11 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <functional>
 
 #include "PlayerTestSupport.h"
+#include "core/DebugLog.h"
 #include "progress/PlayerManager.h"
 #include "progress/PlayerSaves.h"
 #include "platform/os/FileReplaceOs.h"
@@ -244,6 +246,52 @@ TEST_P(PlayerLoadTable, Loads) {
   std::set<std::string> expected;
   if (c.main >= 0) expected = {"Kite.dat", "Kite.dat.olds", "Kite.dat.oldr"};
   EXPECT_EQ(SaveFiles(), expected);
+}
+
+// A version this game cannot have written refuses the file (the load takes the save backup); an
+// island or level position outside the game's is reset and the rest of the file kept. Each with
+// its line.
+TEST_F(PlayerSavesTest, FieldsOutsideTheirRangesAreRefusedOrReset) {
+  struct SCase {
+    std::function<void(SFileFields&)> change;
+    int loaded;  // the marker of the file the profile came from
+    int32_t islandId, maxIslandId, levelIndex;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {[](SFileFields& f) { f.version = 0; }, 2, 1, 1, 0, "Player file: version 0 refused (1 to 10 are read)"},
+      {[](SFileFields& f) { f.version = 11; }, 2, 1, 1, 0, "Player file: version 11 refused"},
+      {[](SFileFields& f) { f.version = INT32_MIN; }, 2, 1, 1, 0, "Player file: version -2147483648 refused"},
+      {[](SFileFields& f) { f.islandId = 0; }, 1, 1, 1, 0, "Player file: island 0 is outside 1 to 99: reset to 1"},
+      {[](SFileFields& f) { f.islandId = 100; f.maxIslandId = 100; }, 1, 1, 1, 0,
+       "Player file: highest island 100 is outside 1 to 99: reset to 1"},
+      {[](SFileFields& f) { f.levelIndex = 60; }, 1, 1, 1, 0,
+       "Player file: level position 60 is outside 0 to 59: reset to 0"},
+      {[](SFileFields& f) { f.levelIndex = -1; f.islandId = 3; f.maxIslandId = 4; }, 1, 3, 4, 0,
+       "Player file: level position -1 is outside"},
+      {[](SFileFields& f) { f.levelIndex = INT32_MAX; f.islandId = 2; f.maxIslandId = 2; }, 1, 2, 2, 0,
+       "level position 2147483647 is outside"},
+  };
+  const std::string folder = m_saveRoot + "/save/";
+  moru_test::MakeDirs(folder);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    moru_test::CScratchDir logs("player_fields_log");
+    zelcore::InitDebugSystem("", moru_test::Wide(logs.Path()).c_str(), L"log.html");
+    Profile(folder, -1, 2, 3);
+    WriteFile(folder + "Kite.dat", Bytes(1, c.change));
+    Load();
+    CPlayer* player = Only();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->finishCount, c.loaded);
+    EXPECT_EQ(player->islandId, c.islandId);
+    EXPECT_EQ(player->maxIslandId, c.maxIslandId);
+    EXPECT_EQ(player->levelIndex, c.levelIndex);
+    EXPECT_EQ(MarkerOf("Kite.dat.olds"), c.loaded) << "no copy is lost";
+    const std::string log = ReadFile(logs / "log.html");
+    zelcore::StopAllDebugLogs();
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+  }
 }
 
 // Opening fails for the chosen file only (as root, file modes would not stop it).

@@ -41,10 +41,10 @@ std::string Build(const SFileFields& layout, int32_t levelField) {
   SBytes b;
   b.I32(layout.version);
   b.I32(0);
-  b.I32(1);  // island
+  b.I32(layout.islandId);
   b.I32(0);  // last scene
-  b.I32(1);  // highest island
-  b.I32(0);  // level index
+  b.I32(layout.maxIslandId);
+  b.I32(layout.levelIndex);
   b.I32(layout.saveTime ? layout.saveTime : static_cast<int64_t>(std::time(nullptr)));
   b.F32(layout.lifeTimeLeft);
   b.I32(levelField);

@@ -21,6 +21,9 @@ namespace play_test {
 // The fields of one player file as the test wants them written.
 struct SFileFields {
   int32_t version = 10;
+  int32_t islandId = 1;
+  int32_t maxIslandId = 1;
+  int32_t levelIndex = 0;
   int32_t levelCount = 1;
   // Written as the size field; -1: the real length.
   int32_t storedSize = -1;

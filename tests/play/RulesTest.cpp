@@ -338,15 +338,20 @@ TEST_F(CRulesTest, AnAnimatedDealWithAnEmptyStockStartsPlayWhenItLands) {
   EXPECT_EQ(OnPlace(1), nullptr);
 }
 
-// Level files do not check kinds and values: a card whose picture index lies beyond the card
-// pictures is drawn and flown with no picture, never read past them.
+// The level files refuse kinds and values no card has, but the drawing and the flights do not
+// rely on it: a card whose picture index lies beyond the card pictures is drawn and flown with
+// no picture, never read past them.
 TEST_F(CRulesTest, ACardBeyondThePicturesIsDrawnAndFlownWithoutOne) {
   fakes.AddModelFile(L"Card.ZELM");
   fakes.AddModelFile(L"Sea_CardBack.ZELM");
   CModelCache::GetInstance()->PreloadCardResources();
   CModelCache::GetInstance()->LoadCardBack(L"Sea");
-  // Values 100 and 101 become 87 and 88 (picture indexes 86 and 87 of 59).
-  DealRow({L"Card_Blocked_1", L"Card_2"}, {{1, 100, 0, 0}, {1, 5, 0, 0}, {2, 3, 0, 0}, {1, 101, 0, 0}});
+  DealRow({L"Card_Blocked_1", L"Card_2"}, {{1, 10, 0, 0}, {1, 5, 0, 0}, {2, 3, 0, 0}, {1, 11, 0, 0}});
+  // Values 87 and 88 (picture indexes 86 and 87 of 59), set on the table itself.
+  ASSERT_NE(OnPlace(1), nullptr);
+  ASSERT_EQ(table.GetOpenPile().size(), 1u);
+  const_cast<CCard*>(OnPlace(1))->SetValue(87);
+  const_cast<CCard&>(table.GetOpenPile().back()).SetValue(88);
   ASSERT_GT(OnPlace(1)->GetIndex(), static_cast<int>(table.GetCardModels().size()));
   table.Render();
   PressPlace(1);  // the open 88 spent on the chained 87

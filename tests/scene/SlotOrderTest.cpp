@@ -12,6 +12,7 @@
 #include "scene/BaseGeometryObject.h"
 #include "scene/BaseObject.h"
 #include "scene/Camera.h"
+#include "scene/ModelAnimation3D.h"
 
 using zelgame::CBaseGeometryObject;
 using zelgame::CBaseObject;
@@ -156,4 +157,62 @@ TEST(SlotOrderTest, Camera) {
   ASSERT_EQ(slots.size(), 30u);
   ExpectInOrder(slots, 32);
   EXPECT_EQ(Entry(static_cast<HRESULT (C::*)(zelgame::TiXmlElement*, uint32_t)>(&C::Load)), EntryOf(4));
+}
+
+namespace {
+// Names the player's protected slots.
+struct CPlayerView : zelgame::CModelAnimation3D {
+  typedef zelgame::CModelAnimation3D P;
+  typedef zelgame::SInfoPlayAnimModel E;
+  typedef zelcore::SRGBColor C;
+  static std::vector<SSlot> Protected() {
+    return {SLOT(CPlayerView, FindFreeAnimation), SLOT(CPlayerView, UpdatePlayAnimation),
+            SLOT(CPlayerView, RenderAnimation), SLOT(CPlayerView, InitPlayAnimation),
+            SLOT(CPlayerView, DeletePlayAnimation), SLOT(CPlayerView, PlayAnim), SLOT(CPlayerView, GetNextCadrAnim),
+            SLOT(CPlayerView, UpdateBlendMesh),
+            SLOT_OF(CPlayerView, RenderAnimationAsOverlay, void (P::*)(E&, float)),
+            SLOT_OF(CPlayerView, RenderAnimationAsOverlay, void (P::*)(E&, float, const C&)),
+            SLOT_OF(CPlayerView, RenderAnimationAsOverlayZ, void (P::*)(E&, float)),
+            SLOT_OF(CPlayerView, RenderAnimationAsOverlayZ, void (P::*)(E&, float, const C&)),
+            SLOT_OF(CPlayerView, RenderAnimationShadow, void (P::*)(E&, float)),
+            SLOT_OF(CPlayerView, RenderAnimationShadow, void (P::*)(E&, float, const C&)),
+            SLOT_OF(CPlayerView, RenderAnimationColor, void (P::*)(E&, const C&)),
+            SLOT_OF(CPlayerView, RenderAnimationColor, void (P::*)(E&, float, const C&)),
+            SLOT(CPlayerView, RenderAnimationTruncateTexture), SLOT(CPlayerView, RenderAnimationTruncateDiffuse),
+            SLOT(CPlayerView, BindTransform)};
+  }
+};
+}  // namespace
+
+TEST(SlotOrderTest, ModelAnimationPlayer) {
+  typedef zelgame::CModelAnimation3D P;
+  typedef zelcore::SRGBColor C;
+  typedef zelgame::AnimationCallback F;
+  std::vector<SSlot> slots = CPlayerView::Protected();
+  const std::vector<SSlot> rest = {
+      SLOT_OF(P, RenderAsOverlay, void (P::*)(float)), SLOT_OF(P, RenderAsOverlay, void (P::*)(float, const C&)),
+      SLOT_OF(P, RenderAsOverlayZ, void (P::*)(float)), SLOT_OF(P, RenderAsOverlayZ, void (P::*)(float, const C&)),
+      SLOT_OF(P, RenderShadow, void (P::*)(float, float, float)),
+      SLOT_OF(P, RenderShadow, void (P::*)(float, float, float, const C&)),
+      SLOT_OF(P, RenderColor, void (P::*)(const C&)), SLOT_OF(P, RenderColor, void (P::*)(float, const C&)),
+      SLOT(P, RenderTruncateTexture), SLOT(P, RenderTruncateDiffuse), SLOT(P, LoadAnimation),
+      SLOT(P, DeleteAnimation), SLOT_OF(P, Play, int (P::*)(int)),
+      SLOT_OF(P, Play, int (P::*)(const wchar_t*, bool, bool, float, F, F)), SLOT(P, PlayCadr), SLOT(P, PlayLoop),
+      SLOT(P, PlayCadrLoop), SLOT(P, PlayBlend), SLOT(P, PlayBlendCadr), SLOT(P, PlayBlendLoop),
+      SLOT(P, PlayBlendCadrLoop), SLOT(P, IsState), SLOT(P, GetTempAnimation), SLOT(P, GetEndAnimation),
+      SLOT(P, GetTempAnimationCadr), SLOT(P, GetCountCadr), SLOT(P, GetCountPlayListAnimation), SLOT(P, Clear),
+      SLOT_OF(P, SetAlpha, void (P::*)(const wchar_t*, float)), SLOT_OF(P, GetAlpha, float (P::*)(const wchar_t*)),
+      SLOT(P, GetRenderSettings), SLOT(P, SetRenderSettings), SLOT(P, SetTypeSmooth), SLOT(P, SetAllTypeSmooth),
+      SLOT(P, GetTypeSmooth), SLOT(P, SetTextureClamp), SLOT(P, SetAllTextureClamp), SLOT(P, GetTextureClamp),
+      SLOT_OF(P, GetAABBox, zelmath::AABBox3<float> (P::*)(const wchar_t*, int)), SLOT(P, GetTransformFirstMesh),
+      SLOT(P, SetTexture), SLOT(P, UpdateAnimationByNewValues)};
+  slots.insert(slots.end(), rest.begin(), rest.end());
+  ASSERT_EQ(slots.size(), 61u);
+  ExpectInOrder(slots, 139);
+  // The base slots it overrides add none.
+  EXPECT_EQ(Entry(static_cast<int (P::*)(uint32_t)>(&P::Load)), EntryOf(2));
+  EXPECT_EQ(Entry(&P::Render), EntryOf(5));
+  EXPECT_EQ(Entry(&P::Update), EntryOf(7));
+  EXPECT_EQ(Entry(static_cast<void (P::*)(float)>(&P::SetAlpha)), EntryOf(17));
+  EXPECT_EQ(Entry(&P::SetRender2D), EntryOf(124));
 }

@@ -5,12 +5,14 @@
 // (build/test-out/scene_static_objects.png).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SceneModelFixture.h"
 #include "SceneTestSupport.h"
+#include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "scene/Camera.h"
 #include "scene/StaticObject3D.h"
@@ -291,6 +293,36 @@ TEST_F(StaticObjectTest, VariantsBindTheDrawMatrixAndShadowsPutItBack) {
   EXPECT_EQ(object.Render(), 0) << Log();
   EXPECT_EQ(CountCalls("DrawPrimitive"), before + 1);
   EXPECT_EQ(m_render->EndRender(), 1);
+}
+
+// A place beyond the float range reads as infinity: the 2D path cannot snap it to pixels and
+// sets it as it is, with one line for the render system however often such places are drawn.
+TEST_F(StaticObjectTest, APositionBeyondTheFloatRangeDrawsUnsnappedWithALine) {
+  WriteBoard();
+  const std::string settings = moru_test::WriteRenderSettingsFixture(m_data->Path());
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(settings).c_str(), true), 0);
+  for (const char* position : {"x=\"1\" y=\"2\" z=\"1e39\"", "x=\"-1e39\" y=\"2\" z=\"3\"",
+                               "x=\"4e9\" y=\"0\" z=\"0\""}) {
+    SCOPED_TRACE(position);
+    zelxml::TiXmlDocument document;
+    const std::string text = std::string("<Static3D NameModel=\"quad\"><Position3D ") + position + "/></Static3D>";
+    document.Parse(text.c_str());
+    ASSERT_NE(document.FirstChildElement(), nullptr);
+    CStaticObject3D object;
+    ASSERT_EQ(object.Load(document.FirstChildElement(), m_board.c_str(), 0x1), 0);
+    ASSERT_FALSE(object.GetMesh().Empty());
+    ASSERT_EQ(object.GetRender2D(), 1);
+    ASSERT_EQ(m_render->BeginRender(), 1);
+    EXPECT_EQ(object.Render(), 0);
+    EXPECT_EQ(object.Render(), 0);
+    Mat4 world;
+    m_render->GetTransform(zelcore::ZEL_TS_WORLD, &world);
+    const Mat4 draw = object.GetDrawMatrix();
+    EXPECT_EQ(std::memcmp(&world, &draw, sizeof world), 0) << "set as it is (the matrix holds NaN)";
+    EXPECT_EQ(m_render->EndRender(), 1);
+  }
+  EXPECT_EQ(LogCount("SetTransform3DWorld2D. Position "), 1) << Log();
+  EXPECT_EQ(LogCount("is outside the pixel range: set without snapping."), 1);
 }
 
 namespace {

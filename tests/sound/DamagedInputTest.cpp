@@ -1,13 +1,17 @@
 // Damaged and odd input: raw sound tables, Ogg files with false lengths or cut headers, files
-// with six channels, missing files and empty WAV files. Run under the sanitizers.
+// with six channels, chained files whose links differ, a stream rewound over a damaged file,
+// missing files and empty WAV files. Run under the sanitizers.
 #include <AL/al.h>
 #include <ogg/ogg.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/os/FileOs.h"
 #include "sound/GameSoundSystem.h"
+#include "sound/SoundBufferStreamWinPC.h"
 #include "sound/SoundBufferWinPC.h"
 #include "sound/SoundFixture.h"
 
@@ -59,6 +63,24 @@ std::string WithGranule(std::string page, int64_t granule) {
   view.body_len = long(page.size()) - view.header_len;
   ogg_page_checksum_set(&view);
   return page;
+}
+
+// The file's pages with their stream serial number replaced and their checksums made again: the
+// fixtures share one serial when the tool made them within the same second, and two links of a
+// chain need two.
+std::string WithSerial(const std::string& file, uint32_t serial) {
+  std::string out;
+  for (std::string page : OggPages(file)) {
+    for (int i = 0; i < 4; ++i) page[size_t(14 + i)] = char(serial >> (8 * i));
+    ogg_page view;
+    view.header = reinterpret_cast<unsigned char*>(&page[0]);
+    view.header_len = 27 + static_cast<unsigned char>(page[26]);
+    view.body = view.header + view.header_len;
+    view.body_len = long(page.size()) - view.header_len;
+    ogg_page_checksum_set(&view);
+    out += page;
+  }
+  return out;
 }
 
 class DamagedInputTest : public CSoundTest {
@@ -221,3 +243,102 @@ TEST_F(DamagedInputTest, BufferIdsOutsideTheTableAreInvalid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every block a stream of `path` gives from its start: the byte size of each, READ_END or the
+// first other result ending the list as a negative number.
+std::vector<int> StreamBlocks(zelsound::CSoundBufferStreamWinPC& stream) {
+  std::vector<int> sizes;
+  for (int i = 0; i < 40; ++i) {
+    uint32_t buffer = 0;
+    const int32_t result = stream.ReadBlock(buffer);
+    if (result != zelsound::CSoundBufferStreamWinPC::READ_FILLED) {
+      sizes.push_back(-result);
+      break;
+    }
+    ALint size = 0;
+    alGetBufferi(buffer, AL_SIZE, &size);
+    sizes.push_back(size);
+    stream.SetBufferFree(buffer);
+  }
+  return sizes;
+}
+
+}  // namespace
+
+// A chained file is links one after the other, each with its own channel count. Each link is
+// checked like the first, and the samples of a link whose count differs from the first's never
+// reach a buffer of the first's format.
+TEST_F(DamagedInputTest, EachLinkOfAChainedFileIsChecked) {
+  const std::string stereo = WithSerial(moru_test::ReadFile(Fixture("tone880_500ms_stereo.ogg")), 1);
+  const std::string longer = WithSerial(moru_test::ReadFile(Fixture("tone660_2500ms_stereo.ogg")), 2);
+  const std::string mono = WithSerial(moru_test::ReadFile(Fixture("tone440_1000ms_mono.ogg")), 3);
+  const std::string six = WithSerial(moru_test::ReadFile(Fixture("six_channels.ogg")), 4);
+  const int stereoBytes = 22050 * 4;  // 0.5 s
+  struct SCase {
+    const char* name;
+    std::string bytes;
+    int wholeBytes;  // -1: refused
+    const char* line;
+    std::vector<int> blocks;  // what the stream reads
+  };
+  const SCase cases[] = {
+      {"stereo then stereo", stereo + longer, stereoBytes + 110250 * 4, nullptr, {262144, 262144, 4912, -1}},
+      {"stereo then mono", stereo + mono, stereoBytes, "Link 2 has another channel count:", {stereoBytes, -1}},
+      {"stereo then 5.1", stereo + six, -1, "Link 2: 6 channels: only mono and stereo play.", {-2}},
+      {"5.1 then stereo", six + stereo, -1, "Link 1: 6 channels: only mono and stereo play.", {-2}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Scratch(std::string(c.name) + ".ogg");
+    ASSERT_TRUE(moru_test::WriteFile(path, c.bytes));
+    const int before = c.line ? Count(SoundLog(), c.line) : 0;
+    EXPECT_EQ(LoadedBytes(path), c.wholeBytes);
+    zelsound::CSoundBufferStreamWinPC stream;
+    ASSERT_TRUE(stream.Load(moru_test::Wide(path).c_str()));
+    EXPECT_EQ(StreamBlocks(stream), c.blocks);
+    if (c.line) EXPECT_EQ(Count(SoundLog(), c.line), before + 2) << SoundLog();
+    stream.CloseStream();
+    stream.DeleteBuffers();
+  }
+}
+
+// A stream rewinds by opening its file again: what it reads after a rewind is what it read
+// first, the buffers still queued stay taken, and a damaged file (a page missing in its middle)
+// plays what decodes, with a line, every time through.
+TEST_F(DamagedInputTest, AStreamRewindsByReopeningItsFile) {
+  const std::string original = moru_test::ReadFile(Fixture("tone330_6000ms_stereo.ogg"));
+  const std::vector<std::string> pages = OggPages(original);
+  ASSERT_GE(pages.size(), 5u);  // two of headers, then sound
+  std::string holed;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (i != pages.size() / 2) holed += pages[i];
+  ASSERT_TRUE(moru_test::WriteFile(Scratch("holed.ogg"), holed));
+
+  for (const std::string& path : {Fixture("tone330_6000ms_stereo.ogg"), Scratch("holed.ogg")}) {
+    SCOPED_TRACE(path);
+    zelsound::CSoundBufferStreamWinPC stream;
+    ASSERT_TRUE(stream.Load(moru_test::Wide(path).c_str()));
+    const std::vector<int> first = StreamBlocks(stream);
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first.back(), -zelsound::CSoundBufferStreamWinPC::READ_END);
+    EXPECT_TRUE(stream.GoToBegin());
+    EXPECT_EQ(StreamBlocks(stream), first);
+
+    // Two blocks queued, then a rewind: only the third buffer is free to fill.
+    EXPECT_TRUE(stream.GoToBegin());
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    ASSERT_EQ(stream.ReadBlock(a), zelsound::CSoundBufferStreamWinPC::READ_FILLED);
+    ASSERT_EQ(stream.ReadBlock(b), zelsound::CSoundBufferStreamWinPC::READ_FILLED);
+    EXPECT_TRUE(stream.GoToBegin());
+    ASSERT_EQ(stream.ReadBlock(c), zelsound::CSoundBufferStreamWinPC::READ_FILLED);
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+    EXPECT_EQ(stream.ReadBlock(d), zelsound::CSoundBufferStreamWinPC::READ_NO_FREE_BUFFER);
+    stream.CloseStream();
+    stream.DeleteBuffers();
+  }
+  EXPECT_GE(Count(SoundLog(), "File " + Scratch("holed.ogg") + ". Damaged data skipped."), 2) << SoundLog();
+  EXPECT_EQ(Count(SoundLog(), "File " + Fixture("tone330_6000ms_stereo.ogg") + ". Damaged"), 0);
+}

@@ -2,6 +2,7 @@
 // and frame metrics, thread affinity and termination signals.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <string>
@@ -9,9 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/InputKeyboardWinPC.h"
+#include "core/InputMouseWinPC.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/ProcessOs.h"
+#include "platform/os/UnpinnedScope.h"
+#include "render/RenderSystemWinPC.h"
+#include "sound/GameSoundSystem.h"
+#include "sound/SoundSystemWinPC.h"
 #include "support/TestSupport.h"
+#include "window/GameWindow.h"
 
 namespace {
 
@@ -87,6 +95,83 @@ TEST(ProcessOsTest, OnlyThePinnedThreadKeepsOneProcessor) {
   zelos::ReleaseOtherThreadsAffinity();
   EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
   outside.join();
+}
+
+TEST(ProcessOsTest, AnUnpinnedScopeLendsThePinnedThreadTheWholeMaskUntilTheOutermostEnds) {
+  const uint64_t whole = zelos::GetThreadProcessorMask(0);
+  {
+    zelos::CUnpinnedScope beforeAnyPin;
+    EXPECT_FALSE(beforeAnyPin.Active());
+  }
+  ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
+  const uint64_t pinned = zelos::GetThreadProcessorMask(0);
+  {
+    zelos::CUnpinnedScope outer;
+    EXPECT_TRUE(outer.Active());
+    EXPECT_EQ(zelos::GetThreadProcessorMask(0), whole);
+    {
+      zelos::CUnpinnedScope inner;
+      EXPECT_EQ(zelos::GetThreadProcessorMask(0), whole);
+    }
+    EXPECT_EQ(zelos::GetThreadProcessorMask(0), whole) << "the outer scope still holds";
+    uint64_t started = 0;
+    std::thread([&started] { started = zelos::GetThreadProcessorMask(0); }).join();
+    EXPECT_EQ(started, whole) << "a thread started in the scope inherits the whole mask";
+  }
+  EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
+  // On another thread a scope changes nothing.
+  std::thread([whole] {
+    zelos::ApplySavedAffinityToThisThread();
+    zelos::CUnpinnedScope other;
+    EXPECT_FALSE(other.Active());
+    EXPECT_EQ(zelos::GetThreadProcessorMask(0), whole);
+  }).join();
+  EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
+}
+
+// The program's order: the main thread is pinned before the window, the render device and the
+// sound exist. The renderer still makes its pool from every processor, every thread the
+// libraries started runs on the whole mask, and the main thread stays on its one processor.
+TEST(ProcessOsTest, LibrariesStartedAfterThePinGetEveryProcessor) {
+  REQUIRE_DISPLAY();
+  const uint64_t whole = zelos::GetThreadProcessorMask(0);
+  const int processors = __builtin_popcountll(whole);
+  const size_t threadsBefore = zelos::GetProcessThreadIds().size();
+  ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
+  const uint64_t pinned = zelos::GetThreadProcessorMask(0);
+
+  HWND window = nullptr;
+  zelcore::CInputMouseWinPC* mouse = nullptr;
+  zelcore::CInputKeyboardWinPC* keyboard = nullptr;
+  moru_test::OpenInputWindow(L"Pinned", 320, 240, &window, &mouse, &keyboard);
+  ASSERT_FALSE(HasFatalFailure());
+  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  zelcore::SDevInitParams params;
+  params.Width = 320;
+  params.Height = 240;
+  params.Format = 1095;
+  params.BackBufferCount = 1;
+  HWND hwnd = window;
+  const bool made = render && render->Init(&hwnd, params) == S_OK;
+  zelgame::CGlobalGameSoundSystemGetInstance()->Init(5, nullptr);
+
+  const std::vector<int> threads = zelos::GetProcessThreadIds();
+  const int self = zelos::GetPinnedThreadId();
+  for (int id : threads) {
+    if (id == self) continue;
+    EXPECT_EQ(zelos::GetThreadProcessorMask(id), whole) << "thread " << id;
+  }
+  EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
+  // The software renderer keeps one worker a processor; the pinned thread alone would get none.
+  if (made && processors >= 2 && !std::getenv("LP_NUM_THREADS")) {
+    EXPECT_GE(threads.size(), threadsBefore + size_t(std::min(processors, 4)));
+  }
+
+  zelcore::GlobalRenderSystemDestroy();
+  zelgame::GlobalGameSoundSystemDestroy();
+  zelsound::GlobalSoundSystemDestroy();
+  moru_test::CloseInputWindow();
+  ASSERT_TRUE(made) << "no render device on the display";
 }
 
 TEST(ProcessOsTest, TerminationSignalsAreTakenOnceAsACloseRequest) {

@@ -7,6 +7,7 @@
 #include "platform/d3d9/D3D9Conventions.h"
 #include "platform/d3d9/D3D9StateTable.h"
 #include "platform/os/NativeWindow.h"
+#include "platform/os/UnpinnedScope.h"
 
 namespace zeld3d9 {
 
@@ -82,7 +83,11 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  device->m_context = SDL_GL_CreateContext(sdlWindow);
+  {
+    // A context may start the renderer's threads, which keep the processors they start with.
+    zelos::CUnpinnedScope unpinned;
+    device->m_context = SDL_GL_CreateContext(sdlWindow);
+  }
   const char* missing = "";
   if (!device->m_context) {
     *error = std::string("context: ") + SDL_GetError();

@@ -22,6 +22,8 @@ std::mutex g_affinityLock;
 bool g_haveSavedMask = false;
 cpu_set_t g_savedMask;
 int g_pinnedThread = 0;
+int g_firstProcessor = -1;
+int g_unpinDepth = 0;
 
 std::atomic<bool> g_terminationSignal{false};
 
@@ -99,7 +101,27 @@ bool PinMainThreadToFirstProcessor() {
   const int self = OwnThreadId();
   if (sched_setaffinity(self, sizeof(one), &one) != 0) return false;
   g_pinnedThread = self;
+  g_firstProcessor = first;
   return true;
+}
+
+bool UnpinPinnedThread() {
+  std::lock_guard<std::mutex> lock(g_affinityLock);
+  const int self = OwnThreadId();
+  if (!g_haveSavedMask || g_pinnedThread == 0 || self != g_pinnedThread) return false;
+  if (g_unpinDepth++ == 0) sched_setaffinity(self, sizeof(g_savedMask), &g_savedMask);
+  return true;
+}
+
+void RepinPinnedThread() {
+  std::lock_guard<std::mutex> lock(g_affinityLock);
+  const int self = OwnThreadId();
+  if (g_unpinDepth == 0 || self != g_pinnedThread) return;
+  if (--g_unpinDepth > 0) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(g_firstProcessor, &one);
+  sched_setaffinity(self, sizeof(one), &one);
 }
 
 void ApplySavedAffinityToThisThread() {

@@ -5,7 +5,9 @@
 // Affinity: on Linux a new thread takes its creator's processor mask, so pinning the main
 // thread alone would pin every thread started after it. PinMainThreadToFirstProcessor saves the
 // process's mask first; every other thread is given that saved mask back (the engine's threads
-// at their start, the threads of outside libraries through ReleaseOtherThreadsAffinity).
+// at their start, the threads of outside libraries through ReleaseOtherThreadsAffinity). Where
+// a library sizes its pool from its creating thread's mask, the pinned thread makes it inside a
+// CUnpinnedScope (UnpinnedScope.h).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,11 @@ bool PinMainThreadToFirstProcessor();
 // Gives the calling thread the saved process mask; nothing before a thread was pinned or when
 // the calling thread is the pinned one.
 void ApplySavedAffinityToThisThread();
+// Called on the pinned thread, gives it the saved process mask for a while (CUnpinnedScope)
+// and counts the open calls; false and nothing on any other thread or before a pin.
+bool UnpinPinnedThread();
+// Ends one UnpinPinnedThread; the last one pins the thread to the first processor again.
+void RepinPinnedThread();
 // Gives every thread of the process except the pinned one the saved process mask (threads that
 // outside libraries started with the pinned thread's mask). Nothing before a thread was pinned.
 void ReleaseOtherThreadsAffinity();

@@ -8,6 +8,7 @@
 #include "platform/os/Utf8.h"
 #include "platform/os/DisplayOs.h"
 #include "platform/os/WindowOsState.h"
+#include "platform/os/UnpinnedScope.h"
 
 namespace zelos {
 
@@ -217,10 +218,15 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   const std::string utf8Title = ToUtf8(title);
   const int cw = Width(c) > 0 ? Width(c) : 1, ch = Height(c) > 0 ? Height(c) : 1;
-  w->sdl = SDL_CreateWindow(utf8Title.c_str(), c.left, c.top, cw, ch, flags);
-  if (!w->sdl) {
-    SDL_GL_ResetAttributes();
+  {
+    // The GL library loads with the first GL window and sizes its renderer's pool from the
+    // creating thread's processors: the pinned main thread lends it the whole machine.
+    CUnpinnedScope unpinned;
     w->sdl = SDL_CreateWindow(utf8Title.c_str(), c.left, c.top, cw, ch, flags);
+    if (!w->sdl) {
+      SDL_GL_ResetAttributes();
+      w->sdl = SDL_CreateWindow(utf8Title.c_str(), c.left, c.top, cw, ch, flags);
+    }
   }
   if (!w->sdl) return nullptr;
   g_window = std::move(w);
