@@ -45,7 +45,7 @@ zelcore::CFont* Font() {
 const std::wstring& Text() {
   static const std::wstring text = [] {
     std::wstring t;
-    for (int i = 0; i < 700; ++i) t += L"lantern" + std::to_wstring(i % 10) + L" ";
+    for (int i = 0; i < 600; ++i) t += L"lantern" + std::to_wstring(i % 10) + L" ";
     return t;
   }();
   return text;

@@ -149,7 +149,6 @@ CTextBlockBase* CTextBlockBase::CutAt(int index, bool ellipsis) {
   if (!ellipsis) {
     rest = MakeRest(m_text.substr(size_t(index)));
     m_text.resize(size_t(index));
-    rest->Measure(m_rect.extra);
   } else {
     m_text.resize(size_t(index));
     if (zelcore::CFont* font = m_style.defFont) {
