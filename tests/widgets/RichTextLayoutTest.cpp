@@ -170,3 +170,28 @@ TEST_F(RichTextLayoutTest, ACopyKeepsTheSettingsAndHoldsNoBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RichTextLayoutTest, PiecesGoInOrderWholeAndTheLastBlockIsReturned) {
+  CGUIRichTextBox box;
+  Setup(box, 2000, 200.0f, false, false);
+  box.AppendText(L"a", Style(L"one"));
+  box.AppendText(L"b", Style(L"two"));
+  const zelgame::CInlineElement* last = box.InsertText(1, L"x\r\ny", Style(L"three"));
+  EXPECT_EQ(Texts(box), (std::vector<std::wstring>{L"a", L"x", L"/", L"y", L"/", L"b"}));
+  EXPECT_EQ(last, box.GetBlock(4));
+  last = box.InsertSeparator(0, L"s", Style(L"three"));
+  EXPECT_EQ(last, box.GetBlock(0));
+  EXPECT_EQ(last->GetElementType(), zelgame::ET_SPLITTER);
+  EXPECT_EQ(box.AppendText(L""), nullptr);
+
+  // A piece longer than 2,047 characters is one block, whole.
+  const std::wstring piece(3000, L'w');
+  last = box.AppendText(piece, Style(L"four"));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->GetTextStr(), piece);
+  EXPECT_EQ(last, box.GetBlock(box.GetBlocksCount() - 1));
+}
+
+}  // namespace
