@@ -844,6 +844,8 @@ CTextBlockBase* CGUIRichTextBox::FocusedEditableText() const {
 void CGUIRichTextBox::MoveCursor(MOVE_CURSOR move) {
   m_blinkTime = 0.0f;
   m_caretShown = true;
+  // Shown means drawn in the shown colour from this frame on, not after the next blink.
+  m_colorDirty = true;
   if (m_blocks.empty()) return;
   const int old = m_cursorPos;
   switch (move) {
@@ -893,6 +895,7 @@ void CGUIRichTextBox::ProcessKeyS(int kind) {
   if (keyboard->IsVKey(VK_UP_KEY, kind) || keyboard->IsVKey(VK_DOWN_KEY, kind)) {
     m_blinkTime = 0.0f;
     m_caretShown = true;
+    m_colorDirty = true;
     if (!m_blocks.empty()) m_caretDirty = true;
   }
   if (keyboard->IsVKey(VK_DELETE_KEY, kind)) DeleteChar(0);

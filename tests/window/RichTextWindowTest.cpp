@@ -232,6 +232,19 @@ TEST_F(RichTextWindowTest, TheCaretStandsAtTheBlockAndBlinks) {
   EXPECT_FALSE(m_box->GetCaretShown());
   for (int i = 0; i < 15; ++i) Step(0.05f);
   EXPECT_TRUE(m_box->GetCaretShown());
+  // Up and Down only show the caret again.
+  for (int i = 0; i < 15; ++i) Step(0.05f);
+  ASSERT_FALSE(m_box->GetCaretShown());
+  const int before = m_box->GetCursorPos();
+  for (int key : {38, 40}) {
+    zelos::InjectKey(key, true);
+    Step(0.01f);
+    EXPECT_TRUE(m_box->GetCaretShown());
+    zelos::InjectKey(key, false);
+    Step(0.01f);
+  }
+  EXPECT_EQ(m_box->GetCursorPos(), before);
+  EXPECT_EQ(CaretFromBuffer()[0].color, 0xFFFFFFFFu);
 
   const std::vector<uint8_t> pixels = DrawAndRead("rich_text_typed", [this] { EXPECT_EQ(m_box->Render(), 0); });
   int white = 0;
