@@ -4,8 +4,8 @@
 // darkening model. Each loaded window is then opened on the window stack, updated with and
 // without a cursor, drawn, faded and closed. A model file lies in the data folder under a fixed
 // name ("board.zelm", models "quad" and "Back"; "board.zelp", the points model "Spline"), so forms
-// can name real models. Faults it traps
-// on: sanitizer reports, and a window left visible or in the stack after it was closed.
+// can name real models. Faults it traps on: sanitizer reports, and a window left visible or in
+// the stack after it was closed.
 #include <cstdint>
 #include <string>
 
