@@ -3,7 +3,7 @@
 // then loads its resources, walks, updates, draws, reinitialises and releases what it built; the
 // same bytes as a message box ("MessageBox", opened, laid out and polled with each placement), a
 // combo box ("ComboBox", filled, opened, scrolled and chosen from) and a form hint ("FormHint",
-// laid out around a few rectangles). A
+// laid out around a few rectangles) and a rich text box ("RichTextBox", typed into and scrolled). A
 // model file with state pictures and a pick volume lies in the data folder under fixed names
 // ("form.zelm", "form.zelt"), so descriptions can name real models; the render settings are the
 // starter pack's. Faults it traps on:
@@ -19,6 +19,7 @@
 #include "gui/GUIForm.h"
 #include "gui/GUIFormHint.h"
 #include "gui/GUIMessageBox.h"
+#include "widgets/GUIRichTextBox.h"
 #include "render/Texture.h"
 #include "support/FuzzInput.h"
 #include "support/RecordingData.h"
@@ -129,6 +130,31 @@ void ExerciseDialogs(const wchar_t* path) {
   (void)sink;
 }
 
+// The same bytes as a rich text box ("RichTextBox" with its style, properties and blocks), laid
+// out, scrolled, typed into and drawn.
+void ExerciseRichText(const wchar_t* path) {
+  zelgame::CGUIRichTextBox box;
+  box.Load(path, 0x10001u);
+  box.Load(0x10001u);
+  box.ReInit();
+  box.SetFocus(1);
+  for (int percent : {50, 100, 0}) {
+    box.Scroll(percent);
+    box.Render();
+  }
+  box.SetCursorPos(3);
+  box.InsertSymbol(L'a');
+  box.DeleteChar(1);
+  box.DeleteChar(0);
+  box.UpdateCursor(0.8f);
+  box.SetRect(zelmath::Rect2<float>(0, 0, 5, -5));
+  box.SetAlpha(0.5f);
+  box.Render();
+  volatile int sink = box.GetScrollPercent() + box.GetTextLenght();
+  (void)sink;
+  box.UnLoad(0x10001u);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -159,5 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   root.Render();
   root.Release(0);
   ExerciseDialogs(input.WidePath());
+  ExerciseRichText(input.WidePath());
   return 0;
 }

@@ -3,8 +3,9 @@
 // the form's controls, the window's container and indicator tags, nested forms and the
 // darkening model. Each loaded window is then opened on the window stack, updated with and
 // without a cursor, drawn, faded and closed. A model file lies in the data folder under a fixed
-// name ("board.zelm", models "quad" and "Back"), so forms can name real models. Faults it traps
-// on: sanitizer reports, and a window left visible or in the stack after it was closed.
+// name ("board.zelm", models "quad" and "Back"; "board.zelp", the points model "Spline"), so forms
+// can name real models. Faults it traps on: sanitizer reports, and a window left visible or in
+// the stack after it was closed.
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,15 @@ void WriteModels() {
   SModelFile board;
   for (const char* name : {"quad", "Back"}) board.models.push_back(moru_fuzz::QuadModel(name));
   CModelFileWriter::Save(board, g_folder + "/board.zelm", error);
+  // The containers' position-and-size spline ("board.zelp", model "Spline"): a view over a
+  // content three times as wide.
+  SModelFile points;
+  points.kind = MODEL_KIND_POINTS;
+  SModel spline;
+  spline.name = "Spline";
+  spline.points = {{-150, 0, 100}, {150, 0, -100}, {450, 0, -100}};
+  points.models.push_back(spline);
+  CModelFileWriter::Save(points, g_folder + "/board.zelp", error);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "scene/StaticObject3D.h"
 #include "widgets/GUIProgressBar.h"
 #include "widgets/GUIProgressBarEx.h"
+#include "widgets/GUIRichTextBox.h"
 #include "widgets/GUIScrollView.h"
 #include "widgets/GUIScrollableArea.h"
 
@@ -153,20 +154,21 @@ TEST_F(WSBaseTest, ContainersThatCannotLoadAreLoggedAndDroppedANestedFormStays) 
   EXPECT_EQ(window.GetChildCount(), 2);
 }
 
-TEST_F(WSBaseTest, ContainersWithTheirSplineLoadFromTheirTags) {
+TEST_F(WSBaseTest, ContainersWithTheirSplineAndARichTextBoxLoadFromTheirTags) {
   Interface::CWSBase window;
   const std::string spline =
       "<Spline Name=\"PosSizeSpline\" FileName=\"Data/Models/Containers.ZELP\" ModelName=\"PosSizeSpline\"/>"
       "<Model Name=\"AlphaLeft\" FileName=\"Data/Models/Containers.ZELM\" ModelName=\"AlphaLeft\"/>";
   const std::wstring file = Form("containers.xml", "    <ScrollableArea Name=\"area\">" + spline +
                                                        "</ScrollableArea>\n    <ScrollView Name=\"view\">" + spline +
-                                                       "</ScrollView>\n");
+                                                       "</ScrollView>\n    <RichTextBox Name=\"rich\"/>\n");
   ASSERT_EQ(window.Load(file.c_str(), 9), 0) << Log();
   EXPECT_EQ(LogCount("Load element"), 0) << Log();
   auto* area = dynamic_cast<zelgame::CGUIScrollableArea*>(window.GetChild(L"area"));
   ASSERT_NE(area, nullptr);
   EXPECT_FLOAT_EQ(area->GetClientWidth(), 300.0f);
   EXPECT_NE(dynamic_cast<zelgame::CGUIScrollView*>(window.GetChild(L"view")), nullptr);
+  EXPECT_NE(dynamic_cast<zelgame::CGUIRichTextBox*>(window.GetChild(L"rich")), nullptr);
 }
 
 TEST_F(WSBaseTest, AProgressBarTagInAFormMakesAWorkingProgressBar) {

@@ -1,0 +1,18 @@
+// zelgame::CReturnCaretBlock: the break a rich text box inserts where it wraps a run (and
+// removes on its next layout). It stores "\r" but gives the empty text, measures as zero size,
+// counts as one cursor position and draws nothing.
+#pragma once
+
+#include "widgets/NewLineBlock.h"
+
+namespace zelgame {
+
+class CReturnCaretBlock : public CNewLineBlock {
+ public:
+  explicit CReturnCaretBlock(CGUIBaseObject* parent = nullptr);
+
+  const wchar_t* GetText() const override { return L""; }
+  const std::wstring& GetTextStr() const override { return CInlineElement::GetTextStr(); }
+};
+
+}  // namespace zelgame

@@ -1,0 +1,69 @@
+// zelgame::CTextBlockBase: a styled run of text in a rich text box. It measures itself with its
+// style's default font, cuts itself at a width or an index (the rest as a new block, or the tail
+// replaced by "..."), merges with a neighbour of the same style, takes typed characters and
+// deletions, reacts to the mouse when selectable and draws its text into its rectangle.
+#pragma once
+
+#include <string>
+
+#include "widgets/BaseTextBlockStyle.h"
+#include "widgets/InitInfoText.h"
+#include "widgets/InlineElement.h"
+
+namespace zelgame {
+
+class CTextBlockBase : public CInlineElement {
+ public:
+  explicit CTextBlockBase(CGUIBaseObject* parent = nullptr);
+  // Copies both; editable and not selectable.
+  CTextBlockBase(const std::wstring& text, const CBaseTextBlockStyle& style);
+  CTextBlockBase(const CTextBlockBase& other);
+  CTextBlockBase& operator=(const CTextBlockBase&) = delete;
+  ~CTextBlockBase() override;
+
+  const wchar_t* GetText() const override { return m_text.c_str(); }
+  const std::wstring& GetTextStr() const override { return m_text; }
+  int GetTextLength() const override { return int(m_text.size()); }
+  float GetDepth() override;
+  int GetMaxCursorPos() const override { return int(m_text.size()); }
+  Vec3 GetCursorCoords(int index) override;
+  float GetHeightMain() override;
+  zelmath::Rect2<float> Measure(float depth) override;
+
+  virtual void InsertChar(wchar_t ch, int index);
+  using CInlineElement::DeleteCharCallback;
+  // Forwards deletes the character at the index, backwards the one before it.
+  virtual void DeleteCharCallback(int index, int backwards);
+  virtual bool SameStyle(const CTextBlockBase& other) const;
+  // Appends the other's text when the styles match.
+  virtual bool Concat(const CTextBlockBase& other);
+  // Cuts where the text passes `width` (after the last blank that fits); the rest, or none.
+  virtual CTextBlockBase* Cut(float width, bool ellipsis);
+  // 0 <= index < length only. Without ellipsis the characters from the index on become a new
+  // block (returned); with it they are dropped and the tail is replaced by "..." (none
+  // returned).
+  virtual CTextBlockBase* CutAt(int index, bool ellipsis);
+
+  // Where Cut would cut (the text length when it all fits); -1 without a font.
+  int CutIndex(float width);
+  void SetText(const std::wstring& text) { m_text = text; }
+  CBaseTextBlockStyle& GetStyle() { return m_style; }
+  const CBaseTextBlockStyle& GetStyle() const { return m_style; }
+  SInitInfoText& GetLayout() { return m_layout; }
+
+  using CGUIBaseObject::LoadProperty;
+  HRESULT LoadProperty(TiXmlElement* element, int root, uint32_t flags) override;
+  HRESULT Update(float frameTime, CMouseCursor* cursor) override;
+  HRESULT Render() override;
+
+ protected:
+  // A new block of this kind holding `text` (the cut's rest).
+  virtual CTextBlockBase* MakeRest(const std::wstring& text) const;
+  float TextWidth(int count);
+
+  CBaseTextBlockStyle m_style;
+  SInitInfoText m_layout;
+  std::wstring m_text;
+};
+
+}  // namespace zelgame
