@@ -62,7 +62,7 @@ void CheckPicture(CHarness& harness, const char* shot, int frame) {
   const int grey = int((right >> 8) & 0xFF);
   EXPECT_NEAR(int(right >> 16), grey, 6) << shot;
   EXPECT_NEAR(int(right & 0xFF), grey, 6) << shot;
-  EXPECT_TRUE(Within(FrameOfGrey(grey), frame % 32, 32, 2)) << shot << ": grey " << grey << " frame " << frame;
+  EXPECT_TRUE(Within(FrameOfGrey(grey), frame % 32, 32, 1)) << shot << ": grey " << grey << " frame " << frame;
   EXPECT_TRUE(moru_harness::NearRgb(left, 0xC08030)) << shot << ": " << std::hex << left;
   EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(683, 200), 0xC08030)) << shot << ": outside the quad";
 }
@@ -87,23 +87,27 @@ TEST(VideoSceneTest, AFilmPlaysInTheIslandSceneFreezesAndGoesOn) {
   ASSERT_NE(object, nullptr) << harness.Log();
   object->Play(0.0f);
   // The track is dumped early: the program runs slower than real time here, and the sound
-  // system plays in real time.
-  ASSERT_TRUE(harness.Run("0.1 dump sound Story_Opening_Video\n"
-                          "0.5 dump video Film\n0.5 shot harness_video_0_5\n"
-                          "1.5 dump video Film\n1.5 shot harness_video_1_5\n"))
-      << harness.Failure();
-  ASSERT_EQ(harness.Dumps().size(), 3u);
+  // system plays in real time. Each picture is read right after its shot, from the frame on view.
+  ASSERT_TRUE(harness.Run("0.1 dump sound Story_Opening_Video\n")) << harness.Failure();
   EXPECT_EQ(harness.Dumps()[0]["playing"], 1.0) << harness.Dumps()[0].Line();
-  const char* shots[] = {"harness_video_0_5", "harness_video_1_5"};
-  for (int i = 0; i < 2; ++i) {
-    const SDump& at = harness.Dumps()[size_t(i + 1)];
+  const struct {
+    const char* script;
+    const char* shot;
+    double clock;
+  } shots[] = {
+      {"0.4 dump video Film\n0.4 shot harness_video_0_5\n", "harness_video_0_5", 0.5},
+      {"1.0 dump video Film\n1.0 shot harness_video_1_5\n", "harness_video_1_5", 1.5},
+  };
+  for (const auto& s : shots) {
+    ASSERT_TRUE(harness.Run(s.script)) << harness.Failure();
+    const SDump& at = harness.Dumps().back();
     ASSERT_TRUE(at.found);
     EXPECT_EQ(at["stopped"], 0.0);
-    EXPECT_NEAR(at["clock"], 0.5 + i, 0.02) << at.Line();
+    EXPECT_NEAR(at["clock"], s.clock, 0.02) << at.Line();
     // The picture due at the clock's time: frame n shows from (n + 1) / 30 s.
     const int due = int(std::floor(at["clock"] * 30.0 + 1e-3)) - 1;
     EXPECT_NEAR(at["frame"], due, 1.0) << at.Line();
-    CheckPicture(harness, shots[i], int(at["frame"]));
+    CheckPicture(harness, s.shot, int(at["frame"]));
   }
   harness.App()->Frozen();
   ASSERT_TRUE(harness.Run("0 frames 1\n0 dump video Film\n0.5 dump video Film\n0.5 shot harness_video_frozen\n"))
