@@ -214,6 +214,9 @@ int CRenderSettingsManagerWinPC::Reset() {
   ClearTempInfo();
   ComputeUpscaled();
   PrepareDevice();
+  // A reset device starts from its default states: the set bound before it is sent again at
+  // its next bind, even when that bind names the same set.
+  m_boundID = -1;
   return 1;
 }
 

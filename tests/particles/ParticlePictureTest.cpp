@@ -43,3 +43,21 @@ TEST_F(ParticlePictureTest, AWhiteParticleLightsItsPixelsWithItsAlphaAndBrighter
 
 }  // namespace
 
+
+namespace {
+
+// A device lost and reset on OpenGL: the particle draws again as before.
+TEST_F(ParticlePictureTest, AfterALostDeviceIsResetTheParticleDrawsAgain) {
+  const int before = Centre("before_reset", "<ReleaseOpacityNormal Value=\"0.5\"/>");
+  ASSERT_TRUE(zeld3d9::ForceDeviceLost(m_render->GetDevice(), 1));
+  int begun = 0;
+  for (int frame = 0; frame < 5 && begun != 1; ++frame) {
+    begun = m_render->BeginRender();
+    if (begun == 1) m_render->EndRender();
+  }
+  ASSERT_EQ(begun, 1) << Log();
+  const int after = Centre("after_reset", "<ReleaseOpacityNormal Value=\"0.5\"/>");
+  EXPECT_NEAR(after, before, 3) << Log();
+}
+
+}  // namespace
