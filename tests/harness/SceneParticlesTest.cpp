@@ -8,6 +8,7 @@
 #include <string>
 
 #include "harness/Harness.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ using moru_harness::CHarness;
 using moru_harness::SDump;
 
 TEST(SceneParticlesTest, IslandOnesEffectsArePlacedRunAndReplayedByTheirGroup) {
+  // The groups' delays and the particles' draws from scripted values, not the clock's seed.
+  moru_test::CScriptedRandom random({16384});
   CHarness harness("scene_particles");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   std::string script = "0 startscene 1\n0 frames 2\n0 dump object FxTorch\n0 dump object FxGlow\n0 dump object FxGroup\n";
