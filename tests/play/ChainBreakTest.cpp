@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlayFakes.h"
+#include "TablePictureFixture.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "core/Random.h"
@@ -25,19 +26,9 @@ namespace {
 
 using V = zelmath::Vec3<float>;
 
-class ChainBreakTest : public moru_test::CRenderSystemTest {
+class ChainBreakTest : public play_test::CTablePictureTest {
  protected:
-  void SetUp() override {
-    m_start = zel::GetCurrentDirectoryW();
-    CaptureLog();
-    ASSERT_TRUE(moru_test::UseStarterPack());
-  }
-  void TearDown() override {
-    CModelCache::DestroyInstance();
-    moru_test::CRenderSystemTest::TearDown();
-    zelfile::GlobalFileSystemDestroy();
-    zel::SetCurrentDirectoryW(m_start.c_str(), false);
-  }
+  ChainBreakTest() : CTablePictureTest("play_chain_break") {}
   // The frame drawn, saved as `name`; the number of the chain's grey pixels 110 to 220 pixels
   // from `at` and farther than 100 from each of `away`, where pieces flying off `at` show.
   int Draw(CZadezuved& table, zelgame::CCamera& camera, const V& at, const std::vector<V>& away, const char* name) {
@@ -65,28 +56,14 @@ class ChainBreakTest : public moru_test::CRenderSystemTest {
     }
     return grey;
   }
-  std::wstring m_start;
-  moru_test::CScratchDir m_settings{"play_chain_break"};
 };
 
 }  // namespace
 
 TEST_F(ChainBreakTest, ALandingPlaysTheFirstIdleGroupAtTheChainedCard) {
   MORU_REQUIRE_GL(1366, 900);
-  const std::string settings = moru_test::WriteRenderSettingsFixture(m_settings.Path());
-  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(settings).c_str(), true), 0);
   zelgame::CCamera camera;
-  camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-  camera.SetFovX(1366);
-  camera.SetFovY(900);
-  const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-  camera.SetPosition(&eye);
-  camera.SetDirection(&look, &up);
-  camera.UpdateMatrix();
-  m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
-  m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-  m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
-  m_render->SetColorClear(0xFF000000u);
+  LookDown(camera);
 
   const STableServices engine = TableServices();
   play_test::CPlayFakes fakes;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFakes.h"
+#include "TablePictureFixture.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "core/Random.h"
@@ -18,37 +19,9 @@ namespace {
 
 using V = zelmath::Vec3<float>;
 
-class TableDrawingTest : public moru_test::CRenderSystemTest {
+class TableDrawingTest : public play_test::CTablePictureTest {
  protected:
-  void SetUp() override {
-    m_start = zel::GetCurrentDirectoryW();
-    CaptureLog();
-    ASSERT_TRUE(moru_test::UseStarterPack());
-  }
-  void TearDown() override {
-    CModelCache::DestroyInstance();
-    moru_test::CRenderSystemTest::TearDown();
-    zelfile::GlobalFileSystemDestroy();
-    zel::SetCurrentDirectoryW(m_start.c_str(), false);
-  }
-  // The test render settings and a camera looking down on the table, the picture cleared black.
-  void LookDown(zelgame::CCamera& camera) {
-    const std::string settings = moru_test::WriteRenderSettingsFixture(m_settings.Path());
-    ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(settings).c_str(), true), 0);
-    camera.SetProjectionType(zelgame::PROJECTION_ORTHOGRAPHIC);
-    camera.SetFovX(1366);
-    camera.SetFovY(900);
-    const V eye(0, 50, 0), look(0, -1, 0), up(0, 0, 1);
-    camera.SetPosition(&eye);
-    camera.SetDirection(&look, &up);
-    camera.UpdateMatrix();
-    m_render->SetTransform(zelcore::ZEL_TS_VIEW, camera.GetViewMatrix());
-    m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, camera.GetProjectionMatrix(1));
-    m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
-    m_render->SetColorClear(0xFF000000u);
-  }
-  std::wstring m_start;
-  moru_test::CScratchDir m_settings{"play_table_drawing"};
+  TableDrawingTest() : CTablePictureTest("play_table_drawing") {}
 };
 
 // Bright yellow pixels: the win effect's sparks (cards are white, blue or black).
