@@ -467,8 +467,8 @@ void CGUIMessageBox::LayOut() {
       lefts.push_back(x);
       lowest = i == 0 ? x : std::min(lowest, x);
       highest = i == 0 ? x + row[i].width : std::max(highest, x + row[i].width);
-      x -= m_buttonCenter + row[i].width;
-      if (i + 1 < row.size()) x += row[i].width - row[i + 1].width;
+      // The next button's right edge ButtonCenter left of this one's left edge.
+      if (i + 1 < row.size()) x -= m_buttonCenter + row[i + 1].width;
     }
     const float shift = cx - (lowest + highest) / 2;
     for (size_t i = 0; i < row.size(); ++i) {
