@@ -42,7 +42,9 @@ class CPPMoveSystemValue {
   int HasStart() const { return m_hasStart; }
   size_t KeyCount() const { return m_keys.size(); }
   std::vector<SKey>& Keys() { return m_keys; }
+  const std::vector<SKey>& Keys() const { return m_keys; }
   T& StartValue() { return m_start; }
+  const T& StartValue() const { return m_start; }
   const SInstance* Instance(int i) const { return Valid(i) ? &m_instances[i] : nullptr; }
 
   void Resize(size_t count) {
