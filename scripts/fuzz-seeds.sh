@@ -396,3 +396,10 @@ cat > "$out/ParticleEffects/AllModifiers.xml" <<'XML'
   </EffectSettings>
 </ParticleEffect>
 XML
+
+# The catalogue particle system: the pack's catalogue and demonstration object joined by the
+# target's "%%" line, and the catalogue alone.
+mkdir -p "$out/CatalogueParticles"
+{ cat "$root/data/Data/Particles/Emiters.xml"; printf '\n%%%%\n'; cat "$root/data/Data/Particles/Demo_System.xml"; } \
+  > "$out/CatalogueParticles/demo.xml"
+cp "$root/data/Data/Particles/Emiters.xml" "$out/CatalogueParticles/catalogue.xml"

@@ -268,7 +268,6 @@ int CBaseEmiterParticle::AddInfoParticleForBuffer(SParticle& p, int, int offset,
     r = Vec3(c, 0, s);
     u = Vec3(-s, 0, c);
   }
-  auto corner = [&](float h, float k) { return p.position + r * (h * p.scaleX) + u * (k * p.scaleY); };
   const float u0 = static_cast<float>(p.frame) * m_frameWidth;
   const float u1 = static_cast<float>(p.frame + 1) * m_frameWidth;
   // The alpha byte keeps the low 8 bits of alpha * 255 (over-bright tracks wrap, as stored
@@ -276,15 +275,18 @@ int CBaseEmiterParticle::AddInfoParticleForBuffer(SParticle& p, int, int offset,
   const double scaled = p.alpha > 0 ? static_cast<double>(p.alpha) * 255.0 : 0.0;
   const long long byte = scaled < 1e15 ? static_cast<long long>(scaled) : 0;
   const uint32_t colour = (m_colour & 0x00FFFFFFu) | (static_cast<uint32_t>(byte & 0xFF) << 24);
-  const float l = m_rect.left, t = m_rect.top, rr = m_rect.right, b = m_rect.bottom;
-  struct SCorner {
-    float h, k, u, v;
-  } corners[6] = {{l, t, u0, 1}, {rr, t, u1, 1}, {l, b, u0, 0}, {rr, t, u1, 1}, {rr, b, u1, 0}, {l, b, u0, 0}};
+  // Corner (h, k) = position + R * h * scale X + U * k * scale Y.
+  const Vec3 left = r * (m_rect.left * p.scaleX), right = r * (m_rect.right * p.scaleX);
+  const Vec3 top = u * (m_rect.top * p.scaleY), bottom = u * (m_rect.bottom * p.scaleY);
+  const Vec3 lt = p.position + left + top, rt = p.position + right + top;
+  const Vec3 lb = p.position + left + bottom, rb = p.position + right + bottom;
   SVertexParticle* out = vertices + offset;
-  for (const SCorner& c : corners) {
-    const Vec3 at = corner(c.h, c.k);
-    *out++ = SVertexParticle{at.x, at.y, at.z, colour, c.u, c.v};
-  }
+  out[0] = SVertexParticle{lt.x, lt.y, lt.z, colour, u0, 1};
+  out[1] = SVertexParticle{rt.x, rt.y, rt.z, colour, u1, 1};
+  out[2] = SVertexParticle{lb.x, lb.y, lb.z, colour, u0, 0};
+  out[3] = out[1];
+  out[4] = SVertexParticle{rb.x, rb.y, rb.z, colour, u1, 0};
+  out[5] = out[2];
   return 2;
 }
 

@@ -116,13 +116,6 @@ void CParticleEmiterState::SubPartRef(int c, int m) {
   if (n != move->inUse.size()) ResizeMove(*move, n);
 }
 
-SParticleMove* CParticleEmiterState::Move(int c, int m) {
-  if (m < 0 || static_cast<size_t>(m) >= m_moves.size()) return nullptr;
-  SParticleMove& move = m_moves[m];
-  if (c < 0 || static_cast<size_t>(c) >= move.inUse.size()) return nullptr;
-  return &move;
-}
-
 // ---- the emitter timeline ----
 
 void CParticleEmiterState::Start(int i) {

@@ -177,7 +177,11 @@ class CParticleEmiterState {
   void ResizeMove(SParticleMove& move, size_t count);
   void ResetMove(SParticleMove& move, int c);
   bool ValidInstance(int i) const { return i >= 0 && static_cast<size_t>(i) < m_inUse.size(); }
-  SParticleMove* Move(int c, int m);
+  SParticleMove* Move(int c, int m) {
+    if (m < 0 || static_cast<size_t>(m) >= m_moves.size()) return nullptr;
+    SParticleMove& move = m_moves[m];
+    return c < 0 || static_cast<size_t>(c) >= move.inUse.size() ? nullptr : &move;
+  }
   // The generator instance i bursts with, or null.
   SParticleGenerator* Current(int i);
   void LoadGenerator(const zelxml::TiXmlElement* element, SParticleGenerator& out);
