@@ -15,9 +15,11 @@
 #include "core/XmlElement.h"
 #include "particles/BaseParamInitEmiter.h"
 #include "particles/EmiterParticleMesh.h"
+#include "particles/ParamInitEmiterStaticObj3D.h"
 #include "particles/ParticleEmiterState.h"
 #include "particles/ParticleEmiterStateManager.h"
 #include "particles/ParticleSystem.h"
+#include "scene/StaticObject3D.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -254,6 +256,36 @@ TEST_F(CatalogueSystemTest, LoadingFromXml) {
   EXPECT_EQ(m_system->Load(huge.RootElement(), L"", 1), E_FAIL);
   EXPECT_EQ(LogCount("Create vertex buffer for particle."), 1);
   EXPECT_EQ(m_system->GetMaxCount(), 0);
+}
+
+TEST_F(CatalogueSystemTest, StaticObjectParticlesStartAtTheirFramesObject) {
+  CStaticObject3D object;
+  object.SetPosition3D(CBaseEmiterParticle::Vec3(10, 0, 20));
+  CParamInitEmiterStaticObj3D params;
+  static_cast<CBaseParamInitEmiter&>(params) = Params("Five", 5);
+  params.classType = L"TEmiterStaticObj3D";
+  params.objects = {&object, nullptr};
+  params.startAtObject = 1;
+  params.followObject = 1;
+  const int id = m_system->AddEmiter(&params, 0);
+  ASSERT_GE(id, 0) << Log();
+  CBaseEmiterParticle* emiter = m_system->GetEmiter(id);
+  EXPECT_EQ(emiter->GetFrameCount(), 2);
+  EXPECT_EQ(emiter->IsDrawnAlone(), 1);
+  m_system->Update(0.016f, nullptr);
+  ASSERT_EQ(emiter->Particles().size(), 5u);
+  // Frames 0, 1, 0, 1, 0: at the object, else at the origin (the empty slot); then the deltas.
+  const float x[5] = {11.01f, 2.01f, 13.01f, 4.01f, 15.01f};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(emiter->Particles()[k].frame, k % 2) << k;
+    EXPECT_NEAR(emiter->Particles()[k].position.x, x[k], 1e-4f) << k;
+    EXPECT_NEAR(emiter->Particles()[k].position.z, k % 2 ? 0.0f : 20.0f, 1e-4f) << k;
+  }
+  // Not made from XML.
+  std::unique_ptr<CBaseEmiterParticle> loaded(CGlobalParticleEmiterStateManagerGetInstance()->NewEmiter(L"TEmiterStaticObj3D"));
+  zelxml::TiXmlDocument doc;
+  doc.Parse("<TEmiterStaticObj3D NameParameters=\"Five\"/>");
+  EXPECT_EQ(loaded->Load(doc.RootElement(), m_system.get(), L""), 0);
 }
 
 TEST_F(CatalogueSystemTest, ZeroVectorsStayZero) {
