@@ -71,6 +71,13 @@ void CEmiterParticleMesh::ClearParticles() {
   m_matrices.clear();
 }
 
+int CEmiterParticleMesh::CalculateParticles(float dt, int firstVertex, int capacity, SVertexParticle* vertices) {
+  const int written = CBaseEmiterParticle::CalculateParticles(dt, firstVertex, capacity, vertices);
+  // Every particle kept was placed again at its new index; the rest belonged to ended ones.
+  m_matrices.resize(m_particles.size());
+  return written;
+}
+
 void CEmiterParticleMesh::PlaceParticle(int i, const SParticle& p) {
   if (i < 0 || static_cast<size_t>(i) >= m_matrices.size()) return;
   Vec3 d(0, 0, 1);

@@ -24,6 +24,8 @@ class CEmiterParticleMesh : public CBaseEmiterParticle {
   void InitExclusiveTexture(CBaseParamInitEmiter&, CParticleSystem*) override {}
   void PushParticle(SParticle& particle) override;
   void ClearParticles() override;
+  // The base pass, then the matrices kept in step with the particles that live on.
+  int CalculateParticles(float dt, int firstVertex, int capacity, SVertexParticle* vertices) override;
   void UpdateStateParticle(int i, SParticle& particle, float step, float spin) override;
   int AddInfoParticleForBuffer(SParticle&, int, int, int, SVertexParticle*) override { return 0; }
   void RenderParticle(int i, SParticle& particle) override;

@@ -246,6 +246,10 @@ TEST_F(CatalogueSystemTest, LoadingFromXml) {
   m_system->Render();
   m_render->EndRender();
   EXPECT_GT(CountCalls("DrawPrimitive"), before);
+  // The particles end at 10 s; their matrices go with them.
+  for (int second = 0; second < 11; ++second) m_system->Update(1.0f, nullptr);
+  EXPECT_TRUE(mesh->Particles().empty());
+  EXPECT_TRUE(mesh->Matrices().empty());
 
   zelxml::TiXmlDocument nameless;
   nameless.Parse("<System Name=\"Nameless\"/>");
