@@ -94,8 +94,11 @@ int CBaseEmiterParticle::Init(CBaseParamInitEmiter* params, CParticleSystem* sys
     out = given;
     if (!out.empty() || file.empty() || !render) return;
     zelcore::CMeshPoint list;
-    if (render->LoadMesh(file.c_str(), list, name.empty() ? nullptr : name.c_str(), 0) < 0) return;
+    // Flag 1: the loader reads the points themselves, not only the list's record.
+    if (render->LoadMesh(file.c_str(), list, name.empty() ? nullptr : name.c_str(), 1) < 0) return;
     unsigned count = static_cast<unsigned>(list.GetCountPoint());
+    // The list copies no more than the array holds.
+    out.resize(count);
     list.GetListPoint(out, count, true);
     out.resize(count);
   };
@@ -108,7 +111,7 @@ int CBaseEmiterParticle::Init(CBaseParamInitEmiter* params, CParticleSystem* sys
   if (m_region.Empty() && !params->regionFile.empty() && render) {
     zelcore::CMeshTri triangles;
     const wchar_t* name = params->regionName.empty() ? nullptr : params->regionName.c_str();
-    if (render->LoadMesh(params->regionFile.c_str(), triangles, name, 0) >= 0) m_region.CreateRegion(triangles);
+    if (render->LoadMesh(params->regionFile.c_str(), triangles, name, 1) >= 0) m_region.CreateRegion(triangles);
   }
   m_alpha = system->GetAlpha();
   return 1;

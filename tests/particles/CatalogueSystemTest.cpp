@@ -43,6 +43,12 @@ class CatalogueSystemTest : public particles_test::CParticleTest {
                          BurstState("Huge", "2147483647") + BurstState("Forever", "1", "", "<Loop/>");
     for (const char* alpha : {"1.2", "-0.5", "0.5"})
       states += BurstState(std::string("Alpha") + alpha, "1", std::string("<Start><Alpha b=\"") + alpha + "\"/></Start>");
+    states += "<EmiterParameters Name=\"Points\"><Add b=\"4\"><PosArray dt=\"1\"/></Add><Move><Emiter>"
+              "<Time b=\"0.006\"><Add Name=\"Default\"/></Time></Emiter><Particles><Time b=\"10\"/></Particles></Move>"
+              "</EmiterParameters>\n";
+    states += "<EmiterParameters Name=\"Region\"><Add b=\"20\"><PosRegion/></Add><Move><Emiter>"
+              "<Time b=\"0.006\"><Add Name=\"Default\"/></Time></Emiter><Particles><Time b=\"10\"/></Particles></Move>"
+              "</EmiterParameters>\n";
     states += "</Emiters>\n";
     ASSERT_TRUE(moru_test::WriteFile(*m_data / "Data/Particles/Emiters.xml", states));
     ASSERT_EQ(CGlobalParticleEmiterStateManagerGetInstance()->Load(L"Data\\Particles\\Emiters.xml"), 1) << Log();
@@ -290,6 +296,58 @@ TEST_F(CatalogueSystemTest, StaticObjectParticlesStartAtTheirFramesObject) {
   zelxml::TiXmlDocument doc;
   doc.Parse("<TEmiterStaticObj3D NameParameters=\"Five\"/>");
   EXPECT_EQ(loaded->Load(doc.RootElement(), m_system.get(), L""), 0);
+}
+
+TEST_F(CatalogueSystemTest, GeneratorPositionsComeFromTheParametersOrAPointList) {
+  zelmodelfile::SModelFile file;
+  file.kind = zelmodelfile::MODEL_KIND_POINTS;
+  zelmodelfile::SModel list;
+  list.name = "Spots";
+  list.points = {{5, 0, 1}, {6, 0, 2}, {7, 0, 3}};
+  file.models.push_back(list);
+  std::string error;
+  ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(file, *m_data / "Data/Particles/spots.zelp", error)) << error;
+  for (bool fromFile : {false, true}) {
+    CBaseParamInitEmiter params = Params("Points", 10);
+    if (fromFile) {
+      params.addPosFile = L"Data/Particles/spots.zelp";
+      params.addPosName = L"Spots";
+    } else {
+      params.addPositions = {{5, 0, 1}, {6, 0, 2}, {7, 0, 3}};
+    }
+    std::unique_ptr<CBaseEmiterParticle> emiter(CGlobalParticleEmiterStateManagerGetInstance()->NewEmiter(L"TBaseEmiter"));
+    ASSERT_EQ(emiter->Init(&params, m_system.get(), 0), 1);
+    std::vector<SVertexParticle> vertices;
+    Frame(*emiter, vertices);
+    ASSERT_EQ(emiter->Particles().size(), 4u) << fromFile;
+    // The index steps through the three positions and starts over.
+    const float z[4] = {1, 2, 3, 1};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(emiter->Particles()[k].position.z, z[k]) << fromFile << " " << k;
+  }
+}
+
+TEST_F(CatalogueSystemTest, RegionParticlesStartOnTheRegionsTriangles) {
+  zelmodelfile::SModelFile file;
+  file.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
+  zelmodelfile::SModel area;
+  area.name = "Area";
+  area.points = {{10, 0, 10}, {20, 0, 10}, {10, 0, 20}};
+  area.triangles = {{0, 1, 2}};
+  file.models.push_back(area);
+  std::string error;
+  ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(file, *m_data / "Data/Particles/area.zelt", error)) << error;
+  CBaseParamInitEmiter params = Params("Region", 20);
+  params.regionFile = L"Data/Particles/area.zelt";
+  std::unique_ptr<CBaseEmiterParticle> emiter(CGlobalParticleEmiterStateManagerGetInstance()->NewEmiter(L"TBaseEmiter"));
+  ASSERT_EQ(emiter->Init(&params, m_system.get(), 0), 1);
+  std::vector<SVertexParticle> vertices;
+  Frame(*emiter, vertices, 20);
+  ASSERT_EQ(emiter->Particles().size(), 20u);
+  for (const SParticle& p : emiter->Particles()) {
+    EXPECT_GE(p.position.x, 10.0f);
+    EXPECT_GE(p.position.z, 10.0f);
+    EXPECT_LE(p.position.x + p.position.z, 30.0f + 1e-3f);
+  }
 }
 
 TEST_F(CatalogueSystemTest, ZeroVectorsStayZero) {
