@@ -1,5 +1,7 @@
 #include "effects/ObjectTypes.h"
 
+#include "effects/AnimObject3D.h"
+#include "effects/AnimTexture3D.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
@@ -30,6 +32,8 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
+    {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
