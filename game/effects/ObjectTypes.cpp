@@ -3,6 +3,8 @@
 #include "effects/AnimObject3D.h"
 #include "effects/AnimTexture3D.h"
 #include "effects/MaxAnim.h"
+#include "effects/ROAnimModelLoop.h"
+#include "effects/ROAnimTextureLoop.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
 #include "video/VideoObject3D.h"
@@ -34,6 +36,8 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 const SObjectType kObjectTypes[] = {
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
+    {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
+    {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
