@@ -4,8 +4,11 @@
 #include "effects/AnimTexture3D.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROAnimModelLoop.h"
+#include "effects/MoveMask.h"
 #include "effects/ROAnimTextureLoop.h"
+#include "effects/ROMoveTexture.h"
 #include "effects/ROPlavaet.h"
+#include "effects/Struya.h"
 #include "particles/ParticleEffect.h"
 #include "video/VideoObject3D.h"
 
@@ -34,6 +37,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"STRUYA", &RegisterType<CStruya>},
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
@@ -42,6 +46,8 @@ const SObjectType kObjectTypes[] = {
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},
+    {L"MOVE_TEXTURE", &RegisterType<CROMoveTexture>},
+    {L"MOVE_MASK", &RegisterType<CMoveMask>},
 };
 
 }  // namespace
