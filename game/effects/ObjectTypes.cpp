@@ -6,6 +6,7 @@
 #include "effects/ROAnimModelLoop.h"
 #include "effects/MoveMask.h"
 #include "effects/ROAnimTextureLoop.h"
+#include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMoveTexture.h"
 #include "effects/ROPlavaet.h"
 #include "effects/Struya.h"
@@ -41,6 +42,7 @@ const SObjectType kObjectTypes[] = {
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
+    {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
