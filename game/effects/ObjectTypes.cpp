@@ -4,9 +4,11 @@
 #include "effects/AnimTexture3D.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROAnimModelLoop.h"
+#include "effects/MolniiElektr.h"
 #include "effects/MoveMask.h"
 #include "effects/ROAnimTextureLoop.h"
 #include "effects/ROModelAnimatoinList.h"
+#include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
 #include "effects/ROPlavaet.h"
 #include "effects/Struya.h"
@@ -38,12 +40,14 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"MOLNII_ELEKTR", &RegisterType<CMolniiElektr>},
     {L"STRUYA", &RegisterType<CStruya>},
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
+    {L"MOLNIA", &RegisterType<CROMolnia>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
