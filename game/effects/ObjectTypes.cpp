@@ -4,6 +4,7 @@
 #include "effects/AnimTexture3D.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROAnimModelLoop.h"
+#include "effects/Meduza.h"
 #include "effects/MolniiElektr.h"
 #include "effects/MoveMask.h"
 #include "effects/ROAnimTextureLoop.h"
@@ -11,6 +12,7 @@
 #include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
 #include "effects/ROPlavaet.h"
+#include "effects/SimpleFrameAnim.h"
 #include "effects/Struya.h"
 #include "particles/ParticleEffect.h"
 #include "video/VideoObject3D.h"
@@ -47,11 +49,13 @@ const SObjectType kObjectTypes[] = {
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
+    {L"FRAME_ANIM", &RegisterType<CSimpleFrameAnim>},
     {L"MOLNIA", &RegisterType<CROMolnia>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},
+    {L"MEDUZA_ANIM", &RegisterType<CMeduza>},
     {L"MOVE_TEXTURE", &RegisterType<CROMoveTexture>},
     {L"MOVE_MASK", &RegisterType<CMoveMask>},
 };
