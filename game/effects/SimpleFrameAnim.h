@@ -98,8 +98,8 @@ class CSimpleFrameAnim : public zelgame::CBaseGeometryObject {
   void SetTime(float time) { m_time = time; }
   int32_t GetCurrentFrame() const { return m_currentFrame; }
   int32_t GetStartMode() const { return m_startMode; }
-  int32_t GetDirection() const { return m_direction; }
-  void SetDirection(int32_t direction) { m_direction = direction; }
+  int32_t GetPingPongDirection() const { return m_direction; }
+  void SetPingPongDirection(int32_t direction) { m_direction = direction; }
   float GetSpeed() const { return m_speed; }
   size_t GetFrameCount() const { return m_frames.size(); }
   size_t GetHitFrameCount() const { return m_hitFrames.size(); }

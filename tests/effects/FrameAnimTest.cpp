@@ -65,11 +65,11 @@ TEST_F(FrameAnimTest, ThePlayModesStepTheTime) {
     ASSERT_EQ(LoadFrom(anim, "<P TemplateModelName='Jelly' NumOfFrames='4'/>"), 0);
     (anim.*c.start)();
     anim.SetTime(c.time);
-    anim.SetDirection(c.direction);
+    anim.SetPingPongDirection(c.direction);
     anim.SetFactorSpeed(c.step);
     anim.Update(1.0f, nullptr);
     EXPECT_NEAR(anim.GetTime(), c.expectedTime, 1e-5f) << c.name;
-    EXPECT_EQ(anim.GetDirection(), c.expectedDirection) << c.name;
+    EXPECT_EQ(anim.GetPingPongDirection(), c.expectedDirection) << c.name;
     EXPECT_EQ(anim.GetPlayState(), c.expectedState) << c.name;
   }
 
