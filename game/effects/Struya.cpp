@@ -212,13 +212,17 @@ HRESULT CStruya::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   return 0;
 }
 
-void CStruya::ApplyMatrixAndMaterial() {
+void CStruya::ApplyScales() {
   Mat4 scaled = m_meshTransform;
   for (int c = 0; c < 4; ++c) {
     scaled.m[0][c] *= m_widthScale;
     scaled.m[2][c] *= m_lengthScale;
   }
   m_drawMatrix = scaled * GetTempMatrix3D();
+}
+
+void CStruya::ApplyMatrixAndMaterial() {
+  ApplyScales();
   m_material.Diffuse.a = m_alpha * m_fade;
   m_material.Ambient.a = m_alpha * m_fade;
   if (!m_mesh.Empty()) m_mesh.SetD3DMaterial(0, m_material);
@@ -270,5 +274,7 @@ void CStruya::LoadTransformForMesh() {
 
 void CStruya::UpdateTempMatrix() {
   zelgame::CBaseGeometryObject::UpdateTempMatrix();
-  m_drawMatrix = m_meshTransform * GetTempMatrix3D();
+  // The scene hands its world matrix over after the objects' updates: the stream keeps its
+  // present size.
+  ApplyScales();
 }

@@ -62,7 +62,9 @@ class CStruya : public zelgame::CBaseGeometryObject {
   zelcore::CMesh& GetMesh() { return m_mesh; }
 
  private:
-  // The scaled mesh transform into the draw matrix, the faded alpha into the material.
+  // The mesh transform scaled by width and length, then the temp matrix, into the draw matrix.
+  void ApplyScales();
+  // The scales, and the faded alpha into the material.
   void ApplyMatrixAndMaterial();
   void Hide();
 

@@ -20,7 +20,8 @@ const char kFrames[] =
     "model Jelly01\nsubmesh\n  quad 0 10 10 0 0\n"
     "model Jelly02\nsubmesh\n  quad 0 12 12 0 0\n"
     "model Jelly03\nsubmesh\n  quad 0 14 14 0 0\n"
-    "model Jelly04\nsubmesh\n  quad 0 16 16 0 0\n";
+    "model Jelly04\nsubmesh\n  quad 0 16 16 0 0\n"
+    "model Placed\nsubmesh\n  quad 0 16 16 0 0\ntransform 1 0 0 0  0 1 0 0  0 0 1 0  520 0 -280 1\n";
 const char kHits[] =
     "kind ZELT\n"
     "model Hit01\npoint 0 0 0\npoint 10 0 0\npoint 10 0 10\npoint 0 0 10\ntriangle 0 1 2\ntriangle 0 2 3\n";
@@ -164,6 +165,16 @@ TEST_F(FrameAnimTest, MirroredFramesStayMirroredAndHitFramesPick) {
   ASSERT_EQ(added.GetFrameCount(), 2u);
   EXPECT_FLOAT_EQ(added.GetFrame(0)->GetScaleX(), -3.0f);
   EXPECT_FLOAT_EQ(added.GetFrame(1)->GetScaleX(), 3.0f);
+}
+
+TEST_F(FrameAnimTest, FramesStandWhereTheirFilePutsThem) {
+  CSimpleFrameAnim anim;
+  ASSERT_EQ(LoadFrom(anim, "<P Smooth='1'><Frames FileName='" + Narrow(m_file) + "'><F ModelName='Placed'/></Frames></P>"),
+            0);
+  ASSERT_EQ(anim.GetFrameCount(), 1u);
+  EXPECT_FLOAT_EQ(anim.GetFrame(0)->GetLocationMatrix3D().m30, 520.0f);
+  anim.SetWorldMatrix3D(zelmath::Mat4<float>());
+  EXPECT_FLOAT_EQ(anim.GetFrame(0)->GetTempMatrix3D().m30, 520.0f);
 }
 
 TEST_F(FrameAnimTest, TheOwnFilesLogWhatIsMissing) {

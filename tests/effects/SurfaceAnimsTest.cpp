@@ -153,6 +153,10 @@ TEST_F(SurfaceAnimsTest, TheStreamGrowsHoldsShrinksAndDrawsEachLayer) {
   EXPECT_FLOAT_EQ(timed.GetLengthScale(), 0.2f);
   timed.Update(0.5f, nullptr);
   EXPECT_NEAR(timed.GetLengthScale(), 0.7f, 1e-5f);
+  // A world matrix handed over after the update (as the scene does each frame) keeps the size.
+  timed.SetWorldMatrix3D(zelmath::Mat4<float>());
+  EXPECT_NEAR(timed.GetDrawMatrix().m[2][2], 0.7f, 1e-5f);
+  EXPECT_NEAR(timed.GetDrawMatrix().m[0][0], 0.5f, 1e-5f);
   EXPECT_NEAR(timed.GetWidthScale(), 0.5f, 1e-5f) << "widens only after growing";
   timed.Update(0.5f, nullptr);
   EXPECT_EQ(timed.GetState(), CStruya::kWidening);
