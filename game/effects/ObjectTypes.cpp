@@ -11,7 +11,9 @@
 #include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
+#include "effects/ROOtragenie.h"
 #include "effects/ROPlavaet.h"
+#include "effects/ROSimpleDerevo.h"
 #include "effects/SimpleFrameAnim.h"
 #include "effects/Struya.h"
 #include "particles/ParticleEffect.h"
@@ -46,11 +48,13 @@ const SObjectType kObjectTypes[] = {
     {L"STRUYA", &RegisterType<CStruya>},
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
+    {L"KACHANIE", &RegisterType<CROSimpleDerevo>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
     {L"FRAME_ANIM", &RegisterType<CSimpleFrameAnim>},
     {L"MOLNIA", &RegisterType<CROMolnia>},
+    {L"OTRAGENIE", &RegisterType<CROOtragenie>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
