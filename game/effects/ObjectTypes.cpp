@@ -2,6 +2,7 @@
 
 #include "effects/AnimObject3D.h"
 #include "effects/AnimTexture3D.h"
+#include "effects/Blesk.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROAnimModelLoop.h"
 #include "effects/Meduza.h"
@@ -48,6 +49,7 @@ const SObjectType kObjectTypes[] = {
     {L"STRUYA", &RegisterType<CStruya>},
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
+    {L"BLESK", &RegisterType<CBlesk>},
     {L"KACHANIE", &RegisterType<CROSimpleDerevo>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
