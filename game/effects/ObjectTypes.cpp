@@ -8,6 +8,7 @@
 #include "effects/Meduza.h"
 #include "effects/MolniiElektr.h"
 #include "effects/MoveMask.h"
+#include "effects/Oblaka.h"
 #include "effects/ROAnimTextureLoop.h"
 #include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMolnia.h"
@@ -47,6 +48,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 const SObjectType kObjectTypes[] = {
     {L"MOLNII_ELEKTR", &RegisterType<CMolniiElektr>},
     {L"STRUYA", &RegisterType<CStruya>},
+    {L"OBLAKA", &RegisterType<COblaka>},
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
     {L"BLESK", &RegisterType<CBlesk>},
