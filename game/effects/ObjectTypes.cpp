@@ -10,6 +10,7 @@
 #include "effects/MoveMask.h"
 #include "effects/Oblaka.h"
 #include "effects/ROAnimTextureLoop.h"
+#include "effects/ROBliki.h"
 #include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
@@ -54,6 +55,7 @@ const SObjectType kObjectTypes[] = {
     {L"BLESK", &RegisterType<CBlesk>},
     {L"KACHANIE", &RegisterType<CROSimpleDerevo>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
+    {L"ROBLIKI", &RegisterType<CROBliki>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
     {L"FRAME_ANIM", &RegisterType<CSimpleFrameAnim>},
