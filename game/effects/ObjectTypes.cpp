@@ -3,6 +3,7 @@
 #include "effects/AnimObject3D.h"
 #include "effects/AnimTexture3D.h"
 #include "effects/Blesk.h"
+#include "effects/Derevo.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROAnimModelLoop.h"
 #include "effects/Meduza.h"
@@ -47,6 +48,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"DEREVO", &RegisterType<CDerevo>},
     {L"MOLNII_ELEKTR", &RegisterType<CMolniiElektr>},
     {L"STRUYA", &RegisterType<CStruya>},
     {L"OBLAKA", &RegisterType<COblaka>},
