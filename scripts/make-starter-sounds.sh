@@ -33,3 +33,6 @@ make Zvezda_2_na_shkale 1 0.2 sine 784 vol 0.4
 make Zvezda_3_na_shkale 1 0.2 sine 988 vol 0.4
 # Leaving a level for the island map: a falling sweep of 400 ms.
 make Perehodim_s_karty_1 1 0.4 sine 900-300 vol 0.4
+# Lightning: a thunder of brown noise rolling off over 2 s, and a short electric crackle.
+make Thunder 1 2.0 brownnoise vol 0.6 fade 0.02 2.0 1.5
+make Crackle 1 0.15 whitenoise vol 0.3 fade 0.01 0.15 0.1
