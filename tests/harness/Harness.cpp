@@ -39,6 +39,7 @@
 #include "windows/MsgWindow.h"
 #include "windows/ToolTipsWindow.h"
 #include "scene/BaseGeometryObject.h"
+#include "scenes/MainMap.h"
 #include "scenes/MovableScene.h"
 #include "effects/MaxAnim.h"
 #include "scenes/SceneManager.h"
@@ -280,6 +281,7 @@ bool CHarness::Command(const std::string& line) {
     CSceneManager::Instance()->ChangeScene(int32_t(id));
     return true;
   }
+  if (word == "notify") return Notify(in);
   if (word == "state") {
     long state = 0;
     if (!(in >> state)) return false;
@@ -344,6 +346,7 @@ SDump CHarness::DumpObject(const std::string& name) const {
     const auto world = geometry->GetWorldMatrix3D();
     dump.values["world30"] = world.m30;
     dump.values["world32"] = world.m32;
+    AddGeometryDump(dump, *geometry);
   }
   if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(object)) {
     dump.values["live"] = effect->GetLiveCount();
@@ -382,6 +385,7 @@ SDump CHarness::DumpScene() const {
     dump.values["upper30"] = view.upperLimits.m30;
     dump.values["dragging"] = view.dragging;
     dump.values["dragDistance"] = view.dragDistance;
+    AddCloudViewDump(dump, *scene);
   }
   return dump;
 }
@@ -540,6 +544,45 @@ bool NearRgb(uint32_t pixel, uint32_t colour) {
     if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 3) return false;
   }
   return true;
+}
+
+}  // namespace moru_harness
+
+namespace moru_harness {
+
+// notify ID: the scene manager tells the world map of an opened island (or -1, the final voyage).
+bool CHarness::Notify(std::istream& in) {
+  long id = 0;
+  if (!(in >> id) || !CSceneManager::Instance()) return false;
+  CSceneManager::Instance()->NotifyMainMapIsland(int32_t(id));
+  return true;
+}
+
+void CHarness::AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry) {
+  dump.values["angleY"] = geometry.GetAngleAxisY();
+  dump.values["scaleX"] = geometry.GetScaleX();
+  dump.values["render2D"] = geometry.GetRender2D();
+  const auto world = geometry.GetWorldMatrix3D();
+  dump.values["world00"] = world.m00;
+}
+
+// The world map's cloud view: its world matrix's zoom and offsets and its offset limits.
+void CHarness::AddCloudViewDump(SDump& dump, const CMovableScene& scene) {
+  const auto* map = dynamic_cast<const CMainMap*>(&scene);
+  if (!map) return;
+  const CMovableScene::SView& cloud = map->GetCloudView();
+  dump.values["cloud00"] = cloud.world.m00;
+  dump.values["cloud30"] = cloud.world.m30;
+  dump.values["cloud32"] = cloud.world.m32;
+  dump.values["cloudLower30"] = cloud.lowerLimits.m30;
+  dump.values["cloudUpper30"] = cloud.upperLimits.m30;
+  dump.values["cloudLower32"] = cloud.lowerLimits.m32;
+  dump.values["cloudUpper32"] = cloud.upperLimits.m32;
+  dump.values["lower32"] = scene.GetView().lowerLimits.m32;
+  dump.values["upper32"] = scene.GetView().upperLimits.m32;
+  dump.values["zoomTarget"] = map->GetZoomTarget();
+  dump.values["opening"] = map->IsIslandOpening();
+  dump.values["finalVoyage"] = map->IsFinalVoyageRunning();
 }
 
 }  // namespace moru_harness
