@@ -31,6 +31,8 @@
 #include "gui/GUILabel.h"
 #include "interface/WindowStack.h"
 #include "windows/AnimatedWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/Tutorial.h"
 #include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
 #include "windows/GamePanel.h"
@@ -398,7 +400,8 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
   Interface::CWSBase* const known[] = {Interface::CGamePanel::Instance(), Interface::CMsgWindow::Instance(),
                                        Interface::CFinishLevelWindow::Instance(), Interface::CLevelFinishMenu::Instance(),
                                        Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
-                                       Interface::CFoundItemWindow::Instance()};
+                                       Interface::CFoundItemWindow::Instance(), Interface::CTutorial::Instance(),
+                                       Interface::CCraftIco::Instance()};
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
     if (w && w->GetName() && name == w->GetName()) found = w;
