@@ -14,6 +14,11 @@ class CROMoveSpline : public zelgame::CBaseGeometryObject {
   CROMoveSpline() = default;
   ~CROMoveSpline() override = default;
 
+  // Nothing moves or draws yet.
+  HRESULT Render() override { return 0; }
+  HRESULT Update(float, zelgame::CMouseCursor*) override { return 0; }
+  HRESULT Release(int) override { return 0; }
+
   // Non-zero `SmoothDir`: the model's heading follows the path.
   bool IsSmoothDir() const { return m_smoothDir != 0; }
   void SetSmoothDir(bool smooth) { m_smoothDir = smooth ? 1 : 0; }
