@@ -336,6 +336,10 @@ SDump CHarness::DumpObject(const std::string& name) const {
   CSceneManager* scenes = CSceneManager::Instance();
   CMovableScene* scene = scenes ? scenes->GetScene(scenes->GetCurrentId()) : nullptr;
   zelgame::CBaseObject* object = scene ? scene->GetObject(moru_test::Wide(name)) : nullptr;
+  // An island map's object that the world map shows (its craft models): the island maps in id order.
+  for (int32_t id = 1; !object && scenes && id < 100; ++id) {
+    if (CMovableScene* island = scenes->GetScene(id)) object = island->GetObject(moru_test::Wide(name));
+  }
   if (!object) return dump;
   dump.found = true;
   dump.values["alpha"] = object->GetAlpha();
@@ -584,8 +588,13 @@ void CHarness::AddCloudViewDump(SDump& dump, const CMovableScene& scene) {
   dump.values["lower32"] = scene.GetView().lowerLimits.m32;
   dump.values["upper32"] = scene.GetView().upperLimits.m32;
   dump.values["zoomTarget"] = map->GetZoomTarget();
-  dump.values["opening"] = map->IsIslandOpening();
+  int opening = 0;
+  for (const SMainMapIsland& island : map->GetIslands()) opening += island.opening ? 1 : 0;
+  dump.values["opening"] = opening;
   dump.values["finalVoyage"] = map->IsFinalVoyageRunning();
+  dump.values["finalSegment"] = map->GetFinalSegment();
+  dump.values["pan"] = map->GetPanProgress();
+  dump.values["craftAlpha"] = map->GetCraftAlpha();
 }
 
 }  // namespace moru_harness

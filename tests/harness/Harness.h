@@ -33,7 +33,8 @@
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
 //   frames N          N frames more before the next command
 //   notify ID         the scene manager tells the world map of an opened island (NotifyMainMapIsland;
-//                     -1 the final voyage); object dumps carry angleY, scaleX, render2D and world00,
+//                     -1 the final voyage); object dumps carry angleY, scaleX, render2D and world00
+//                     (an object the current scene lacks is looked up in the island maps),
 //                     the scene dump the world map's cloud view (cloud00, cloud30, cloud32, its limits)
 //
 // Test infrastructure only: the harness reads and writes the environment and the current

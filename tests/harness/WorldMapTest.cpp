@@ -195,4 +195,104 @@ TEST(WorldMapTest, TheViewOnEnteringAndAfterAChangeOfView) {
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 
+// Island 3 opened after island 2's craft: on the next entry the camera pans, the lock shakes
+// and springs open, the island glows once and island 2's craft model voyages along
+// "P_Craft2_01" (5 points, 4.08 / 5 s a segment), fading on the last segment; then island 3's
+// map is entered by itself. The starter map has no reveal animation: the timeline runs on its
+// own clock and ends.
+TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
+  CHarness harness("worldmap_opening");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  const std::vector<std::string> what = {"scene", "object Musterious_Forest_Lock", "object Musterious_Forest_dis",
+                                         "object Craft2_Part_00", "sound Peremeschaemsya", "sound Zamochek_1",
+                                         "sound Zamochek_2"};
+  const int kFrames = 6 * 60 + 50;
+  ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n0 startscene 1\n"
+                          "0 frames 2\n0 console openall\n0 frames 1\n0 notify 3\n0 changescene 0\n0 frames 60\n" +
+                          // A release on the open first island while the opening runs: ignored.
+                          EveryFrame(10, what) + "0 move 374 362\n0 frames 1\n0 down\n0 frames 1\n0 up\n" +
+                          EveryFrame(kFrames, what) + "0 frames 60\n0 dump scene\n"))
+      << harness.Failure();
+  const std::vector<SDump> scene = DumpsOf(harness, "scene");
+  const std::vector<SDump> lock = DumpsOf(harness, "object Musterious_Forest_Lock");
+  const std::vector<SDump> dis = DumpsOf(harness, "object Musterious_Forest_dis");
+  const std::vector<SDump> craft = DumpsOf(harness, "object Craft2_Part_00");
+  ASSERT_EQ(lock.size(), size_t(kFrames + 10));
+  ASSERT_TRUE(craft[0].found);
+  auto when = [&](const std::vector<SDump>& dumps, auto test) {
+    for (size_t i = 0; i < dumps.size(); ++i)
+      if (test(dumps[i])) return dumps[i].time;
+    return -1.0;
+  };
+  const double start = when(scene, [](const SDump& d) { return d["opening"] == 1.0; });
+  ASSERT_GT(start, 0.0);
+  EXPECT_LT(start, scene[0].time + 3 * kFrame) << "the opening runs from the entry on";
+  EXPECT_GT(when(DumpsOf(harness, "sound Peremeschaemsya"), [](const SDump& d) { return d["playing"] == 1.0; }), 0.0);
+
+  // The pan: 0.35 a second once the entry's zoom has run, the zoom 1 + 0.2 sin(p pi).
+  double panStart = -1.0, panEnd = -1.0;
+  for (const SDump& d : scene) {
+    if (d["id"] != 0.0 || d["opening"] != 1.0) continue;
+    const double p = d["pan"];
+    if (p > 0.0 && panStart < 0.0) panStart = d.time;
+    if (p >= 1.0 && panEnd < 0.0) panEnd = d.time;
+    if (p > 0.0 && p < 1.0) EXPECT_NEAR(d["world00"], 1.0 + 0.2 * std::sin(p * 3.14159265), 1e-4) << d.Line();
+    if (p > 0.45 && p < 0.55) EXPECT_NEAR(d["cloud00"], d["world00"], 1e-5);
+  }
+  ASSERT_GT(panStart, 0.0);
+  EXPECT_NEAR(panEnd - panStart, 1.0 / 0.35, 2 * kFrame);
+
+  // The lock: still there at t 6 (3 s), one shake with "Zamochek_1", gone with "Zamochek_2" and
+  // the dark overlay faded, then hidden; the opening ends at about 4.92 s.
+  const double shake = when(lock, [](const SDump& d) { return d["angleY"] != 0.0; });
+  const double gone = when(lock, [](const SDump& d) { return d["visible"] == 0.0; });
+  const double ended = when(scene, [&](const SDump& d) { return d.time > start && d["opening"] == 0.0; });
+  ASSERT_GT(shake, 0.0);
+  ASSERT_GT(gone, shake);
+  ASSERT_GT(ended, gone);
+  // Each phase ends on the frame that passes its end: a frame late at most.
+  EXPECT_NEAR(shake - start, 3.0, 2 * kFrame);
+  EXPECT_NEAR(gone - start, 3.5, 3 * kFrame);
+  EXPECT_NEAR(ended - start, 3.0 + 0.5 + 1.0 / 6.0 + 1.0 + 0.25, 5 * kFrame);
+  double peak = 0.0;
+  for (const SDump& d : lock) peak = std::max(peak, std::fabs(d["angleY"]));
+  EXPECT_GT(peak, 0.9 * 3.14159265 / 14.0);
+  EXPECT_LE(peak, 3.14159265 / 14.0 + 1e-6);
+  EXPECT_GT(when(DumpsOf(harness, "sound Zamochek_1"), [](const SDump& d) { return d["playing"] == 1.0; }), shake - kFrame);
+  EXPECT_GE(when(DumpsOf(harness, "sound Zamochek_2"), [](const SDump& d) { return d["playing"] == 1.0; }), gone);
+  EXPECT_EQ(when(dis, [](const SDump& d) { return d["alpha"] == 0.0; }) > 0.0, true) << "the dark overlay fades";
+  const SDump& lastDis = *std::find_if(dis.rbegin(), dis.rend(), [](const SDump& d) { return d.found; });
+  EXPECT_EQ(lastDis["visible"], 0.0) << lastDis.Line();
+  EXPECT_EQ(lastDis["alpha"], 1.0);
+
+  // The craft model: at marker 0 on entry, then 0.816 s a segment to marker 3, fading on the
+  // last; hidden when the opening has ended, and island 3's map entered with a zoom.
+  const double markers[5][2] = {{-230, 60}, {-120, 10}, {0, -10}, {120, -40}, {200, -60}};
+  EXPECT_NEAR(craft[0]["x"], -230.0, 30.0) << craft[0].Line();
+  const double segment = 4.08 / 5.0;
+  const double moved = when(craft, [](const SDump& d) { return d["x"] > -229.0; });
+  ASSERT_GT(moved, 0.0);
+  for (const SDump& d : craft) {
+    const double u = (d.time - moved + kFrame) / segment;
+    if (u <= 0.05 || u >= 2.95 || std::fabs(u - std::round(u)) < 0.05) continue;
+    const int k = int(u);
+    const double f = u - k;
+    EXPECT_NEAR(d["x"], markers[k][0] + (markers[k + 1][0] - markers[k][0]) * f, 4.0) << d.Line();
+    EXPECT_NEAR(d["z"], markers[k][1] + (markers[k + 1][1] - markers[k][1]) * f, 4.0) << d.Line();
+    EXPECT_NEAR(d["alpha"], k == 2 ? 1.0 - f : 1.0, 0.05) << d.Line();
+  }
+  const double hidden = when(craft, [](const SDump& d) { return d["visible"] == 0.0; });
+  EXPECT_NEAR(hidden, ended, kFrame);
+  const SDump* switching = nullptr;
+  for (const SDump& d : scene)
+    if (!switching && d["switching"] == 1.0 && d.time >= ended - kFrame) switching = &d;
+  ASSERT_NE(switching, nullptr);
+  EXPECT_EQ((*switching)["next"], 3.0) << "the release on the first island was ignored";
+  EXPECT_NEAR((*switching)["zoomTarget"], 1.2, 1e-5);
+  EXPECT_EQ(harness.Dumps().back()["id"], 3.0);
+  for (const SDump& d : scene)
+    if (d.time < ended) EXPECT_EQ(d["switching"], 0.0) << d.Line();
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
 }  // namespace
