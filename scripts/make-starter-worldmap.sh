@@ -83,7 +83,8 @@ islands=(
   for storm in A_TuchaGroza_09 A_TuchaGroza_08 A_TuchaGroza_07 A_TuchaGroza_06 A_ZasvetTucha_02 A_ZasvetTucha_01 \
       A_ZasvetMolniya03_02 A_Molniya_03 A_ZasvetMolniya03_01 A_ZasvetMolniya_02 A_Molniya_02 A_ZasvetMolniya_01 \
       A_Molniya_01 A_TuchaGroza_05 A_TuchaGroza_04 A_TuchaGroza_03 A_TuchaGroza_02 A_TuchaGroza_01; do
-    placed "$storm" "$tex/storm" "$(( 160 + (n % 6) * 36 ))" "$(( 90 + (n / 6) * 30 ))" 20 12
+    # Three rows of storm clouds, the lowest over the third island's title.
+    placed "$storm" "$tex/storm" "$(( 160 + (n % 6) * 36 ))" "$(( 50 + (n / 6) * 30 ))" 20 12
     n=$(( n + 1 ))
   done
 } > "$tmp/Main_Map.txt"

@@ -13,7 +13,10 @@
 #include "harness/Harness.h"
 #include "interface/WindowStack.h"
 #include "scenes/SceneManager.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
 #include "windows/CraftIco.h"
+#include "windows/MsgWindow.h"
 
 namespace {
 
@@ -292,6 +295,157 @@ TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
   EXPECT_EQ(harness.Dumps().back()["id"], 3.0);
   for (const SDump& d : scene)
     if (d.time < ended) EXPECT_EQ(d["switching"], 0.0) << d.Line();
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
+// The orange craft models' pixels of the last frame: how many and their centre.
+struct SPatch {
+  int pixels = 0;
+  double x = 0, y = 0;
+};
+SPatch CraftPixels(const CHarness& harness) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> frame = harness.ReadBack(width, height);
+  SPatch patch;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &frame[(size_t(y) * size_t(width) + size_t(x)) * 4];  // BGRX
+      if (p[2] < 230 || p[1] < 70 || p[1] > 120 || p[0] > 60) continue;      // #ff6020
+      ++patch.pixels;
+      patch.x += x;
+      patch.y += y;
+    }
+  }
+  if (patch.pixels) patch.x /= patch.pixels, patch.y /= patch.pixels;
+  return patch;
+}
+
+int32_t CraftIsland() { return CPlayerManager::GetInstance()->GetCurrentPlayer().craftIsland; }
+
+// After the last island: island 3's craft models sail "P_Craft3_01" (3 points, 3 s a segment),
+// drawn at scale 0.7; then the closing story 1002, and the next entry of the map shows the
+// completion message once. A second final voyage starts again at the first marker.
+TEST(WorldMapTest, TheFinalVoyageLeadsToTheClosingStoryAndTheMessage) {
+  CHarness harness("worldmap_final");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  const int32_t counter = CraftIsland();
+  const std::vector<std::string> what = {"scene", "object Craft3_Part_00", "object Craft3_Part_01"};
+  ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n0 notify -1\n"
+                          "0 changescene 1\n0 frames 70\n0 changescene 0\n0 frames 31\n" +
+                          EveryFrame(120, what) + "0 shot harness_worldmap_voyage\n"))
+      << harness.Failure();
+  const SPatch patch = CraftPixels(harness);
+  ASSERT_TRUE(harness.Run(EveryFrame(300, what))) << harness.Failure();
+  // Mid-voyage: both craft models in place at 0.7 of their size (80 by 60 and 40 by 40, the
+  // second one's offset from the first (35, 14) at that scale), about the marker point.
+  const std::vector<SDump> part = DumpsOf(harness, "object Craft3_Part_00");
+  const SDump& mid = part[119];
+  ASSERT_TRUE(mid.found);
+  EXPECT_NEAR(patch.pixels, 56 * 42 + 28 * 28 - 7 * 21, 150) << harness.LastShot();
+  // The view at its minimum X (-117) while the final voyage runs, Z at -62.
+  EXPECT_NEAR(patch.x, 683.0 - 117.0 + mid["x"] + 6.0, 12.0) << mid.Line();
+  EXPECT_NEAR(patch.y, 450.0 - (mid["z"] - 62.0) - 3.0, 12.0) << mid.Line();
+
+  const double markers[3][2] = {{260, -90}, {420, 60}, {580, 200}};
+  const std::vector<SDump> scene = DumpsOf(harness, "scene");
+  const std::vector<SDump> second = DumpsOf(harness, "object Craft3_Part_01");
+  double started = -1.0, ended = -1.0;
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (scene[i]["finalVoyage"] == 1.0 && part[i].found && part[i]["x"] > 260.5 && started < 0.0) started = part[i].time;
+    if (scene[i]["finalVoyage"] == 0.0 && started > 0.0 && ended < 0.0) ended = scene[i].time;
+  }
+  ASSERT_GT(started, 0.0);
+  ASSERT_GT(ended, 0.0);
+  EXPECT_NEAR(ended - started, 6.0, 2 * kFrame);
+  for (size_t i = 0; i < part.size(); ++i) {
+    const double u = (part[i].time - started + kFrame) / 3.0;
+    if (u <= 0.02 || u >= 1.98 || std::fabs(u - 1.0) < 0.02) continue;
+    const int k = int(u);
+    const double f = u - k;
+    EXPECT_NEAR(part[i]["x"], markers[k][0] + (markers[k + 1][0] - markers[k][0]) * f, 2.0) << part[i].Line();
+    EXPECT_NEAR(part[i]["z"], markers[k][1] + (markers[k + 1][1] - markers[k][1]) * f, 2.0);
+    EXPECT_NEAR(second[i]["x"] - part[i]["x"], 35.0, 1e-3) << "the second model keeps its offset";
+  }
+  ASSERT_TRUE(harness.Run("0 frames 60\n0 dump scene\n")) << harness.Failure();
+  EXPECT_EQ(harness.Dumps().back()["id"], 1002.0);
+  EXPECT_EQ(CraftIsland(), counter + 1);
+
+  // The next entry: the completion message, once.
+  ASSERT_TRUE(harness.Run("0 changescene 0\n0 frames 70\n0 dump window MessageWindow\n"
+                          "0 dump window MessageWindow LblTitle\n0 dump window MessageWindow LblText\n"))
+      << harness.Failure();
+  const size_t n = harness.Dumps().size();
+  EXPECT_EQ(harness.Dumps()[n - 3]["inStack"], 1.0) << harness.Dumps()[n - 3].Line();
+  EXPECT_EQ(harness.Dumps()[n - 2].text, "Journey's end");
+  EXPECT_NE(harness.Dumps()[n - 1].text.find("Thank you for playing"), std::string::npos) << harness.Dumps()[n - 1].Line();
+  EXPECT_EQ(Interface::CMsgWindow::Instance()->GetTitleKey(), L"t_win_title");
+  EXPECT_EQ(Interface::CMsgWindow::Instance()->GetButtonMode(), 0);
+  Interface::CMsgWindow::Instance()->OnCentral();
+  ASSERT_TRUE(harness.Run("0 frames 60\n0 changescene 1\n0 frames 70\n0 changescene 0\n0 frames 70\n"
+                          "0 dump window MessageWindow\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.Dumps().back()["inStack"], 0.0) << harness.Dumps().back().Line();
+
+  // A second final voyage starts at the first marker again.
+  ASSERT_TRUE(harness.Run("0 notify -1\n0 changescene 1\n0 frames 70\n0 changescene 0\n0 frames 31\n" +
+                          EveryFrame(60, {"object Craft3_Part_00", "scene"})))
+      << harness.Failure();
+  const SDump& again = harness.Dumps()[harness.Dumps().size() - 2];
+  EXPECT_EQ(harness.Dumps().back()["finalVoyage"], 1.0);
+  EXPECT_EQ(harness.Dumps().back()["finalSegment"], 0.0);
+  EXPECT_GT(again["x"], 260.0);
+  EXPECT_LT(again["x"], 300.0) << again.Line();
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
+// Without the final path the voyage has nowhere to go: it ends at once as at its last marker.
+TEST(WorldMapTest, AFinalVoyageWithoutItsPathEndsAtOnce) {
+  moru_harness::SHarnessOptions options;
+  options.copied = {{"Data/Models/Containers.ZELP", "Data/Models/Main_Map.ZELP"}};
+  CHarness harness("worldmap_final_nopath", options);
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  const int32_t counter = CraftIsland();
+  ASSERT_TRUE(harness.Run("0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n0 notify -1\n0 changescene 1\n"
+                          "0 frames 70\n0 changescene 0\n0 frames 62\n0 dump scene\n0 frames 70\n0 dump scene\n"))
+      << harness.Failure();
+  const size_t n = harness.Dumps().size();
+  EXPECT_EQ(harness.Dumps()[n - 2]["next"], 1002.0) << harness.Dumps()[n - 2].Line();
+  EXPECT_EQ(harness.Dumps()[n - 2]["finalVoyage"], 0.0);
+  EXPECT_EQ(harness.Dumps()[n - 1]["id"], 1002.0);
+  EXPECT_EQ(CraftIsland(), counter + 1);
+}
+
+// The start view as drawn: the first island open, the others under their locks and opaque dark
+// overlays, no track to a locked island, the storm over everything; then with every island
+// open (after the next entry), the tracks and the islands themselves.
+TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
+  CHarness harness("worldmap_picture");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 3\n0 shot harness_worldmap_locked\n"))
+      << harness.Failure();
+  struct SSpot {
+    const char* what;
+    int x, y;
+    uint32_t colour;
+  };
+  const SSpot locked[] = {
+      {"Valley", 374, 400, 0x3C9A3C},          {"Floating_Island's overlay", 814, 382, 0x141A24},
+      {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1300, 560, 0x141A24},
+      {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over a title", 1220, 457, 0x404048},
+  };
+  for (const SSpot& spot : locked)
+    EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(spot.x, spot.y), spot.colour))
+        << spot.what << ": " << std::hex << harness.PixelRgb(spot.x, spot.y);
+  ASSERT_TRUE(harness.Run("0 console openall\n0 frames 1\n0 changescene 1\n0 frames 70\n0 changescene 0\n"
+                          "0 frames 70\n0 console wave\n0 frames 2\n0 shot harness_worldmap_open\n"))
+      << harness.Failure();
+  const SSpot open[] = {
+      {"Valley", 374, 400, 0x3C9A3C},       {"Floating_Island", 814, 382, 0x2AA8A0},
+      {"Musterious_Forest", 1300, 560, 0x7A3C9A}, {"the track to Floating_Island", 564, 372, 0xC89050},
+  };
+  for (const SSpot& spot : open)
+    EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(spot.x, spot.y), spot.colour))
+        << spot.what << ": " << std::hex << harness.PixelRgb(spot.x, spot.y);
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 
