@@ -7,7 +7,9 @@
 
 #include "SceneFixture.h"
 #include "ModelFileWriter.h"
+#include "core/InputMouseWinPC.h"
 #include "effects/MaxAnim.h"
+#include "progress/Player.h"
 #include "effects/ROMoveSpline.h"
 #include "progress/PlayerManager.h"
 #include "render/RenderSystemFixture.h"
@@ -267,6 +269,49 @@ TEST_F(CMainMapLoadTest, DeveloperWords) {
   map.DebugCommand({L"load", L"Mira"});
   EXPECT_EQ(players.GetCurrentPlayer().name, L"Mira");
   Interface::CMapPanel::DestroyInstance();
+}
+
+// A drag moves the clouds 1.42 times as far as the map in X and as far in Z, each held at the
+// cloud view's limits; the map's Z range is opened here so that Z moves at all.
+TEST_F(CMainMapLoadTest, ADragMovesTheCloudsWithParallax) {
+  CTestMap map;
+  Load(map);
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
+  map.View().lowerLimits.m32 = -300.0f;
+  map.View().upperLimits.m32 = 300.0f;
+  map.ReInitChangeFov();
+  map.OnEnter();
+  static char cursorStandIn;
+  auto* cursor = reinterpret_cast<zelgame::CMouseCursor*>(&cursorStandIn);
+  zelmath::Vec3<float> point;
+  CMovableScene::SetCursorPosition([&](zelgame::CMouseCursor*) { return point; });
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  struct SDrag {
+    float dx, dz;
+  } drags[] = {{-100.0f, 40.0f}, {-2000.0f, 0.0f}, {-50.0f, 1000.0f}, {30.0f, -1000.0f}};
+  for (const SDrag& drag : drags) {
+    SCOPED_TRACE(testing::Message() << drag.dx << ", " << drag.dz);
+    const CMovableScene::SView start = map.GetCloudView();
+    point = zelmath::Vec3<float>(0, 0, 0);
+    mouse->SetStateButton(0, zelcore::BUTTON_STATE_PRESSED, false);
+    mouse->SetStateButton(0, zelcore::BUTTON_STATE_HELD, false);
+    map.UpdateMouseScroll(0.016f, cursor);
+    mouse->ClearStateButton(0, zelcore::BUTTON_STATE_PRESSED);
+    point = zelmath::Vec3<float>(drag.dx, 0, drag.dz);
+    map.UpdateMouseScroll(0.016f, cursor);
+    const CMovableScene::SView& clouds = map.GetCloudView();
+    const float x = std::min(std::max(start.world.m30 + 1.42f * drag.dx, clouds.lowerLimits.m30), clouds.upperLimits.m30);
+    const float z = std::min(std::max(start.world.m32 + drag.dz, clouds.lowerLimits.m32), clouds.upperLimits.m32);
+    EXPECT_FLOAT_EQ(clouds.world.m30, x);
+    EXPECT_FLOAT_EQ(clouds.world.m32, z);
+    mouse->ClearStateButton(0, zelcore::BUTTON_STATE_HELD);
+    map.UpdateMouseScroll(0.016f, cursor);
+    EXPECT_FALSE(map.GetCloudView().dragging);
+  }
+  // The limits were reached both ways in Z and at the lower end in X.
+  EXPECT_FLOAT_EQ(map.GetCloudView().world.m32, map.GetCloudView().lowerLimits.m32);
+  EXPECT_GT(map.GetCloudView().upperLimits.m32, map.GetCloudView().lowerLimits.m32);
+  CMovableScene::SetCursorPosition(nullptr);
 }
 
 }  // namespace
