@@ -22,6 +22,16 @@
 namespace scenes_test {
 namespace {
 
+// A model that counts its draws (nothing is drawn).
+class CCountedModel : public zelgame::CStaticObject3D {
+ public:
+  HRESULT Render() override {
+    if (GetVisible()) ++draws;
+    return 0;
+  }
+  int draws = 0;
+};
+
 // A world map whose objects are plain models (exported animations for "A_" names of the
 // animation kinds, a spline mover for the first ship) and whose pick areas are put in by name.
 class CTestMap : public CMainMap {
@@ -34,6 +44,8 @@ class CTestMap : public CMainMap {
         m_objects[name] = new CMaxAnim();
       else if (name == L"A_Ship1_effect01")
         m_objects[name] = SmoothMover();
+      else if (name == L"Valley" || name == L"Floating_Island" || name == L"Musterious_Forest" || name == L"Soon")
+        m_objects[name] = new CCountedModel();
       else
         m_objects[name] = new zelgame::CStaticObject3D();
     }
@@ -237,6 +249,25 @@ TEST_F(CMainMapLoadTest, IslandsShowTheirScenesLocks) {
     EXPECT_EQ(islands[i].disabled->GetVisible(), locked[i] ? 1 : 0);
     if (locked[i]) EXPECT_EQ(islands[i].disabled->GetAlpha(), 1.0f);
   }
+}
+
+// Every open island is drawn once, under the custom entry "Floating_Island", and a hidden
+// (locked) one not at all; "Musterious_Forest" keeps its place in the list but draws nothing.
+TEST_F(CMainMapLoadTest, EachIslandIsDrawnOnce) {
+  Write("Data/Info/MainMapInfo.xml",
+        "<MapIslands><Island TriangleName=\"T_0\" Name=\"Valley\" Id=\"1\"/>"
+        "<Island TriangleName=\"T_1\" Name=\"Floating_Island\" Id=\"2\"/>"
+        "<Island TriangleName=\"T_2\" Name=\"Musterious_Forest\" Id=\"3\"/>"
+        "<Island TriangleName=\"T_3\" Name=\"Soon\" Id=\"4\"/></MapIslands>");
+  CTestMap map;
+  Load(map);
+  CSceneManager& manager = *CSceneManager::GetInstance();
+  for (int32_t id : {1, 2, 3}) manager.SetScene(id, new CMovableScene());
+  map.UpdateFromProgress();
+  map.Render();
+  const int draws[] = {1, 1, 1, 0};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(static_cast<CCountedModel*>(map.GetIslands()[i].model)->draws, draws[i]) << i;
 }
 
 TEST_F(CMainMapLoadTest, DeveloperWords) {
