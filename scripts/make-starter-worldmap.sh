@@ -62,7 +62,7 @@ islands=(
   quad Podlojka Scenes/podlojka 683 225
   # The buoy floats in the middle of the start view.
   placed Buoy Scenes/buoy -341 62 20 20
-  quad_at A_Water_01 "$tex/water" -100 -300 420 60
+  quad_at A_Water_01 "$tex/water" -250 -300 300 50
   quad_at Track_01 "$tex/track" -460 140 130 8
   quad_at Track_02 "$tex/track" -30 50 200 8
   quad_at Track_03 "$tex/track" 420 110 130 8
