@@ -84,7 +84,7 @@ islands=(
       A_ZasvetMolniya03_02 A_Molniya_03 A_ZasvetMolniya03_01 A_ZasvetMolniya_02 A_Molniya_02 A_ZasvetMolniya_01 \
       A_Molniya_01 A_TuchaGroza_05 A_TuchaGroza_04 A_TuchaGroza_03 A_TuchaGroza_02 A_TuchaGroza_01; do
     # Three rows of storm clouds, the lowest over the third island's title.
-    placed "$storm" "$tex/storm" "$(( 160 + (n % 6) * 36 ))" "$(( 50 + (n / 6) * 30 ))" 20 12
+    placed "$storm" "$tex/storm" "$(( 140 + (n % 6) * 30 ))" "$(( 50 + (n / 6) * 30 ))" 20 12
     n=$(( n + 1 ))
   done
 } > "$tmp/Main_Map.txt"
@@ -182,6 +182,6 @@ sound() {
   sox -n -r 44100 -c 1 -b 16 "$tmp/$name.wav" synth "$seconds" "$@"
   oggenc -Q -q 4 -o "$sounds/$name.ogg" "$tmp/$name.wav"
 }
-sound Zamochek_1 0.3 square 220 vol 0.3
-sound Zamochek_2 0.4 sine 600-1200 vol 0.4
+sound Zamochek_1 0.6 square 220 vol 0.3
+sound Zamochek_2 0.8 sine 600-1200 vol 0.4
 sound Peremeschaemsya 1.0 sine 300-500 vol 0.3

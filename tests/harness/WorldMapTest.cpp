@@ -207,11 +207,11 @@ TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
   CHarness harness("worldmap_opening");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   const std::vector<std::string> what = {"scene", "object Musterious_Forest_Lock", "object Musterious_Forest_dis",
-                                         "object Craft2_Part_00", "sound Peremeschaemsya", "sound Zamochek_1",
-                                         "sound Zamochek_2"};
+                                         "object Craft2_Part_00", "sound Zamochek_1", "sound Zamochek_2"};
   const int kFrames = 6 * 60 + 50;
   ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n0 startscene 1\n"
-                          "0 frames 2\n0 console openall\n0 frames 1\n0 notify 3\n0 changescene 0\n0 frames 60\n" +
+                          "0 frames 2\n0 console openall\n0 frames 1\n0 notify 3\n0 changescene 0\n0 frames 28\n" +
+                          EveryFrame(6, {"sound Peremeschaemsya"}) + "0 frames 26\n" +
                           // A release on the open first island while the opening runs: ignored.
                           EveryFrame(10, what) + "0 move 374 362\n0 frames 1\n0 down\n0 frames 1\n0 up\n" +
                           EveryFrame(kFrames, what) + "0 frames 60\n0 dump scene\n"))
