@@ -6,10 +6,12 @@
 // main thread pinned to the first processor, then the window and the device). Figures per
 // frame: the main thread's CPU (its clock) and the whole process's (every thread, the
 // renderer's workers and the pacing thread too). The ratios are the counters
-// "main_thread_ratio_to_plain" and "ratio_to_plain" of the paced pass. A second plain loop
-// presents as the game's device does: it clears an offscreen back buffer of the window's size
-// (colour and depth-stencil) and blits it, flipped, into the window before the swap; the paced
-// pass's main-thread CPU over its own is "main_thread_ratio_to_plain_blit".
+// "main_thread_ratio_to_plain" and "ratio_to_plain" of the paced pass; "draws_into_window" is 1
+// when the game's device drew its frames straight into the window (as the plain loop does). A
+// second plain loop presents as the device does when it cannot: it clears an offscreen back
+// buffer of the window's size (colour and depth-stencil) and blits it, flipped, into the window
+// before the swap; the paced pass's main-thread CPU over its own is
+// "main_thread_ratio_to_plain_blit".
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -26,6 +28,8 @@
 #include "app/FrameLimiter.h"
 #include "app/GameApp.h"
 #include "app/WinMain.h"
+#include "platform/d3d9/D3D9Testing.h"
+#include "render/RenderSystemWinPC.h"
 
 namespace {
 
@@ -113,6 +117,8 @@ bool PacedActivePass(moru_bench::SFigures& figures) {
   for (int i = 0; i < kFrames; ++i) pass();
   figures[0] = (ProcessCpuSeconds() - start) / kFrames;
   figures[1] = (ThreadCpuSeconds() - startThread) / kFrames;
+  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+  figures[2] = render && zeld3d9::DrawsIntoWindow(render->GetDevice()) ? 1.0 : 0.0;
   return true;
 }
 
@@ -149,6 +155,7 @@ void BM_PacedActivePass(benchmark::State& state) {
   }
   state.counters["cpu_ms_per_frame"] = figures[0] * 1000.0;
   state.counters["main_thread_ms_per_frame"] = figures[1] * 1000.0;
+  state.counters["draws_into_window"] = figures[2];
   if (g_plainCpuPerFrame > 0.0) state.counters["ratio_to_plain"] = figures[0] / g_plainCpuPerFrame;
   if (g_plainMainThreadPerFrame > 0.0)
     state.counters["main_thread_ratio_to_plain"] = figures[1] / g_plainMainThreadPerFrame;

@@ -241,6 +241,20 @@ bool CGLDevice::SetUpBackBuffer(const D3DPRESENT_PARAMETERS& p, std::string* err
   m_partialPresent = false;
   m_frameOpen = false;
   m_toWindow = m_presentedWindow = FrameToWindow(p);
+  if (m_toWindow) {
+    ZELOS_LOG_INFO(L"..\\Platform\\D3D9", L"Direct3D 9 layer: %u x %u frames are drawn into the window",
+                   p.BackBufferWidth, p.BackBufferHeight);
+  } else {
+    const SWindowBuffers& w = m_windowBuffers;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    ZELOS_LOG_INFO(L"..\\Platform\\D3D9",
+                   L"Direct3D 9 layer: %u x %u frames are drawn into a back buffer of their own and copied "
+                   L"into the window (%d x %d, colour %d/%d/%d/%d, depth %d, stencil %d bits%hs%hs)",
+                   p.BackBufferWidth, p.BackBufferHeight, width, height, w.red, w.green, w.blue, w.alpha, w.depth,
+                   w.stencil,
+                   w.keptThroughSwap ? "" : ", not kept through a swap", gl.ClipControl ? "" : ", no clip control");
+  }
   if (!m_toWindow && !CreateBackBuffer(p, error)) return false;
   SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_toWindow ? 0 : m_framebuffer);
