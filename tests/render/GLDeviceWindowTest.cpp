@@ -199,6 +199,26 @@ TEST_F(GLDeviceWindowTest, TheWindowsOwnBackBufferGivesTheBackBufferObjectsPixel
   EXPECT_EQ(ReadBack(), window);
   EXPECT_TRUE(zeld3d9::DrawsIntoWindow(m_device));
 
+  // A window made larger under the device: the frames go through a back buffer object, made
+  // then, and are stretched into the window; back at its size, the window takes them again.
+  SDL_SetWindowSize(m_window, kW + 16, kH + 12);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(m_window, &width, &height);
+  if (width == kW + 16 && height == kH + 12) {
+    EXPECT_FALSE(zeld3d9::DrawsIntoWindow(m_device));
+    Scene();
+    EXPECT_EQ(ReadBack(), window);
+    ASSERT_EQ(Present(), D3D_OK);
+    EXPECT_EQ(ReadBack(), window);
+    SDL_SetWindowSize(m_window, kW, kH);
+    EXPECT_TRUE(zeld3d9::DrawsIntoWindow(m_device));
+    Scene();
+    EXPECT_EQ(ReadBack(), window);
+    ASSERT_EQ(Present(), D3D_OK);
+  } else {
+    ADD_FAILURE() << "the window did not take its new size: " << width << " x " << height;
+  }
+
   // A frame shown in a part of the window: copied into the back buffer object, which reads back
   // the whole frame; the frames after it are drawn there until one is shown whole.
   Scene();
