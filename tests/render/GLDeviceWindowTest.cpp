@@ -258,6 +258,24 @@ TEST_F(GLDeviceWindowTest, TheWindowsOwnBackBufferGivesTheBackBufferObjectsPixel
   EXPECT_TRUE(zeld3d9::DrawsIntoWindow(m_device));
   Scene();
   EXPECT_EQ(ReadBack(), window);
+  ASSERT_EQ(Present(), D3D_OK);
+
+  // A 16-bit depth buffer (the game's) in the window's deeper one, which has a stencil too.
+  D3DPRESENT_PARAMETERS shallow = WindowedParameters(kW, kH);
+  shallow.AutoDepthStencilFormat = D3DFMT_D16;
+  ASSERT_EQ(m_device->Reset(&shallow), D3D_OK);
+  EXPECT_TRUE(zeld3d9::DrawsIntoWindow(m_device));
+  for (int frame = 0; frame < 2; ++frame) {
+    // A frame that leaves its depth nearer than the scene's: the scene's clear must undo it.
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    Quad(-0.5f, -0.5f, kW - 0.5f, kH - 0.5f, 0.05f, 0xFF808080);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    ASSERT_EQ(Present(), D3D_OK);
+    Scene();
+    EXPECT_EQ(ReadBack(), window) << "frame " << frame;
+    ASSERT_EQ(Present(), D3D_OK);
+  }
 }
 
 }  // namespace

@@ -348,6 +348,12 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
   if (flags & D3DCLEAR_STENCIL) {
     gl.ClearStencil(GLint(stencil));
     mask |= GL_STENCIL_BUFFER_BIT;
+  } else if ((flags & D3DCLEAR_ZBUFFER) && m_toWindow && m_windowBuffers.stencil > 0 &&
+             DepthFormat(Parameters().AutoDepthStencilFormat) != GL_DEPTH24_STENCIL8) {
+    // The window's depth buffer has a stencil that a back buffer without one never uses:
+    // cleared with the depth, the buffer is written whole instead of around the stencil bits.
+    gl.ClearStencil(0);
+    mask |= GL_STENCIL_BUFFER_BIT;
   }
   // Direct3D clears the viewport, or the given rectangles within it; in the window they are
   // turned over.
