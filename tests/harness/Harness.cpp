@@ -33,6 +33,8 @@
 #include "windows/AnimatedWindow.h"
 #include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/StartLevelWindow.h"
 #include "windows/GamePanel.h"
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
@@ -344,6 +346,8 @@ SDump CHarness::DumpObject(const std::string& name) const {
     const auto world = geometry->GetWorldMatrix3D();
     dump.values["world30"] = world.m30;
     dump.values["world32"] = world.m32;
+    dump.values["scaleX"] = geometry->GetScaleX();
+    dump.values["scaleZ"] = geometry->GetScaleZ();
   }
   if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(object)) {
     dump.values["live"] = effect->GetLiveCount();
@@ -394,7 +398,8 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
   Interface::CWSBase* const known[] = {Interface::CGamePanel::Instance(), Interface::CMsgWindow::Instance(),
                                        Interface::CFinishLevelWindow::Instance(), Interface::CLevelFinishMenu::Instance(),
                                        Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
-                                       Interface::CFoundItemWindow::Instance()};
+                                       Interface::CFoundItemWindow::Instance(), Interface::CStartLevelWindow::Instance(),
+                                       Interface::CCraftIco::Instance()};
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
     if (w && w->GetName() && name == w->GetName()) found = w;
