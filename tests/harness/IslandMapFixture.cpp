@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "scene/BaseObject.h"
 #include "scene/TriangleObject3D.h"
 #include "scenes/LevelPoint.h"
 #include "scenes/LocalMapScene.h"
@@ -55,6 +56,16 @@ bool CIslandMapRun::ClickAt(const zelmath::Vec3<float>& world) {
   char script[160];
   std::snprintf(script, sizeof script, "0 move %.1f %.1f\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n", x, y);
   return harness.Run(script);
+}
+
+void CIslandMapRun::HideDecorations() {
+  CLocalMapScene* map = Map();
+  if (!map) return;
+  for (const auto& object : map->GetObjects()) {
+    const std::wstring& name = object.first;
+    if (object.second && (name.rfind(L"Fx", 0) == 0 || name.rfind(L"Demo", 0) == 0 || name.rfind(L"Lantern", 0) == 0))
+      object.second->SetVisible(0);
+  }
 }
 
 int CIslandMapRun::SoundCount(const std::wstring& name) const {

@@ -10,7 +10,6 @@
 
 #include "harness/IslandMapFixture.h"
 #include "progress/Player.h"
-#include "scene/BaseObject.h"
 #include "progress/PlayerManager.h"
 #include "scenes/LocalMapScene.h"
 
@@ -43,12 +42,7 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   CLocalMapScene* map = CIslandMapRun::Map();
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->GetView().world.m30, 0.0f);
-  // The island's particle and lantern decorations go, so that the read-back sees the map alone.
-  for (const auto& object : map->GetObjects()) {
-    const std::wstring& name = object.first;
-    if (object.second && (name.rfind(L"Fx", 0) == 0 || name.rfind(L"Demo", 0) == 0 || name.rfind(L"Lantern", 0) == 0))
-      object.second->SetVisible(0);
-  }
+  CIslandMapRun::HideDecorations();
   // Level 2 had shown one star: its second flies in.
   SLevelPoint& second = map->Points()[1];
   second.shownStars = 1;
