@@ -96,7 +96,9 @@ TEST(IslandMapCraftTest, TheCraftSitePulsesHighlightsOpensCraftingAndShowsItsSta
       const double shown = c.pulseShown ? std::sin(pulse * kPi) : 0.0;
       EXPECT_NEAR(HighlightAlpha(run.harness), shown, 0.02) << frame;
     }
-    if (c.pulseMoves) EXPECT_EQ(wraps, 1);
+    if (c.pulseMoves) {
+      EXPECT_EQ(wraps, 1);
+    }
 
     // The hover: up in 0.25 s, over the pulse, down in 0.5 s once the pointer leaves.
     const double x = site->GetPosition3D().x + 683.0, y = 450.0 - site->GetPosition3D().z;
@@ -108,7 +110,9 @@ TEST(IslandMapCraftTest, TheCraftSitePulsesHighlightsOpensCraftingAndShowsItsSta
       ASSERT_TRUE(run.harness.Frame());
       const double hover = c.hoverable ? std::min(1.0, entered + 4.0 * kDt * frame) : 0.0;
       EXPECT_NEAR(map->GetCraftHover(), hover, 1e-4) << frame;
-      if (c.hoverable) EXPECT_NEAR(HighlightAlpha(run.harness), hover, 0.02) << frame;
+      if (c.hoverable) {
+        EXPECT_NEAR(HighlightAlpha(run.harness), hover, 0.02) << frame;
+      }
     }
     ASSERT_TRUE(run.harness.Run("0 move 20 20\n0 frames 1\n"));
     const double left = map->GetCraftHover();

@@ -84,7 +84,9 @@ TEST(IslandMapProgressTest, AFirstWinFliesTheStarsOpensTheNextPointAndHopsThere)
     if (animating) {
       EXPECT_EQ(map->GetHopTime(), 0.0f) << "the hop waits for the points";
       // One after the other: point 2 starts growing only once point 1's stars are in.
-      if (map->GetPoints()[0].IsAnimating()) EXPECT_EQ(map->GetPoints()[1].time, 0.0f);
+      if (map->GetPoints()[0].IsAnimating()) {
+        EXPECT_EQ(map->GetPoints()[1].time, 0.0f);
+      }
     } else if (animationsEnded < 0) {
       animationsEnded = frame;
     }

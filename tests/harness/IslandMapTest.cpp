@@ -53,7 +53,9 @@ TEST(IslandMapTest, TheFlagDropsOntoTheCurrentPointWhenEnteredFromTheWorldMap) {
     ASSERT_TRUE(run.harness.Frame());
     dumps.push_back(run.harness.DumpObject("A_VideoFlag"));
     // The sound the arrival asked for starts with the next frame's sound update.
-    if (frame == 1) EXPECT_EQ(run.harness.DumpSound("Stavitsya_lokatciya")["playing"], 1.0);
+    if (frame == 1) {
+      EXPECT_EQ(run.harness.DumpSound("Stavitsya_lokatciya")["playing"], 1.0);
+    }
     for (const SLevelPoint& point : map->GetPoints()) ASSERT_FALSE(point.IsAnimating()) << frame;
     EXPECT_EQ(map->GetTargetPoint(), -1);
   }

@@ -194,7 +194,9 @@ TEST_F(LevelPointTest, AnOpenedPointGrowsInAndItsEmptyStarsFadeInOneAfterAnother
   int firstSeen[3] = {-1, -1, -1}, full[3] = {-1, -1, -1};
   while (m_point.appearing && m_frame < 600) {
     Step();
-    if (m_point.time < 1.0f) EXPECT_NEAR(m_point.scale, 10.0f - 9.0f * m_point.alpha, 1e-4f);
+    if (m_point.time < 1.0f) {
+      EXPECT_NEAR(m_point.scale, 10.0f - 9.0f * m_point.alpha, 1e-4f);
+    }
     if (grown < 0 && m_point.time >= 1.0f) grown = m_frame;
     for (int k = 0; k < 3; ++k) {
       if (firstSeen[k] < 0 && m_point.slots[k].alpha > 0.0f) firstSeen[k] = m_frame;
@@ -294,7 +296,9 @@ TEST_F(LevelPointTest, ASwollenPointDrawsBaseAndNumberOutside2DWhileAppearing) {
       EXPECT_GT(d.scaleX, 9.0f);
       EXPECT_NEAR(d.alpha, 3.3f * kDt, 1e-5f);
     }
-    if (d.model.compare(0, 7, "outline") == 0) EXPECT_EQ(d.alpha, 0.0f);
+    if (d.model.compare(0, 7, "outline") == 0) {
+      EXPECT_EQ(d.alpha, 0.0f);
+    }
   }
   EXPECT_EQ(m_base.GetRender2D(), 1);
   EXPECT_EQ(m_number.GetRender2D(), 1);
