@@ -3,12 +3,18 @@
 // 32; a singleton loaded from its form file with the other windows.
 #pragma once
 
+#include <cstdint>
+
 #include "interface/WSBase.h"
 #include "windows/WindowSingleton.h"
 
 namespace Interface {
 
 class CCraftIco : public CWSBase, public CWindowSingleton<CCraftIco> {
+ public:
+  // The label "LblText" reads the placed parts over 5 ("3/5"); nothing without the label.
+  void SetCounter(int32_t count);
+
  protected:
   friend class CWindowSingleton<CCraftIco>;
   CCraftIco();

@@ -2,7 +2,10 @@
 // manager asks it to follow the player's highest island. The crafted objects come later.
 #pragma once
 
+#include <cstdint>
+
 #include "interface/WSBase.h"
+#include "scene/BaseGeometryObject.h"
 #include "windows/WindowSingleton.h"
 
 namespace Interface {
@@ -11,6 +14,8 @@ class CCraftWindow : public CWSBase, public CWindowSingleton<CCraftWindow> {
  public:
   // Loads the crafted object of the player's highest island and applies the crafting counters.
   void SyncWithPlayer();
+  // The first broken model of the craft step; none until the crafted object is loaded.
+  zelgame::CBaseGeometryObject* GetStepObject(int32_t) const { return nullptr; }
 
  protected:
   friend class CWindowSingleton<CCraftWindow>;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "interface/WSBase.h"
+#include "scene/BaseGeometryObject.h"
 #include "windows/WindowSingleton.h"
 
 namespace Interface {
@@ -20,6 +21,13 @@ class CFoundItemWindow : public CWSBase, public CWindowSingleton<CFoundItemWindo
   }
   const int32_t* GetFoundItems() const { return m_items; }
   int GetSetCount() const { return m_setCount; }
+  // Starts the announcement of the found part (may be null; not owned). For now it only keeps
+  // the part and counts the calls.
+  void ArrangeItems(zelgame::CBaseGeometryObject* part) {
+    m_part = part;
+    ++m_arrangeCount;
+  }
+  int GetArrangeCount() const { return m_arrangeCount; }
 
  protected:
   friend class CWindowSingleton<CFoundItemWindow>;
@@ -29,6 +37,8 @@ class CFoundItemWindow : public CWSBase, public CWindowSingleton<CFoundItemWindo
  private:
   int32_t m_items[3] = {-1, -1, -1};
   int m_setCount = 0;
+  zelgame::CBaseGeometryObject* m_part = nullptr;
+  int m_arrangeCount = 0;
 };
 
 }  // namespace Interface

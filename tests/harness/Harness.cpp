@@ -35,6 +35,8 @@
 #include "windows/Tutorial.h"
 #include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/StartLevelWindow.h"
 #include "windows/GamePanel.h"
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
@@ -405,6 +407,7 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
                                        Interface::CFinishLevelWindow::Instance(), Interface::CLevelFinishMenu::Instance(),
                                        Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
                                        Interface::CFoundItemWindow::Instance(), Interface::CTutorial::Instance(),
+                                       Interface::CStartLevelWindow::Instance(),
                                        Interface::CCraftIco::Instance()};
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
@@ -568,6 +571,7 @@ bool CHarness::Notify(std::istream& in) {
 void CHarness::AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry) {
   dump.values["angleY"] = geometry.GetAngleAxisY();
   dump.values["scaleX"] = geometry.GetScaleX();
+  dump.values["scaleZ"] = geometry.GetScaleZ();
   dump.values["render2D"] = geometry.GetRender2D();
   const auto world = geometry.GetWorldMatrix3D();
   dump.values["world00"] = world.m00;

@@ -20,7 +20,7 @@
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
 //   dump object NAME | dump scene | dump sound NAME | dump mouse | dump video NAME
 //   dump window NAME [ELEMENT]
-//                     a record of the named object of the current scene (position, alpha,
+//                     a record of the named object of the current scene (position, X and Z scale, alpha,
 //                     visibility; for a particle effect also its live particles, ended,
 //                     emitters, priority and placing; an exported animation's state and time), of the scene manager (ids, switch time, the current scene's
 //                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the

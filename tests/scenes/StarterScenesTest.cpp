@@ -14,6 +14,7 @@
 #include "scene/Camera.h"
 #include "scenes/MovableScene.h"
 #include "scenes/SceneManager.h"
+#include "video/VideoPlayer.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class StarterScenesTest : public moru_test::CRenderSystemTest {
     ASSERT_TRUE(moru_test::UseStarterPack());
     RegisterSceneObjectTypes(&m_types);
     CMovableScene::SetObjectTypes(&m_types);
+    // The island maps' flags are videos, as the game has them.
+    zelvideo::CGlobalVideoSystemGetInstance()->Init();
     CSceneManager::DestroyInstance();
     CPlayerManager::DestroyInstance();
   }
@@ -34,6 +37,7 @@ class StarterScenesTest : public moru_test::CRenderSystemTest {
     CSceneManager::DestroyInstance();
     CPlayerManager::DestroyInstance();
     CMovableScene::SetObjectTypes(nullptr);
+    zelvideo::GlobalVideoSystemDestroy();
     moru_test::CRenderSystemTest::TearDown();
     zelfile::GlobalFileSystemDestroy();
     zel::SetCurrentDirectoryW(m_start.c_str(), false);
