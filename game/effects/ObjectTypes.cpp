@@ -1,5 +1,6 @@
 #include "effects/ObjectTypes.h"
 
+#include "effects/Fire.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
@@ -30,6 +31,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"FIRE", &RegisterType<CFire>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},

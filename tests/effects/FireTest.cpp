@@ -165,7 +165,9 @@ TEST_F(FireTest, AProcessedCellCoolsAndSpreadsItsHeat) {
       EXPECT_EQ(fire.GetHeatMap()[size_t(at)], e.second) << c.row << "," << c.column << " draw " << c.draw << " at "
                                                          << e.first;
       // The heat the test put in has no colour; every heat a step wrote has its own.
-      if (e.second != 10) EXPECT_EQ(fire.GetColorMap()[size_t(at)], fire.GetPalette()[size_t(e.second)]) << e.first;
+      if (e.second != 10) {
+        EXPECT_EQ(fire.GetColorMap()[size_t(at)], fire.GetPalette()[size_t(e.second)]) << e.first;
+      }
     }
   }
 }
