@@ -1,6 +1,7 @@
 #include "effects/ObjectTypes.h"
 
 #include "effects/Fire.h"
+#include "effects/FirePart.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"
@@ -32,6 +33,7 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"FIRE", &RegisterType<CFire>},
+    {L"FIRE_PART", &RegisterType<CFirePart>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},

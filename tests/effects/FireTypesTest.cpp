@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/Fire.h"
+#include "effects/FirePart.h"
 #include "effects/ObjectTypes.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(FireTypesTest, EachNameMakesItsClass) {
   CSceneObjectTypes registry;
   RegisterSceneObjectTypes(&registry);
   EXPECT_TRUE(Makes<CFire>(registry, L"FIRE"));
+  EXPECT_TRUE(Makes<CFirePart>(registry, L"FIRE_PART"));
   EXPECT_EQ(registry.Register<COtherFire>(L"FIRE"), HRESULT(0x80004005));
   std::unique_ptr<zelgame::CBaseObject> again(registry.CreateObject(L"FIRE"));
   EXPECT_EQ(dynamic_cast<COtherFire*>(again.get()), nullptr);
