@@ -165,8 +165,10 @@ void CFirePart::Emit(PointsSystem& system, float& clock, const SLayer& layer, fl
   }
   const float s = m_scaleValue;
   const Vec3& p = m_emitPoint;
-  while (clock > layer.DTime) {
-    clock -= layer.DTime;
+  // More than twice the pool in one frame would only overwrite the newest particle again.
+  const int limit = 2 * system.GetMaxCount() + 16;
+  int taken = 0;
+  while (PointsSystem::TakeEmission(clock, layer.DTime, taken, limit)) {
     const float r1 = RandomFraction();
     const float x = p.x - layer.Dx * s + 2.0f * layer.Dx * s * r1;
     const float r2 = RandomFraction();

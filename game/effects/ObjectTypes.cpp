@@ -3,7 +3,9 @@
 #include "effects/Fire.h"
 #include "effects/FirePart.h"
 #include "effects/MaxAnim.h"
+#include "effects/ROListopad.h"
 #include "effects/ROPlavaet.h"
+#include "effects/RORain.h"
 #include "particles/ParticleEffect.h"
 #include "video/VideoObject3D.h"
 
@@ -33,8 +35,10 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"FIRE", &RegisterType<CFire>},
+    {L"RAIN", &RegisterType<CRORain>},
     {L"FIRE_PART", &RegisterType<CFirePart>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
+    {L"LISTOPAD", &RegisterType<CROListopad>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},

@@ -34,6 +34,21 @@ bool SPointsSystemInfo::SetTexture(const wchar_t* name) {
   return true;
 }
 
+bool PointsSystem::TakeEmission(float& clock, float period, int& taken, int limit) {
+  if (!(period > 0.0f)) {
+    clock = 0.0f;
+    return false;
+  }
+  if (!(clock > period)) return false;
+  if (taken >= limit) {
+    clock = std::fmod(clock, period);
+    return false;
+  }
+  clock -= period;
+  ++taken;
+  return true;
+}
+
 PointsSystem::PointsSystem() : zelgame::CBaseGeometryObject(0) {}
 
 PointsSystem::~PointsSystem() { FreeResources(); }
@@ -185,7 +200,7 @@ void PointsSystem::FillVertexBuffer() {
       if (p.Height > 0.0f) h = p.Height;
     }
     const uint32_t color = m_colorFunc ? m_colorFunc(t) : p.Color;
-    const uint32_t alpha = uint32_t(float(color >> 24) * alphaFactor) & 0xFFu;
+    const uint32_t alpha = LowByteOf(float(color >> 24) * alphaFactor);
     const uint32_t packed = (alpha << 24) | (color & 0x00FFFFFFu);
     SPointVertex* v = vertices + i * kVerticesPerParticle;
     if (m_frameFunc && m_countFrames > 0) {

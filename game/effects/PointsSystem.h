@@ -9,12 +9,16 @@
 // records are recycled by swapping pointers. Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "scene/BaseGeometryObject.h"
+
+// The low 8 bits of the truncation of v (0 for v of 0 or less, and for NaN).
+inline uint32_t LowByteOf(float v) { return v > 0.0f ? uint32_t(std::fmod(v, 256.0f)) : 0u; }
 
 // The parameters an owner hands to PointsSystem::Init.
 struct SPointsSystemInfo {
@@ -89,6 +93,12 @@ class PointsSystem : public zelgame::CBaseGeometryObject {
   void FillVertexBuffer();
   // Deletes the records, releases the buffer and the texture.
   void FreeResources();
+
+  // One emission of an owner's clock: true (the period taken off) while the clock holds more
+  // than one period. After `limit` emissions in one frame the whole periods left are dropped,
+  // so a tiny period or a huge frame cannot keep a frame emitting without end; a period of 0
+  // or less emits nothing and empties the clock.
+  static bool TakeEmission(float& clock, float period, int& taken, int limit);
 
   int GetCountLive() const { return m_countLive; }
   int GetMaxCount() const { return m_maxCount; }

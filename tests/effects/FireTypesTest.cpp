@@ -7,6 +7,8 @@
 #include "effects/Fire.h"
 #include "effects/FirePart.h"
 #include "effects/ObjectTypes.h"
+#include "effects/ROListopad.h"
+#include "effects/RORain.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ TEST(FireTypesTest, EachNameMakesItsClass) {
   RegisterSceneObjectTypes(&registry);
   EXPECT_TRUE(Makes<CFire>(registry, L"FIRE"));
   EXPECT_TRUE(Makes<CFirePart>(registry, L"FIRE_PART"));
+  EXPECT_TRUE(Makes<CRORain>(registry, L"RAIN"));
+  EXPECT_TRUE(Makes<CROListopad>(registry, L"LISTOPAD"));
   EXPECT_EQ(registry.Register<COtherFire>(L"FIRE"), HRESULT(0x80004005));
   std::unique_ptr<zelgame::CBaseObject> again(registry.CreateObject(L"FIRE"));
   EXPECT_EQ(dynamic_cast<COtherFire*>(again.get()), nullptr);
