@@ -2,6 +2,8 @@
 
 #include "effects/Fire.h"
 #include "effects/FirePart.h"
+#include "effects/Lampa.h"
+#include "effects/LuchiPil.h"
 #include "effects/MaxAnim.h"
 #include "effects/ROListopad.h"
 #include "effects/ROPlavaet.h"
@@ -35,6 +37,8 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
     {L"FIRE", &RegisterType<CFire>},
+    {L"LUCHIPIL", &RegisterType<CLuchiPil>},
+    {L"LAMPA", &RegisterType<CLampa>},
     {L"RAIN", &RegisterType<CRORain>},
     {L"FIRE_PART", &RegisterType<CFirePart>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},

@@ -6,6 +6,8 @@
 
 #include "effects/Fire.h"
 #include "effects/FirePart.h"
+#include "effects/Lampa.h"
+#include "effects/LuchiPil.h"
 #include "effects/ObjectTypes.h"
 #include "effects/ROListopad.h"
 #include "effects/RORain.h"
@@ -27,6 +29,8 @@ TEST(FireTypesTest, EachNameMakesItsClass) {
   RegisterSceneObjectTypes(&registry);
   EXPECT_TRUE(Makes<CFire>(registry, L"FIRE"));
   EXPECT_TRUE(Makes<CFirePart>(registry, L"FIRE_PART"));
+  EXPECT_TRUE(Makes<CLuchiPil>(registry, L"LUCHIPIL"));
+  EXPECT_TRUE(Makes<CLampa>(registry, L"LAMPA"));
   EXPECT_TRUE(Makes<CRORain>(registry, L"RAIN"));
   EXPECT_TRUE(Makes<CROListopad>(registry, L"LISTOPAD"));
   EXPECT_EQ(registry.Register<COtherFire>(L"FIRE"), HRESULT(0x80004005));
