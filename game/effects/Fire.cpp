@@ -125,8 +125,11 @@ HRESULT CFire::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_
 int CFire::InitFire(SFireInfo& info) {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!render) return ZEL_FAIL(0, "", kSource, L"Null render system.");
-  // Grids this large would not be a fire texture; the limit keeps the allocation sane.
-  if (info.TSizeX < 16 || info.TSizeY < 16 || info.TSizeX > 1024 || info.TSizeY > 1024) return 0;
+  if (info.TSizeX < 16 || info.TSizeY < 16) return 0;
+  // A grid this large is no fire texture, and stepping it would take the frame's time.
+  if (info.TSizeX > kMaxSize || info.TSizeY > kMaxSize) {
+    return ZEL_FAIL(0, "", kSource, L"Fire size %d x %d above %d.", info.TSizeX, info.TSizeY, kMaxSize);
+  }
   m_sizeX = info.TSizeX;
   m_sizeY = info.TSizeY;
   m_koefRand = info.KoefRand;

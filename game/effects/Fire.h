@@ -37,6 +37,8 @@ class CFire : public zelgame::CBaseGeometryObject {
  public:
   // The built-in palette's length.
   static constexpr int kBuiltInPaletteSize = 100;
+  // The largest grid side InitFire takes.
+  static constexpr int kMaxSize = 256;
   // Entry i of the built-in palette (0 to 99).
   static uint32_t BuiltInPaletteEntry(int i);
 

@@ -165,8 +165,8 @@ void CFirePart::Emit(PointsSystem& system, float& clock, const SLayer& layer, fl
   }
   const float s = m_scaleValue;
   const Vec3& p = m_emitPoint;
-  // More than twice the pool in one frame would only overwrite the newest particle again.
-  const int limit = 2 * system.GetMaxCount() + 16;
+  // More than the pool in one frame would only overwrite the newest particle again.
+  const int limit = system.GetMaxCount() + 16;
   int taken = 0;
   while (PointsSystem::TakeEmission(clock, layer.DTime, taken, limit)) {
     const float r1 = RandomFraction();

@@ -14,7 +14,7 @@ namespace {
 
 const float kPi2 = 6.2831855f;
 // Larger pools than this are not rain but a mistake in the settings.
-const float kMaxPool = 100000.0f;
+const float kMaxPool = 10000.0f;
 
 float RandomFraction() { return static_cast<float>(zel::Rand()) / 32767.0f; }
 
@@ -54,6 +54,9 @@ HRESULT CRORain::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint3
   } else {
     const float count = m_info.LifeTime / m_dt * 1.1f;
     m_info.MaxCount = count < kMaxPool ? int(count) : int(kMaxPool);
+    if (!(count < kMaxPool)) {
+      ZEL_LOG_WARNING("", kSource, L"CRORain::Load. A pool of %g streaks cut to %d.", double(count), int(kMaxPool));
+    }
   }
   if (flags & 0x10000) Load(flags);
   return 0;
@@ -80,7 +83,7 @@ HRESULT CRORain::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   if (m_phase > 1.0f) m_phase -= 1.0f;
   if (!m_system) return 0;
   m_emitTime += frameTime;
-  const int limit = 2 * m_system->GetMaxCount() + 16;
+  const int limit = m_system->GetMaxCount() + 16;
   int taken = 0;
   while (PointsSystem::TakeEmission(m_emitTime, m_dt, taken, limit)) {
     const float x = m_xMin + RandomFraction() * (m_xMax - m_xMin);

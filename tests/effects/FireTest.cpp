@@ -90,6 +90,8 @@ TEST_F(FireTest, SettingsFromXmlWithTheirFloors) {
   document.Parse("<Properties/>");
   EXPECT_EQ(missing.Load(document.RootElement(), m_file.c_str(), 0), E_FAIL);
   EXPECT_EQ(LogCount("No_find attribute NameModel"), 1) << Log();
+  EXPECT_EQ(LoadFrom(missing, "TSizeX=\"300\""), E_FAIL);
+  EXPECT_EQ(LogCount("Fire size 300 x 16 above 256."), 1) << Log();
   EXPECT_EQ(LoadFrom(missing, "NameRender=\"MT_NONE\""), E_FAIL);
   EXPECT_EQ(LogCount("No find render seting MT_NONE"), 1) << Log();
 }

@@ -128,6 +128,19 @@ TEST_F(RainLeavesTest, RainThatCannotBeMadeEmitsNothing) {
   }
 }
 
+TEST_F(RainLeavesTest, ATinyPeriodFillsThePoolWithoutEmittingWithoutEnd) {
+  CRORain rain;
+  ASSERT_EQ(LoadFrom(rain, "Texture=\"streak.tga\" T=\"10\" dt=\"0.0000001\"", 0x10000), 0);
+  EXPECT_EQ(rain.GetInfo().MaxCount, 10000);
+  EXPECT_EQ(LogCount("cut to 10000"), 1) << Log();
+  ASSERT_NE(rain.GetSystem(), nullptr);
+  moru_test::CScriptedRandom scripted({16000});
+  rain.Update(1.0f, nullptr);  // ten million periods
+  EXPECT_EQ(rain.GetSystem()->GetCountLive(), 10000);
+  EXPECT_LE(scripted.Taken(), 2 * (10000 + 16));
+  EXPECT_LT(rain.GetEmitTime(), 0.0000001f);
+}
+
 TEST_F(RainLeavesTest, LeafDefaultsFallAtOneSpeedWithinTheirCone) {
   CROListopad leaves;
   ASSERT_EQ(LoadLeaves(leaves, "M1=\"Float\" M2=\"Cornered\" Num=\"40\""), 0) << Log();
