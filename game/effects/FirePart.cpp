@@ -31,8 +31,12 @@ uint32_t Byte(float value) {
 
 }  // namespace
 
+// A relative age kept within 0 to 1 (a NaN as 0), so the integer steps below stay defined.
+static float Within01(float t) { return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f; }
+
 uint32_t CFirePart::FireColor(float t) {
   static const float kGreen[4] = {0.7f, 0.5f, 0.24f, 0.0f};
+  t = Within01(t);
   const float alpha = std::sin(kPi * t);
   int k = int(t / 0.334f - 0.01f);
   if (k < 0) k = 0;
@@ -44,7 +48,7 @@ uint32_t CFirePart::FireColor(float t) {
 
 float CFirePart::FireSize(float t) { return (40.0f - 20.0f * t) * CurrentScale; }
 
-int CFirePart::FireFrame(float t) { return 6 - int(0.001f - 20.0f * t); }
+int CFirePart::FireFrame(float t) { return 6 - int(0.001f - 20.0f * Within01(t)); }
 
 uint32_t CFirePart::OverlayColor(float t) {
   const float ramp = t < 0.1f ? t / 0.1f : 1.0f - (t - 0.1f) / 0.9f;

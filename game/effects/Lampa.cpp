@@ -244,7 +244,8 @@ HRESULT CLampa::Update(float frameTime, zelgame::CMouseCursor* cursor) {
 
 HRESULT CLampa::Render() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!IsUpdateForPriority() || !render) return 0;
+  // Without a model there is nothing to draw (and nothing to complain about every frame).
+  if (!IsUpdateForPriority() || !render || m_mesh.Empty()) return 0;
   if (m_render2D) {
     render->SetTransform3DWorld2D(&GetDrawMatrix(), 1);
   } else {

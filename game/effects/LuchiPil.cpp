@@ -137,7 +137,8 @@ HRESULT CLuchiPil::Update(float frameTime, zelgame::CMouseCursor* cursor) {
 
 HRESULT CLuchiPil::Render() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!IsUpdateForPriority() || !render) return 0;
+  // Without a model there is nothing to draw (and nothing to complain about every frame).
+  if (!IsUpdateForPriority() || !render || m_mesh.Empty()) return 0;
   render->SetTransform(256, &GetDrawMatrix());
   render->RenderMesh(m_mesh, 0);
   render->BindTexture(1, m_pilTexture);

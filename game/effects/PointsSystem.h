@@ -17,8 +17,8 @@
 #include "render/VertexBuffer.h"
 #include "scene/BaseGeometryObject.h"
 
-// The low 8 bits of the truncation of v (0 for v of 0 or less, and for NaN).
-inline uint32_t LowByteOf(float v) { return v > 0.0f ? uint32_t(std::fmod(v, 256.0f)) : 0u; }
+// The low 8 bits of the truncation of v (0 for v of 0 or less, and for infinities and NaN).
+inline uint32_t LowByteOf(float v) { return v > 0.0f && std::isfinite(v) ? uint32_t(std::fmod(v, 256.0f)) : 0u; }
 
 // The parameters an owner hands to PointsSystem::Init.
 struct SPointsSystemInfo {
