@@ -110,7 +110,16 @@ TEST_F(LampShaftsTest, LampSettingsAlphaAndVisibility) {
   EXPECT_EQ(LogCount("No find attribute  NameModel"), 1) << Log();
   EXPECT_EQ(LoadFrom(missing, "NameModel=\"None\" TimeVis=\"1\" TimeUnVis=\"1\""), 0);
   EXPECT_EQ(LogCount("Load lampa model."), 1) << Log();
+  // The load stopped at the model: no cycle settings, and nothing drawn, quietly.
   missing.Update(1.5f, nullptr);
+  EXPECT_EQ(missing.GetState(), 0);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  const int draws = CountCalls("DrawPrimitive");
+  const std::string logged = Log();
+  missing.Render();
+  EXPECT_EQ(CountCalls("DrawPrimitive"), draws);
+  EXPECT_EQ(Log(), logged);
+  EXPECT_EQ(m_render->EndRender(), 1);
 }
 
 TEST_F(LampShaftsTest, ACycleOfZeroLengthPhasesEndsTheFrame) {
