@@ -64,7 +64,8 @@ for i in 1 2 3; do
 done
 
 # The models. The fires' rectangles stand where they burn: the island's fire at the left, the
-# flame particles' fire at the right; the lamp and the shafts in the level scene's upper corners.
+# flame particles' fire at the right; the lamp and the shafts in the level scene's upper left,
+# clear of the panel and the table.
 # The lamp, the shafts and the leaves are see-through where their pictures are.
 see_through() { sed '/^texture /a alphatexture 1'; }
 {
@@ -74,9 +75,9 @@ see_through() { sed '/^texture /a alphatexture 1'; }
   quad FirePartRect Effects/fire_palette 40 30
   echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  420 0 -250 1"
   quad Lamp Effects/lamp_glow 70 70 | see_through
-  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  -560 0 200 1"
-  quad Shafts Effects/light_shafts 140 260 | see_through
-  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  520 0 120 1"
+  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  -600 0 250 1"
+  quad Shafts Effects/light_shafts 120 210 | see_through
+  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  -380 0 130 1"
   for i in 1 2 3; do quad "Leaf$i" "Effects/leaf$i" 40 40 | see_through; done
 } > "$tmp/effects.txt"
 "$zelmodel" "$tmp/effects.txt" "$models/Effects.ZELM"

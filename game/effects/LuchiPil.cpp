@@ -55,6 +55,7 @@ HRESULT CLuchiPil::Release(int mode) {
   m_randAlpha = 0;
   m_timer = m_interval = 0;
   m_direction = 0;
+  m_speed = 1.0f;
   return zelgame::CBaseGeometryObject::Release(mode);
 }
 
@@ -149,6 +150,8 @@ HRESULT CLuchiPil::Render() {
     render->RenderMeshEx(m_mesh, 0, 1, 1, 1, 1);
   }
   render->SetEnableTransformTexture(1, 0);
+  // Stage 1 is given back, so the next draws do not take the dust along.
+  render->BindEmptyTexture(1);
   return 0;
 }
 

@@ -170,6 +170,13 @@ TEST_F(LampShaftsTest, DustScrollsAndWrapsAndEachLayerIsOnePass) {
   plain.Render();
   EXPECT_EQ(CountCalls("DrawPrimitive"), plainDraws + 1);
   EXPECT_EQ(CountCalls("SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, 0)"), plainOff + 1);
+  // The next draw of another object leaves the dust's stage off.
+  CLampa lamp;
+  ASSERT_EQ(LoadFrom(lamp, "NameModel=\"Lamp\""), 0);
+  shafts.Render();
+  const int stageOff = CountCalls("SetTextureStageState(1, D3DTSS_COLOROP, 1)");
+  lamp.Render();
+  EXPECT_EQ(CountCalls("SetTextureStageState(1, D3DTSS_COLOROP, 1)"), stageOff + 1);
   EXPECT_EQ(m_render->EndRender(), 1);
 }
 
