@@ -32,6 +32,8 @@
 //                     visibility, enable, the text of a label or button);
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
 //   frames N          N frames more before the next command
+//   push WINDOW       the story panel, the crafting window, the craft icon or the found items
+//                     window (by its form's name) on top of the window stack
 //
 // Test infrastructure only: the harness reads and writes the environment and the current
 // folder of the test process, never the program's own. Main thread only; one at a time.

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Makes the starter data pack's story and crafting data into the data folder given:
+#   Data/Models/Story_panel.ZELM/ZELT   the story panel's skip button (pictures and pick area
+#                                       placed by their transforms at the upper right)
+#   Data/Video/Story_Final_Video.ogv    the final story's film (3 s, ffmpeg's Theora encoder)
+#   DataUnpack/Sounds/*.ogg             its sound track and the crafting sounds (sox, oggenc)
+# ImageMagick draws the pictures into Data/Textures/Story.
+set -euo pipefail
+data="${1:?usage: make-starter-story.sh DATADIR ZELMODEL}"
+zelmodel="${2:?usage: make-starter-story.sh DATADIR ZELMODEL}"
+models="$data/Data/Models"
+textures="$data/Data/Textures/Story"
+video="$data/Data/Video"
+sounds="$data/DataUnpack/Sounds"
+mkdir -p "$models" "$textures" "$video" "$sounds"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+. "$(dirname "$0")/model-quad.sh"
+
+picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
+placed() {
+  quad "$1" "$2" "$3" "$4"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
+}
+pick() {
+  cat <<MODEL
+model $1
+point -$2 0 $3
+point $2 0 $3
+point $2 0 -$3
+point -$2 0 -$3
+triangle 0 1 2
+triangle 0 2 3
+transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
+MODEL
+}
+tone() {  # tone NAME SECONDS SOX-SYNTH...
+  local name="$1" seconds="$2"
+  shift 2
+  sox -n -r 44100 -c 1 -b 16 "$tmp/$name.wav" synth "$seconds" "$@" vol 0.3 fade 0.02 "$seconds" 0.05
+  oggenc -Q -q 4 -o "$sounds/$name.ogg" "$tmp/$name.wav"
+}
+
+# The skip button.
+picture skip_def '#304060'
+picture skip_sel '#4a6090'
+picture skip_down '#202a40'
+{
+  echo "kind ZELM"
+  for state in def sel down; do placed "BtnSkip_$state" "Story/skip_$state" 60 18 603 0 420; done
+} > "$tmp/Story_panel.txt"
+"$zelmodel" "$tmp/Story_panel.txt" "$models/Story_panel.ZELM"
+{
+  echo "kind ZELT"
+  pick BtnSkip_T 60 18 603 420
+} > "$tmp/Story_panel_t.txt"
+"$zelmodel" "$tmp/Story_panel_t.txt" "$models/Story_panel.ZELT"
+
+# The final story's film and its track.
+ffmpeg -v error -y -f lavfi -i "testsrc=size=480x320:rate=25:duration=3" -an -c:v libtheora -q:v 7 \
+  -pix_fmt yuv420p "$video/Story_Final_Video.ogv"
+tone Story_Final_Video 3.0 sine 440
+# The crafting sounds: a placed part, the hint on the next part, the found items' fanfare.
+tone Craft_Step 0.4 pluck 523
+tone Klikaem_po_predmetu 0.3 sine 880
+tone Tutorial 0.6 pluck 392
