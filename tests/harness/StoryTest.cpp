@@ -130,4 +130,50 @@ TEST(StoryTest, TheSkipControlReachesTheWorldMapAndTheStoryStartsAgainFromItsFir
   EXPECT_TRUE(Subtitle(0).shown);
 }
 
+// Bad film data, a pack copy per case: the subtitles run on their clock and the skip control
+// works whatever happened to the film; a clip cut short ends at its last decoded frame, so the
+// story ends by itself.
+TEST(StoryTest, AMissingOrCutFilmOrAMissingTrackLeavesTheSubtitlesAndTheSkipWorking) {
+  const std::string film = moru_test::ReadFile(std::string(LANTERNFALL_PATH).substr(0, std::string(LANTERNFALL_PATH).rfind('/')) +
+                                               "/Data/Video/Story_Opening_Video.ogv");
+  ASSERT_GT(film.size(), 4096u);
+  struct {
+    const char* name;
+    std::vector<std::string> removed;
+    std::vector<std::pair<std::string, std::string>> written;
+    bool video;
+    bool endsByItself;
+  } cases[] = {
+      {"no_clip", {"Data/Video/Story_Opening_Video.ogv"}, {}, false, false},
+      {"cut_clip", {}, {{"Data/Video/Story_Opening_Video.ogv", film.substr(0, film.size() / 4)}}, true, true},
+      {"no_track", {"DataUnpack/Sounds/Story_Opening_Video.ogg"}, {}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    moru_harness::SHarnessOptions options;
+    options.removed = c.removed;
+    options.written = c.written;
+    CHarness harness(std::string("harness_story_") + c.name, options);
+    ASSERT_TRUE(harness.Start()) << harness.Failure();
+    ASSERT_TRUE(ClickStartScreen(harness)) << harness.Log();
+    CAnimatedStory* story = CurrentStory();
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->GetVideo() != nullptr, c.video) << harness.Log();
+    EXPECT_EQ(harness.LogCount("CutSceneBug: CAnimatedStory - zelSafeDelete(Video)"), c.video ? 0 : 1);
+    const double entered = harness.Time();
+    while (harness.Time() - entered < 1.1 && !Subtitle(0).shown) ASSERT_TRUE(harness.Frame());
+    EXPECT_TRUE(Subtitle(0).shown);
+    if (c.endsByItself) {
+      while (harness.Time() - entered < 6.0 && CSceneManager::Instance()->GetNextId() != 0 &&
+             CSceneManager::Instance()->GetCurrentId() != 0)
+        ASSERT_TRUE(harness.Frame());
+      EXPECT_LT(harness.Time() - entered, 6.0) << "the cut film did not end the story";
+      continue;
+    }
+    ASSERT_TRUE(harness.Run("0 move 1286 30\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n1.1 dump scene\n"))
+        << harness.Failure();
+    EXPECT_EQ(harness.Dumps().back()["id"], 0.0) << harness.Dumps().back().Line();
+  }
+}
+
 }  // namespace
