@@ -4,12 +4,17 @@
 // windows.
 #pragma once
 
+#include "core/Vec3.h"
 #include "interface/WSBase.h"
 #include "windows/WindowSingleton.h"
 
 namespace Interface {
 
 class CCentralMapPanel : public CWSBase, public CWindowSingleton<CCentralMapPanel> {
+ public:
+  // The place of the player's photo "BkgUserPhoto"; (0, 0, 0) without it.
+  zelmath::Vec3<float> GetUserPhotoPosition() const;
+
  protected:
   friend class CWindowSingleton<CCentralMapPanel>;
   CCentralMapPanel();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/Vec3.h"
 #include "interface/WSBase.h"
 #include "windows/WindowSingleton.h"
 
@@ -21,6 +22,8 @@ class CMapPanel : public CWSBase, public CWindowSingleton<CMapPanel> {
   // The map switch: from the current player's island map to the world map; from a level, with
   // its music stopped, to the island's map, the level's decks emptied. The no-moves menu closes.
   static void ChangeMap();
+  // The place of the element "BtnMap"; (0, 0, 0) without it.
+  zelmath::Vec3<float> GetMapButtonPosition() const;
 
  protected:
   friend class CWindowSingleton<CMapPanel>;
