@@ -112,10 +112,13 @@ void CCraftWindow::LoadCraft(const std::wstring& islandName) {
   const std::wstring modelFile = islandName + L"_Craft.ZELM";
   const std::wstring triangleFile = islandName + L"_Craft.ZELT";
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render || render->GetCountModel(modelFile.c_str()) == 0) return;
-  std::vector<std::wstring> names;
+  const uint32_t models = render ? render->GetCountModel(modelFile.c_str()) : 0;
+  if (models == 0) return;
+  // The list fills as many names as it is long.
+  std::vector<std::wstring> names(models);
   uint32_t count = 0;
   render->GetListNameModel(modelFile.c_str(), names, count);
+  names.resize(count);
   m_craft.steps.resize(kStepCount);
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     const int k = StepOfName(*name, L"S_Step_");
@@ -134,9 +137,10 @@ void CCraftWindow::LoadCraft(const std::wstring& islandName) {
   }
   m_craft.defaultModel = LoadPiece(modelFile, L"S_Default");
   m_craft.dropArea = LoadArea(triangleFile, L"T_Push");
-  std::vector<std::wstring> areas;
+  std::vector<std::wstring> areas(render->GetCountModel(triangleFile.c_str()));
   count = 0;
-  render->GetListNameModel(triangleFile.c_str(), areas, count);
+  if (!areas.empty()) render->GetListNameModel(triangleFile.c_str(), areas, count);
+  areas.resize(count);
   for (const std::wstring& name : areas) {
     const int k = StepOfName(name, L"T_Step_");
     if (k < 0) continue;
