@@ -42,18 +42,18 @@ tone() {  # tone NAME SECONDS SOX-SYNTH...
   oggenc -Q -q 4 -o "$sounds/$name.ogg" "$tmp/$name.wav"
 }
 
-# The skip button.
+# The skip button, inside the top of the 768 units every view shows.
 picture skip_def '#304060'
 picture skip_sel '#4a6090'
 picture skip_down '#202a40'
 {
   echo "kind ZELM"
-  for state in def sel down; do placed "BtnSkip_$state" "Story/skip_$state" 60 18 603 0 420; done
+  for state in def sel down; do placed "BtnSkip_$state" "Story/skip_$state" 60 18 603 0 354; done
 } > "$tmp/Story_panel.txt"
 "$zelmodel" "$tmp/Story_panel.txt" "$models/Story_panel.ZELM"
 {
   echo "kind ZELT"
-  pick BtnSkip_T 60 18 603 420
+  pick BtnSkip_T 60 18 603 354
 } > "$tmp/Story_panel_t.txt"
 "$zelmodel" "$tmp/Story_panel_t.txt" "$models/Story_panel.ZELT"
 

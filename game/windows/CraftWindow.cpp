@@ -1,5 +1,6 @@
 #include "windows/CraftWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>

@@ -128,7 +128,9 @@ TEST(CraftBadDataTest, MissingCraftDataNeverCrashesAndLeavesTheSaveAsItWas) {
         << harness.Failure();
     // The part flies to the map button and crafting opens; without a part the window only closes.
     EXPECT_EQ(harness.Dumps().back()["inStack"], part ? 1.0 : 0.0) << harness.Dumps().back().Line();
-    if (!part) ASSERT_TRUE(harness.Run("0 push CraftWindow\n")) << harness.Failure();
+    if (!part) {
+      ASSERT_TRUE(harness.Run("0 push CraftWindow\n")) << harness.Failure();
+    }
     ASSERT_TRUE(harness.Run("0.5 frames 1\n")) << harness.Failure();
     EXPECT_FALSE(CWindowStack::GetInstance()->Contains(found));
     // Part 1 dragged onto the craft, then a press on empty space.
@@ -146,7 +148,7 @@ TEST(CraftBadDataTest, MissingCraftDataNeverCrashesAndLeavesTheSaveAsItWas) {
     // The story still plays and its skip control still works; a panel without its button ends
     // with the film.
     const bool button = std::string(c.name) != "forms_without_labels";
-    ASSERT_TRUE(harness.Run(button ? "0 changescene 1001\n1.5 move 1286 30\n1.5 frames 1\n1.5 down\n1.5 frames 1\n"
+    ASSERT_TRUE(harness.Run(button ? "0 changescene 1001\n1.5 move 1286 96\n1.5 frames 1\n1.5 down\n1.5 frames 1\n"
                                      "1.5 up\n2.7 dump scene\n"
                                    : "0 changescene 1001\n8.5 dump scene\n"))
         << harness.Failure();

@@ -92,6 +92,9 @@ TEST(StoryTest, TheOpeningStoryPlaysItsFilmTrackAndSubtitlesAndEndsOnTheWorldMap
       ended = harness.Time() - entered;
   }
   ASSERT_GT(ended, 0.0) << "the film's end did not leave the story";
+  // The 6 s film: its end is seen once its last picture is due (the decoder may lag a little).
+  EXPECT_GE(ended, 5.9);
+  EXPECT_LE(ended, 6.5);
   EXPECT_TRUE(Subtitle(1).done);
   ASSERT_TRUE(harness.Run("1.1 dump scene\n")) << harness.Failure();
   EXPECT_EQ(harness.Dumps().back()["id"], 0.0) << harness.Dumps().back().Line();
@@ -102,8 +105,8 @@ TEST(StoryTest, TheSkipControlReachesTheWorldMapAndTheStoryStartsAgainFromItsFir
   CHarness harness("harness_story_skip");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(ClickStartScreen(harness)) << harness.Log();
-  // The skip button stands at the upper right (603, 420 from the centre).
-  ASSERT_TRUE(harness.Run("0.5 move 1286 30\n0.5 frames 1\n0.5 down\n0.5 frames 1\n0.5 up\n0.5 frames 1\n"
+  // The skip button stands at the upper right (603, 354 from the centre).
+  ASSERT_TRUE(harness.Run("0.5 move 1286 96\n0.5 frames 1\n0.5 down\n0.5 frames 1\n0.5 up\n0.5 frames 1\n"
                           "0.5 dump scene\n"))
       << harness.Failure();
   const double skipped = harness.Time();
@@ -170,7 +173,7 @@ TEST(StoryTest, AMissingOrCutFilmOrAMissingTrackLeavesTheSubtitlesAndTheSkipWork
       EXPECT_LT(harness.Time() - entered, 6.0) << "the cut film did not end the story";
       continue;
     }
-    ASSERT_TRUE(harness.Run("0 move 1286 30\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n1.1 dump scene\n"))
+    ASSERT_TRUE(harness.Run("0 move 1286 96\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n1.1 dump scene\n"))
         << harness.Failure();
     EXPECT_EQ(harness.Dumps().back()["id"], 0.0) << harness.Dumps().back().Line();
   }
