@@ -4,6 +4,7 @@
 // windows.
 #pragma once
 
+#include "core/Vec3.h"
 #include "interface/WSBase.h"
 #include "scene/BaseGeometryObject.h"
 #include "windows/WindowSingleton.h"
@@ -17,6 +18,8 @@ class CCentralMapPanel : public CWSBase, public CWindowSingleton<CCentralMapPane
   // The star model that bounces while the shown count rises (not owned; the island map's).
   void SetMarkerObject(zelgame::CBaseGeometryObject* model) { m_markerObject = model; }
   zelgame::CBaseGeometryObject* GetMarkerObject() const { return m_markerObject; }
+  // The place of the player's photo "BkgUserPhoto"; (0, 0, 0) without it.
+  zelmath::Vec3<float> GetUserPhotoPosition() const;
 
  protected:
   friend class CWindowSingleton<CCentralMapPanel>;

@@ -42,6 +42,9 @@
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
 #include "windows/ToolTipsWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/CraftWindow.h"
+#include "windows/StoryPanel.h"
 #include "scene/BaseGeometryObject.h"
 #include "scenes/MainMap.h"
 #include "scenes/MovableScene.h"
@@ -80,6 +83,23 @@ struct SoundIndexOf : zelgame::CGameSoundSystem {
   typedef int32_t (zelgame::CGameSoundSystem::*Lookup)(const wchar_t*, const wchar_t*, bool);
   static Lookup Get() { return &SoundIndexOf::GetIndexSound; }
 };
+
+// The story and crafting windows by their forms' names (null when none has the name).
+Interface::CWSBase* StoryWindow(const std::wstring& name) {
+  Interface::CWSBase* const windows[] = {Interface::CStoryPanel::Instance(), Interface::CCraftWindow::Instance(),
+                                         Interface::CCraftIco::Instance(), Interface::CFoundItemWindow::Instance()};
+  for (Interface::CWSBase* w : windows)
+    if (w && w->GetName() && name == w->GetName()) return w;
+  return nullptr;
+}
+
+// "push WINDOW": the named window on top of the window stack, as the game's openers push it.
+bool PushWindow(const std::string& name) {
+  Interface::CWSBase* window = StoryWindow(moru_test::Wide(name));
+  if (!window) return false;
+  CWindowStack::GetInstance()->PushTop(window);
+  return true;
+}
 
 }  // namespace
 
@@ -292,6 +312,10 @@ bool CHarness::Command(const std::string& line) {
     gRequestedGameState = int32_t(state);
     return true;
   }
+  if (word == "push") {
+    std::string name;
+    return (in >> name) && PushWindow(name);
+  }
   if (word == "frames") {
     int count = 0;
     if (!(in >> count)) return false;
@@ -412,6 +436,7 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
     if (w && w->GetName() && name == w->GetName()) found = w;
+  if (!found) found = StoryWindow(name);
   if (!found) return dump;
   const CWindowStack* stack = CWindowStack::GetInstance();
   if (element.empty()) {

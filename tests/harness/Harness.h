@@ -36,6 +36,8 @@
 //                     -1 the final voyage); object dumps carry angleY, scaleX, render2D and world00
 //                     (an object the current scene lacks is looked up in the island maps),
 //                     the scene dump the world map's cloud view (cloud00, cloud30, cloud32, its limits)
+//   push WINDOW       the story panel, the crafting window, the craft icon or the found items
+//                     window (by its form's name) on top of the window stack
 //
 // Test infrastructure only: the harness reads and writes the environment and the current
 // folder of the test process, never the program's own. Main thread only; one at a time.

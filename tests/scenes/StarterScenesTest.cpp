@@ -91,6 +91,11 @@ TEST_F(StarterScenesTest, TheSwitchToTheWorldMapFadesThroughBlack) {
   ASSERT_TRUE(manager.LoadScenes(1));
   for (int32_t id : {0, 1, 2, 3, 101, 102, 103, 1001, 1002}) {
     ASSERT_NE(manager.GetScene(id), nullptr) << id;
+    // The story scenes read no scene file: their film is all they show.
+    if (id >= 1000) {
+      EXPECT_TRUE(manager.GetScene(id)->GetObjects().empty()) << id;
+      continue;
+    }
     EXPECT_NE(manager.GetScene(id)->GetObject(L"Background"), nullptr) << id;
   }
   ASSERT_NE(manager.GetUnderlay(), nullptr);
