@@ -286,7 +286,11 @@ void CBaseGameApp::UpdateCheatKeys() {
 void CBaseGameApp::UpdateCheatTouches() {
   zelcore::CBaseInputMouse* mouse = ExistingMouse();
   if (!mouse) return;
-  const int32_t n = mouse->GetActiveNumTouches();
+  // Fingers only: the mouse's own pointer record is no touch.
+  int32_t n = 0;
+  const int32_t records = mouse->GetActiveNumTouches();
+  for (int32_t i = 0; i < records; ++i)
+    if (mouse->GetIdTouch(i) != zelcore::CBaseInputMouse::kMousePointer) ++n;
   const int32_t n1 = kGestureFingers[0], n2 = kGestureFingers[1], n3 = kGestureFingers[2];
   auto advance = [](int step) {
     g_gestureStep = step;

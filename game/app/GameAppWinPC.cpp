@@ -1,5 +1,11 @@
 #include "app/GameAppWinPC.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/DwmScreenShotWinPC.h"
+
 #include "app/AppConfig.h"
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
@@ -180,8 +186,24 @@ int CGameAppWinPC::InitRender() {
     return 0;
   }
   InitDefaultCamera();
+  dwmimages::LoadTaskbarIconBig(L"DataUnpack/dwm_icon_big.jpg");
+  dwmimages::LoadTaskbarIconSmall(L"DataUnpack/dwm_icon_small.jpg");
+  SetIconFromTaskbarImage();
   WIN_INFO(L"Init render [OK].");
   return 1;
+}
+
+// The window's icon: the taskbar picture of 256 by 256 made before any screenshot, rows turned
+// top-down.
+void CGameAppWinPC::SetIconFromTaskbarImage() {
+  zelcore::CWindowSystemWinPC* window = ExistingWindow();
+  std::unique_ptr<dwmimages::SBitmap> bitmap = dwmimages::MakeTaskbarBitmap(256, 256);
+  if (!window || !bitmap) return;
+  std::vector<uint32_t> rows(bitmap->pixels.size());
+  for (int32_t y = 0; y < bitmap->height; ++y)
+    std::copy_n(&bitmap->pixels[size_t(bitmap->height - 1 - y) * size_t(bitmap->width)], size_t(bitmap->width),
+                &rows[size_t(y) * size_t(bitmap->width)]);
+  zelos::SetWindowIconPixels(window->GetHWND(), rows.data(), bitmap->width, bitmap->height);
 }
 
 int CGameAppWinPC::InitSound() {
@@ -613,6 +635,7 @@ void CGameAppWinPC::Release() {
   // The settings file is read through the file system; once the release destroyed it, the
   // settings were saved already and the later runs of Release must not make it again.
   if (zelfile::GlobalFileSystemExists()) SaveVideoSettings();
+  dwmimages::ReleaseTaskbarImages();
   CBaseGameApp::Release();
 }
 

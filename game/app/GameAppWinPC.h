@@ -31,6 +31,8 @@ class CGameAppWinPC : public CBaseGameApp {
   int InitInput() override;
   int InitRender() override;
   int InitSound() override;
+  // The window's icon from the taskbar picture made before any screenshot.
+  void SetIconFromTaskbarImage();
   int InitVideo() override;
   int InitLanguage() override;
   int Render(float dt) override;

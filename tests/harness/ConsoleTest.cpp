@@ -127,7 +127,7 @@ TEST(ConsoleTest, WithoutTheSwitchNothingActsAndTheSequenceAndTheGestureAskForIt
   EXPECT_FALSE(app->IsFpsShown());
   EXPECT_FALSE(app->IsInfoShown());
 
-  // The touch gesture (2, 3 and 4 fingers, each let go), frame by frame; the record refuses the
+  // The touch gesture (2, 3 and 4 fingers, each let go), step by step; the record refuses the
   // developer mode, so the detector keeps running.
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   ASSERT_NE(mouse, nullptr);
@@ -137,7 +137,7 @@ TEST(ConsoleTest, WithoutTheSwitchNothingActsAndTheSequenceAndTheGestureAskForIt
       const bool want = id < n, was = id < down;
       if (want == was) continue;
       zelcore::SUpdatePointerInfo info;
-      info.id = uint32_t(id);
+      info.id = uint32_t(100 + id);  // pointer records; ids below 8 are buttons
       info.x = 600 + id * 20;
       info.y = 400;
       info.flags = uint8_t((want ? 1 : 2) | 0x10);
@@ -158,9 +158,10 @@ TEST(ConsoleTest, WithoutTheSwitchNothingActsAndTheSequenceAndTheGestureAskForIt
       {3, 4, ""},                       {0, 5, ""},                   {4, 1, "the third touch: asked for, back"},
   };
   const int asked = harness.LogCount("Cheating is turned on :)");
+  // Each count held two frames: a finger let go leaves its record for one more frame.
   for (const auto& g : gesture) {
     touches(g.fingers);
-    ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 frames 2\n")) << harness.Failure();
     EXPECT_EQ(CBaseGameApp::GetGestureStep(), g.step) << g.fingers << " " << g.what;
   }
   touches(0);
