@@ -188,6 +188,9 @@ int CTextureLoaderWinPC::SaveTexture(const wchar_t* name, CBaseTexture* texture,
   for (uint32_t y = 0; y < level.height; ++y)
     std::memcpy(&pixels[size_t(y) * level.width * 4], level.Row(y), size_t(level.width) * 4);
   source->UnlockLevel0();
+  // A format without alpha keeps no alpha byte: the file's pixels are opaque.
+  if (source->GetImageFormat() == IMAGE_FORMAT_X8R8G8B8)
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
   std::vector<char> narrow(wide.size() * 4 + 1, 0);
   zel::WideToUtf8(wide.c_str(), narrow.data(), int(narrow.size()));
   const std::string path = narrow.data();

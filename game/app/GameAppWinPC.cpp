@@ -4,7 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
 #include "app/DwmScreenShotWinPC.h"
+#include "core/BaseFileSystem.h"
+#include "core/FileSystemWinPC.h"
+#include "platform/os/PathCase.h"
+#include "platform/os/Utf8.h"
+#include "render/Texture.h"
 
 #include "app/AppConfig.h"
 #include "app/AppSettings.h"
@@ -615,7 +625,53 @@ void CGameAppWinPC::Run() {
 
 int CGameAppWinPC::Render(float dt) {
   if (m_displayChangeMessages) CorrectDisplaySettings();
-  return CBaseGameApp::Render(dt);
+  const int result = CBaseGameApp::Render(dt);
+  zelcore::CBaseInputKeyboard* keyboard = ExistingKeyboard();
+  if (result && keyboard && keyboard->IsVKey(VK_SNAPSHOT, zelcore::KEY_STATE_PRESSED)) WriteScreenshot();
+  return result;
+}
+
+// Print Screen: the frame just drawn to "Screenshots/Lanternfall_NNNN.png" in the save root,
+// the first free number; an existing file is never written over. A failure is logged and play
+// goes on.
+bool CGameAppWinPC::WriteScreenshot() {
+  zelcore::CRenderSystemWinPC* render = ExistingRender();
+  zelfile::CBaseFileSystem* files = zelfile::GlobalFileSystemExists() ? zelfile::CGlobalFileSystemGetInstance() : nullptr;
+  if (!render || !files || files->GetRootSavePath().empty()) {
+    WIN_ERROR(L"Screenshot: no save root.");
+    return false;
+  }
+  std::string root;
+  zelos::ResolveDiskPath(files->GetRootSavePath().c_str(), root);
+  if (root.empty()) root = ".";
+  if (root.back() != '/') root += '/';
+  const std::string folder = root + "Screenshots";
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) ::mkdir(folder.c_str(), 0755);
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    WIN_ERROR(L"Screenshot: the folder %hs cannot be made.", folder.c_str());
+    return false;
+  }
+  zelcore::CTexture shot;
+  if (!render->CreateScreenShot(shot)) {
+    WIN_ERROR(L"Screenshot: the frame was not captured.");
+    return false;
+  }
+  bool written = false;
+  for (int number = 1; number <= 9999 && !written; ++number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/Lanternfall_%04d.png", number);
+    const std::string path = folder + name;
+    if (::lstat(path.c_str(), &info) == 0) continue;
+    std::vector<wchar_t> wide(path.size() + 1, 0);
+    zel::Utf8ToWide(path.c_str(), wide.data(), int(wide.size()));
+    written = shot.Save(wide.data(), 100) == 1;
+    if (written) WIN_INFO(L"Screenshot %hs.", path.c_str());
+    else break;
+  }
+  shot.Release(0);
+  if (!written) WIN_ERROR(L"Screenshot: no file written in %hs.", folder.c_str());
+  return written;
 }
 
 int CGameAppWinPC::Pause() {
