@@ -71,6 +71,8 @@ class CIslandsInfoManager {
   // Whether the island's map stays locked for the current player.
   bool IsLocalMapLocked(int32_t islandId) const;
   int32_t GetOpeningPosition() const { return m_openingPosition; }
+  // The island map shows the level at this position opening on its next entry.
+  void SetOpeningPosition(int32_t position) { m_openingPosition = position; }
 
  private:
   CIslandsInfoManager() = default;
