@@ -36,7 +36,6 @@ MODEL
 }
 
 picture back '#1e3a34'
-picture menu_back '#2a2438'
 picture button_def '#3a6a40'
 picture button_sel '#58a060'
 picture button_down '#24402a'
@@ -53,8 +52,8 @@ FinClose -130 -150 56 20
 FinContinue 0 -60 70 20
 StartPlay -80 -110 60 20
 StartClose 80 -110 60 20
-MenuContinue -60 -380 70 20
-MenuEndGame -60 -440 70 20"
+MenuContinue 435 -380 70 20
+MenuEndGame 435 -440 70 20"
 {
   echo "kind ZELM"
   placed FinBack Results/back 260 200 0 0 0
@@ -67,7 +66,6 @@ MenuEndGame -60 -440 70 20"
   placed FinCircle Results/circle 9 9 128 0 -44
   placed StartBack Results/back 220 170 0 0 0
   placed StartReference Results/reference 2 2 0 0 -20
-  placed MenuBack Results/menu_back 10 10 -60 0 -380
   while read -r name x z w h; do
     for state in def sel down; do placed "${name}_$state" "Results/button_$state" "$w" "$h" "$x" 0 "$z"; done
   done <<< "$buttons"

@@ -499,6 +499,9 @@ void CGamePanel::UpdatePoints(float frameTime) {
 }
 
 void CGamePanel::SetPoints(int32_t points, float delay) {
+  // The same points again (the table passes its score once more when the level is won) leave a
+  // running count alone: starting over from them would stop the label short of the points.
+  if (points == m_points && m_targetFraction > m_startFraction) return;
   m_startFraction = m_targetFraction;
   m_previousPoints = m_points;
   m_points = points;
