@@ -15,6 +15,7 @@
 #include "LevelText.h"
 #include "harness/Harness.h"
 #include "harness/LevelPlay.h"
+#include "interface/ViewOffsets.h"
 #include "interface/WindowStack.h"
 #include "progress/IslandsInfoManager.h"
 #include "progress/Player.h"
@@ -29,6 +30,7 @@
 #include "windows/Tutorial.h"
 #include "windows/WindowSound.h"
 #include "gui/TextManager.h"
+#include "core/ScriptFunctions.h"
 
 namespace {
 
@@ -518,6 +520,110 @@ TEST(LevelOutcomeTest, TheStartWindowOffersTheLevelAndPlaysIt) {
   ASSERT_TRUE(harness.Run(ClickElement(window, L"BtnPlay") + "0 frames 30\n")) << harness.Failure();
   EXPECT_GT(harness.LogCount("Change scene: no scene with id -1"), 0);
   EXPECT_EQ(harness.DumpScene()["id"], 1.0);
+}
+
+// The round's milestone as a player makes it: the start screen clicked, the island map's start
+// window (the test hook in place of the map's level point), Play clicked, level 1 won with the
+// mouse, the finish window with its stars. A shot at each step.
+TEST(LevelOutcomeTest, MilestoneFromTheStartScreenToTheStarsOfLevelOne) {
+  moru_test::CScriptedRandom random({30000});
+  CHarness harness("outcome_milestone");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 frames 20\n0 shot milestone_1_start_screen\n"
+                          "0 move 400 300\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 2\n0 dump scene\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.Dumps().back()["id"], 1001.0) << "the click on the start screen";
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n"
+                          "0 startwindow 1 1 -250 150\n0 frames 30\n0 shot milestone_2_start_window\n"))
+      << harness.Failure();
+  Interface::CStartLevelWindow* start = Interface::CStartLevelWindow::Instance();
+  ASSERT_EQ(start->GetState(), Interface::CAnimatedWindow::kOpen);
+  EXPECT_EQ(harness.DumpWindow("LevelStart", "LblTitle").text, "Level 1");
+  ASSERT_TRUE(harness.Run(ClickElement(start, L"BtnPlay") + "0 frames 240\n0 shot milestone_3_level\n")) << harness.Failure();
+  EXPECT_EQ(harness.DumpScene()["id"], 101.0);
+  CZadezuved* table = moru_harness::CurrentTable();
+  ASSERT_TRUE(table && table->IsDealt());
+  const int presses = moru_harness::PlayLevel(harness, 80, 40);
+  ASSERT_EQ(table->GetState(), 1) << "won after " << presses << " presses";
+  CFinishLevelWindow* finish = CFinishLevelWindow::Instance();
+  ASSERT_TRUE(FramesUntil(harness, 900, [&] { return Stacked(finish); }));
+  ASSERT_TRUE(FramesUntil(harness, 400, [&] { return finish->AreStarsDone() && finish->GetState() == Interface::CAnimatedWindow::kOpen; }));
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot milestone_4_finish\n")) << harness.Failure();
+  EXPECT_EQ(finish->GetResult().stars, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(finish->GetStar(i)->GetVisible(), 1);
+  CPlayer saved;
+  ASSERT_TRUE(moru_harness::ReadSavedPlayer(saved));
+  EXPECT_EQ(saved.levels[0].stars, 3);
+}
+
+// Forms without their best-score label, stars and end button, no greeting models, a stuck level
+// and a bomb's loss: the authored layout, the greetings' time kept, nothing lost.
+TEST(LevelOutcomeTest, BrokenFormsAndNoGreetingsStillEndTheLevelSafely) {
+  SHarnessOptions options;
+  options.written = {
+      {"Data/Interface/LevelFinish.xml",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Form Name=\"LevelFinish\">\n"
+       "  <BaseProperty Default_FileName_Model=\"Results.ZELM\" Default_FileName_Trigger=\"Results.ZELT\"/>\n"
+       "  <Component>\n"
+       "    <Label Name=\"LblScoreNumber\"><BaseProperty><Transform><Position x=\"0\" y=\"0\" z=\"30\"/>"
+       "<Direction x=\"0\" y=\"0\" z=\"1\"/></Transform></BaseProperty><Font Name=\"Sans16\"/>"
+       "<Text Value=\"0\" Color=\"4294967295\"><Rect left=\"-60\" top=\"12\" right=\"60\" bottom=\"-12\"/></Text></Label>\n"
+       "    <Label Name=\"LblScore\"><BaseProperty><Transform><Position x=\"0\" y=\"0\" z=\"60\"/>"
+       "<Direction x=\"0\" y=\"0\" z=\"1\"/></Transform></BaseProperty><Font Name=\"Sans16\"/>"
+       "<Text Value=\"Score\" Color=\"4294967295\"><Rect left=\"-60\" top=\"12\" right=\"60\" bottom=\"-12\"/></Text></Label>\n"
+       "  </Component>\n</Form>\n"},
+      {"Data/Interface/LevelFinishMenu.xml",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Form Name=\"LevelFinishMenu\">\n"
+       "  <BaseProperty Default_FileName_Model=\"Results.ZELM\" Default_FileName_Trigger=\"Results.ZELT\"/>\n"
+       "  <Component>\n"
+       "    <Button Name=\"BtnContinue\" LoadName=\"MenuContinue\"><BaseProperty><Transform/><TriggerMouse/><Event>"
+       "<EMouseClick NameFunc=\"LFM_Continue\"/></Event></BaseProperty></Button>\n"
+       "  </Component>\n</Form>\n"}};
+  options.removed = {"Data/Models/Greatings.ZELM"};
+  moru_test::CScriptedRandom random({30000});
+  CHarness harness("outcome_bad_data", options);
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kEnter)) << harness.Failure();
+  EXPECT_GT(harness.LogCount("Greatings.ZELM"), 0) << "the missing greetings are logged";
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  Interface::CLevelFinishMenu* menu = Interface::CLevelFinishMenu::Instance();
+  CFinishLevelWindow* finish = CFinishLevelWindow::Instance();
+  ASSERT_TRUE(menu && finish);
+
+  // The menu without its end button keeps its authored place, moved by the vertical margin.
+  ASSERT_TRUE(harness.Run("0 console def\n")) << harness.Failure();
+  int waited = 0;
+  for (; waited < 120 && !(Stacked(menu) && menu->GetGreeting().IsFinished()); ++waited) ASSERT_TRUE(harness.Frame());
+  EXPECT_NEAR(waited, 77, 4) << "an unseen greeting keeps its time";
+  ASSERT_TRUE(FramesUntil(harness, 30, [&] { return menu->GetState() == Interface::CAnimatedWindow::kOpen; }));
+  const zelgame::CGUIBaseObject* cont = menu->GetChild(L"BtnContinue");
+  EXPECT_FLOAT_EQ(cont->GetPosition3D().x, cont->GetSavePosX());
+  EXPECT_FLOAT_EQ(cont->GetPosition3D().z, cont->GetSavePosZ() - gScreenMarginY);
+  // No end button: the command still ends the level in the finish window's lost layout.
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFM_EndGame", nullptr);
+  ASSERT_TRUE(FramesUntil(harness, 60, [&] { return finish->GetState() == Interface::CAnimatedWindow::kOpen; }));
+  EXPECT_FLOAT_EQ(finish->GetChild(L"LblScoreNumber")->GetPosition3D().z, 30.0f) << "no best score: where authored";
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot outcome_bad_data_lost\n")) << harness.Failure();
+  finish->Hide();
+
+  // A bomb's loss without the greeting model: the window still waits its 1.25 s.
+  finish->SetResult(0, false, true);
+  finish->SetLevelInfo(10, 0, 1);
+  CWindowStack::GetInstance()->PushTop(finish);
+  waited = 0;
+  for (; waited < 120 && !finish->GetGreeting().IsFinished(); ++waited) ASSERT_TRUE(harness.Frame());
+  EXPECT_NEAR(waited, 76, 3);
+  finish->Hide();
+
+  // A won level without stars or best score in the form: nothing flies, the result is saved.
+  ASSERT_TRUE(harness.Run(std::string(kLevelOne) + "0 console win\n")) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 900, [&] { return Stacked(finish) && finish->GetState() == Interface::CAnimatedWindow::kOpen; }));
+  ASSERT_TRUE(FramesUntil(harness, 200, [&] { return finish->AreStarsDone(); }));
+  CPlayer saved;
+  ASSERT_TRUE(moru_harness::ReadSavedPlayer(saved));
+  EXPECT_EQ(saved.levels[0].wins, 1);
+  EXPECT_EQ(saved.levels[0].losses, 1);
+  EXPECT_EQ(saved.levels[0].bestScore, players->GetLevelBestScore(1));
 }
 
 }  // namespace
