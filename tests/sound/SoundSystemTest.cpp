@@ -41,8 +41,9 @@ TEST_F(SoundSystemTest, WithoutAnyBackEndTheGameRunsSilent) {
 
   ASSERT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
   EXPECT_EQ(game->Load(L"DataUnpack\\Sounds\\Sounds.xml", nullptr), 1);
-  // The starter table: its ambient loops, the level music, the panel's sounds and the film's track.
-  EXPECT_EQ(game->GetEntries().size(), 17u);
+  // The starter table: its ambient loops, the level music, the panel's sounds and the film's track
+  // (17), and the level outcome's 21 combo steps, combo end, result windows and landing stars (28).
+  EXPECT_EQ(game->GetEntries().size(), 45u);
   EXPECT_EQ(game->Play(L"Click", 0.0f, false), 0);
   EXPECT_EQ(game->PlayLoop(L"Music_Main", 1.0f, true), 0);
   EXPECT_EQ(game->Update(), 1);
