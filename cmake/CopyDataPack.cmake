@@ -4,7 +4,8 @@
 # *.cmake) and the build steps' stamp files (names beginning with '.'). With DEPFILE, every file
 # of the tree (the stamps too, which the data steps touch when they make files) is added to that
 # dependency file as a dependency of STAMP, so that the copy runs again only when one changes
-# (FIRST starts the file).
+# (FIRST starts the file). Each entry is appended as a continuation of the one rule, and no run
+# ends the line: the copies of later trees add their files to the same rule.
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 if(DEFINED DEPFILE AND FIRST)
   string(REPLACE " " "\\ " stamp "${STAMP}")
@@ -23,6 +24,3 @@ foreach(file ${files})
   file(MAKE_DIRECTORY ${folder})
   file(COPY_FILE ${SOURCE}/${file} ${DESTINATION}/${file} ONLY_IF_DIFFERENT)
 endforeach()
-if(DEFINED DEPFILE)
-  file(APPEND ${DEPFILE} "\n")
-endif()

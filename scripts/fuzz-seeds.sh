@@ -396,3 +396,18 @@ cat > "$out/ParticleEffects/AllModifiers.xml" <<'XML'
   </EffectSettings>
 </ParticleEffect>
 XML
+
+# The catalogue particle system: the pack's catalogue and demonstration object joined by the
+# target's "%%" line, and the catalogue alone.
+mkdir -p "$out/CatalogueParticles"
+{ cat "$root/data/Data/Particles/Emiters.xml"; printf '\n%%%%\n'; cat "$root/data/Data/Particles/Demo_System.xml"; } \
+  > "$out/CatalogueParticles/demo.xml"
+cp "$root/data/Data/Particles/Emiters.xml" "$out/CatalogueParticles/catalogue.xml"
+
+# The world map's islands and voyage paths: the pack's islands list, a zero byte and the point
+# file the world map's step makes, whole and with its last path cut off.
+mkdir -p "$out/MainMapLoad" "$work/worldmap"
+bash "$root/scripts/make-starter-worldmap.sh" "$work/worldmap" "$build/tools/modelfile/zelmodel" >/dev/null
+zelp="$work/worldmap/Data/Models/Main_Map.ZELP"
+{ cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; cat "$zelp"; } > "$out/MainMapLoad/pack.bin"
+{ cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; head -c 400 "$zelp"; } > "$out/MainMapLoad/cut.bin"

@@ -94,6 +94,8 @@ scene() {
       quad DemoLine Scenes/fxmarker 8 8
       quad DemoSpline Scenes/fxmarker 8 8
     fi
+    # What other starter-data steps give the scene (make-starter-surface-effects.sh).
+    if [ -f "$scenes/Extras/$name.models" ]; then cat "$scenes/Extras/$name.models"; fi
   } > "$tmp/$name.txt"
   if [ "$name" = Main_Map ]; then
     "$zelmodel" "$tmp/$name.txt" "$models/Main_Map.ZELM"
@@ -111,6 +113,7 @@ scene() {
     for i in 1 2 3; do extra="$extra    <Object NameModel=\"Decor$i\"/>"$'\n'; done
     level_extras "$name"
   fi
+  if [ -f "$scenes/Extras/$name.render" ]; then extra+="$(cat "$scenes/Extras/$name.render")"$'\n'; fi
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="">
@@ -205,6 +208,16 @@ cat > "$scenes/Island_1_anim.xml" <<'XML'
   </Object>
 </Objects>
 XML
+
+# The objects other starter-data steps give a scene join its objects file (made here when the
+# scene has none).
+for objects in "$scenes"/Extras/*.objects; do
+  [ -f "$objects" ] || continue
+  file="$scenes/$(basename "$objects" .objects)_anim.xml"
+  [ -f "$file" ] || printf '<?xml version="1.0" encoding="utf-8"?>\n<Objects>\n</Objects>\n' > "$file"
+  awk -v add="$objects" '/<\/Objects>/ { while ((getline line < add) > 0) print line } { print }' "$file" > "$tmp/objects.xml"
+  mv "$tmp/objects.xml" "$file"
+done
 
 {
   echo '<?xml version="1.0" encoding="utf-8"?>'

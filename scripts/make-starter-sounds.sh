@@ -47,3 +47,6 @@ make Porazhenie 1 0.4 sine 220 vol 0.4
 make Zvezda_1_v_okne 1 0.2 sine 880 vol 0.4
 make Zvezda_2_v_okne 1 0.2 sine 1047 vol 0.4
 make Zvezda_3_v_okne 1 0.2 sine 1319 vol 0.4
+# Lightning: a thunder of brown noise rolling off over 2 s, and a short electric crackle.
+make Thunder 1 2.0 brownnoise vol 0.6 fade 0.02 2.0 1.5
+make Crackle 1 0.15 whitenoise vol 0.3 fade 0.01 0.15 0.1

@@ -3,7 +3,13 @@
 #include <new>
 
 #include "core/DebugLog.h"
+#include "core/XmlAttribute.h"
 #include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+#include "particles/BaseEmiterParticle.h"
+#include "particles/EmiterParticleMesh.h"
+#include "particles/EmiterParticleStaticObj3D.h"
+#include "particles/ParticleEmiterState.h"
 
 namespace {
 
@@ -26,6 +32,12 @@ bool GlobalParticleEmiterStateManagerDestroy() {
 
 namespace zelgame {
 
+CParticleEmiterStateManager::CParticleEmiterStateManager() {
+  m_registry.Register<CBaseEmiterParticle>(L"TBaseEmiter");
+  m_registry.Register<CEmiterParticleMesh>(L"TEmiterMesh");
+  m_registry.Register<CEmiterParticleStaticObj3D>(L"TEmiterStaticObj3D");
+}
+
 CParticleEmiterStateManager::~CParticleEmiterStateManager() { CParticleEmiterStateManager::Release(); }
 
 int CParticleEmiterStateManager::Load(const std::wstring& path) {
@@ -35,15 +47,32 @@ int CParticleEmiterStateManager::Load(const std::wstring& path) {
 
 int CParticleEmiterStateManager::Add(const std::wstring& path) {
   zelxml::TiXmlDocument document;
-  if (!document.LoadFile(path)) {
-    ZEL_LOG_ERROR("", kSource, L"Load xml %ls", path.c_str());
-    return 0;
+  if (!document.LoadFile(path)) return ZEL_FAIL(0, "", kSource, L"Load xml %ls", path.c_str());
+  const zelxml::TiXmlElement* root = document.FirstChildElementUpper("Emiters");
+  if (!root) return 1;
+  for (const zelxml::TiXmlElement* element = root->IterateChildrenElementUpper("EmiterParameters", nullptr); element;
+       element = root->IterateChildrenElementUpper("EmiterParameters", element)) {
+    const zelxml::TiXmlAttribute* name = element->FindAttributeUpper("Name");
+    const wchar_t* text = name ? name->ValueUtf8() : nullptr;
+    if (!text) continue;
+    // A name taken already keeps its state; the repeat is not read at all.
+    if (m_states.count(text)) continue;
+    std::unique_ptr<CParticleEmiterState> state(new (std::nothrow) CParticleEmiterState());
+    if (!state || !state->Load(element)) continue;
+    m_states.emplace(text, std::move(state));
   }
-  // The root Emiters lists the states in EmiterParameters children; they are read once the
-  // emitters exist. A file without the root leaves the catalogue empty and still counts as read.
   return 1;
 }
 
-void CParticleEmiterStateManager::Release() {}
+void CParticleEmiterStateManager::Release() { m_states.clear(); }
+
+CParticleEmiterState* CParticleEmiterStateManager::GetState(const std::wstring& name) const {
+  const auto found = m_states.find(name);
+  return found == m_states.end() ? nullptr : found->second.get();
+}
+
+CBaseEmiterParticle* CParticleEmiterStateManager::NewEmiter(const std::wstring& type) const {
+  return m_registry.CreateObject(type.c_str());
+}
 
 }  // namespace zelgame

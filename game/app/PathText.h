@@ -1,10 +1,12 @@
 // The program's small path and text operations: joining a path part with exactly one separator
-// at the seam, splitting a text at delimiter characters, and the UTF-8 form of a wide text.
+// at the seam, and the UTF-8 form of a wide text; the split at delimiters comes with them.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "core/StringSplit.h"
 
 // Joins `part` to `path` with one separator at the seam, written as `b`; `a` and `b` both count
 // as separators where the two meet. A null or empty part changes nothing; an empty path becomes
@@ -14,10 +16,6 @@ void AppendPath(std::wstring& path, const wchar_t* part, wchar_t a, wchar_t b);
 void AppendPathBuffer(wchar_t* path, const wchar_t* part, wchar_t a, wchar_t b);
 // The joined path of the configuration and the start-up code ('\' and '/' meet as '/').
 std::wstring JoinPath(const std::wstring& path, const std::wstring& part);
-
-// Empties `result`, then appends the pieces of `text` between runs of delimiter characters; a
-// text that ends in delimiters gives one empty piece at the end.
-void SplitString(const std::wstring& text, const wchar_t* delimiters, std::vector<std::wstring>& result);
 
 // Writes the UTF-8 form of `text` into `out` (capacity `size`, always terminated when size > 0),
 // each UTF-16 unit on its own; stops before a unit that would not fit. Returns the bytes

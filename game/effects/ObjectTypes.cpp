@@ -1,7 +1,25 @@
 #include "effects/ObjectTypes.h"
 
+#include "effects/AnimObject3D.h"
+#include "effects/AnimTexture3D.h"
+#include "effects/Blesk.h"
+#include "effects/Derevo.h"
 #include "effects/MaxAnim.h"
+#include "effects/ROAnimModelLoop.h"
+#include "effects/Meduza.h"
+#include "effects/MolniiElektr.h"
+#include "effects/MoveMask.h"
+#include "effects/Oblaka.h"
+#include "effects/ROAnimTextureLoop.h"
+#include "effects/ROBliki.h"
+#include "effects/ROModelAnimatoinList.h"
+#include "effects/ROMolnia.h"
+#include "effects/ROMoveTexture.h"
+#include "effects/ROOtragenie.h"
 #include "effects/ROPlavaet.h"
+#include "effects/ROSimpleDerevo.h"
+#include "effects/SimpleFrameAnim.h"
+#include "effects/Struya.h"
 #include "particles/ParticleEffect.h"
 #include "video/VideoObject3D.h"
 
@@ -30,10 +48,28 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"DEREVO", &RegisterType<CDerevo>},
+    {L"MOLNII_ELEKTR", &RegisterType<CMolniiElektr>},
+    {L"STRUYA", &RegisterType<CStruya>},
+    {L"OBLAKA", &RegisterType<COblaka>},
+    {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
+    {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
+    {L"BLESK", &RegisterType<CBlesk>},
+    {L"KACHANIE", &RegisterType<CROSimpleDerevo>},
+    {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
+    {L"ROBLIKI", &RegisterType<CROBliki>},
+    {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
+    {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
+    {L"FRAME_ANIM", &RegisterType<CSimpleFrameAnim>},
+    {L"MOLNIA", &RegisterType<CROMolnia>},
+    {L"OTRAGENIE", &RegisterType<CROOtragenie>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},
+    {L"MEDUZA_ANIM", &RegisterType<CMeduza>},
+    {L"MOVE_TEXTURE", &RegisterType<CROMoveTexture>},
+    {L"MOVE_MASK", &RegisterType<CMoveMask>},
 };
 
 }  // namespace

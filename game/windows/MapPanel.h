@@ -21,6 +21,16 @@ class CMapPanel : public CWSBase, public CWindowSingleton<CMapPanel> {
   // The map switch: from the current player's island map to the world map; from a level, with
   // its music stopped, to the island's map, the level's decks emptied. The no-moves menu closes.
   static void ChangeMap();
+  // The map button's look for the world map (true) or an island map; kept until the panel draws it.
+  void UpdateMapButton(bool worldMap) {
+    m_mapButtonWorld = worldMap;
+    ++m_mapButtonUpdates;
+  }
+  bool IsMapButtonWorld() const { return m_mapButtonWorld; }
+  int32_t GetMapButtonUpdates() const { return m_mapButtonUpdates; }
+  // The drop-down menu's scale (1 until set).
+  void SetDropdownScale(float scale) { m_dropdownScale = scale; }
+  float GetDropdownScale() const { return m_dropdownScale; }
 
  protected:
   friend class CWindowSingleton<CMapPanel>;
@@ -30,6 +40,9 @@ class CMapPanel : public CWSBase, public CWindowSingleton<CMapPanel> {
  private:
   int32_t m_livesCount = 0;
   bool m_dropdownOpen = false;
+  bool m_mapButtonWorld = false;
+  int32_t m_mapButtonUpdates = 0;
+  float m_dropdownScale = 1.0f;
 };
 
 }  // namespace Interface

@@ -210,9 +210,10 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   const std::string started = text.substr(0, text.find("<b>Init. OK."));
   EXPECT_EQ(started.find("#FF0000"), std::string::npos) << "an error line during the start";
   EXPECT_EQ(text.find("FileSystem Release OK."), text.rfind("FileSystem Release OK.")) << "a release line twice";
-  // Nothing at the start screen asks for an animation store: neither is made, so neither is
-  // released.
-  EXPECT_EQ(text.find("ModelAnimationManager Release OK."), std::string::npos);
+  // The pack's scenes load model animations at the start, so that store is made and released
+  // once; nothing asks for the skinned store, so it is neither made nor released.
+  EXPECT_NE(text.find("ModelAnimationManager Release OK."), std::string::npos);
+  EXPECT_EQ(text.find("ModelAnimationManager Release OK."), text.rfind("ModelAnimationManager Release OK."));
   EXPECT_EQ(text.find("SkinnedAnimationManager Release OK."), std::string::npos);
   for (const char* name : {"log.html", "soundlog.html", "videolog.html"}) {
     const std::string content = ReadFile(save + "/" + name);

@@ -1,5 +1,6 @@
-// The game's release of the frame animation store: made when a test loads the pack's animation
-// file into the running game, released once with its line, and nothing left behind.
+// The game's release of the frame animation store: made at the start for the pack's scenes'
+// animated effects, used again when a test loads the pack's animation file into the running
+// game, released once with its line, and nothing left behind.
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
@@ -15,7 +16,7 @@ using moru_harness::CHarness;
 TEST(AnimationReleaseTest, TheStoreMadeInPlayIsReleasedOnceAtTheEnd) {
   CHarness harness("animation_release");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
-  EXPECT_FALSE(zelgame::GlobalModelAnimationManagerExists());
+  EXPECT_TRUE(zelgame::GlobalModelAnimationManagerExists()) << "the scenes' animated effects made it";
   ASSERT_EQ(zelgame::CGlobalModelAnimationManagerGetInstance()->LoadAnimations(L"Data/Animation/Glow.xml"), 1)
       << harness.Log();
   {

@@ -32,6 +32,8 @@
 #include "gui/GUILabel.h"
 #include "interface/WindowStack.h"
 #include "windows/AnimatedWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/Tutorial.h"
 #include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
 #include "windows/GamePanel.h"
@@ -41,6 +43,7 @@
 #include "windows/StartLevelWindow.h"
 #include "windows/ToolTipsWindow.h"
 #include "scene/BaseGeometryObject.h"
+#include "scenes/MainMap.h"
 #include "scenes/MovableScene.h"
 #include "effects/MaxAnim.h"
 #include "scenes/SceneManager.h"
@@ -302,6 +305,7 @@ bool CHarness::Command(const std::string& line) {
     CSceneManager::Instance()->ChangeScene(int32_t(id));
     return true;
   }
+  if (word == "notify") return Notify(in);
   if (word == "state") {
     long state = 0;
     if (!(in >> state)) return false;
@@ -354,6 +358,10 @@ SDump CHarness::DumpObject(const std::string& name) const {
   CSceneManager* scenes = CSceneManager::Instance();
   CMovableScene* scene = scenes ? scenes->GetScene(scenes->GetCurrentId()) : nullptr;
   zelgame::CBaseObject* object = scene ? scene->GetObject(moru_test::Wide(name)) : nullptr;
+  // An island map's object that the world map shows (its craft models): the island maps in id order.
+  for (int32_t id = 1; !object && scenes && id < 100; ++id) {
+    if (CMovableScene* island = scenes->GetScene(id)) object = island->GetObject(moru_test::Wide(name));
+  }
   if (!object) return dump;
   dump.found = true;
   dump.values["alpha"] = object->GetAlpha();
@@ -366,6 +374,7 @@ SDump CHarness::DumpObject(const std::string& name) const {
     const auto world = geometry->GetWorldMatrix3D();
     dump.values["world30"] = world.m30;
     dump.values["world32"] = world.m32;
+    AddGeometryDump(dump, *geometry);
   }
   if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(object)) {
     dump.values["live"] = effect->GetLiveCount();
@@ -404,6 +413,7 @@ SDump CHarness::DumpScene() const {
     dump.values["upper30"] = view.upperLimits.m30;
     dump.values["dragging"] = view.dragging;
     dump.values["dragDistance"] = view.dragDistance;
+    AddCloudViewDump(dump, *scene);
   }
   return dump;
 }
@@ -416,7 +426,8 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
   Interface::CWSBase* const known[] = {Interface::CGamePanel::Instance(), Interface::CMsgWindow::Instance(),
                                        Interface::CFinishLevelWindow::Instance(), Interface::CLevelFinishMenu::Instance(),
                                        Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
-                                       Interface::CFoundItemWindow::Instance(),
+                                       Interface::CFoundItemWindow::Instance(), Interface::CTutorial::Instance(),
+                                       Interface::CCraftIco::Instance(),
                                        Interface::CStartLevelWindow::Instance()};
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
@@ -563,6 +574,50 @@ bool NearRgb(uint32_t pixel, uint32_t colour) {
     if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 3) return false;
   }
   return true;
+}
+
+}  // namespace moru_harness
+
+namespace moru_harness {
+
+// notify ID: the scene manager tells the world map of an opened island (or -1, the final voyage).
+bool CHarness::Notify(std::istream& in) {
+  long id = 0;
+  if (!(in >> id) || !CSceneManager::Instance()) return false;
+  CSceneManager::Instance()->NotifyMainMapIsland(int32_t(id));
+  return true;
+}
+
+void CHarness::AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry) {
+  dump.values["angleY"] = geometry.GetAngleAxisY();
+  dump.values["scaleX"] = geometry.GetScaleX();
+  dump.values["render2D"] = geometry.GetRender2D();
+  const auto world = geometry.GetWorldMatrix3D();
+  dump.values["world00"] = world.m00;
+}
+
+// The world map's cloud view: its world matrix's zoom and offsets and its offset limits.
+void CHarness::AddCloudViewDump(SDump& dump, const CMovableScene& scene) {
+  const auto* map = dynamic_cast<const CMainMap*>(&scene);
+  if (!map) return;
+  const CMovableScene::SView& cloud = map->GetCloudView();
+  dump.values["cloud00"] = cloud.world.m00;
+  dump.values["cloud30"] = cloud.world.m30;
+  dump.values["cloud32"] = cloud.world.m32;
+  dump.values["cloudLower30"] = cloud.lowerLimits.m30;
+  dump.values["cloudUpper30"] = cloud.upperLimits.m30;
+  dump.values["cloudLower32"] = cloud.lowerLimits.m32;
+  dump.values["cloudUpper32"] = cloud.upperLimits.m32;
+  dump.values["lower32"] = scene.GetView().lowerLimits.m32;
+  dump.values["upper32"] = scene.GetView().upperLimits.m32;
+  dump.values["zoomTarget"] = map->GetZoomTarget();
+  int opening = 0;
+  for (const SMainMapIsland& island : map->GetIslands()) opening += island.opening ? 1 : 0;
+  dump.values["opening"] = opening;
+  dump.values["finalVoyage"] = map->IsFinalVoyageRunning();
+  dump.values["finalSegment"] = map->GetFinalSegment();
+  dump.values["pan"] = map->GetPanProgress();
+  dump.values["craftAlpha"] = map->GetCraftAlpha();
 }
 
 }  // namespace moru_harness

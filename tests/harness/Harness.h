@@ -36,12 +36,17 @@
 //                     visibility, enable, the text of a label or button);
 //                     kept in Dumps() and written to build/test-out/HARNESS-NAME.dump.txt
 //   frames N          N frames more before the next command
+//   notify ID         the scene manager tells the world map of an opened island (NotifyMainMapIsland;
+//                     -1 the final voyage); object dumps carry angleY, scaleX, render2D and world00
+//                     (an object the current scene lacks is looked up in the island maps),
+//                     the scene dump the world map's cloud view (cloud00, cloud30, cloud32, its limits)
 //
 // Test infrastructure only: the harness reads and writes the environment and the current
 // folder of the test process, never the program's own. Main thread only; one at a time.
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +55,10 @@
 #include "support/TestSupport.h"
 
 class CGameApp;
+class CMovableScene;
+namespace zelgame {
+class CBaseGeometryObject;
+}
 
 namespace moru_harness {
 
@@ -127,6 +136,9 @@ class CHarness {
   bool Fail(const std::string& why);
   void DesignToClient(double x, double y, int& cx, int& cy) const;
   bool Shot(const std::string& name);
+  bool Notify(std::istream& in);
+  static void AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry);
+  static void AddCloudViewDump(SDump& dump, const CMovableScene& scene);
 
   std::string m_name;
   SHarnessOptions m_options;

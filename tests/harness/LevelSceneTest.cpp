@@ -83,7 +83,16 @@ TEST(LevelSceneTest, EnteringLevelOneTakesALifeAndDealsOnItsFirstBackground) {
 }
 
 TEST(LevelSceneTest, ALevelSceneWithoutATableShowsItsDecorAndBooksNothing) {
-  CHarness harness("level_no_table");
+  // The pack's islands without the second one.
+  const std::string program = LANTERNFALL_PATH;
+  std::string islands = moru_test::ReadFile(program.substr(0, program.rfind('/')) + "/Data/Info/IslandsInfo.xml");
+  const size_t from = islands.find("<Island Id=\"2\"");
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = islands.find("</Island>", from) + std::string("</Island>").size();
+  islands.erase(from, to - from);
+  moru_harness::SHarnessOptions options;
+  options.written = {{"Data/Info/IslandsInfo.xml", islands}};
+  CHarness harness("level_no_table", options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(harness.Run(kToIsland)) << harness.Failure();
   const int32_t lives = Lives();

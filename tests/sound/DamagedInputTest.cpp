@@ -298,7 +298,9 @@ TEST_F(DamagedInputTest, EachLinkOfAChainedFileIsChecked) {
     zelsound::CSoundBufferStreamWinPC stream;
     ASSERT_TRUE(stream.Load(moru_test::Wide(path).c_str()));
     EXPECT_EQ(StreamBlocks(stream), c.blocks);
-    if (c.line) EXPECT_EQ(Count(SoundLog(), c.line), before + 2) << SoundLog();
+    if (c.line) {
+      EXPECT_EQ(Count(SoundLog(), c.line), before + 2) << SoundLog();
+    }
     stream.CloseStream();
     stream.DeleteBuffers();
   }

@@ -41,9 +41,12 @@ TEST_F(SoundSystemTest, WithoutAnyBackEndTheGameRunsSilent) {
 
   ASSERT_TRUE(zel::SetCurrentDirectoryW(moru_test::Wide(MORU_DATA_OUT).c_str(), false));
   EXPECT_EQ(game->Load(L"DataUnpack\\Sounds\\Sounds.xml", nullptr), 1);
-  // The starter table: its ambient loops, the level music, the panel's sounds and the film's track
-  // (17), and the level outcome's 21 combo steps, combo end, result windows and landing stars (28).
-  EXPECT_EQ(game->GetEntries().size(), 45u);
+  // Every row of the starter table is an entry, silent.
+  const std::string table = moru_test::ReadFile(std::string(MORU_DATA_OUT) + "/DataUnpack/Sounds/Sounds.xml");
+  size_t rows = 0;
+  for (size_t at = table.find("<Sound "); at != std::string::npos; at = table.find("<Sound ", at + 1)) ++rows;
+  EXPECT_GT(rows, 10u);
+  EXPECT_EQ(game->GetEntries().size(), rows);
   EXPECT_EQ(game->Play(L"Click", 0.0f, false), 0);
   EXPECT_EQ(game->PlayLoop(L"Music_Main", 1.0f, true), 0);
   EXPECT_EQ(game->Update(), 1);

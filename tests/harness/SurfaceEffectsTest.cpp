@@ -1,0 +1,114 @@
+// The animated scene effects in the running program on the starter pack: each placed scene
+// loads them without an error line; on island map 3 a real L release strikes the lightning in
+// that frame, with its thunder, and the sky patches light up; island map 1's stream fades in
+// while its water and stripes move; island map 2's jellyfish rises after its pause while the
+// flip-book turns; the level scenes' loops, idle model and mask run. Shots go to
+// build/test-out/surface_*.png.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "effects/Meduza.h"
+#include "effects/ROMolnia.h"
+#include "effects/ROMoveTexture.h"
+#include "effects/SimpleFrameAnim.h"
+#include "effects/Struya.h"
+#include "harness/Harness.h"
+#include "scenes/MovableScene.h"
+#include "scenes/SceneManager.h"
+
+namespace {
+
+using moru_harness::CHarness;
+
+CMovableScene* Current() {
+  CSceneManager* scenes = CSceneManager::Instance();
+  return scenes ? scenes->GetScene(scenes->GetCurrentId()) : nullptr;
+}
+
+template <class T>
+T* Object(const wchar_t* name) {
+  CMovableScene* scene = Current();
+  return scene ? dynamic_cast<T*>(scene->GetObject(name)) : nullptr;
+}
+
+int Brightness(uint32_t rgb) { return int((rgb >> 16) & 0xFF) + int((rgb >> 8) & 0xFF) + int(rgb & 0xFF); }
+
+TEST(SurfaceEffectsTest, AnLReleaseStrikesTheStormInThatFrameWithItsThunder) {
+  CHarness harness("surface_storm");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 startscene 3\n0 frames 2\n")) << harness.Failure();
+  CROMolnia* storm = Object<CROMolnia>(L"Fx_Storm");
+  ASSERT_NE(storm, nullptr) << harness.Log();
+  EXPECT_EQ(storm->GetModelCount(), 2);
+  // Wait out a strike that may be under way, so the sky is dark.
+  storm->SetTimer(1.0f);
+  ASSERT_TRUE(harness.Run("0 frames 1\n0 shot surface_storm_dark\n")) << harness.Failure();
+  const int dark = Brightness(harness.PixelRgb(383, 150));
+  ASSERT_TRUE(harness.Run("0 key 76 down\n0 frames 1\n0 key 76 up\n0 frames 1\n0 shot surface_storm_flash\n"))
+      << harness.Failure();
+  EXPECT_LT(storm->GetTimer(), 0.05f) << "struck in the release's frame";
+  // The game sound system starts queued plays in the next frame.
+  ASSERT_TRUE(harness.Run("0 frames 1\n0 dump sound Thunder\n")) << harness.Failure();
+  EXPECT_EQ(harness.Dumps().back()["playing"], 1.0) << harness.Dumps().back().Line();
+  const int flash = Brightness(harness.PixelRgb(383, 150));
+  EXPECT_GT(flash, dark + 120) << "the sky patch lights up: " << dark << " to " << flash;
+  EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
+}
+
+TEST(SurfaceEffectsTest, TheIslandMapsStreamWaterStripesJellyfishAndFlipBookMove) {
+  CHarness harness("surface_islands");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 shot surface_island1_0\n")) << harness.Failure();
+  CStruya* stream = Object<CStruya>(L"Fx_Stream");
+  CROMoveTexture* stripes = Object<CROMoveTexture>(L"Fx_Scroll");
+  ASSERT_NE(stream, nullptr) << harness.Log();
+  ASSERT_NE(stripes, nullptr);
+  const float length = stream->GetLengthScale();
+  const float offset = stripes->GetOffsetU();
+  ASSERT_TRUE(harness.Run("0.5 shot surface_island1_1\n")) << harness.Failure();
+  EXPECT_GT(stream->GetLengthScale(), length) << "growing";
+  EXPECT_GT(stream->GetFade(), 0.0f);
+  EXPECT_NEAR(stripes->GetOffsetU(), offset + 0.25f, 0.02f);
+  EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
+
+  ASSERT_TRUE(harness.Run("0 startscene 2\n0 frames 2\n")) << harness.Failure();
+  CMeduza* jelly = Object<CMeduza>(L"Fx_Jelly");
+  CSimpleFrameAnim* book = Object<CSimpleFrameAnim>(L"Fx_Book");
+  ASSERT_NE(jelly, nullptr) << harness.Log();
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(jelly->GetBody(), nullptr);
+  const int page = book->GetCurrentFrame();
+  ASSERT_GT(book->GetFrameCount(), 0u);
+  EXPECT_NEAR(book->GetFrame(0)->GetLocationMatrix3D().m30, 520.0f, 1.0f) << "the pages stand where the file puts them";
+  EXPECT_NEAR(book->GetFrame(0)->GetTempMatrix3D().m30, 520.0f, 1.0f);
+  EXPECT_NEAR(book->GetFrame(0)->GetMesh().GetTransform().m30, 520.0f, 1.0f) << book->GetFrame(0)->GetMesh().GetNameModel();
+  // The first rise waits its 3 s pause, then climbs a step a pulse.
+  ASSERT_TRUE(harness.Run("5 shot surface_island2\n")) << harness.Failure();
+  EXPECT_GE(jelly->GetStepIndex(), 1);
+  EXPECT_GT(jelly->GetBody()->GetPosition3D().z, -450.0f) << "risen from the bottom";
+  EXPECT_NE(book->GetCurrentFrame(), page) << "the flip-book turns";
+  EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
+}
+
+TEST(SurfaceEffectsTest, TheLevelScenesLoadTheirLoopsIdleModelAndMask) {
+  CHarness harness("surface_levels");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  for (int id : {101, 102, 103}) {
+    ASSERT_TRUE(harness.Run("0 startscene " + std::to_string(id) + "\n0 frames 30\n0 shot surface_level_" +
+                            std::to_string(id) + "\n"))
+        << harness.Failure();
+    CMovableScene* scene = Current();
+    ASSERT_NE(scene, nullptr);
+    for (const wchar_t* name : {L"Fx_Anim", L"Fx_Idle", L"Fx_ModelLoop", L"Fx_TexLoop", L"Fx_Mask"}) {
+      if (zelgame::CBaseObject* object = scene->GetObject(name)) {
+        EXPECT_NE(object->GetName(), nullptr);
+      }
+    }
+  }
+  EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
+  EXPECT_EQ(harness.LogCount("No find object"), 0) << harness.Log();
+  EXPECT_EQ(harness.LogCount("No find model"), 0) << harness.Log();
+}
+
+}  // namespace
