@@ -14,11 +14,10 @@
 #include <string>
 
 #include "ModelFileWriter.h"
+#include "RecordingStart.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "effects/MaxAnim.h"
-#include "platform/d3d9/D3D9Testing.h"
-#include "render/RenderSystemWinPC.h"
 #include "table/ModelCache.h"
 #include "table/Zadezuved.h"
 
@@ -53,16 +52,7 @@ bool Start() {
   static bool started = false, ok = false;
   if (started) return ok;
   started = true;
-  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
-  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
-  static int window = 0;
-  HWND hwnd = reinterpret_cast<HWND>(&window);
-  zelcore::SDevInitParams params;
-  params.Width = 64;
-  params.Height = 48;
-  params.Format = 1095;
-  params.BackBufferCount = 1;
-  if (!render || render->Init(&hwnd, params) < 0) return false;
+  if (!moru_bench::StartRecordingRender()) return false;
   // A folder of its own holding the pack's data (a link) and the two layouts.
   const std::string root = "/tmp/bench_chain_break_" + std::to_string(getpid());
   mkdir(root.c_str(), 0700);

@@ -1,10 +1,12 @@
 // One 2D frame through the render system against a small raw OpenGL 2.1 program drawing the same
 // frame, in the same run: 300 textured sprites (eight 64 x 64 textures, one draw each, a world
 // matrix each) and 2,000 glyphs from one atlas (one draw a line of 100) at 1280 x 720, alpha
-// blended, point sampled, into a framebuffer object of that size, blitted to the window and
-// swapped. The raw program has its own window and context and does the same: its vertex program
-// makes the same clip-space position from the same matrices, so both pictures can be compared
-// byte for byte (both are written to build-bench/bench-out as PNG files).
+// blended, point sampled, straight into the window's back buffer, and swapped. The raw program
+// has its own window and context and does the same: its vertex program makes the same
+// clip-space position from the same matrices, with the clip origin at the upper left (the
+// picture's rows run down, as the device's do), so both pictures can be compared byte for byte
+// (both are written to build-bench/bench-out as PNG files). "engine_draws_into_window" is 1
+// when the device drew into the window (0: through its own back buffer, blitted at Present).
 //
 // Figures (counters, per frame): main-thread CPU (the thread's CPU clock) and wall time, and in
 // the "ratio" benchmark the engine's over the raw program's. Further benchmarks: the first
@@ -33,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/d3d9/D3D9Testing.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/os/ProcessOs.h"
 #include "platform/os/UnpinnedScope.h"
@@ -336,6 +339,7 @@ class CEngineScene {
   }
 
   bool Running() const { return m_render != nullptr; }
+  bool DrawsIntoWindow() const { return m_render && zeld3d9::DrawsIntoWindow(m_render->GetDevice()); }
 
  private:
   SDL_Window* m_window = nullptr;
@@ -376,13 +380,9 @@ class CRawScene {
     glDisable(GL_DITHER);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glGenFramebuffers(1, &m_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glGenRenderbuffers(1, &m_color);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    // The picture's rows run down: the window's origin at its upper left.
+    if (!SDL_GL_ExtensionSupported("GL_ARB_clip_control")) return false;
+    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 
     m_program = glCreateProgram();
     const char* sources[2] = {kRawVertex, kRawFragment};
@@ -425,7 +425,6 @@ class CRawScene {
 
   void Frame() {
     Current();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glClearColor(float(0x19) / 255.0f, float(0x33) / 255.0f, float(0x4C) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     Attributes(m_quad);
@@ -443,17 +442,16 @@ class CRawScene {
     Attributes(m_glyphs);
     for (int line = 0; line < kGlyphLines; ++line)
       glDrawArrays(GL_TRIANGLES, line * kGlyphsPerLine * 6, kGlyphsPerLine * 6);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     SDL_GL_SwapWindow(m_window);
   }
 
+  // The last frame (the window's back buffer keeps it through the swap), rows top first.
   std::vector<uint8_t> ReadBack() {
     Current();
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    const size_t row = size_t(kWidth) * 4;
+    std::vector<uint8_t> up(row * kHeight), pixels(row * kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, up.data());
+    for (int y = 0; y < kHeight; ++y) std::copy_n(&up[row * size_t(kHeight - 1 - y)], row, &pixels[row * size_t(y)]);
     return pixels;
   }
 
@@ -486,7 +484,7 @@ class CRawScene {
 
   SDL_Window* m_window = nullptr;
   SDL_GLContext m_context = nullptr;
-  GLuint m_framebuffer = 0, m_color = 0, m_program = 0, m_quad = 0, m_glyphs = 0, m_atlas = 0;
+  GLuint m_program = 0, m_quad = 0, m_glyphs = 0, m_atlas = 0;
   GLint m_world = -1;
   std::vector<GLuint> m_sprites;
 };
@@ -601,6 +599,7 @@ void BM_FrameRatio(benchmark::State& state) {
       worst = std::max(worst, d);
     }
   }
+  state.counters["engine_draws_into_window"] = engine.DrawsIntoWindow() ? 1 : 0;
   state.counters["pixels_differing"] = differing;
   state.counters["worst_difference"] = worst;
   WritePng(std::string(MORU_BINARY_DIR) + "/bench-out/frame_engine.png", a, kWidth, kHeight);

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "ModelFileWriter.h"
+#include "RecordingStart.h"
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
-#include "platform/d3d9/D3D9Testing.h"
-#include "render/RenderSystemWinPC.h"
 #include "scene/ModelAnimation3D.h"
 #include "scene/ModelAnimationManager.h"
 
@@ -57,16 +56,7 @@ struct SFixture {
   bool ready = false;
   CTweenedAnimation player;
   SFixture() {
-    zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
-    zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
-    static int window = 0;
-    HWND hwnd = reinterpret_cast<HWND>(&window);
-    zelcore::SDevInitParams params;
-    params.Width = 64;
-    params.Height = 48;
-    params.Format = 1095;
-    params.BackBufferCount = 1;
-    if (!render || FAILED(render->Init(&hwnd, params))) return;
+    if (!moru_bench::StartRecordingRender()) return;
     const std::string folder = "/tmp/bench_frametween_" + std::to_string(getpid());
     mkdir(folder.c_str(), 0700);
     zelcore::InitDebugSystem("", std::wstring(folder.begin(), folder.end()).c_str(), L"log.html");

@@ -12,8 +12,10 @@
 //
 // Figures: "ratio" in BM_UpdateAgainstPlainLoop is the effect's time over the plain loop's
 // (aimed at 1.3 or less), with the effect's drawing (drawing_us, in which an empty frame of the
-// recording device costs empty_frame_us) counted in; "ratio" in BM_DyingAgainstOrdinary is the time of the update in which
-// every particle dies over an ordinary update's (aimed at 1.0 or less).
+// recording device costs empty_frame_us) counted in; the device keeps no log of its calls (it
+// counts them: device_calls_per_frame), as the plain loop hands its arrays to no one;
+// "ratio" in BM_DyingAgainstOrdinary is the time of the update in which every particle dies
+// over an ordinary update's (aimed at 1.0 or less).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -27,11 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStart.h"
 #include "core/FileSystemWinPC.h"
 #include "particles/BasicEmitter.h"
 #include "particles/ParticleEffect.h"
-#include "platform/d3d9/D3D9Testing.h"
-#include "render/RenderSystemWinPC.h"
 
 namespace {
 
@@ -63,16 +64,8 @@ const char kFourMore[] =
 // "Mods0", "Mods4" and "Mods8" (as Steady, with that many modifiers).
 bool Prepare() {
   if (!g_folder.empty()) return true;
-  zeld3d9::SelectBackEnd(zeld3d9::EBackEnd::Recording);
-  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
-  static int window = 0;
-  HWND hwnd = reinterpret_cast<HWND>(&window);
-  zelcore::SDevInitParams params;
-  params.Width = 64;
-  params.Height = 48;
-  params.Format = 1095;
-  params.BackBufferCount = 1;
-  if (!render || render->Init(&hwnd, params) < 0) return false;
+  zelcore::CRenderSystemWinPC* render = moru_bench::StartRecordingRender();
+  if (!render) return false;
   g_folder = "/tmp/bench_particles_" + std::to_string(getpid());
   for (const char* sub : {"", "/Data", "/Data/Particles", "/Data/Particles/Steady", "/Data/Particles/Brief",
                           "/Data/Particles/Mods0", "/Data/Particles/Mods4", "/Data/Particles/Mods8"})
@@ -260,6 +253,8 @@ void BM_UpdateAgainstPlainLoop(benchmark::State& state) {
   buffers.normal.assign(plain.size() * 6, 0);
   buffers.overlay.assign(plain.size() * 6, 0);
   double engine = 0.0, loop = 0.0, drawing = 0.0;
+  IDirect3DDevice9* device = zelcore::CGlobalRenderSystemGetInstance2()->GetDevice();
+  const size_t calls = zeld3d9::CountedCalls(device);
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     Frame(*effect, drawing);
@@ -273,6 +268,8 @@ void BM_UpdateAgainstPlainLoop(benchmark::State& state) {
   state.counters["engine_us"] = benchmark::Counter(engine * 1e6 / state.iterations());
   state.counters["plain_us"] = benchmark::Counter(loop * 1e6 / state.iterations());
   state.counters["drawing_us"] = benchmark::Counter(drawing * 1e6 / state.iterations());
+  state.counters["device_calls_per_frame"] =
+      benchmark::Counter(double(zeld3d9::CountedCalls(device) - calls) / double(state.iterations()));
   // What an empty frame of the recording device costs, for reading drawing_us.
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   const auto empty = std::chrono::steady_clock::now();

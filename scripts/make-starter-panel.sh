@@ -103,6 +103,8 @@ bonus_places="1 406 400
   right_ended Shkala_combo Panel/combo 245 6 -350 0 395
   right_ended Shkala_combo_strok Panel/line 245 2 -350 0 387
   right_ended AlfaShkala_combo Panel/mask 245 11 -350 20 392
+  # The bonus icons the found items window shows (60 units wide, at the origin).
+  for i in 1 2 3 4 5; do quad "Bonus$i" "Panel/ico$i" 30 30; done
   # Left of both scales' left ends (-595): the bars slide under it.
   placed Alfa Panel/mask 350 32 -944 20 410
 } > "$tmp/Game_panel.txt"

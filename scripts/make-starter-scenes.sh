@@ -18,6 +18,10 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/island-map.sh"
+# The islands whose scenes are island maps (level points, flag, craft site: island-map.sh).
+island_maps="1"
+is_island_map() { [ "${1#Island_}" != "$1" ] && case " $island_maps " in *" ${1#Island_} "*) true ;; *) false ;; esac; }
 
 # The pictures of the level scenes' backgrounds and decor: one colour per background.
 convert -size 16x16 xc:#2e6a4a -type TrueColorAlpha "$textures/back1.tga"
@@ -61,6 +65,7 @@ scene() {
   {
     echo "kind ZELM"
     quad Background "Scenes/${name,,}" "$half" 450
+    if is_island_map "$name"; then island_map_models "${name#Island_}"; fi
     if [ "${name#Level_}" != "$name" ]; then
       # A level scene's three backgrounds, one per level of three, and a decor model each.
       local i
@@ -104,9 +109,15 @@ scene() {
     "$zelmodel" "$tmp/$name.txt" "$models/Scene_$name.ZELM"
     render="Scene_$name.ZELM"
   fi
-  local extra=""
-  [ "$name" = Main_Map ] && extra='    <Object NameModel="Buoy"/>'$'\n'
-  [ "$name" = Island_1 ] && extra='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n''    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
+  local extra="" triangles=""
+  if is_island_map "$name"; then
+    island_map_picks "${name#Island_}" > "$tmp/${name}_t.txt"
+    "$zelmodel" "$tmp/${name}_t.txt" "$models/Scene_$name.ZELT"
+    triangles="Scene_$name.ZELT"
+    extra="$(island_map_render "${name#Island_}")"$'\n'
+  fi
+  [ "$name" = Main_Map ] && extra+='    <Object NameModel="Buoy"/>'$'\n'
+  [ "$name" = Island_1 ] && extra+='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n''    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
   [ "$name" = Island_1 ] && extra+='    <Object NameModel="DemoModifiers"/>'$'\n''    <Object NameModel="DemoLine"/>'$'\n''    <Object NameModel="DemoSpline"/>'$'\n'
   if [ "${name#Level_}" != "$name" ]; then
     for i in 1 2 3; do extra="$extra    <Object NameModel=\"Back$i\"/>"$'\n'; done
@@ -116,7 +127,7 @@ scene() {
   if [ -f "$scenes/Extras/$name.render" ]; then extra+="$(cat "$scenes/Extras/$name.render")"$'\n'; fi
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
-<Level FileRender="$render" FileTriangle="">
+<Level FileRender="$render" FileTriangle="$triangles">
   <RenderObject>
     <Object NameModel="Background"/>
 ${extra}  </RenderObject>
@@ -208,6 +219,16 @@ cat > "$scenes/Island_1_anim.xml" <<'XML'
   </Object>
 </Objects>
 XML
+
+# The island maps' flags join their objects files.
+for n in $island_maps; do
+  anim="$scenes/Island_${n}_anim.xml"
+  [ -f "$anim" ] || printf '<?xml version="1.0" encoding="utf-8"?>\n<Objects>\n</Objects>\n' > "$anim"
+  sed -i '/<\/Objects>/d' "$anim"
+  island_map_objects "$n" >> "$anim"
+  echo '</Objects>' >> "$anim"
+done
+island_map_sounds "$sounds"
 
 # The objects other starter-data steps give a scene join its objects file (made here when the
 # scene has none).

@@ -18,8 +18,8 @@ theora() {
   ffmpeg -v error -y -f lavfi -i "$source" -an -c:v libtheora -q:v 7 -pix_fmt yuv420p "$out"
 }
 
-theora "$video/Story_Opening_Video.ogv" "testsrc=size=480x320:rate=25:duration=4"
-sox -n -r 44100 -c 1 -b 16 "$tmp/Story_Opening_Video.wav" synth 4.0 sine 330 vol 0.3 fade 0.2 4.0 0.5
+theora "$video/Story_Opening_Video.ogv" "testsrc=size=480x320:rate=25:duration=6"
+sox -n -r 44100 -c 1 -b 16 "$tmp/Story_Opening_Video.wav" synth 6.0 sine 330 vol 0.3 fade 0.2 6.0 0.5
 oggenc -Q -q 4 -o "$sounds/Story_Opening_Video.ogg" "$tmp/Story_Opening_Video.wav"
 
 theora "$video/Flag.ogv" "testsrc2=size=256x160:rate=25:duration=2"

@@ -160,7 +160,11 @@ island_map() {
     quad Background "$tex/island$n" 1400 520
     placed "Craft${n}_Part_00" "$tex/craft" 120 -60 40 30
     placed "Craft${n}_Part_01" "$tex/craft" 170 -40 20 20
+    # What other starter-data steps give the map (make-starter-surface-effects.sh).
+    if [ -f "$scenes/Extras/Island_$n.models" ]; then cat "$scenes/Extras/Island_$n.models"; fi
   } > "$tmp/Island_$n.txt"
+  local extra=""
+  if [ -f "$scenes/Extras/Island_$n.render" ]; then extra="$(cat "$scenes/Extras/Island_$n.render")"$'\n'; fi
   "$zelmodel" "$tmp/Island_$n.txt" "$models/Scene_Island_$n.ZELM"
   cat > "$scenes/Island_$n.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
@@ -169,7 +173,7 @@ island_map() {
     <Object NameModel="Background"/>
     <Object NameModel="Craft${n}_Part_00"/>
     <Object NameModel="Craft${n}_Part_01"/>
-  </RenderObject>
+${extra}  </RenderObject>
 </Level>
 XML
 }

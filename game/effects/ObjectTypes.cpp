@@ -4,19 +4,25 @@
 #include "effects/AnimTexture3D.h"
 #include "effects/Blesk.h"
 #include "effects/Derevo.h"
+#include "effects/Fire.h"
+#include "effects/FirePart.h"
+#include "effects/Lampa.h"
+#include "effects/LuchiPil.h"
 #include "effects/MaxAnim.h"
-#include "effects/ROAnimModelLoop.h"
 #include "effects/Meduza.h"
 #include "effects/MolniiElektr.h"
 #include "effects/MoveMask.h"
 #include "effects/Oblaka.h"
+#include "effects/ROAnimModelLoop.h"
 #include "effects/ROAnimTextureLoop.h"
 #include "effects/ROBliki.h"
+#include "effects/ROListopad.h"
 #include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
 #include "effects/ROOtragenie.h"
 #include "effects/ROPlavaet.h"
+#include "effects/RORain.h"
 #include "effects/ROSimpleDerevo.h"
 #include "effects/SimpleFrameAnim.h"
 #include "effects/Struya.h"
@@ -48,12 +54,15 @@ HRESULT RegisterType(CSceneObjectTypes& registry, const wchar_t* name) {
 //   MOVE_TEXTURE CROMoveTexture, MOVE_MASK CMoveMask.
 // A row stands here once its class is complete, in that order.
 const SObjectType kObjectTypes[] = {
+    {L"FIRE", &RegisterType<CFire>},
     {L"DEREVO", &RegisterType<CDerevo>},
     {L"MOLNII_ELEKTR", &RegisterType<CMolniiElektr>},
+    {L"LUCHIPIL", &RegisterType<CLuchiPil>},
     {L"STRUYA", &RegisterType<CStruya>},
     {L"OBLAKA", &RegisterType<COblaka>},
     {L"ANIMATION3D", &RegisterType<CAnimObject3D>},
     {L"ANIMTEXTURE3D", &RegisterType<CAnimTexture3D>},
+    {L"LAMPA", &RegisterType<CLampa>},
     {L"BLESK", &RegisterType<CBlesk>},
     {L"KACHANIE", &RegisterType<CROSimpleDerevo>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
@@ -62,8 +71,11 @@ const SObjectType kObjectTypes[] = {
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
     {L"FRAME_ANIM", &RegisterType<CSimpleFrameAnim>},
     {L"MOLNIA", &RegisterType<CROMolnia>},
+    {L"RAIN", &RegisterType<CRORain>},
     {L"OTRAGENIE", &RegisterType<CROOtragenie>},
+    {L"FIRE_PART", &RegisterType<CFirePart>},
     {L"PLAVAET", &RegisterType<CROPlavaet>},
+    {L"LISTOPAD", &RegisterType<CROListopad>},
     {L"MAX_ANIM", &RegisterType<CMaxAnim>},
     {L"VIDEO_OBJ", &RegisterType<zelgame::CVideoObject3D>},
     {L"PARTICLE_EFFECT", &RegisterType<ParticleEngine::CParticleEffect>},

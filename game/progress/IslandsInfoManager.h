@@ -71,7 +71,7 @@ class CIslandsInfoManager {
   // Whether the island's map stays locked for the current player.
   bool IsLocalMapLocked(int32_t islandId) const;
   int32_t GetOpeningPosition() const { return m_openingPosition; }
-  // The island map shows the level at this position opening on its next entry.
+  // The position in the island's level list of the level the island map opens next; -1: none.
   void SetOpeningPosition(int32_t position) { m_openingPosition = position; }
 
  private:

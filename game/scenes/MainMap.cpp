@@ -25,7 +25,6 @@
 #include "scenes/LocalMapScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneXml.h"
-#include "scenes/SurfRecord.h"
 #include "sound/GameSoundSystem.h"
 #include "windows/CentralMapPanel.h"
 #include "windows/CraftIco.h"
@@ -714,7 +713,10 @@ void CMainMap::OnEnter() {
   if (Interface::CCraftIco* craft = Interface::CCraftIco::Instance()) {
     if (stack) stack->Remove(craft);
   }
-  if (Interface::CCentralMapPanel* central = Interface::CCentralMapPanel::Instance()) central->OnActivate();
+  if (Interface::CCentralMapPanel* central = Interface::CCentralMapPanel::Instance()) {
+    central->OnActivate();
+    central->SnapPanelPosition();
+  }
   m_panProgress = 0.0f;
   m_panSpan = 0.0f;
   const bool noFocus = m_zoomPivot.x == 0.0f && m_zoomPivot.y == 0.0f && m_zoomPivot.z == 0.0f;

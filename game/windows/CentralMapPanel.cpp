@@ -8,3 +8,12 @@ CCentralMapPanel::CCentralMapPanel() {
 }
 
 }  // namespace Interface
+
+namespace Interface {
+
+zelmath::Vec3<float> CCentralMapPanel::GetUserPhotoPosition() const {
+  const zelgame::CGUIBaseObject* photo = GetChild(L"BkgUserPhoto");
+  return photo ? photo->GetPosition3D() : zelmath::Vec3<float>(0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace Interface

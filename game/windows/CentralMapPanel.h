@@ -4,16 +4,30 @@
 // windows.
 #pragma once
 
+#include "core/Vec3.h"
 #include "interface/WSBase.h"
+#include "scene/BaseGeometryObject.h"
 #include "windows/WindowSingleton.h"
 
 namespace Interface {
 
 class CCentralMapPanel : public CWSBase, public CWindowSingleton<CCentralMapPanel> {
+ public:
+  // The panel has no sliding part: nothing changes.
+  void SnapPanelPosition() {}
+  // The star model that bounces while the shown count rises (not owned; the island map's).
+  void SetMarkerObject(zelgame::CBaseGeometryObject* model) { m_markerObject = model; }
+  zelgame::CBaseGeometryObject* GetMarkerObject() const { return m_markerObject; }
+  // The place of the player's photo "BkgUserPhoto"; (0, 0, 0) without it.
+  zelmath::Vec3<float> GetUserPhotoPosition() const;
+
  protected:
   friend class CWindowSingleton<CCentralMapPanel>;
   CCentralMapPanel();
   ~CCentralMapPanel() override = default;
+
+ private:
+  zelgame::CBaseGeometryObject* m_markerObject = nullptr;
 };
 
 }  // namespace Interface

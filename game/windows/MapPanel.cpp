@@ -47,3 +47,12 @@ void CMapPanel::ChangeMap() {
 }
 
 }  // namespace Interface
+
+namespace Interface {
+
+zelmath::Vec3<float> CMapPanel::GetMapButtonPosition() const {
+  const zelgame::CGUIBaseObject* button = GetChild(L"BtnMap");
+  return button ? button->GetPosition3D() : zelmath::Vec3<float>(0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace Interface

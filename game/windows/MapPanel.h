@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/Vec3.h"
 #include "interface/WSBase.h"
 #include "windows/WindowSingleton.h"
 
@@ -31,6 +32,8 @@ class CMapPanel : public CWSBase, public CWindowSingleton<CMapPanel> {
   // The drop-down menu's scale (1 until set).
   void SetDropdownScale(float scale) { m_dropdownScale = scale; }
   float GetDropdownScale() const { return m_dropdownScale; }
+  // The place of the element "BtnMap"; (0, 0, 0) without it.
+  zelmath::Vec3<float> GetMapButtonPosition() const;
 
  protected:
   friend class CWindowSingleton<CMapPanel>;

@@ -453,33 +453,23 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
     return back[2] > back[0] + 20;
   })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
 
-  // A real click: the start screen makes scene 1001 current and stays drawn (the scene asks for
-  // no game state yet), its label grown in and the game's cursor, an animated lantern of
-  // coloured frames, where the pointer is (left of the logo).
+  // A real click: the start screen plays the opening story, its film on view under the story
+  // panel's skip control (its blue button at the upper right, beside its caption).
   const int pointerX = view.X(-400), pointerY = view.Y(170);
   ASSERT_EQ(moru_test::RunTool("xdotool mousemove " + std::to_string(pointerX) + " " + std::to_string(pointerY) +
                                " click 1"),
             0);
-  // The frame after the click: the cursor under the pointer and the label grown to its pulse.
-  const float edge = view.EdgeOffset();
-  const int labelLeft = view.X(-107), labelRight = view.X(107), labelTop = view.Y(-229 - edge),
-            labelBottom = view.Y(-251 - edge), besideLeft = view.X(242);
-  int difference = 0, label = -1, besideLabel = -1;
+  std::vector<int> skip;
   EXPECT_TRUE(GrabUntil(picture, 20, [&] {
-    const std::vector<int> cursor = PixelAt(picture, pointerX, pointerY), beside = PixelAt(picture, pointerX + 40, pointerY);
-    difference = 0;
-    for (int i = 0; i < 3; ++i) difference += std::abs(cursor[i] - beside[i]);
-    label = MaxBrightness(picture, labelLeft, labelTop, labelRight - labelLeft, labelBottom - labelTop);
-    besideLabel = MaxBrightness(picture, besideLeft, labelTop, labelRight - labelLeft, labelBottom - labelTop);
-    return difference > 150 && label > 200;
-  })) << "cursor difference " << difference << ", label " << label;
-  // The label's white text makes its strip brighter than the backdrop beside it.
-  EXPECT_LT(besideLabel, 100);
-  // The lower edge of the logo's frame (orange), whole on the screen above the backdrop.
-  const std::vector<int> logo = PixelAt(picture, view.X(0), view.Y(232 + edge));
-  EXPECT_GT(logo[0], 180) << "the lower edge of the logo's frame";
-  EXPECT_GT(logo[1], 120);
-  EXPECT_LT(logo[2], 100);
+    skip = PixelAt(picture, view.X(560), view.Y(354));
+    return std::abs(skip[0] - 0x30) < 12 && std::abs(skip[1] - 0x40) < 12 && std::abs(skip[2] - 0x60) < 12;
+  })) << "the skip control: " << skip[0] << "," << skip[1] << "," << skip[2];
+  // Its white caption on the button.
+  EXPECT_GT(MaxBrightness(picture, view.X(573), view.Y(368), view.X(633) - view.X(573), view.Y(340) - view.Y(368)), 200)
+      << "the skip control's caption";
+  // The backdrop's blue is gone where the film lies.
+  const std::vector<int> film = PixelAt(picture, backX, backY);
+  EXPECT_FALSE(film == back) << "the start screen is still on view";
 
   ASSERT_TRUE(moru_test::CloseXWindow("Lanternfall"));
   EXPECT_EQ(program.Wait(60), 0) << ReadFile(scratch / "stdout.txt");

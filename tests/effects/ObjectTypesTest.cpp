@@ -62,7 +62,7 @@ TEST_F(ObjectTypesTest, TheListMakesFloatingModelsAndKeepsTheFirstClassOfAName) 
 
   // Names are compared exactly; an unknown name gives nothing and says nothing.
   const std::string logged = Log();
-  for (const wchar_t* name : {L"plavaet", L"Plavaet", L"PLAVAET ", L"FIRE", L"", static_cast<const wchar_t*>(nullptr)}) {
+  for (const wchar_t* name : {L"plavaet", L"Plavaet", L"PLAVAET ", L"fire", L"", static_cast<const wchar_t*>(nullptr)}) {
     EXPECT_EQ(registry.CreateObject(name), nullptr) << (name ? moru_test::Narrow(name) : "null");
     EXPECT_EQ(registry.Find(name), nullptr);
   }

@@ -36,12 +36,17 @@
 #include "windows/Tutorial.h"
 #include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/StartLevelWindow.h"
 #include "windows/GamePanel.h"
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
 #include "windows/StartLevelWindow.h"
 #include "windows/ToolTipsWindow.h"
+#include "windows/CraftIco.h"
+#include "windows/CraftWindow.h"
+#include "windows/StoryPanel.h"
 #include "scene/BaseGeometryObject.h"
 #include "scenes/MainMap.h"
 #include "scenes/MovableScene.h"
@@ -96,6 +101,23 @@ bool StartWindowCommand(std::istringstream& in) {
   window->SetIslandId(int32_t(island));
   window->SetStartPosition(zelmath::Vec3<float>(float(x), 0.0f, float(z)));
   window->m_endPoint = zelmath::Vec3<float>(0.0f, 0.0f, 0.0f);
+  CWindowStack::GetInstance()->PushTop(window);
+  return true;
+}
+
+// The story and crafting windows by their forms' names (null when none has the name).
+Interface::CWSBase* StoryWindow(const std::wstring& name) {
+  Interface::CWSBase* const windows[] = {Interface::CStoryPanel::Instance(), Interface::CCraftWindow::Instance(),
+                                         Interface::CCraftIco::Instance(), Interface::CFoundItemWindow::Instance()};
+  for (Interface::CWSBase* w : windows)
+    if (w && w->GetName() && name == w->GetName()) return w;
+  return nullptr;
+}
+
+// "push WINDOW": the named window on top of the window stack, as the game's openers push it.
+bool PushWindow(const std::string& name) {
+  Interface::CWSBase* window = StoryWindow(moru_test::Wide(name));
+  if (!window) return false;
   CWindowStack::GetInstance()->PushTop(window);
   return true;
 }
@@ -312,6 +334,10 @@ bool CHarness::Command(const std::string& line) {
     gRequestedGameState = int32_t(state);
     return true;
   }
+  if (word == "push") {
+    std::string name;
+    return (in >> name) && PushWindow(name);
+  }
   if (word == "frames") {
     int count = 0;
     if (!(in >> count)) return false;
@@ -429,9 +455,16 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
                                        Interface::CFoundItemWindow::Instance(), Interface::CTutorial::Instance(),
                                        Interface::CCraftIco::Instance(),
                                        Interface::CStartLevelWindow::Instance()};
+  CWindowStack::GetInstance()->PushTop(window);
+  return true;
+}
+
+                                       Interface::CStartLevelWindow::Instance(),
+                                       Interface::CCraftIco::Instance()};
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
     if (w && w->GetName() && name == w->GetName()) found = w;
+  if (!found) found = StoryWindow(name);
   if (!found) return dump;
   const CWindowStack* stack = CWindowStack::GetInstance();
   if (element.empty()) {
@@ -591,6 +624,7 @@ bool CHarness::Notify(std::istream& in) {
 void CHarness::AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry) {
   dump.values["angleY"] = geometry.GetAngleAxisY();
   dump.values["scaleX"] = geometry.GetScaleX();
+  dump.values["scaleZ"] = geometry.GetScaleZ();
   dump.values["render2D"] = geometry.GetRender2D();
   const auto world = geometry.GetWorldMatrix3D();
   dump.values["world00"] = world.m00;

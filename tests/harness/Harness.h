@@ -24,7 +24,7 @@
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
 //   dump object NAME | dump scene | dump sound NAME | dump mouse | dump video NAME
 //   dump window NAME [ELEMENT]
-//                     a record of the named object of the current scene (position, alpha,
+//                     a record of the named object of the current scene (position, X and Z scale, alpha,
 //                     visibility; for a particle effect also its live particles, ended,
 //                     emitters, priority and placing; an exported animation's state and time), of the scene manager (ids, switch time, the current scene's
 //                     world matrix) or of a named sound (OpenAL state and AL_GAIN, with the
@@ -40,6 +40,8 @@
 //                     -1 the final voyage); object dumps carry angleY, scaleX, render2D and world00
 //                     (an object the current scene lacks is looked up in the island maps),
 //                     the scene dump the world map's cloud view (cloud00, cloud30, cloud32, its limits)
+//   push WINDOW       the story panel, the crafting window, the craft icon or the found items
+//                     window (by its form's name) on top of the window stack
 //
 // Test infrastructure only: the harness reads and writes the environment and the current
 // folder of the test process, never the program's own. Main thread only; one at a time.

@@ -14,6 +14,7 @@
 #include "scene/Camera.h"
 #include "scenes/MovableScene.h"
 #include "scenes/SceneManager.h"
+#include "video/VideoPlayer.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class StarterScenesTest : public moru_test::CRenderSystemTest {
     ASSERT_TRUE(moru_test::UseStarterPack());
     RegisterSceneObjectTypes(&m_types);
     CMovableScene::SetObjectTypes(&m_types);
+    // The island maps' flags are videos, as the game has them.
+    zelvideo::CGlobalVideoSystemGetInstance()->Init();
     CSceneManager::DestroyInstance();
     CPlayerManager::DestroyInstance();
   }
@@ -34,6 +37,7 @@ class StarterScenesTest : public moru_test::CRenderSystemTest {
     CSceneManager::DestroyInstance();
     CPlayerManager::DestroyInstance();
     CMovableScene::SetObjectTypes(nullptr);
+    zelvideo::GlobalVideoSystemDestroy();
     moru_test::CRenderSystemTest::TearDown();
     zelfile::GlobalFileSystemDestroy();
     zel::SetCurrentDirectoryW(m_start.c_str(), false);
@@ -87,6 +91,11 @@ TEST_F(StarterScenesTest, TheSwitchToTheWorldMapFadesThroughBlack) {
   ASSERT_TRUE(manager.LoadScenes(1));
   for (int32_t id : {0, 1, 2, 3, 101, 102, 103, 1001, 1002}) {
     ASSERT_NE(manager.GetScene(id), nullptr) << id;
+    // The story scenes read no scene file: their film is all they show.
+    if (id >= 1000) {
+      EXPECT_TRUE(manager.GetScene(id)->GetObjects().empty()) << id;
+      continue;
+    }
     EXPECT_NE(manager.GetScene(id)->GetObject(L"Background"), nullptr) << id;
   }
   ASSERT_NE(manager.GetUnderlay(), nullptr);

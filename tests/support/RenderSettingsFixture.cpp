@@ -104,6 +104,34 @@ const char* RenderSettingsFixtureXml() {
     <Stage Num="0"><ColorOp>Modulate</ColorOp><AlphaOp>Modulate</AlphaOp></Stage>
   </Material>
 
+  <!-- Procedural fire: the fire texture in the material's opacity, over the scene. -->
+  <Material Name="MT_FIRE">
+    <Depth><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull></Rasterezier>
+    <Blend><Enable>TRUE</Enable><SrcBlend>Src_Alpha</SrcBlend><DestBlend>Inv_Src_Alpha</DestBlend></Blend>
+    <Stage Num="0">
+      <ColorOp>Modulate</ColorOp><ColorArg1>Texture</ColorArg1><ColorArg2>Diffuse</ColorArg2>
+      <AlphaOp>Modulate</AlphaOp><AlphaArg1>Texture</AlphaArg1><AlphaArg2>Diffuse</AlphaArg2>
+    </Stage>
+  </Material>
+
+  <!-- Light shafts' dust: the shafts' texture and colour times the scrolled dust texture of
+       stage 1 (on the model's own coordinates), added to the scene. -->
+  <Material Name="MT_LUCHI_PIL">
+    <Depth><Write>FALSE</Write></Depth>
+    <Rasterezier><Cull>NONE</Cull></Rasterezier>
+    <Blend><Enable>TRUE</Enable><SrcBlend>Src_Alpha</SrcBlend><DestBlend>One</DestBlend></Blend>
+    <Stage Num="0">
+      <ColorOp>Modulate</ColorOp><ColorArg1>Texture</ColorArg1><ColorArg2>Diffuse</ColorArg2>
+      <AlphaOp>Modulate</AlphaOp><AlphaArg1>Texture</AlphaArg1><AlphaArg2>Diffuse</AlphaArg2>
+    </Stage>
+    <Stage Num="1">
+      <ColorOp>Modulate</ColorOp><ColorArg1>Texture</ColorArg1><ColorArg2>Current</ColorArg2>
+      <AlphaOp>Modulate</AlphaOp><AlphaArg1>Texture</AlphaArg1><AlphaArg2>Current</AlphaArg2>
+      <TextureCoordIndex>0</TextureCoordIndex>
+    </Stage>
+  </Material>
+
   <!-- Alpha-cut meshes: the cut follows the material's alpha, or the texture's. -->
   <Material Name="MT_TRUNCATE_ALPHA">
     <Blend><AlphaTest>TRUE</AlphaTest><AlphaTestFunc>GREATER_EQUAL</AlphaTestFunc><AlphaTestMask>0x80</AlphaTestMask></Blend>

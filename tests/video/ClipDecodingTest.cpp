@@ -246,7 +246,7 @@ TEST_F(ClipDecodingTest, ThePacksClipsPlayAndTheFlagKeepsItsAlphaInStep) {
   ASSERT_TRUE(story && flag && alpha);
   EXPECT_EQ(story->getWidth(), 480);
   EXPECT_EQ(story->getHeight(), 320);
-  EXPECT_NEAR(story->getDuration(), 4.0f, 0.05f);
+  EXPECT_NEAR(story->getDuration(), 6.0f, 0.05f);
   EXPECT_EQ(flag->getWidth(), alpha->getWidth());
   flag->setLooping(true);
   flag->startPlayback(alpha);

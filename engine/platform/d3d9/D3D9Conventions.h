@@ -4,6 +4,11 @@
 // - Back buffer rows: the back buffer is a framebuffer object whose first row in memory is the
 //   top row of the picture, as in Direct3D; the read-back copies rows as they are and Present
 //   flips while blitting to the window. GL's y axis therefore runs down the picture.
+//   A frame drawn straight into the window (whose rows run up) is drawn with GL's clip origin at
+//   the upper left, which turns the picture over as a whole after the same programs, with the
+//   same winding and the same rule for pixels on an edge; viewports and scissor rectangles
+//   (which the clip origin leaves as they are) are turned over with GlRectY, and the read-back
+//   turns the rows over.
 // - Pixel centres: Direct3D 9 puts the centre of pixel (i, j) at (i, j) in screen space, OpenGL
 //   at (i + 0.5, j + 0.5). A Direct3D screen position (x, y) is drawn at GL window position
 //   (x + 0.5, y + 0.5), so a quad from (x - 0.5, y - 0.5) covers the same pixels in both.
@@ -37,6 +42,13 @@ constexpr const char* kGlslClipFromScreen =
 
 // Whether GL's front face is its clockwise one for a Direct3D cull mode (GL culls its back face).
 inline bool GlFrontIsClockwise(DWORD d3dCull) { return d3dCull == D3DCULL_CW; }
+
+// The GL y of a rectangle whose top row is `top`, `height` rows high, in a target of
+// `targetHeight` rows whose rows run down the picture (the framebuffer object) or up it (the
+// window).
+inline int GlRectY(int top, int height, int targetHeight, bool rowsDown) {
+  return rowsDown ? top : targetHeight - top - height;
+}
 
 inline void UnpackColor(D3DCOLOR c, float out[4]) {
   out[0] = float((c >> 16) & 0xFF) / 255.0f;

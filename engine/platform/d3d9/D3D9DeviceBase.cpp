@@ -75,7 +75,8 @@ D3DPRESENT_PARAMETERS CDeviceBase::Complete(const D3DPRESENT_PARAMETERS& in, int
 }
 
 void CDeviceBase::Note(const char* format, ...) {
-  if (!m_callLog) return;
+  ++m_countedCalls;
+  if (!m_callLog || !m_keepCallLog) return;
   char text[512];
   va_list args;
   va_start(args, format);

@@ -128,6 +128,11 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   void ClearCallLog() {
     if (m_callLog) m_callLog->clear();
   }
+  // Without its log a recording device only counts its calls.
+  void KeepCallLog(bool keep) { m_keepCallLog = keep; }
+  size_t CountedCalls() const { return m_countedCalls; }
+  // Whether the frame being drawn (between frames, the next one) goes straight into the window.
+  virtual bool BackEndDrawsToWindow() { return false; }
 
   // Called by the objects.
   void ForgetObject(const void* object);
@@ -192,6 +197,8 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS m_parameters;
   SDeviceState m_state;
   std::vector<std::string>* m_callLog;
+  bool m_keepCallLog = true;
+  size_t m_countedCalls = 0;
   bool m_inScene = false;
   ELost m_lost = ELost::Ok;
   UINT m_lostTests = 0;

@@ -3,6 +3,7 @@
 // counting live device objects. Tests and tools use these; the engine never needs them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ bool FailNextResets(IDirect3DDevice9* device, UINT count);
 // device that does not record.
 const std::vector<std::string>* RecordedCalls(IDirect3DDevice9* device);
 bool ClearRecordedCalls(IDirect3DDevice9* device);
+// Stops (false) or starts again (true) a recording device's log: without it the calls are only
+// counted, which costs a caller what a device that draws nothing would. False when the device
+// does not record.
+bool KeepRecordedCalls(IDirect3DDevice9* device, bool keep);
+// The device calls a device of ours has had since it was made, logged or not (0 when it is not
+// one of ours).
+size_t CountedCalls(IDirect3DDevice9* device);
+
+// Whether an OpenGL device's frame being drawn (between frames, its next one) goes straight into
+// the window's own back buffer rather than through a back buffer of its own that Present copies.
+bool DrawsIntoWindow(IDirect3DDevice9* device);
 
 // Direct3D objects, devices and device resources alive in the process.
 int LiveObjectCount();

@@ -200,6 +200,23 @@ bool ClearRecordedCalls(IDirect3DDevice9* device) {
   return true;
 }
 
+bool KeepRecordedCalls(IDirect3DDevice9* device, bool keep) {
+  CDeviceBase* ours = OurDevice(device);
+  if (!ours || !ours->CallLog()) return false;
+  ours->KeepCallLog(keep);
+  return true;
+}
+
+size_t CountedCalls(IDirect3DDevice9* device) {
+  CDeviceBase* ours = OurDevice(device);
+  return ours ? ours->CountedCalls() : 0;
+}
+
+bool DrawsIntoWindow(IDirect3DDevice9* device) {
+  CDeviceBase* ours = OurDevice(device);
+  return ours && ours->BackEndDrawsToWindow();
+}
+
 }  // namespace zeld3d9
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {

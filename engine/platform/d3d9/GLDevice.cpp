@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/D3D9Conventions.h"
 #include "platform/d3d9/D3D9StateTable.h"
+#include "platform/os/LogHook.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/os/UnpinnedScope.h"
 
@@ -93,12 +94,12 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     *error = std::string("context: ") + SDL_GetError();
   } else if (!device->gl.Load(&missing)) {
     *error = std::string("OpenGL entry point ") + missing;
-  } else if (device->CreateBackBuffer(parameters, error)) {
+  } else if (device->ReadWindowBuffers(), device->SetUpBackBuffer(parameters, error)) {
     if (device->gl.ProvokingVertex) device->gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     device->gl.Disable(GL_DITHER);
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    device->WarmUpPresent();
+    if (!device->m_toWindow) device->WarmUpPresent();
     device->WarmUpVertexArrays();
     device->WarmUpDraw();
     device->WarmUpFrameMemory();
@@ -153,16 +154,153 @@ bool CGLDevice::CreateBackBuffer(const D3DPRESENT_PARAMETERS& p, std::string* er
     DeleteBackBuffer();
     return false;
   }
-  SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  m_shadow.framebuffer = m_framebuffer;
   return true;
 }
 
 void CGLDevice::DeleteBackBuffer() {
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  m_shadow.framebuffer = 0;
   if (m_framebuffer) gl.DeleteFramebuffers(1, &m_framebuffer);
   if (m_colorBuffer) gl.DeleteRenderbuffers(1, &m_colorBuffer);
   if (m_depthBuffer) gl.DeleteRenderbuffers(1, &m_depthBuffer);
   m_framebuffer = m_colorBuffer = m_depthBuffer = 0;
+}
+
+void CGLDevice::ReadWindowBuffers() {
+  SWindowBuffers& w = m_windowBuffers;
+  // An entry point may be there without the extension behind it.
+  if (!SDL_GL_ExtensionSupported("GL_ARB_clip_control")) gl.ClipControl = nullptr;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  m_shadow.framebuffer = 0;
+  gl.GetIntegerv(GL_RED_BITS, &w.red);
+  gl.GetIntegerv(GL_GREEN_BITS, &w.green);
+  gl.GetIntegerv(GL_BLUE_BITS, &w.blue);
+  gl.GetIntegerv(GL_ALPHA_BITS, &w.alpha);
+  gl.GetIntegerv(GL_DEPTH_BITS, &w.depth);
+  gl.GetIntegerv(GL_STENCIL_BITS, &w.stencil);
+  gl.GetIntegerv(GL_SAMPLE_BUFFERS, &w.samples);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(m_window, &width, &height);
+  w.keptThroughSwap = width > 0 && height > 0;
+  // A swap may hand the program another buffer (whose pixels are then some older frame's or
+  // none): two pictures of different near-black blues, each swapped and read back at three
+  // places, tell a back buffer that keeps what was swapped. Nothing is drawn yet, so the window
+  // shows black as a new window does; the swaps do not wait for the display.
+  SDL_GL_SetSwapInterval(0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const int at[3][2] = {{0, 0}, {width / 2, height / 2}, {width - 1, height - 1}};
+  for (int blue = 1; blue <= 2 && w.keptThroughSwap; ++blue) {
+    gl.ClearColor(0.0f, 0.0f, float(blue) / 255.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(m_window);
+    for (const auto& point : at) {
+      uint8_t pixel[4] = {0, 0, 0, 0};
+      gl.ReadPixels(point[0], point[1], 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+      w.keptThroughSwap = w.keptThroughSwap && pixel[0] == blue && pixel[1] == 0 && pixel[2] == 0;
+    }
+  }
+  while (gl.GetError() != GL_NO_ERROR) w.keptThroughSwap = false;
+}
+
+bool CGLDevice::WindowHolds(const D3DPRESENT_PARAMETERS& p) const {
+  const SWindowBuffers& w = m_windowBuffers;
+  if (!gl.ClipControl || !w.keptThroughSwap || w.samples != 0 || w.red != 8 || w.green != 8 || w.blue != 8) {
+    return false;
+  }
+  switch (p.BackBufferFormat) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_R8G8B8:
+    case D3DFMT_X8B8G8R8:
+      // Without alpha the destination alpha reads 1.
+      if (w.alpha != 0) return false;
+      break;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_A8B8G8R8:
+      if (w.alpha != 8) return false;
+      break;
+    default: return false;
+  }
+  if (!p.EnableAutoDepthStencil) return w.depth == 0;
+  // A deeper window depth buffer keeps the depth order of a shallower one.
+  const GLenum depth = DepthFormat(p.AutoDepthStencilFormat);
+  if (w.depth < (depth == GL_DEPTH_COMPONENT16 ? 16 : 24)) return false;
+  return depth != GL_DEPTH24_STENCIL8 || w.stencil >= 8;
+}
+
+bool CGLDevice::FrameToWindow(const D3DPRESENT_PARAMETERS& p) const {
+  if (!m_windowHolds || m_partialPresent) return false;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(m_window, &width, &height);
+  return UINT(width) == p.BackBufferWidth && UINT(height) == p.BackBufferHeight;
+}
+
+bool CGLDevice::SetUpBackBuffer(const D3DPRESENT_PARAMETERS& p, std::string* error) {
+  m_windowHolds = WindowHolds(p);
+  m_partialPresent = false;
+  m_frameOpen = false;
+  m_toWindow = m_presentedWindow = FrameToWindow(p);
+  if (m_toWindow) {
+    ZELOS_LOG_INFO(L"..\\Platform\\D3D9", L"Direct3D 9 layer: %u x %u frames are drawn into the window",
+                   p.BackBufferWidth, p.BackBufferHeight);
+  } else {
+    const SWindowBuffers& w = m_windowBuffers;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    ZELOS_LOG_INFO(L"..\\Platform\\D3D9",
+                   L"Direct3D 9 layer: %u x %u frames are drawn into a back buffer of their own and copied "
+                   L"into the window (%d x %d, colour %d/%d/%d/%d, depth %d, stencil %d bits%hs%hs)",
+                   p.BackBufferWidth, p.BackBufferHeight, width, height, w.red, w.green, w.blue, w.alpha, w.depth,
+                   w.stencil,
+                   w.keptThroughSwap ? "" : ", not kept through a swap", gl.ClipControl ? "" : ", no clip control");
+  }
+  if (!m_toWindow && !CreateBackBuffer(p, error)) return false;
+  SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, m_toWindow ? 0 : m_framebuffer);
+  m_shadow.framebuffer = m_toWindow ? 0 : m_framebuffer;
+  SetClipOrigin();
+  return true;
+}
+
+void CGLDevice::SetClipOrigin() {
+  const GLenum origin = m_toWindow ? GL_UPPER_LEFT : GL_LOWER_LEFT;
+  if (origin == m_clipOrigin || !gl.ClipControl) return;
+  gl.ClipControl(origin, GL_NEGATIVE_ONE_TO_ONE);
+  m_clipOrigin = origin;
+}
+
+bool CGLDevice::BindTarget(bool open) {
+  if (!m_frameOpen) m_toWindow = FrameToWindow(Parameters());
+  if (!m_toWindow && !m_framebuffer) {
+    std::string error;
+    if (!CreateBackBuffer(Parameters(), &error)) {
+      ZELOS_LOG_ERROR(L"..\\Platform\\D3D9", L"Direct3D 9 layer: no back buffer for the frame (%hs)",
+                      error.c_str());
+      return false;
+    }
+  }
+  m_frameOpen = m_frameOpen || open;
+  BindFramebuffer(m_toWindow ? 0 : m_framebuffer);
+  SetClipOrigin();
+  return true;
+}
+
+bool CGLDevice::CopyWindowToBackBuffer() {
+  if (!m_framebuffer) {
+    std::string error;
+    if (!CreateBackBuffer(Parameters(), &error)) return false;
+  }
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  const GLint width = GLint(p.BackBufferWidth), height = GLint(p.BackBufferHeight);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
+  // The window's rows run up, the back buffer's down.
+  gl.BlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return true;
 }
 
 void CGLDevice::WindowSize(HWND window, int* width, int* height) {
@@ -183,15 +321,15 @@ HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
   DeleteBackBuffer();
   m_shadow.valid = false;
   std::string error;
-  if (!CreateBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
-  WarmUpPresent();
+  if (!SetUpBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
+  if (!m_toWindow) WarmUpPresent();
   return D3D_OK;
 }
 
 HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color,
                                 float z, DWORD stencil) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
-  BindFramebuffer(m_framebuffer);
+  if (!BindTarget(true)) return D3DERR_OUTOFVIDEOMEMORY;
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
@@ -210,13 +348,21 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
   if (flags & D3DCLEAR_STENCIL) {
     gl.ClearStencil(GLint(stencil));
     mask |= GL_STENCIL_BUFFER_BIT;
+  } else if ((flags & D3DCLEAR_ZBUFFER) && m_toWindow && m_windowBuffers.stencil > 0 &&
+             DepthFormat(Parameters().AutoDepthStencilFormat) != GL_DEPTH24_STENCIL8) {
+    // The window's depth buffer has a stencil that a back buffer without one never uses:
+    // cleared with the depth, the buffer is written whole instead of around the stencil bits.
+    gl.ClearStencil(0);
+    mask |= GL_STENCIL_BUFFER_BIT;
   }
-  // Direct3D clears the viewport, or the given rectangles within it. Rows run down the picture
-  // in the back buffer, so rectangles need no flip.
+  // Direct3D clears the viewport, or the given rectangles within it; in the window they are
+  // turned over.
   const D3DVIEWPORT9& v = State().viewport;
+  const int rows = int(Parameters().BackBufferHeight);
   gl.Enable(GL_SCISSOR_TEST);
   if (count == 0) {
-    gl.Scissor(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
+    gl.Scissor(GLint(v.X), GlRectY(int(v.Y), int(v.Height), rows, RowsDown()), GLsizei(v.Width),
+               GLsizei(v.Height));
     gl.Clear(mask);
   }
   for (DWORD i = 0; i < count; ++i) {
@@ -226,7 +372,7 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
     LONG bottom =
         rects[i].bottom < LONG(v.Y + v.Height) ? rects[i].bottom : LONG(v.Y + v.Height);
     if (right <= left || bottom <= top) continue;
-    gl.Scissor(left, top, right - left, bottom - top);
+    gl.Scissor(left, GlRectY(top, bottom - top, rows, RowsDown()), right - left, bottom - top);
     gl.Clear(mask);
   }
   gl.Disable(GL_SCISSOR_TEST);
@@ -235,10 +381,30 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
 
 HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
-  BlitToWindow(destination);
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+  const bool whole = !destination || (destination->left == 0 && destination->top == 0 &&
+                                      destination->right == windowWidth &&
+                                      destination->bottom == windowHeight);
+  bool presentedWindow = m_toWindow;
+  if (!m_toWindow) {
+    BlitToWindow(destination);
+  } else if (!whole && CopyWindowToBackBuffer()) {
+    // A frame shown in a part of the window: the window is blanked around it, and the frames
+    // after it are drawn into the back buffer object until one is shown in the whole window.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    BlitToWindow(destination);
+    presentedWindow = false;
+  }
+  m_partialPresent = !whole;
   SDL_GL_SwapWindow(m_window);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-  m_shadow.framebuffer = m_framebuffer;
+  m_presentedWindow = presentedWindow;
+  m_frameOpen = false;
+  const GLuint bound = m_toWindow ? 0 : m_framebuffer;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
+  m_shadow.framebuffer = bound;
   return D3D_OK;
 }
 
@@ -405,8 +571,7 @@ void CGLDevice::WarmUpTexture(CTexture9* texture) {
   key.stages[0].texture = 1;
   key.stages[1].colorOp = D3DTOP_DISABLE;
   SProgram* program = FindProgram(key, nullptr);
-  if (!program) return;
-  BindFramebuffer(m_framebuffer);
+  if (!program || !BindTarget(false)) return;
   BindTexture(0, texture->m_backEndName);
   SendSampling(State().sampler[0], texture->m_backEndSampling);
   EmptyDraw(program->program);
@@ -416,9 +581,27 @@ HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
   const D3DPRESENT_PARAMETERS& p = Parameters();
   if (pitch != INT(p.BackBufferWidth * 4)) return D3DERR_INVALIDCALL;
-  BindFramebuffer(m_framebuffer);
+  // The frame being drawn, or between frames the one presented last (the window keeps its
+  // pixels through the swap, the back buffer object keeps them anyway).
+  const bool fromWindow = m_frameOpen ? m_toWindow : m_presentedWindow;
+  if (!fromWindow && !m_framebuffer) {
+    std::memset(pixels, 0, size_t(pitch) * p.BackBufferHeight);
+    return D3D_OK;
+  }
+  BindFramebuffer(fromWindow ? 0 : m_framebuffer);
   gl.ReadPixels(0, 0, GLsizei(p.BackBufferWidth), GLsizei(p.BackBufferHeight), GL_BGRA,
                 GL_UNSIGNED_BYTE, pixels);
+  if (fromWindow) {
+    // The window's rows run up: the copy is turned over so that its first row is the top.
+    std::vector<BYTE> row(static_cast<size_t>(pitch));
+    for (UINT top = 0, bottom = p.BackBufferHeight - 1; top < bottom; ++top, --bottom) {
+      BYTE* a = pixels + size_t(pitch) * top;
+      BYTE* b = pixels + size_t(pitch) * bottom;
+      std::memcpy(row.data(), a, row.size());
+      std::memcpy(a, b, row.size());
+      std::memcpy(b, row.data(), row.size());
+    }
+  }
   return gl.GetError() == GL_NO_ERROR ? D3D_OK : D3DERR_DRIVERINTERNALERROR;
 }
 

@@ -1,6 +1,10 @@
 // The OpenGL back end of the device: an OpenGL 2.1 (compatibility) context on the SDL window,
-// created and owned by the device; a framebuffer object as the back buffer (so its size and
-// read-back do not depend on the window); Present blits it into the window and swaps. Drawing
+// created and owned by the device. A frame is drawn straight into the window's back buffer when
+// the back buffer has the window's size and format and the window keeps its back buffer's
+// pixels through a swap (so that a read-back after Present still finds the frame); Present then
+// only swaps. Otherwise the back buffer is a framebuffer object (so its size and read-back do
+// not depend on the window), made when a frame first needs it; Present blits it into the
+// window and swaps. Drawing
 // (GLDraw.cpp) runs generated GLSL programs for the fixed-function states or a translated
 // vertex shader. Event queries are GL fences (a finish when the context has none).
 //
@@ -40,6 +44,9 @@ class CGLDevice final : public CDeviceBase {
   void BackEndForgetShader(CVertexShader9* shader) override;
   void BackEndForgetTexture(CTexture9* texture) override;
   void BackEndPrepare(const std::vector<SDrawStates>& draws) override;
+  bool BackEndDrawsToWindow() override {
+    return m_frameOpen ? m_toWindow : FrameToWindow(Parameters());
+  }
 
  protected:
   HRESULT BackEndReset(const D3DPRESENT_PARAMETERS& parameters) override;
@@ -104,12 +111,41 @@ class CGLDevice final : public CDeviceBase {
   CGLDevice(IDirect3D9* d3d, const D3DPRESENT_PARAMETERS& parameters, SDL_Window* window);
   ~CGLDevice() override;
 
+  // What the window's own framebuffer is, read once when the context is made.
+  struct SWindowBuffers {
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0, samples = 0;
+    // The back buffer's pixels survive a swap.
+    bool keptThroughSwap = false;
+  };
+
   bool MakeCurrent();
   bool CreateBackBuffer(const D3DPRESENT_PARAMETERS& parameters, std::string* error);
   void DeleteBackBuffer();
+  // Reads the window's framebuffer into m_windowBuffers; swaps twice to see whether the back
+  // buffer keeps its pixels (two near-black frames, before anything is drawn).
+  void ReadWindowBuffers();
+  // Whether frames of these parameters can be drawn straight into the window: the window's
+  // buffers hold the back buffer's format (at least its depth bits) and keep it through a swap,
+  // and GL can put the clip origin at the upper left.
+  bool WindowHolds(const D3DPRESENT_PARAMETERS& parameters) const;
+  // Whether the next frame goes to the window: it holds the back buffer and has its size now.
+  bool FrameToWindow(const D3DPRESENT_PARAMETERS& parameters) const;
+  // The device's back buffer after creation or a reset: where the frames go, the framebuffer
+  // object when they need it, the swap interval. False with the reason when it cannot be made.
+  bool SetUpBackBuffer(const D3DPRESENT_PARAMETERS& parameters, std::string* error);
+  // Binds what the frame draws into: at the frame's first clear or draw (`open`) the target is
+  // chosen and kept until Present; before it the choice is only looked at. False (with a line)
+  // when the framebuffer object it needs cannot be made.
+  bool BindTarget(bool open);
+  // Whether the bound target's rows run down the picture (the framebuffer object).
+  bool RowsDown() const { return !m_toWindow; }
+  // The clip origin of the bound target: the upper left for the window.
+  void SetClipOrigin();
   // Copies the back buffer into the window's back buffer (the drawable's framebuffer is left
   // bound); Present then swaps.
   void BlitToWindow(const RECT* destination);
+  // Copies the frame drawn into the window into the framebuffer object (made if needed).
+  bool CopyWindowToBackBuffer();
   // What the driver would otherwise do in the first frame, done when the device is made: the
   // window's buffers and the blit (again at a reset, which makes a new back buffer), the layout
   // its vertex arrays settle into, the start of its shader compiler and rasteriser, and the
@@ -158,6 +194,13 @@ class CGLDevice final : public CDeviceBase {
   SDL_GLContext m_context = nullptr;
   SGLFunctions gl;
   GLuint m_framebuffer = 0, m_colorBuffer = 0, m_depthBuffer = 0;
+  SWindowBuffers m_windowBuffers;
+  // The window holds the back buffer; the bound target is the window; a clear or draw has
+  // opened the frame since the last Present; the last frame presented was the window's.
+  bool m_windowHolds = false, m_toWindow = false, m_frameOpen = false, m_presentedWindow = false;
+  // The last Present showed the frame in a part of the window only.
+  bool m_partialPresent = false;
+  GLenum m_clipOrigin = GL_LOWER_LEFT;
   unsigned m_enabledAttributes = 0;
   SGLShadow m_shadow;
   // Programs by the hash of their key (and shader); the last one found is tried first.

@@ -474,7 +474,7 @@ bool CGLDevice::ApplyFixedStates(const SDeviceState& s) {
   const DWORD* rs = s.render;
   SGLShadow& g = m_shadow;
   const bool all = !g.valid;
-  const bool depth = rs[D3DRS_ZENABLE] && m_depthBuffer;
+  const bool depth = rs[D3DRS_ZENABLE] && Parameters().EnableAutoDepthStencil;
   Toggle(GL_DEPTH_TEST, depth, &g.depthTest);
   if (depth) {
     const GLenum func = CompareFunction(rs[D3DRS_ZFUNC]);
@@ -517,7 +517,9 @@ bool CGLDevice::ApplyFixedStates(const SDeviceState& s) {
     std::memcpy(g.colorMask, colorMask, sizeof(colorMask));
   }
   const D3DVIEWPORT9& v = s.viewport;
-  const GLint viewport[4] = {GLint(v.X), GLint(v.Y), GLint(v.Width), GLint(v.Height)};
+  const GLint viewport[4] = {
+      GLint(v.X), GlRectY(int(v.Y), int(v.Height), int(Parameters().BackBufferHeight), RowsDown()),
+      GLint(v.Width), GLint(v.Height)};
   if (all || std::memcmp(g.viewport, viewport, sizeof(viewport)) != 0) {
     gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     std::memcpy(g.viewport, viewport, sizeof(viewport));
@@ -590,7 +592,7 @@ void CGLDevice::SendSampling(const DWORD* sampler, int32_t sent[4]) {
 
 HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
-  BindFramebuffer(m_framebuffer);
+  if (!BindTarget(true)) return D3DERR_OUTOFVIDEOMEMORY;
   SProgramKey key;
   std::memset(&key, 0, sizeof(key));
   if (!BindVertices(request, &key)) return D3DERR_INVALIDCALL;
@@ -630,8 +632,7 @@ void CGLDevice::UploadBuffer(CVertexBuffer9* buffer) {
 }
 
 void CGLDevice::BackEndPrepare(const std::vector<SDrawStates>& draws) {
-  if (draws.empty() || !MakeCurrent()) return;
-  BindFramebuffer(m_framebuffer);
+  if (draws.empty() || !MakeCurrent() || !BindTarget(false)) return;
   // The states are put together apart from the device's own, which stay as they are.
   std::unique_ptr<SDeviceState> s(new SDeviceState);
   for (const SDrawStates& draw : draws) {

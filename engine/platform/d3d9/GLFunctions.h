@@ -27,7 +27,8 @@ namespace zeld3d9 {
   X(GenFramebuffers, 1) X(DeleteFramebuffers, 1) X(BindFramebuffer, 1) X(GenRenderbuffers, 1) \
   X(DeleteRenderbuffers, 1) X(BindRenderbuffer, 1) X(RenderbufferStorage, 1)                  \
   X(FramebufferRenderbuffer, 1) X(CheckFramebufferStatus, 1) X(BlitFramebuffer, 1)            \
-  X(FenceSync, 0) X(ClientWaitSync, 0) X(DeleteSync, 0) X(ProvokingVertex, 0)
+  X(FenceSync, 0) X(ClientWaitSync, 0) X(DeleteSync, 0) X(ProvokingVertex, 0)            \
+  X(ClipControl, 0)
 
 struct SGLFunctions {
 #define ZELD3D9_GL_MEMBER(name, required) decltype(&::gl##name) name = nullptr;

@@ -1,0 +1,158 @@
+# Sourced by make-starter-scenes.sh: the island maps' parts of an island scene, for the island
+# number given, from the list of names data/IslandMaps/Names.txt and the island's craft models
+# in data/Data/Info/IslandsInfo.xml:
+#   island_map_models N      model-tool text of the map's models (craft models at the origin,
+#                            so that they stand on "T_Craft"; the shared point models at the
+#                            origin; each number model at its point)
+#   island_map_render N      the render list entries and the pick areas of the scene file
+#   island_map_picks N       model-tool text of the triangle file
+#   island_map_objects N     the objects file entries (the flag, a looping video)
+#   island_map_sounds DIR    the map's sounds (sox, oggenc), named in the sound table
+# The twenty level points lie along a path in two rows across the lower half of the view.
+# Needs quad and quad_at (model-quad.sh), ImageMagick's convert, and $textures and $tmp.
+island_map_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+island_map_names="$island_map_dir/data/IslandMaps/Names.txt"
+island_map_info="$island_map_dir/data/Data/Info/IslandsInfo.xml"
+
+# The names of one kind of the list, with "%.2d" expanded for the twenty points.
+island_map_list() {
+  local kind="$1" name i
+  while read -r k name; do
+    [ "$k" = "$kind" ] || continue
+    if [ "${name/\%.2d/}" != "$name" ]; then
+      for i in $(seq 1 20); do printf "${name/\%.2d/%02d}\n" "$i"; done
+    else
+      echo "$name"
+    fi
+  done < <(grep -v '^#' "$island_map_names")
+}
+
+# The place (X Z) of level point I (1 to 20).
+island_map_place() {
+  local i=$(( $1 - 1 )) col row
+  row=$(( i / 10 )); col=$(( i % 10 ))
+  if [ "$row" -eq 0 ]; then
+    echo "$(( -558 + 124 * col )) $(( -340 + (col % 2) * 30 ))"
+  else
+    echo "$(( 558 - 124 * col )) $(( -170 + (col % 2) * 30 ))"
+  fi
+}
+island_map_craft_x=480
+island_map_craft_z=60
+
+# The island's craft models, as the islands file names them, in order of appearance.
+island_map_craft_models() {
+  awk -v id="$1" '
+    /<Island / { inside = ($0 ~ "Id=\"" id "\"") }
+    /<\/Island>/ { inside = 0 }
+    inside && match($0, /Model Name="[^"]*"/) {
+      name = substr($0, RSTART + 12, RLENGTH - 13)
+      if (!(name in seen)) { seen[name] = 1; print name }
+    }' "$island_map_info"
+}
+
+island_map_textures() {
+  [ -f "$textures/map_point.tga" ] && return 0
+  convert -size 32x32 xc:none -fill '#2050c0' -draw 'circle 15.5,15.5 15.5,1' -type TrueColorAlpha "$textures/map_point.tga"
+  convert -size 16x16 xc:'#f4f4f4' -type TrueColorAlpha "$textures/map_number.tga"
+  convert -size 32x32 xc:none -fill '#606060' -draw 'circle 15.5,15.5 15.5,3' -type TrueColorAlpha "$textures/map_star_def.tga"
+  convert -size 32x32 xc:none -fill '#ffd020' -draw 'circle 15.5,15.5 15.5,1' -type TrueColorAlpha "$textures/map_star_sel.tga"
+  convert -size 32x32 xc:none -fill none -stroke '#fff080' -strokewidth 4 -draw 'rectangle 2,2 29,29' -type TrueColorAlpha "$textures/map_hover.tga"
+  convert -size 16x16 xc:'#fff8d0' -type TrueColorAlpha "$textures/map_craft_sel.tga"
+  local i
+  for i in 0 1 2 3 4 5; do
+    convert -size 16x16 "xc:rgb($(( 120 + 20 * i )),$(( 70 + 10 * i )),40)" -type TrueColorAlpha "$textures/map_craft_$i.tga"
+  done
+}
+
+island_map_models() {
+  local island="$1" name i k x z
+  island_map_textures
+  i=0
+  while read -r name; do
+    # Part 0 is the site's base, the others stack on it; all stand at the origin.
+    if [ "$i" -eq 0 ]; then quad_at "$name" "Scenes/map_craft_0" 0 -30 60 14
+    else quad_at "$name" "Scenes/map_craft_$(( i > 5 ? 5 : i ))" $(( -60 + 24 * i )) $(( -10 + 8 * i )) 10 $(( 8 + 4 * i )); fi
+    i=$(( i + 1 ))
+  done < <(island_map_craft_models "$island")
+  while read -r name; do
+    case "$name" in
+      craf_sel)
+        quad craf_sel Scenes/map_craft_sel 64 54
+        echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $island_map_craft_x 0 $island_map_craft_z 1" ;;
+      Level_sel) quad Level_sel Scenes/map_point 26 26; echo "alphatexture 1" ;;
+      Stars_sel) quad Stars_sel Scenes/map_hover 34 34; echo "alphatexture 1" ;;
+      Star?_def|Star?_sel)
+        k="${name:4:1}"
+        quad_at "$name" "Scenes/map_star_${name:6}" $(( -60 + 30 * k )) 40 10 10; echo "alphatexture 1" ;;
+    esac
+  done < <(island_map_list model)
+  i=1
+  while read -r name; do
+    read -r x z <<< "$(island_map_place "$i")"
+    quad "$name" Scenes/map_number 10 10
+    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $x 0 $z 1"
+    i=$(( i + 1 ))
+  done < <(island_map_list point)
+}
+
+island_map_pick() {
+  cat <<MODEL
+model $1
+point -$2 0 $3
+point $2 0 $3
+point $2 0 -$3
+point -$2 0 -$3
+triangle 0 1 2
+triangle 0 2 3
+transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
+MODEL
+}
+
+island_map_picks() {
+  local name i=1 x z
+  echo "kind ZELT"
+  while read -r name; do
+    case "$name" in
+      T_Level_*)
+        read -r x z <<< "$(island_map_place "$i")"
+        island_map_pick "$name" 28 28 "$x" "$z"
+        i=$(( i + 1 )) ;;
+      T_Craft) island_map_pick T_Craft 64 54 "$island_map_craft_x" "$island_map_craft_z" ;;
+      Marker_Craft_ico) island_map_pick Marker_Craft_ico 8 8 "$island_map_craft_x" $(( island_map_craft_z + 90 )) ;;
+    esac
+  done < <(island_map_list pick)
+}
+
+island_map_render() {
+  local name
+  { island_map_craft_models "$1"; island_map_list model; island_map_list point; island_map_list object; } |
+    while read -r name; do echo "    <Object NameModel=\"$name\"/>"; done
+  island_map_list pick | while read -r name; do echo "    <Object TriangleModel=\"$name\"/>"; done
+}
+
+island_map_objects() {
+  cat <<XML
+  <Object Type="VIDEO_OBJ" NameObj="A_VideoFlag">
+    <Properties>
+      <Video Name="Flag_$1" File="Data/Video/Flag.ogv" FileAlpha="Data/Video/Flag_alpha.ogv" Width="64" Height="40"/>
+    </Properties>
+  </Object>
+XML
+}
+
+island_map_sounds() {
+  local sounds="$1"
+  mkdir -p "$sounds"
+  island_map_sound() {
+    local name="$1"; shift
+    sox -n -r 44100 -c 1 -b 16 "$tmp/$name.wav" synth "$@"
+    oggenc -Q -q 4 -o "$sounds/$name.ogg" "$tmp/$name.wav"
+  }
+  island_map_sound Zvezda_1_na_karte 0.2 sine 880 vol 0.4
+  island_map_sound Zvezda_2_na_karte 0.2 sine 1047 vol 0.4
+  island_map_sound Zvezda_3_na_karte 0.2 sine 1319 vol 0.4
+  island_map_sound Poyavlyaetsya_tochka_urovnya 0.3 sine 440-880 vol 0.4
+  island_map_sound Stavitsya_lokatciya 0.4 sine 660-330 vol 0.4
+  island_map_sound Pereskakivaem_na_lokatciyu 0.3 sine 520-780 vol 0.4
+}

@@ -1,0 +1,96 @@
+// Crafting in the running program on the pack's first island craft (Sea_Craft.ZELM and .ZELT):
+// a player holding 3 found parts and none placed, on the island map, with the crafting window
+// pushed; part 1 is dragged onto the drop area with real button events (its sound plays, the
+// icon reads 1/5, the player's record counts it and nothing is saved), a press on part 3 shakes
+// part 2, and the picture (build/test-out/harness_craft.png) shows whole piece 1, the step-2
+// highlight and the broken pieces 2 and 3.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "harness/Harness.h"
+#include "harness/LevelPlay.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
+#include "scene/StaticObject3D.h"
+#include "windows/CraftWindow.h"
+
+namespace {
+
+using moru_harness::CHarness;
+using moru_harness::SDump;
+
+// The pack's craft in the harness's design pixels: world (x, z) from the view's centre, z up.
+std::string At(double x, double z) { return std::to_string(683.0 + x) + " " + std::to_string(450.0 - z); }
+const double kBrokenZ = -200.0;
+double BrokenX(int k) { return -260.0 + 130.0 * (k - 1); }
+double WholeX(int k) { return -200.0 + 100.0 * (k - 1); }
+const double kWholeZ = 120.0;
+
+TEST(CraftTest, APartDraggedOntoTheCraftIsPlacedAndALaterOneShakesTheNext) {
+  CHarness harness("harness_craft");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
+  player.craftPartsFound = 3;
+  player.craftPartsPlaced = 0;
+  player.tutorialDone = 1;
+  CPlayer before;
+  const bool savedBefore = moru_harness::ReadSavedPlayer(before);
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 push CraftWindow\n0.5 dump window CraftWindow\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.Dumps()[0]["popupState"], 2.0) << harness.Dumps()[0].Line();
+  Interface::CCraftWindow* craft = Interface::CCraftWindow::Instance();
+  ASSERT_NE(craft, nullptr);
+  ASSERT_EQ(craft->GetCraft().steps.size(), 5u) << harness.Log();
+  ASSERT_TRUE(harness.Run("0 move " + At(BrokenX(1) + 4, kBrokenZ - 3) + "\n0 frames 2\n0 down\n0 frames 2\n"))
+      << harness.Failure();
+  EXPECT_EQ(craft->GetCraft().draggedStep, 0);
+  ASSERT_TRUE(harness.Run("0 move " + At(-100, 0) + "\n0 frames 2\n0 move " + At(WholeX(1) + 4, kWholeZ - 3) +
+                          "\n0 frames 2\n0 up\n0 frames 3\n0 dump sound Craft_Step\n0 dump window CraftIco LblText\n"
+                          "0 move 1300 850\n0 frames 30\n0 shot harness_craft\n"))
+      << harness.Failure();
+  const SDump& sound = harness.Dumps()[1];
+  EXPECT_EQ(sound["playing"], 1.0) << sound.Line();
+  EXPECT_EQ(harness.Dumps()[2].text, "1/5") << harness.Dumps()[2].Line();
+  EXPECT_EQ(craft->GetCraft().placedCount, 1);
+  EXPECT_EQ(player.craftPartsPlaced, 1);
+  // Placing saves nothing.
+  CPlayer after;
+  EXPECT_EQ(moru_harness::ReadSavedPlayer(after), savedBefore);
+  if (savedBefore) {
+    EXPECT_EQ(after.craftPartsPlaced, before.craftPartsPlaced);
+  }
+  // The picture: piece 1 whole on the craft, the highlight where piece 2 goes, pieces 2 and 3
+  // broken in the row below, piece 1 gone from it.
+  const struct {
+    double x, z;
+    uint32_t colour;
+    const char* what;
+  } probes[] = {{WholeX(1), kWholeZ, 0xD04040, "whole piece 1"},
+                {WholeX(2), kWholeZ, 0xF0E060, "step 2's highlight"},
+                {BrokenX(2), kBrokenZ, 0x306080, "broken piece 2"},
+                {BrokenX(3), kBrokenZ, 0x807030, "broken piece 3"},
+                {WholeX(3), kWholeZ, 0x6A4A2A, "the base"}};
+  for (const auto& p : probes) {
+    const uint32_t pixel = harness.PixelRgb(int(683 + p.x), int(450 - p.z));
+    EXPECT_TRUE(moru_harness::NearRgb(pixel, p.colour)) << p.what << ": " << std::hex << pixel;
+  }
+  const uint32_t gone = harness.PixelRgb(int(683 + BrokenX(1)), int(450 - kBrokenZ));
+  EXPECT_FALSE(moru_harness::NearRgb(gone, 0x803030)) << std::hex << gone;
+
+  // A press on part 3 shakes part 2 with its sound; the window stays.
+  zelgame::CStaticObject3D* next = craft->GetStepObject(1);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(harness.Run("0 move " + At(BrokenX(3), kBrokenZ) + "\n0 frames 2\n0 down\n0 frames 1\n0 up\n"
+                          "0 frames 3\n0 dump sound Klikaem_po_predmetu\n0 dump window CraftWindow\n"))
+      << harness.Failure();
+  EXPECT_TRUE(craft->GetCraft().hintRunning);
+  EXPECT_GT(next->GetScaleX(), 1.0f);
+  EXPECT_EQ(harness.Dumps()[3]["playing"], 1.0) << harness.Dumps()[3].Line();
+  EXPECT_EQ(harness.Dumps()[4]["popupState"], 2.0) << harness.Dumps()[4].Line();
+  ASSERT_TRUE(harness.Run("1 frames 1\n")) << harness.Failure();
+  EXPECT_FALSE(craft->GetCraft().hintRunning);
+  EXPECT_EQ(next->GetScaleX(), 1.0f);
+}
+
+}  // namespace
