@@ -453,12 +453,6 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
                                        Interface::CFinishLevelWindow::Instance(), Interface::CLevelFinishMenu::Instance(),
                                        Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
                                        Interface::CFoundItemWindow::Instance(), Interface::CTutorial::Instance(),
-                                       Interface::CCraftIco::Instance(),
-                                       Interface::CStartLevelWindow::Instance()};
-  CWindowStack::GetInstance()->PushTop(window);
-  return true;
-}
-
                                        Interface::CStartLevelWindow::Instance(),
                                        Interface::CCraftIco::Instance()};
   Interface::CWSBase* found = nullptr;
