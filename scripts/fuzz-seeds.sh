@@ -172,6 +172,7 @@ printf '\x00\x00\x80\x3f\x00\x00' > "$out/ProgressInfo/cut_off"
 mkdir -p "$out/FormLoad"
 cp "$root"/data/Data/Interface/{MessageBox,ComboBox,FormHint}.xml "$out/FormLoad/"
 cp "$root/data/Data/Interface/RichTextBox.xml" "$out/FormLoad/"
+cp "$root/data/Data/Interface/EditMemo.xml" "$out/FormLoad/"
 # Game window forms: the tree's own hand-written ones.
 mkdir -p "$out/WindowForms"
 cp "$root"/fuzz/seeds/WindowForms/*.xml "$out/WindowForms/"

@@ -51,8 +51,12 @@ class CPPMoveSystemTimeOld {
   int LoopCount() const { return m_loopCount; }
   const SCursor* Cursor(int i) const { return Valid(i) ? &m_cursors[i] : nullptr; }
 
+  // New cursors take the timeline's loop count, so one that is pushed without a start loops as
+  // the timeline says.
   void Resize(size_t count) {
+    const size_t before = m_cursors.size();
     m_cursors.resize(count);
+    for (size_t i = before; i < count; ++i) m_cursors[i].loopsLeft = m_loopCount;
     for (SKey& key : m_keys) {
       key.duration.Resize(count);
       key.value.Resize(count);

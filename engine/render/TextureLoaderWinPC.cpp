@@ -3,8 +3,16 @@
 // TextureLoaderWinPCJpeg.cpp.
 #include "render/TextureLoaderWinPC.h"
 
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <cwctype>
 #include <new>
 
@@ -13,6 +21,8 @@
 #include "platform/d3dx/D3DX9.h"
 #include "render/RenderSystemWinPC.h"
 #include "render/TextureScramble.h"
+#include "render/TextureWinPC.h"
+#include "platform/os/Utf8.h"
 
 namespace zelcore {
 
@@ -161,11 +171,88 @@ int CTextureLoaderWinPC::GetPlatformTextureRealSize(int& width, int& height) {
   }
 }
 
+// A new file only: an existing one is never opened for writing. The pixels go top row first
+// as B, G, R, A words; PNG rows are written as R, G, B, A.
 int CTextureLoaderWinPC::SaveTexture(const wchar_t* name, CBaseTexture* texture, int kind) {
-  (void)texture;
   (void)kind;
-  return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Saving textures is not supported. File %s",
-                  name ? name : L"");
+  const std::wstring wide = name ? name : L"";
+  const std::wstring extension = LowerExtension(wide);
+  if (extension != L".png" && extension != L".tga")
+    return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Only .png and .tga files are written. File %s",
+                    wide.c_str());
+  CTextureWinPC* source = dynamic_cast<CTextureWinPC*>(texture);
+  SLockedLevel level;
+  if (!source || FAILED(source->LockLevel0(level)) || !level.bits)
+    return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Lock texture. File %s", wide.c_str());
+  std::vector<uint8_t> pixels(size_t(level.width) * size_t(level.height) * 4);
+  for (uint32_t y = 0; y < level.height; ++y)
+    std::memcpy(&pixels[size_t(y) * level.width * 4], level.Row(y), size_t(level.width) * 4);
+  source->UnlockLevel0();
+  // A format without alpha keeps no alpha byte: the file's pixels are opaque.
+  if (source->GetImageFormat() == IMAGE_FORMAT_X8R8G8B8)
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
+  std::vector<char> narrow(wide.size() * 4 + 1, 0);
+  zel::WideToUtf8(wide.c_str(), narrow.data(), int(narrow.size()));
+  const std::string path = narrow.data();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Cannot create file %s (%hs)", wide.c_str(),
+                    std::strerror(errno));
+  FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Cannot write file %s", wide.c_str());
+  }
+  const bool written = extension == L".tga" ? WriteTga(file, pixels, level.width, level.height)
+                                            : WritePng(file, pixels, level.width, level.height);
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    ::unlink(path.c_str());
+    return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Cannot write file %s", wide.c_str());
+  }
+  return 1;
+}
+
+bool CTextureLoaderWinPC::WriteTga(FILE* file, const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height) {
+  if (width > 0xFFFF || height > 0xFFFF) return false;
+  // Uncompressed true colour, 32 bits with 8 alpha bits, rows top first (descriptor bit 5).
+  const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
+                              uint8_t(height), uint8_t(height >> 8), 32, 0x28};
+  return std::fwrite(header, 1, sizeof(header), file) == sizeof(header) &&
+         std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
+}
+
+bool CTextureLoaderWinPC::WritePng(FILE* file, const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<uint8_t> row(size_t(width) * 4);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* from = &pixels[size_t(y) * width * 4];
+    for (uint32_t x = 0; x < width; ++x) {
+      row[x * 4 + 0] = from[x * 4 + 2];
+      row[x * 4 + 1] = from[x * 4 + 1];
+      row[x * 4 + 2] = from[x * 4 + 0];
+      row[x * 4 + 3] = from[x * 4 + 3];
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 // ---- shared steps ----

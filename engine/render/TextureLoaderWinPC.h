@@ -8,6 +8,9 @@
 // Saving is not supported.
 #pragma once
 
+#include <cstdio>
+#include <vector>
+
 #include "render/BaseTextureLoader.h"
 #include "render/TextureTypes.h"
 #include "render/TextureWinPC.h"
@@ -26,8 +29,12 @@ class CTextureLoaderWinPC : public CBaseTextureLoader {
   int LoadTexturePlatform(ED3D_USAGE usage, CBaseTexture** out, int& width, int& height,
                           bool& language, bool pow2, bool mip) override;
   int GetPlatformTextureRealSize(int& width, int& height) override;
-  // Logs that saving is not available here; 0.
+  // Writes level 0 to a new ".png" (libpng) or ".tga" file at the disk path `name`; 1, or 0
+  // with a log line for another kind of name, an existing file or a failed write (no file left).
   int SaveTexture(const wchar_t* name, CBaseTexture* texture, int kind) override;
+
+  static bool WriteTga(FILE* file, const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height);
+  static bool WritePng(FILE* file, const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height);
 
   // Replaces a scrambled current data with its unscrambled copy. 1 when it did.
   virtual int UnPack();

@@ -48,6 +48,7 @@ class CTextureWinPC : public CBaseTexture {
                          uint32_t& deviceHeight);
   // D3DFMT_A8R8G8B8 for 13, D3DFMT_X8R8G8B8 for 14, D3DFMT_UNKNOWN otherwise.
   static D3DFORMAT DeviceFormat(EImageFormat format);
+  EImageFormat GetImageFormat() const { return m_format; }
 
   // Creates the device texture (managed pool, usage 0; a full mip chain with `mip`, else one
   // level) and records its size and format. The device's result; on failure nothing is held.

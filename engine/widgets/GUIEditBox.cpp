@@ -531,6 +531,12 @@ void CGUIEditBox::UpdateCursor(float frameTime) {
     m_cursorQuad[3] = {c.right + x, 0.0f, c.bottom + zc, 0};
     m_dirty = 0;
   }
+  float scale = m_maxAlpha * m_alpha;
+  if (scale < 0.0f) scale = 0.0f;
+  BlinkCursor(frameTime, scale);
+}
+
+void CGUIEditBox::BlinkCursor(float frameTime, float alphaScale) {
   m_blinkTimer += frameTime;
   if (m_blinkTimer > 4.0f) m_blinkTimer = 4.0f;
   // A phase of 0 seconds or less would never run out: it switches once in the frame.
@@ -541,10 +547,9 @@ void CGUIEditBox::UpdateCursor(float frameTime) {
     if (duration <= 0.0f) break;
     m_blinkTimer -= duration;
   }
-  float scale = m_maxAlpha * m_alpha;
-  if (scale < 0.0f) scale = 0.0f;
-  const uint32_t colour = ScaledAlpha(m_blinkPhase ? m_cursorInfo.ColorDisable : m_cursorInfo.ColorEnable, scale);
-  for (SCursorVertex& v : m_cursorQuad) v.color = colour;
+  const uint32_t colour = m_blinkPhase ? m_cursorInfo.ColorDisable : m_cursorInfo.ColorEnable;
+  const uint32_t shown = alphaScale < 0.0f ? colour : ScaledAlpha(colour, alphaScale);
+  for (SCursorVertex& v : m_cursorQuad) v.color = shown;
   if (!m_cursorBuffer.Empty()) m_cursorBuffer.SetData(0, m_cursorQuad, sizeof(m_cursorQuad));
 }
 
@@ -636,6 +641,14 @@ HRESULT CGUIEditBox::Render() {
     ZEL_LOG_ERROR("", kSource, L"%ls", failure);
   if (!m_focus) return 0;
   if (type == 0) render->SetGlobalZEnable(0, true);
+  const HRESULT result = RenderCursor();
+  if (type == 0) render->PopGlobalZEnable();
+  return result;
+}
+
+HRESULT CGUIEditBox::RenderCursor() {
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  if (!render) return 0;
   HRESULT result = 0;
   // The caret quad lies in the X/Z plane of the control's models, whatever the text's space.
   render->SetTransform3DWorld2D(&GetDrawMatrix(), 0);
@@ -648,7 +661,6 @@ HRESULT CGUIEditBox::Render() {
   } else if (FAILED(render->DrawPrimitive(zelcore::D3D_PT_TRIANGLESTRIP, 0, 2))) {
     ZEL_LOG_ERROR("", kSource, L"Draw prmitive cursor");
   }
-  if (type == 0) render->PopGlobalZEnable();
   return result;
 }
 

@@ -128,6 +128,11 @@ class CGUIEditBox : public CGUIBackground {
   const std::wstring& CountedText() const { return m_password ? m_realText : m_display; }
   bool IsFileNameAcceptable(const std::wstring& name) const;
   void RunEvent(int event);
+  // Steps the caret's blink and uploads the quad in the colour of its phase, its alpha scaled
+  // by `alphaScale` (kept as it is for a negative scale).
+  void BlinkCursor(float frameTime, float alphaScale);
+  // Draws the caret quad in the control's X/Z plane.
+  HRESULT RenderCursor();
   float TextWidth(const std::wstring& text, size_t count);
 
   zelcore::CFont m_font;

@@ -5,6 +5,9 @@
 #include "app/PathText.h"
 #include "app/PendingServices.h"
 #include "app/SettingsFile.h"
+#include <algorithm>
+#include <cwctype>
+
 #include "core/AverageFPS.h"
 #include "core/BaseFileSystem.h"
 #include "core/DebugLog.h"
@@ -13,6 +16,14 @@
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+#include "gui/GUIDefaults.h"
+#include "gui/GUILabel.h"
+#include "gui/GUIListBox.h"
+#include "render/BaseVertexBufferManager.h"
+#include "video/VideoLowPerformance.h"
+#include "widgets/GUIEditBox.h"
 #include "interface/LoadProgress.h"
 #include "core/UseMemoryWinPC.h"
 #include "particles/ParticleEmiterStateManager.h"
@@ -123,33 +134,312 @@ int CBaseGameApp::Init(const wchar_t* settingsFile, const wchar_t* overlayFile) 
   return 1;
 }
 
-// The overlay elements load from the overlay file in the developer overlay; until it is
-// built, they stay null and every hook below does nothing.
-int CBaseGameApp::LoadInfoLabel(const wchar_t*) { return 0; }
-int CBaseGameApp::LoadInfoListBox(const wchar_t*) { return 0; }
-int CBaseGameApp::LoadInfoCode(const wchar_t*) { return 0; }
-void CBaseGameApp::UpdateInfoLabel() { m_labelText.clear(); }
-void CBaseGameApp::UpdateDebugList(float) {}
+namespace {
+
+// The debug list: a process-wide element of the overlay.
+zelgame::CGUIListBox* g_debugList = nullptr;
+// The developer key sequence and its position.
+const uint8_t kCheatKeys[3] = {'K', 'Z', 'W'};
+int g_cheatKeyPosition = 0;
+// The touch gesture: three touches of these finger counts, each followed by a release.
+const int32_t kGestureFingers[3] = {2, 3, 4};
+int g_gestureStep = 1;
+bool g_gestureTolerance = false;
+
+// The first element of the overlay file and its child of that name, or null (nothing logged).
+template <typename Control>
+Control* LoadOverlayElement(const wchar_t* file, const char* tag, const wchar_t* failure) {
+  if (!file) return nullptr;
+  zelxml::TiXmlDocument doc;
+  if (!doc.LoadFile(file)) return nullptr;
+  zelxml::TiXmlElement* first = doc.FirstChildElement();
+  zelxml::TiXmlElement* element = first ? first->FirstChildElementUpper(tag) : nullptr;
+  if (!element) return nullptr;
+  Control* control = new Control();
+  if (control->Load(element, 0x10001u) < 0) {
+    APP_ERROR(L"%ls", failure);
+    delete control;
+    return nullptr;
+  }
+  return control;
+}
+
+bool Is(const std::wstring& command, const wchar_t* name) {
+  if (command.size() != std::wcslen(name)) return false;
+  for (size_t i = 0; i < command.size(); ++i)
+    if (std::towlower(command[i]) != std::towlower(name[i])) return false;
+  return true;
+}
+
+void CheatFound() {
+  if (gAppConfig) gAppConfig->SetCheatOn(1);
+  APP_INFO(L"Cheating is turned on :)");
+}
+
+}  // namespace
+
+zelgame::CGUIListBox* CBaseGameApp::GetDebugList() { return g_debugList; }
+
+void CBaseGameApp::ResetConsoleState() {
+  g_cheatKeyPosition = 0;
+  g_gestureStep = 1;
+  g_gestureTolerance = false;
+}
+
+int CBaseGameApp::GetCheatKeyPosition() { return g_cheatKeyPosition; }
+int CBaseGameApp::GetGestureStep() { return g_gestureStep; }
+
+int CBaseGameApp::LoadInfoLabel(const wchar_t* file) {
+  delete m_infoLabel;
+  m_infoLabel = LoadOverlayElement<zelgame::CGUILabel>(file, "Label", L"Load info label fps.");
+  if (!m_infoLabel) return 0;
+  m_infoLabel->LoadPosX();
+  m_infoLabel->LoadPosZ();
+  m_infoLabel->AddPositionX3D(gViewOffsetX);
+  m_infoLabel->AddPositionZ3D(gViewOffsetY);
+  return 1;
+}
+
+int CBaseGameApp::LoadInfoCode(const wchar_t* file) {
+  delete m_codeBox;
+  m_codeBox = LoadOverlayElement<zelgame::CGUIEditBox>(file, "EditBox", L"Load info code.");
+  if (!m_codeBox) return 0;
+  m_codeBox->LoadPosX();
+  m_codeBox->LoadPosZ();
+  m_codeBox->AddPositionX3D(-gViewOffsetX);
+  m_codeBox->AddPositionZ3D(gViewOffsetY);
+  m_codeBox->SetVisible(0);
+  return 1;
+}
+
+int CBaseGameApp::LoadInfoListBox(const wchar_t* file) {
+  delete g_debugList;
+  g_debugList = LoadOverlayElement<zelgame::CGUIListBox>(file, "ListBox", L"Load info list box cheats.");
+  return g_debugList ? 1 : 0;
+}
+
+void CBaseGameApp::UpdateInfoLabel() {
+  m_labelText.clear();
+  wchar_t line[200];
+  if (m_fpsShown) {
+    const int average = zelcore::CGlobalAverageFPSGetInstance()->GetAverageFPS();
+    std::swprintf(line, 200, L"fps %i / %i \n", m_framesThisSecond, average);
+    m_labelText = line;
+  }
+  if (!m_infoShown) return;
+  std::wstring s = zelvideo::IsActiveStateLowPerformance() ? L"video low\n" : L"video norm\n";
+  zelcore::CDevicePerformance* performance = zelcore::CGlobalDevicePerformanceGetInstance();
+  switch (performance->GetPerformance(3)) {
+    case 1: s += L"very low"; break;
+    case 2: s += L"low"; break;
+    case 3: s += L"average"; break;
+    case 5: s += L"high"; break;
+    default: s += L"normal"; break;
+  }
+  switch (performance->GetPerformance(2)) {
+    case 1: s += L" / very low"; break;
+    case 2: s += L" / low"; break;
+    case 3: s += L" / average"; break;
+    case 4: s += L" / normal"; break;
+    case 5: s += L" / high"; break;
+    default: break;
+  }
+  std::swprintf(line, 200, L"%ls\nparticle %i\n", s.c_str(), m_particlesLastFrame);
+  m_labelText += line;
+  if (m_languageShown) {
+    std::swprintf(line, 200, L"lang %ls\n", gCurrentLanguage.c_str());
+    m_labelText += line;
+  }
+}
+
+void CBaseGameApp::UpdateDebugList(float dt) {
+  if (m_debugListShown && g_debugList) g_debugList->Update(dt, gCurrentCursor);
+}
+
 void CBaseGameApp::UpdateCheats(float dt) {
-  if (!IsCheatOn() || !gAppConfig || !gAppConfig->IsCheatOn()) return;
-  UpdateInfoCode(dt);
-  if (UpdateDebugKeys()) HideInfoCode();
-  ExecuteCommand();
+  // A command lives for one frame.
+  if (!gCommandString.empty()) gCommandString.clear();
+  if (IsCheatOn()) {
+    UpdateInfoCode(dt);
+    if (UpdateDebugKeys()) HideInfoCode();
+    ExecuteCommand();
+    return;
+  }
+  if (gAppConfig && gAppConfig->IsCheatOn()) return;
+  UpdateCheatKeys();
+  UpdateCheatTouches();
 }
-bool CBaseGameApp::ExecuteCommand() { return false; }
-void CBaseGameApp::RenderInfoLabel() {}
-void CBaseGameApp::ReInitInfoLabel() {}
-void CBaseGameApp::RenderDebugList() {}
-void CBaseGameApp::ReInitDebugList() {}
-void CBaseGameApp::RenderInfoCode() {}
-void CBaseGameApp::ReInitInfoCode() {}
-void CBaseGameApp::UpdateInfoCode(float) {
-  if (!m_codeBoxShown) CheckInfoCodeKey();
+
+void CBaseGameApp::UpdateCheatKeys() {
+  if (g_cheatKeyPosition >= 3) {
+    CheatFound();
+    g_cheatKeyPosition = 0;
+  }
+  zelcore::CBaseInputKeyboard* k = ExistingKeyboard();
+  if (!k || g_cheatKeyPosition >= 3) return;
+  const uint8_t key = kCheatKeys[g_cheatKeyPosition];
+  if (!k->IsVKey(key, zelcore::KEY_STATE_PRESSED)) return;
+  if (g_cheatKeyPosition == 0 || k->IsVKey(kCheatKeys[g_cheatKeyPosition - 1], zelcore::KEY_STATE_UP))
+    ++g_cheatKeyPosition;
 }
+
+void CBaseGameApp::UpdateCheatTouches() {
+  zelcore::CBaseInputMouse* mouse = ExistingMouse();
+  if (!mouse) return;
+  // Fingers only: the mouse's own pointer record is no touch.
+  int32_t n = 0;
+  const int32_t records = mouse->GetActiveNumTouches();
+  for (int32_t i = 0; i < records; ++i)
+    if (mouse->GetIdTouch(i) != zelcore::CBaseInputMouse::kMousePointer) ++n;
+  const int32_t n1 = kGestureFingers[0], n2 = kGestureFingers[1], n3 = kGestureFingers[2];
+  auto advance = [](int step) {
+    g_gestureStep = step;
+    g_gestureTolerance = false;
+  };
+  auto back = [&advance] { advance(1); };
+  switch (g_gestureStep) {
+    case 1:
+      if (n == n1) advance(2);
+      break;
+    case 2:
+      if (n == 0)
+        advance(3);
+      else if (n != n1)
+        back();
+      break;
+    case 3:
+      if (n == n2)
+        advance(4);
+      else if (n == n1)
+        g_gestureTolerance = true;
+      else if (n == 0) {
+        if (g_gestureTolerance) back();
+      } else
+        back();
+      break;
+    case 4:
+      if (n == 0)
+        advance(5);
+      else if (n > n2)
+        back();
+      break;
+    case 5:
+      if (n == n3) {
+        CheatFound();
+        back();
+      } else if (n > 0 && n < n3)
+        g_gestureTolerance = true;
+      else if (n == 0) {
+        if (g_gestureTolerance) back();
+      } else
+        back();
+      break;
+    default: back(); break;
+  }
+}
+
+bool CBaseGameApp::ExecuteCommand() {
+  const std::wstring& c = gCommandString;
+  if (c.empty()) return false;
+  zelcore::CDevicePerformance* performance = zelcore::CGlobalDevicePerformanceGetInstance();
+  if (Is(c, L"fps on")) return m_fpsShown = true, true;
+  if (Is(c, L"fps off")) return m_fpsShown = false, true;
+  if (Is(c, L"info on")) return m_infoShown = true, true;
+  if (Is(c, L"info off")) return m_infoShown = false, true;
+  if (Is(c, L"part vl")) return performance->SetActiveVeryLowPerformanceParticle(true), true;
+  if (Is(c, L"part norm")) return performance->SetActiveVeryLowPerformanceParticle(false), true;
+  if (Is(c, L"perf+")) return performance->SetPerformance(3, std::min(performance->GetPerformance(3) + 1, 5)), true;
+  if (Is(c, L"perf-")) return performance->SetPerformance(3, std::max(performance->GetPerformance(3) - 1, 0)), true;
+  if (Is(c, L"perf norm")) return performance->SetPerformance(3, 4), true;
+  if (Is(c, L"perf av")) return performance->SetPerformance(3, 3), true;
+  if (Is(c, L"perf low")) return performance->SetPerformance(3, 2), true;
+  if (Is(c, L"perf vlow")) return performance->SetPerformance(3, 1), true;
+  if (Is(c, L"debt")) return m_logTexturesNextFrame = true, true;
+  if (Is(c, L"debvb")) {
+    if (zelcore::CBaseRenderSystem* render = ExistingRender())
+      if (zelcore::CBaseVertexBufferManager* buffers = render->GetVertexBufferManager()) buffers->AddLogInfoForBuffers();
+    return true;
+  }
+  if (Is(c, L"rtrect")) return zelgame::SetRenderRectTextLabel(!zelgame::GetRenderRectTextLabel()), true;
+  if (Is(c, L"re texts")) return ReloadLanguageTexts(), true;
+  std::vector<std::wstring> pieces;
+  SplitString(c, L" ", pieces);
+  if (pieces.size() == 2 && Is(pieces[0], L"lang")) ChangeLanguage(pieces[1].c_str());
+  return false;
+}
+
+void CBaseGameApp::RenderInfoLabel() {
+  if (m_labelText.empty() || !m_infoLabel) return;
+  m_infoLabel->SetText(m_labelText.c_str());
+  m_infoLabel->Render();
+}
+
+void CBaseGameApp::ReInitInfoLabel() {
+  if (!m_infoLabel) return;
+  m_infoLabel->ReInit();
+  m_infoLabel->LoadPosX();
+  m_infoLabel->LoadPosZ();
+  m_infoLabel->AddPositionX3D(gViewOffsetX);
+  m_infoLabel->AddPositionZ3D(gViewOffsetY);
+}
+
+void CBaseGameApp::RenderDebugList() {
+  zelcore::CBaseRenderSystem* render = ExistingRender();
+  if (!m_debugListShown || !g_debugList || !render) return;
+  render->SetGlobalZEnable(0, true);
+  g_debugList->Render();
+  render->PopGlobalZEnable();
+}
+
+void CBaseGameApp::ReInitDebugList() {
+  if (g_debugList) g_debugList->ReInit();
+}
+
+void CBaseGameApp::RenderInfoCode() {
+  if (m_codeBoxShown && m_codeBox) m_codeBox->Render();
+}
+
+void CBaseGameApp::ReInitInfoCode() {
+  if (!m_codeBox) return;
+  m_codeBox->ReInit();
+  m_codeBox->LoadPosX();
+  m_codeBox->LoadPosZ();
+  m_codeBox->AddPositionX3D(-gViewOffsetX);
+  m_codeBox->AddPositionZ3D(gViewOffsetY);
+}
+
+void CBaseGameApp::UpdateInfoCode(float dt) {
+  if (!m_codeBoxShown) {
+    CheckInfoCodeKey();
+    return;
+  }
+  if (!m_codeBox) return;
+  m_codeBox->Update(dt, gCurrentCursor);
+  zelcore::CBaseInputKeyboard* k = ExistingKeyboard();
+  if (k && k->IsVKey(13, zelcore::KEY_STATE_PRESSED)) {
+    gCommandString = m_codeBox->GetText();
+    HideInfoCode();
+    if (zelcore::CBaseInputMouse* mouse = ExistingMouse()) mouse->ClearInActiveTouch();
+  } else {
+    m_codeBox->SetFocus(1);
+  }
+}
+
 void CBaseGameApp::ShowInfoCode() {
-  if (gAppConfig && gAppConfig->IsCheatOn() && !m_codeBoxShown && m_codeBox) m_codeBoxShown = true;
+  if (!gAppConfig || !gAppConfig->IsCheatOn() || m_codeBoxShown || !m_codeBox) return;
+  m_codeBoxShown = true;
+  m_codeBox->SetText(L"");
+  m_codeBox->SetVisible(1);
+  m_codeBox->SetFocus(1);
 }
-void CBaseGameApp::HideInfoCode() { m_codeBoxShown = false; }
+
+void CBaseGameApp::HideInfoCode() {
+  m_codeBoxShown = false;
+  if (!m_codeBox) return;
+  m_codeBox->SetText(L"");
+  m_codeBox->SetVisible(0);
+  m_codeBox->SetFocus(0);
+}
 
 bool CBaseGameApp::UpdateDebugKeys() {
   zelcore::CBaseInputKeyboard* k = ExistingKeyboard();
@@ -311,9 +601,12 @@ bool CBaseGameApp::ReInitChangeFov() {
 
 void CBaseGameApp::Release() {
   DeleteGlobalObjects();
-  // The overlay elements are never made until the developer overlay exists.
+  delete m_infoLabel;
   m_infoLabel = nullptr;
+  delete m_codeBox;
   m_codeBox = nullptr;
+  delete g_debugList;
+  g_debugList = nullptr;
   if (gLoadProgress) {
     delete gLoadProgress;
     gLoadProgress = nullptr;

@@ -19,6 +19,7 @@ struct SDevInitParams;
 namespace zelgame {
 class CGUILabel;
 class CGUIEditBox;
+class CGUIListBox;
 }
 
 class CBaseGameApp {
@@ -111,6 +112,19 @@ class CBaseGameApp {
   bool IsTestFrameMinMode() const { return m_testFrameMinMode; }
   int32_t IsMinimized() const { return m_minimized; }
 
+  // The developer console's process-wide state: the debug list, the key-sequence position and
+  // the touch-gesture step (1 waiting).
+  static zelgame::CGUIListBox* GetDebugList();
+  static void ResetConsoleState();
+  static int GetCheatKeyPosition();
+  static int GetGestureStep();
+  bool IsFpsShown() const { return m_fpsShown; }
+  bool IsInfoShown() const { return m_infoShown; }
+  bool IsCodeBoxShown() const { return m_codeBoxShown; }
+  const std::wstring& GetLabelText() const { return m_labelText; }
+  zelgame::CGUILabel* GetInfoLabel() const { return m_infoLabel; }
+  zelgame::CGUIEditBox* GetCodeBox() const { return m_codeBox; }
+
   // The language names the options window offers, filled by Init.
   static std::vector<std::wstring>& LanguageNames();
 
@@ -144,6 +158,9 @@ class CBaseGameApp {
   bool m_logTexturesNextFrame = false;
 
  private:
+  // The two ways into the developer mode, run every frame while it is off.
+  void UpdateCheatKeys();
+  void UpdateCheatTouches();
   void ClearInputStates();
   void FreezeMedia();
 };

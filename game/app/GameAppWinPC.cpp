@@ -1,5 +1,21 @@
 #include "app/GameAppWinPC.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/DwmScreenShotWinPC.h"
+#include "core/BaseFileSystem.h"
+#include "core/FileSystemWinPC.h"
+#include "platform/os/PathCase.h"
+#include "platform/os/Utf8.h"
+#include "render/Texture.h"
+
 #include "app/AppConfig.h"
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
@@ -180,8 +196,24 @@ int CGameAppWinPC::InitRender() {
     return 0;
   }
   InitDefaultCamera();
+  dwmimages::LoadTaskbarIconBig(L"DataUnpack/dwm_icon_big.jpg");
+  dwmimages::LoadTaskbarIconSmall(L"DataUnpack/dwm_icon_small.jpg");
+  SetIconFromTaskbarImage();
   WIN_INFO(L"Init render [OK].");
   return 1;
+}
+
+// The window's icon: the taskbar picture of 256 by 256 made before any screenshot, rows turned
+// top-down.
+void CGameAppWinPC::SetIconFromTaskbarImage() {
+  zelcore::CWindowSystemWinPC* window = ExistingWindow();
+  std::unique_ptr<dwmimages::SBitmap> bitmap = dwmimages::MakeTaskbarBitmap(256, 256);
+  if (!window || !bitmap) return;
+  std::vector<uint32_t> rows(bitmap->pixels.size());
+  for (int32_t y = 0; y < bitmap->height; ++y)
+    std::copy_n(&bitmap->pixels[size_t(bitmap->height - 1 - y) * size_t(bitmap->width)], size_t(bitmap->width),
+                &rows[size_t(y) * size_t(bitmap->width)]);
+  zelos::SetWindowIconPixels(window->GetHWND(), rows.data(), bitmap->width, bitmap->height);
 }
 
 int CGameAppWinPC::InitSound() {
@@ -593,7 +625,53 @@ void CGameAppWinPC::Run() {
 
 int CGameAppWinPC::Render(float dt) {
   if (m_displayChangeMessages) CorrectDisplaySettings();
-  return CBaseGameApp::Render(dt);
+  const int result = CBaseGameApp::Render(dt);
+  zelcore::CBaseInputKeyboard* keyboard = ExistingKeyboard();
+  if (result && keyboard && keyboard->IsVKey(VK_SNAPSHOT, zelcore::KEY_STATE_PRESSED)) WriteScreenshot();
+  return result;
+}
+
+// Print Screen: the frame just drawn to "Screenshots/Lanternfall_NNNN.png" in the save root,
+// the first free number; an existing file is never written over. A failure is logged and play
+// goes on.
+bool CGameAppWinPC::WriteScreenshot() {
+  zelcore::CRenderSystemWinPC* render = ExistingRender();
+  zelfile::CBaseFileSystem* files = zelfile::GlobalFileSystemExists() ? zelfile::CGlobalFileSystemGetInstance() : nullptr;
+  if (!render || !files || files->GetRootSavePath().empty()) {
+    WIN_ERROR(L"Screenshot: no save root.");
+    return false;
+  }
+  std::string root;
+  zelos::ResolveDiskPath(files->GetRootSavePath().c_str(), root);
+  if (root.empty()) root = ".";
+  if (root.back() != '/') root += '/';
+  const std::string folder = root + "Screenshots";
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) ::mkdir(folder.c_str(), 0755);
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    WIN_ERROR(L"Screenshot: the folder %hs cannot be made.", folder.c_str());
+    return false;
+  }
+  zelcore::CTexture shot;
+  if (!render->CreateScreenShot(shot)) {
+    WIN_ERROR(L"Screenshot: the frame was not captured.");
+    return false;
+  }
+  bool written = false;
+  for (int number = 1; number <= 9999 && !written; ++number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/Lanternfall_%04d.png", number);
+    const std::string path = folder + name;
+    if (::lstat(path.c_str(), &info) == 0) continue;
+    std::vector<wchar_t> wide(path.size() + 1, 0);
+    zel::Utf8ToWide(path.c_str(), wide.data(), int(wide.size()));
+    written = shot.Save(wide.data(), 100) == 1;
+    if (written) WIN_INFO(L"Screenshot %hs.", path.c_str());
+    else break;
+  }
+  shot.Release(0);
+  if (!written) WIN_ERROR(L"Screenshot: no file written in %hs.", folder.c_str());
+  return written;
 }
 
 int CGameAppWinPC::Pause() {
@@ -613,6 +691,7 @@ void CGameAppWinPC::Release() {
   // The settings file is read through the file system; once the release destroyed it, the
   // settings were saved already and the later runs of Release must not make it again.
   if (zelfile::GlobalFileSystemExists()) SaveVideoSettings();
+  dwmimages::ReleaseTaskbarImages();
   CBaseGameApp::Release();
 }
 

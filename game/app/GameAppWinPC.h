@@ -31,6 +31,10 @@ class CGameAppWinPC : public CBaseGameApp {
   int InitInput() override;
   int InitRender() override;
   int InitSound() override;
+  // The window's icon from the taskbar picture made before any screenshot.
+  void SetIconFromTaskbarImage();
+  // Print Screen's file; false (logged) when none was written.
+  bool WriteScreenshot();
   int InitVideo() override;
   int InitLanguage() override;
   int Render(float dt) override;

@@ -31,6 +31,9 @@ class ZELCustomer {
   virtual void SetNotified() { m_notified = 1; }
 
   bool IsCheatAllowed() const { return m_cheatAllowed != 0; }
+  // For tests only (no file, setting or input reaches it): a record that allows the developer
+  // mode.
+  void SetCheatAllowedForTest(bool allowed) { m_cheatAllowed = allowed ? 1 : 0; }
   // For tests: the record as an enabled build would have it.
   void SetEnabledForTest(bool enabled) { m_enabled = enabled ? 1 : 0; }
   const std::string& GetId() const { return m_id; }

@@ -17,6 +17,7 @@
 #include "effects/ROAnimTextureLoop.h"
 #include "effects/ROBliki.h"
 #include "effects/ROListopad.h"
+#include "effects/ROLuchi.h"
 #include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
@@ -68,6 +69,7 @@ const SObjectType kObjectTypes[] = {
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
     {L"ROBLIKI", &RegisterType<CROBliki>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},
+    {L"LUCHI", &RegisterType<CROLuchi>},
     {L"ANIM_MODEL_LOOP", &RegisterType<CROAnimModelLoop>},
     {L"FRAME_ANIM", &RegisterType<CSimpleFrameAnim>},
     {L"MOLNIA", &RegisterType<CROMolnia>},

@@ -453,6 +453,7 @@ bool CMainMap::ReInitChangeFov() {
 
 void CMainMap::OpenIsland(int32_t islandId) {
   m_openingPending = true;
+  m_openingIsland = islandId;
   if (islandId == -1) {
     // A repeated final voyage starts again from its first marker.
     m_finalVoyage = true;

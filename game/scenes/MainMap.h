@@ -47,6 +47,8 @@ class CMainMap : public CMovableScene {
   const SView& GetCloudView() const { return m_cloudView; }
   const std::vector<Vec3>& GetFinalMarkers() const { return m_finalMarkers; }
   bool IsOpeningPending() const { return m_openingPending; }
+  // The island the last notice named (-1 the final voyage); 0 before any.
+  int32_t GetOpeningIsland() const { return m_openingIsland; }
   bool IsIslandOpening() const { return m_islandOpeningNow; }
   bool IsFinalVoyageRunning() const { return m_finalVoyage; }
   bool IsCompletionDue() const { return m_completionDue; }
@@ -88,6 +90,7 @@ class CMainMap : public CMovableScene {
   std::vector<zelgame::CBaseObject*> m_clouds;
   std::vector<SMainMapIsland> m_islands;
   bool m_openingPending = false;
+  int32_t m_openingIsland = 0;
   bool m_islandOpeningNow = false;
   float m_craftScale = 0.7f;
   float m_craftAlpha = 1.0f;

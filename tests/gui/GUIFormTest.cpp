@@ -112,8 +112,11 @@ TEST_F(GUIFormTest, ControlsAreMadeInDocumentOrderWhateverTheCaseOfTheirTags) {
 
 TEST_F(GUIFormTest, TheFirstControlOfANameStaysAndAFailedControlLeavesNothing) {
   CGUIForm form;
-  // "M" fails first, so the label named "M" after it is the one the form keeps.
-  const std::string xml = Form(Label("Label", "X", "first") + "<EditMemo Name=\"M\"/>" + Label("Label", "X", "second") +
+  // "M" fails first (a font that does not exist), so the label named "M" after it is the one
+  // the form keeps.
+  const std::string xml = Form(Label("Label", "X", "first") +
+                               "<EditMemo Name=\"M\"><Property><Font Name=\"NoSuchFont\"/></Property></EditMemo>" +
+                               Label("Label", "X", "second") +
                                Label("Label", "M", "memo's name"));
   ASSERT_EQ(LoadFrom(form, xml), 0);
   EXPECT_EQ(Walk(form), (std::vector<std::wstring>{L"X", L"M"}));

@@ -22,6 +22,8 @@
 #include "platform/os/CursorOs.h"
 #include "platform/os/WindowOs.h"
 #include "platform/os/InputOs.h"
+#include "app/AppConfig.h"
+#include "app/ZELCustomer.h"
 #include "platform/os/MessagesOs.h"
 #include "particles/ParticleEffect.h"
 #include "play/Game.h"
@@ -140,6 +142,7 @@ double SDump::operator[](const std::string& name) const {
 CHarness::CHarness(const std::string& name, SHarnessOptions options) : m_name(name), m_options(std::move(options)) {}
 
 CHarness::~CHarness() {
+  ZELCustomer::GetInstance()->SetCheatAllowedForTest(false);
   if (m_app) CGameApp::DestroyInstance();
   m_app = nullptr;
   zelcore::StopAllDebugLogs();
@@ -232,13 +235,12 @@ bool CHarness::Frame() {
   }
   if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) mouse->PreCallbacksUpdate();
   if (zelcore::CBaseInputKeyboard* keys = zelcore::CGlobalKeyboardGetInstance()) keys->PreCallbacksUpdate();
-  if (!m_pendingConsole.empty()) gCommandString = m_pendingConsole;
   m_clock->Advance(m_options.frameTime);
   const int passed = m_app->RunActivePass();
-  if (!m_pendingConsole.empty()) {
-    // The console's line lives for one frame.
-    gCommandString.clear();
-    m_pendingConsole.clear();
+  if (m_consoleEnterDown) {
+    // Enter went down for the console's line in this frame.
+    zelos::InjectKey(VK_RETURN, false);
+    m_consoleEnterDown = false;
   }
   m_time += m_options.frameTime;
   return passed != 0;
@@ -249,6 +251,23 @@ void CHarness::DesignToClient(double x, double y, int& cx, int& cy) const {
   const double sy = gDesignSize.y > 0 ? gInitParams.Height / double(gDesignSize.y) : 1.0;
   cx = int(std::lround(x * sx));
   cy = int(std::lround(y * sy));
+}
+
+// The developer's way: the developer mode on through the record's test switch, F1 opens the
+// code box, the line is typed and Enter, in the next frame, hands it on as this frame's command.
+bool CHarness::Console(const std::string& text) {
+  ZELCustomer::GetInstance()->SetCheatAllowedForTest(true);
+  if (!gAppConfig) return false;
+  gAppConfig->SetCheatOn(1);
+  zelos::InjectKey(VK_F1, true);
+  if (!Frame()) return false;
+  zelos::InjectKey(VK_F1, false);
+  // An input method's event holds at most 31 bytes.
+  for (size_t at = 0; at < text.size(); at += 24) zelos::InjectText(text.substr(at, 24).c_str());
+  if (!Frame()) return false;
+  zelos::InjectKey(VK_RETURN, true);
+  m_consoleEnterDown = true;
+  return true;
 }
 
 bool CHarness::Run(const std::string& script) {
@@ -308,8 +327,8 @@ bool CHarness::Command(const std::string& line) {
     std::getline(in, rest);
     // The line as typed, after the one blank that follows the word.
     if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-    m_pendingConsole = moru_test::Wide(rest);
-    return !m_pendingConsole.empty();
+    if (rest.empty()) return false;
+    return Console(rest);
   }
   if (word == "startscene") {
     long id = 0;

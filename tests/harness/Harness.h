@@ -12,7 +12,9 @@
 //   down [X Y]        the left button goes down (at the pointer, or there)
 //   up [X Y]          the left button goes up
 //   key VK down|up    a key by its virtual-key number
-//   console TEXT      TEXT is this frame's developer console line; the controller splits it
+//   console TEXT      TEXT is typed into the developer console as a developer does (the
+//                     developer mode on, F1, the text, Enter: two frames, the line acts in the
+//                     next); the controller splits it
 //   startscene ID     the scene manager enters the scene without a fade (as the start screen
 //                     does) and a scene state (32) is asked for
 //   changescene ID    the scene manager starts a switch to the scene, as the game's calls do
@@ -104,6 +106,8 @@ class CHarness {
   // One frame: the os pump as the main loop runs it, the clock moved on by the frame time, the
   // application's active pass. False when the pass ends the loop.
   bool Frame();
+  // The developer console's line, typed as a developer does (see the script's console).
+  bool Console(const std::string& text);
   // Plays the script; false on a line it cannot read or a frame that ends the loop.
   bool Run(const std::string& script);
   // Runs one command line (no time) at once.
@@ -154,7 +158,7 @@ class CHarness {
   std::vector<SDump> m_dumps;
   std::string m_lastShot;
   std::string m_failure;
-  std::wstring m_pendingConsole;
+  bool m_consoleEnterDown = false;
 };
 
 // Whether two 0xRRGGBB colours differ by at most 3 in each channel.

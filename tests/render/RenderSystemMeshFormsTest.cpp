@@ -277,7 +277,7 @@ TEST_F(RenderSystemMeshFormsTest, ScreenshotsBecomeOpaqueTexturesOfTheBackBuffer
   EXPECT_EQ(shot.GetWidth(), 64);
   EXPECT_EQ(shot.GetHeight(), 48);
   EXPECT_EQ(shot.GetFormat(), zelcore::IMAGE_FORMAT_X8R8G8B8);
-  // Saving textures is not supported here, so a shot to a file reports that it was not written.
+  // Only PNG and TGA files are written, so a shot to a JPEG file reports that it was not written.
   const std::string file = m_logDir->Path() + "/shot.jpg";
   EXPECT_EQ(m_render->CreateScreenShot(moru_test::Wide(file).c_str()), 0);
   EXPECT_FALSE(moru_test::FileExists(file));

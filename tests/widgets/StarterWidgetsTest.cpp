@@ -9,7 +9,9 @@
 #include "core/XmlDocument.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/Camera.h"
+#include "gui/GUISlayder.h"
 #include "widgets/GUIEditBox.h"
+#include "widgets/GUIEditMemo.h"
 #include "widgets/GUIProgressBar.h"
 #include "widgets/GUIProgressTimer.h"
 
@@ -79,6 +81,45 @@ TEST_F(StarterWidgetsTest, TheNameFieldProgressBarAndTimerLoadFromThePackAndDraw
   EXPECT_EQ(Pixel(pixels, 210, 210), 0x40C060u);
   EXPECT_EQ(Pixel(pixels, 230, 210), 0x283038u);
   EXPECT_EQ(Pixel(pixels, 290, 210), 0x283038u);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+TEST_F(StarterWidgetsTest, ThePacksMemoLoadsWithItsSliderAndDrawsItsRows) {
+  CaptureLog();
+  ASSERT_TRUE(moru_test::UseStarterPack());
+  MORU_REQUIRE_GL(400, 300);
+  m_render->Set2DOrthoInfo(400, 300);
+  m_render->Set2DSizeInfo(400, 300);
+  m_render->SetSizeGraphicsInfo(400, 300);
+  m_render->CalculateInterfaceKoef();
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
+  ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK)
+      << Log();
+  LookDownOrthographic(m_render->GetOrthoFovX(), m_render->GetOrthoFovY(), 0xFF000000u);
+
+  zelgame::CGUIEditMemo memo;
+  ASSERT_EQ(memo.Load(L"Data/Interface/EditMemo.xml", 0x10001u), 0) << Log();
+  ASSERT_NE(memo.GetSlider(), nullptr);
+  EXPECT_NE(memo.GetPlusButton(), nullptr);
+  EXPECT_NE(memo.GetMinusButton(), nullptr);
+  EXPECT_EQ(memo.GetMemo().GetUnlimited(), 1) << "a memo with a slider holds more rows than it shows";
+  const int visible = memo.GetMemo().GetCountVisibleLine();
+  EXPECT_GE(visible, 5);
+  std::wstring text;
+  for (int i = 0; i < visible + 3; ++i) text += L"Row " + std::to_wstring(i) + L" of the starter memo\r\n";
+  memo.SetText(text.c_str());
+  EXPECT_EQ(std::wstring(memo.GetText()), text);
+  memo.CorectMemoFirstLine(3);
+  memo.UpdateMemo();
+  EXPECT_FLOAT_EQ(memo.GetSlider()->GetPoint(), 3.0f / float(memo.GetMemo().GetCountLine() - visible));
+
+  m_render->SetColorClear(0xFF000000u);
+  m_render->Clear();
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(memo.Render(), 0);
+  const std::vector<uint8_t> pixels = ReadBack();
+  EXPECT_EQ(m_render->EndRender(), 1);
+  SavePicture("starter_memo", pixels);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 

@@ -112,7 +112,7 @@ class GUIFormWindowTest : public moru_test::CRenderWindowTest {
            "<ScrollingLabel Name=\"Story\"><Font Name=\"Sans16\"/><Text Value=\"scroll\" Color=\"" +
            std::to_string(kText) + "\" HOrientation=\"LEFT\">" + Rect(160, 65, 300, 90) +
            "</Text><Additional><WideLabel/></Additional></ScrollingLabel>"
-           "<EditMemo Name=\"Notes\" LoadName=\"edit\"/>"
+           "<EditMemo Name=\"Notes\" LoadName=\"edit\"><Property><Font Name=\"NoSuchFont\"/></Property></EditMemo>"
            "<CheckBox Name=\"Sound\" LoadName=\"box\"><Property><Check LoadName=\"tick\"/>"
            "<Title><Font Name=\"Sans16\"/><Text Value=\"ON\" Color=\"" + std::to_string(kText) + "\" HOrientation=\"LEFT\">" +
            Rect(215, 180, 300, 200) + "</Text></Title></Property></CheckBox>"

@@ -489,3 +489,18 @@ void InjectWindowClose() {
 void SetActiveFromSdl(bool active) { g_active = active; }
 
 }  // namespace zelos
+
+namespace zelos {
+
+BOOL SetWindowIconPixels(HWND window, const uint32_t* pixels, int width, int height) {
+  SDL_Window* sdl = ToSdlWindow(window);
+  if (!sdl || !pixels || width <= 0 || height <= 0) return FALSE;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return FALSE;
+  SDL_SetWindowIcon(sdl, surface);
+  SDL_FreeSurface(surface);
+  return TRUE;
+}
+
+}  // namespace zelos

@@ -152,6 +152,9 @@ BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);
 // The window's title in the window manager, as UTF-16 units.
 BOOL SetWindowTextW(HWND window, const wchar_t* text);
+// The window's icon from 32-bit pixels (blue in the low byte, then green, red, alpha), rows top
+// first, `width` words a row; FALSE without a window or pixels.
+BOOL SetWindowIconPixels(HWND window, const uint32_t* pixels, int width, int height);
 
 // The client area in screen pixels as SDL has placed it (for checks against the layer's own
 // geometry); FALSE for an unknown window.

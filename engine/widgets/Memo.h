@@ -1,0 +1,130 @@
+// zelgame::CMemo: the line model of the multi-line text input. The text is held in rows made of
+// pieces (kind 0 a word, kind 1 a run of blanks); a row ends soft (0 or 1, wrapped at the
+// rectangle's width) or hard (2, a line feed). Words are never split between rows unless a word
+// alone is wider than the rectangle. A window of visible rows starts at the first visible row;
+// a limited model never holds more rows than it shows. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Rect2.h"
+#include "core/Vec3.h"
+#include "font/Font.h"
+
+namespace zelgame {
+
+class CMemo {
+ public:
+  struct SPiece {
+    int32_t kind = 0;
+    std::wstring text;
+    int32_t caret = 0;
+    int32_t length = 0;
+    float width = 0.0f;
+  };
+  struct SLine {
+    SLine() {
+      pieces.reserve(20);
+      work.reserve(100);
+    }
+    std::vector<SPiece> pieces;
+    int32_t caretPiece = 0;
+    int32_t endKind = 0;
+    float width = 0.0f;
+    float interval = 0.0f;
+    int32_t caretFlag = 0;
+    std::wstring work;
+  };
+  enum { END_SOFT = 0, END_WRAPPED = 1, END_HARD = 2 };
+
+  CMemo();
+  virtual ~CMemo();
+
+  virtual void Rewrap();
+  virtual void RemoveEmptyLines();
+  virtual void FindCursorLine();
+  // Resets the row and fills it from the pending text (SetText and the edits).
+  virtual void ResetLine(SLine& row);
+  virtual void AddChar(wchar_t ch);
+  virtual void DeleteChar(int back);
+  virtual void EnsureLine();
+  // A point local to the rectangle's left and top, y growing downwards.
+  virtual void OnClick(float x, float y);
+  // The caret's x from the rectangle's left and its row's top offset (downwards) from the
+  // rectangle's top; z 0.5.
+  virtual void GetCursorPosition(zelmath::Vec3<float>& out);
+  virtual void MoveCursor(int move);
+  virtual const wchar_t* GetText();
+  virtual void SetText(const wchar_t* text);
+  virtual const wchar_t* GetTextOneLine(int escape);
+  virtual void SetFont(const zelcore::CFont& font);
+  virtual void SetOrientation(uint32_t flags);
+  virtual void SetRect(const zelmath::Rect2<float>& rect);
+  virtual void Init(const zelcore::CFont& font, const zelmath::Rect2<float>& rect, uint32_t alignment, int unlimited);
+  virtual int GetCountLine() const;
+  virtual int GetCountVisibleLine() const;
+  virtual const wchar_t* GetVisibleText();
+  virtual void SetFirstLine(int first);
+  virtual int GetFirstLine() const;
+  virtual void Clear();
+  virtual bool IsCursorVisible() const;
+  virtual void LoadFont(uint32_t flags);
+  virtual void UnLoadFont(uint32_t flags);
+
+  // ---- outside the virtual table ----
+  // The text render type the widths are measured with (the control's).
+  void SetRenderType(int type) { m_renderType = type; }
+  int GetCursorLine() const { return m_caretRow; }
+  // The caret's character offset inside its row; -1 without a caret row.
+  int GetCursorOffset() const;
+  const SLine* GetLine(int index) const;
+  std::wstring GetLineText(int index) const;
+  float GetLineHeight() const { return m_lineHeight; }
+  int GetUnlimited() const { return m_unlimited; }
+  float GetEndOffset() const { return m_endOffset; }
+
+ private:
+  float Measure(const std::wstring& text);
+  static int Round(float v);
+  static bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000 || c == 0xA0; }
+  static std::wstring RowText(const SLine& row);
+  static int RowLength(const SLine& row);
+  int RowCaret(const SLine& row) const;
+  void PlaceCaret(SLine& row, int offset);
+  // The row rebuilt from a text with no line end, wider than the rectangle when the text is.
+  void FillWhole(SLine& row, const std::wstring& text, int caret);
+  void KeepInView();
+  void MoveCaretTo(int row, int offset);
+  int NearestOffset(const SLine& row, float x);
+  void UpdateEndOffset();
+  float RowLeft(const SLine& row) const;
+  float TopOffset() const;
+  int RowsShown() const;
+  void MeasureLineHeight();
+
+  zelcore::CFont m_font;
+  zelmath::Rect2<float> m_rect;
+  int32_t m_alignment = 0;
+  std::vector<SLine> m_rows;
+  int32_t m_caretRow = -1;
+  int32_t m_visible = 0;
+  int32_t m_first = 0;
+  int32_t m_unlimited = 0;
+  float m_endOffset = 0.0f;
+  std::wstring m_work;
+
+  int32_t m_renderType = 0;
+  float m_lineHeight = 1.0f;
+  // The text ResetLine fills rows from, with the caret's place in it (-1 none) and whether a
+  // caret at a wrap point stays at the end of the upper row.
+  std::wstring m_pending;
+  size_t m_pendingPos = 0;
+  int m_pendingCaret = -1;
+  bool m_pendingPreferEnd = false;
+  // Set by an edit that leaves the caret at the end of its row.
+  bool m_preferEnd = false;
+};
+
+}  // namespace zelgame
