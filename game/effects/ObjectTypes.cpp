@@ -20,6 +20,7 @@
 #include "effects/ROLuchi.h"
 #include "effects/ROModelAnimatoinList.h"
 #include "effects/ROMolnia.h"
+#include "effects/ROMoveSpline.h"
 #include "effects/ROMoveTexture.h"
 #include "effects/ROOtragenie.h"
 #include "effects/ROPlavaet.h"
@@ -66,6 +67,7 @@ const SObjectType kObjectTypes[] = {
     {L"LAMPA", &RegisterType<CLampa>},
     {L"BLESK", &RegisterType<CBlesk>},
     {L"KACHANIE", &RegisterType<CROSimpleDerevo>},
+    {L"MOVE_SPLINE", &RegisterType<CROMoveSpline>},
     {L"ANIM_TEXTURE_LOOP", &RegisterType<CROAnimTextureLoop>},
     {L"ROBLIKI", &RegisterType<CROBliki>},
     {L"MODEL_ANIMATOIN_LIST", &RegisterType<CROModelAnimatoinList>},

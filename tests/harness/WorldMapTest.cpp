@@ -164,9 +164,15 @@ TEST(WorldMapTest, TheViewOnEnteringAndAfterAChangeOfView) {
         << harness.Failure();
     const SDump& scene = harness.Dumps()[harness.Dumps().size() - 3];
     EXPECT_EQ(scene["id"], 0.0) << scene.Line();
-    if (!std::isnan(row.zoom)) EXPECT_NEAR(scene["world00"], row.zoom, 1e-5) << scene.Line();
-    if (!std::isnan(row.offsetX)) EXPECT_NEAR(scene["world30"], row.offsetX, 1e-3) << scene.Line();
-    if (!std::isnan(row.offsetZ)) EXPECT_NEAR(scene["world32"], row.offsetZ, 1e-3) << scene.Line();
+    if (!std::isnan(row.zoom)) {
+      EXPECT_NEAR(scene["world00"], row.zoom, 1e-5) << scene.Line();
+    }
+    if (!std::isnan(row.offsetX)) {
+      EXPECT_NEAR(scene["world30"], row.offsetX, 1e-3) << scene.Line();
+    }
+    if (!std::isnan(row.offsetZ)) {
+      EXPECT_NEAR(scene["world32"], row.offsetZ, 1e-3) << scene.Line();
+    }
     EXPECT_NEAR(scene["zoomTarget"], row.zoomTarget, 1e-5) << scene.Line();
     const SDump& tutorial = harness.Dumps()[harness.Dumps().size() - 2];
     ASSERT_TRUE(tutorial.found);
@@ -239,8 +245,12 @@ TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
     const double p = d["pan"];
     if (p > 0.0 && panStart < 0.0) panStart = d.time;
     if (p >= 1.0 && panEnd < 0.0) panEnd = d.time;
-    if (p > 0.0 && p < 1.0) EXPECT_NEAR(d["world00"], 1.0 + 0.2 * std::sin(p * 3.14159265), 1e-4) << d.Line();
-    if (p > 0.45 && p < 0.55) EXPECT_NEAR(d["cloud00"], d["world00"], 1e-5);
+    if (p > 0.0 && p < 1.0) {
+      EXPECT_NEAR(d["world00"], 1.0 + 0.2 * std::sin(p * 3.14159265), 1e-4) << d.Line();
+    }
+    if (p > 0.45 && p < 0.55) {
+      EXPECT_NEAR(d["cloud00"], d["world00"], 1e-5);
+    }
   }
   ASSERT_GT(panStart, 0.0);
   EXPECT_NEAR(panEnd - panStart, 1.0 / 0.35, 2 * kFrame);
@@ -294,7 +304,9 @@ TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
   EXPECT_NEAR((*switching)["zoomTarget"], 1.2, 1e-5);
   EXPECT_EQ(harness.Dumps().back()["id"], 3.0);
   for (const SDump& d : scene)
-    if (d.time < ended) EXPECT_EQ(d["switching"], 0.0) << d.Line();
+    if (d.time < ended) {
+      EXPECT_EQ(d["switching"], 0.0) << d.Line();
+    }
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 

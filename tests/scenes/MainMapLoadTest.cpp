@@ -161,7 +161,9 @@ TEST_F(CMainMapLoadTest, TheRecordsTheirObjectsAndTheScenesLists) {
     EXPECT_EQ(island.track != nullptr, row.track);
     EXPECT_EQ(island.lockOpening != nullptr && island.lockArc != nullptr, row.lockAnims && i != 2);
     EXPECT_FLOAT_EQ(island.surfScale, row.surfScale);
-    if (island.selection) EXPECT_EQ(island.selection->GetAlpha(), 0.0f);
+    if (island.selection) {
+      EXPECT_EQ(island.selection->GetAlpha(), 0.0f);
+    }
   }
   EXPECT_EQ(islands[1].track, map.GetObject(L"Track_01"));
   EXPECT_EQ(islands[2].track, map.GetObject(L"Track_02"));
@@ -247,7 +249,9 @@ TEST_F(CMainMapLoadTest, IslandsShowTheirScenesLocks) {
     EXPECT_EQ(islands[i].model->GetVisible(), locked[i] ? 0 : 1);
     EXPECT_EQ(islands[i].lock->GetVisible(), locked[i] ? 1 : 0);
     EXPECT_EQ(islands[i].disabled->GetVisible(), locked[i] ? 1 : 0);
-    if (locked[i]) EXPECT_EQ(islands[i].disabled->GetAlpha(), 1.0f);
+    if (locked[i]) {
+      EXPECT_EQ(islands[i].disabled->GetAlpha(), 1.0f);
+    }
   }
 }
 
