@@ -194,9 +194,11 @@ TEST(LevelOutcomeTest, AWonLevelsStarsFlyInAndItsButtonsLeadOn) {
   // "LFW_Play": the island map, showing the next level opening.
   ASSERT_TRUE(harness.Run("0 console win\n")) << harness.Failure();
   ASSERT_TRUE(FramesUntil(harness, 900, [&] { return finish->GetState() == Interface::CAnimatedWindow::kOpen; }));
-  ASSERT_TRUE(harness.Run(ClickElement(finish, L"BtnPlay") + "0 frames 90\n")) << harness.Failure();
-  EXPECT_EQ(harness.DumpScene()["id"], 1.0);
+  ASSERT_TRUE(harness.Run(ClickElement(finish, L"BtnPlay"))) << harness.Failure();
+  // Read before the island map, once entered, plays the opening and takes the position back.
   EXPECT_EQ(islands->GetOpeningPosition(), 1);
+  ASSERT_TRUE(harness.Run("0 frames 90\n")) << harness.Failure();
+  EXPECT_EQ(harness.DumpScene()["id"], 1.0);
   EXPECT_TRUE(DecksEmptied(moru_harness::CurrentTable()));
 }
 
