@@ -33,6 +33,20 @@ make Zvezda_2_na_shkale 1 0.2 sine 784 vol 0.4
 make Zvezda_3_na_shkale 1 0.2 sine 988 vol 0.4
 # Leaving a level for the island map: a falling sweep of 400 ms.
 make Perehodim_s_karty_1 1 0.4 sine 900-300 vol 0.4
+# The level's outcome. A card counted in a combo: a rising scale of 21 steps of 100 ms from
+# 440 Hz; the combo's end: a short falling sweep; the result windows: a rising and a falling
+# chord, the no-moves and time-over greeting's low tone; a star landing in the finish window:
+# three rising tones.
+for n in $(seq 1 21); do
+  make "$(printf 'Effekt_%02d' "$n")" 1 0.1 sine "$(awk -v n="$n" 'BEGIN { printf "%.1f", 440 * 2 ^ ((n - 1) / 12) }')" vol 0.4
+done
+make Obnulenie_chisla 1 0.2 sine 700-350 vol 0.4
+make Okno_pobedy 1 0.6 sine 523 sine 659 sine 784 vol 0.4
+make Okno_porazheniya 1 0.6 sine 392 sine 311 sine 262 vol 0.4
+make Porazhenie 1 0.4 sine 220 vol 0.4
+make Zvezda_1_v_okne 1 0.2 sine 880 vol 0.4
+make Zvezda_2_v_okne 1 0.2 sine 1047 vol 0.4
+make Zvezda_3_v_okne 1 0.2 sine 1319 vol 0.4
 # Lightning: a thunder of brown noise rolling off over 2 s, and a short electric crackle.
 make Thunder 1 2.0 brownnoise vol 0.6 fade 0.02 2.0 1.5
 make Crackle 1 0.15 whitenoise vol 0.3 fade 0.01 0.15 0.1

@@ -176,6 +176,10 @@ bool CGame::StartGame() {
   TableServices().refreshPanel = gamecalls::PanelRefresh;
   TableServices().reanchorTableWindows = gamecalls::ReanchorTableWindows;
   TableServices().enablePanelButtons = gamecalls::PanelEnableButtons;
+  TableServices().addCombo = gamecalls::PanelAddCombo;
+  TableServices().resetCombo = gamecalls::PanelResetCombo;
+  TableServices().comboFill = gamecalls::PanelComboFill;
+  TableServices().comboCounterPosition = gamecalls::PanelComboCounterPosition;
   // The table's fit takes the application's vertical view offset off its places.
   TableServices().screenOffsetY = [] { return gViewOffsetY; };
   StepLoading();

@@ -144,6 +144,24 @@ void PanelEnableButtons(bool enable) {
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->EnableButtons(enable);
 }
 
+void PanelAddCombo(float delay) {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->AddCombo(delay);
+}
+
+void PanelResetCombo() {
+  if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->ResetCombo();
+}
+
+float PanelComboFill() {
+  Interface::CGamePanel* panel = Interface::CGamePanel::Instance();
+  return panel ? panel->GetComboScale().fill : 0.0f;
+}
+
+zelmath::Vec3<float> PanelComboCounterPosition() {
+  Interface::CGamePanel* panel = Interface::CGamePanel::Instance();
+  return panel ? panel->GetComboLabelPosition() : zelmath::Vec3<float>(0.0f, 0.0f, 0.0f);
+}
+
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor) {
   return CWindowStack::GetInstance()->Update(state, dt, cursor);
 }

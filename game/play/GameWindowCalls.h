@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/Vec3.h"
 #include "platform/os/WinTypes.h"
 
 namespace zelgame {
@@ -59,6 +60,12 @@ void PanelLockBonusButtons(bool lock);
 void PanelRefresh();
 void ReanchorTableWindows(bool withTutorial);
 void PanelEnableButtons(bool enable);
+// The table's combo calls into the in-level panel: a played card, a stock card, the combo
+// scale's fill (0 without the panel) and the combo counter's place (the origin without it).
+void PanelAddCombo(float delay);
+void PanelResetCombo();
+float PanelComboFill();
+zelmath::Vec3<float> PanelComboCounterPosition();
 
 // The window stack.
 int32_t StackUpdate(int32_t state, float dt, zelgame::CMouseCursor* cursor);

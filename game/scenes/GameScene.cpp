@@ -202,7 +202,8 @@ void CGameScene::OnLevelWon(bool selfPlay) {
   if (finish) {
     finish->SetResult(stars, true, false);
     finish->SetLevelInfo(points, players->GetLevelBestScore(level), m_islandId);
-    finish->SetNextSceneId(nextScene);
+    // "LFW_Play" goes to the island's map, whose scene id is the island's.
+    finish->SetNextSceneId(m_islandId);
   }
 
   if (selfPlay) {

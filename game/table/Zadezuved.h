@@ -98,6 +98,9 @@ class CZadezuved {
   // Moves every stock card to its slot of the stock row.
   void LayoutStock(float delay);
   void AddPoints(int count, const zelmath::Vec3<float>& position);
+  // Points earned outside the cards (the in-level panel's combo bonus) join the score; the
+  // panel shows them itself, so nothing is passed on.
+  void AddBonusScore(int points) { m_score += points; }
   // Decides whether the level has ended (won, no moves, bomb) and acts on it.
   void CheckEnd();
   void PlaySound(const std::wstring& name);

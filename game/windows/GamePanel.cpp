@@ -1,9 +1,11 @@
 #include "windows/GamePanel.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 
 #include "core/ScriptFunctions.h"
+#include "core/Random.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
 #include "gui/GUILabel.h"
@@ -22,6 +24,7 @@
 #include "table/Zadezuved.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
+#include "windows/WindowSound.h"
 
 namespace Interface {
 
@@ -33,6 +36,14 @@ const float kMarkFractions[3] = {0.3f, 0.6f, 0.9f};
 // Bonus items of the counters 1 to 5.
 const int32_t kCounterItems[5] = {104, 103, 105, 102, 101};
 const wchar_t kMessageGroup[] = L"k_message_window";
+const float kPi = 3.14159265358979f;
+const wchar_t kGreetingFile[] = L"Greatings.ZELM";
+// The models of the ten greeting flights, one a flight.
+const wchar_t* const kGreetingModels[CGamePanel::kFlightCount] = {
+    L"Greatings_Awesome_text",    L"Greatings_Fantastic_text",  L"Greatings_Godlike_text",
+    L"Greatings_GoodJob_text",    L"Greatings_Great_text",      L"Greatings_Incredible_text",
+    L"Greatings_Phenomenal_text", L"Greatings_Supernatural_text", L"Greatings_WellDone_text",
+    L"Greatings_Wow_text"};
 
 zelgame::CStaticObject3D* LoadModel(const std::wstring& name) {
   auto* model = new (std::nothrow) zelgame::CStaticObject3D();
@@ -68,10 +79,7 @@ void Enable(zelgame::CGUIBaseObject* element, bool enable) {
   if (element) element->SetEnable(enable ? 1 : 0);
 }
 
-void PlayNamedSound(const std::wstring& name) {
-  if (zelgame::GlobalGameSoundSystemExists())
-    zelgame::CGlobalGameSoundSystemGetInstance()->Play(name.c_str(), 0.0f, true);
-}
+void PlayNamedSound(const std::wstring& name) { PlayWindowSound(name); }
 
 // Made visible, drawn, hidden again: the form never draws it by itself.
 void RenderHidden(zelgame::CGUIBaseObject* element) {
@@ -205,6 +213,9 @@ HRESULT CGamePanel::LoadProperty(zelxml::TiXmlElement* element, int root, uint32
   if (m_comboStepEffect && m_comboLabel) m_comboStepEffect->SetPosition3D(m_comboLabel->GetPosition3D());
   m_comboBonusEffect = LoadEffect(L"Data/Particles/Zadezuved_GamePanel_ComboBonus", 1);
   m_maskModel = LoadModel(L"Alfa");
+  CModelCache* cache = CModelCache::GetInstance();
+  for (int i = 0; i < kFlightCount; ++i)
+    m_flights[i].SetModel(cache ? cache->FindModel(kGreetingFile, kGreetingModels[i]) : nullptr);
 
   for (int i = 0; i < 5; ++i) {
     m_bonusCounters[i] = ChildAs<zelgame::CGUILabel>(this, Numbered(L"LblBonusCounter%d", i + 1));
@@ -301,8 +312,168 @@ HRESULT CGamePanel::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   for (SStarMark& mark : m_starMarks)
     if (mark.effect) mark.effect->Update(frameTime);
   if (m_bonusEffect) m_bonusEffect->Update(frameTime);
+  UpdateComboScale(frameTime);
   if (m_comboScale.effect) m_comboScale.effect->Update(frameTime);
+  UpdatePendingSteps(frameTime);
+  for (CFlyingIcon& flight : m_flights)
+    if (flight.IsFlying()) flight.Update(frameTime, cursor);
+  UpdateComboNumber(frameTime);
   return result;
+}
+
+void CGamePanel::AddCombo(float delay) {
+  m_pendingSteps.push_back(delay);
+  const int n = m_comboCount + static_cast<int>(m_pendingSteps.size());
+  PlayNamedSound(Numbered(L"Effekt_%.2d", n < 21 ? n : 21));
+}
+
+void CGamePanel::ResetCombo() {
+  if (m_comboCount > 0) {
+    PlayNamedSound(L"Obnulenie_chisla");
+    SetLabel(m_comboNumberLabel, m_comboCount);
+    if (m_comboCount < m_comboThreshold) {
+      m_shortCombo = true;
+    } else {
+      m_comboBonus = true;
+      m_comboBonusCount = m_comboCount;
+    }
+  }
+  m_comboCount = 0;
+  SetLabel(m_comboLabel, 0);
+  m_comboTarget = m_comboScale.fill * 0.5f;
+}
+
+float CGamePanel::GetComboMultiplier() const {
+  CBalanceManager* balance = CBalanceManager::GetInstance();
+  const float top = balance ? balance->value14 : 2.5f;
+  return (top - 1.0f) * m_comboScale.fill + 1.0f;
+}
+
+CGamePanel::Vec3 CGamePanel::GetComboLabelPosition() const {
+  return m_comboLabel ? m_comboLabel->GetPosition3D() : Vec3(0.0f, 0.0f, 0.0f);
+}
+
+void CGamePanel::ComboStep() {
+  const float threshold = m_comboThreshold > 0 ? static_cast<float>(m_comboThreshold) : 1.0f;
+  m_comboTarget = 1.0f / threshold + m_comboScale.fill;
+  if (m_comboTarget >= 0.0f) m_pulseClock = 0.0f;
+  if (m_comboStepEffect) m_comboStepEffect->Start(1, 0.0f);
+  ++m_comboCount;
+  SetLabel(m_comboLabel, m_comboCount);
+  if (m_comboCount > 0 && m_comboCount % 3 == 0) {
+    const int i = static_cast<int>(static_cast<float>(zel::Rand()) / 32767.0f * static_cast<float>(kFlightCount));
+    if (i >= 0 && i < kFlightCount) m_flights[i].Start();
+  }
+}
+
+void CGamePanel::UpdatePendingSteps(float frameTime) {
+  // Entries that count in this frame leave the list first: a step may add none, but the list is
+  // walked in the order the cards were played.
+  int due = 0;
+  for (auto it = m_pendingSteps.begin(); it != m_pendingSteps.end();) {
+    *it -= frameTime;
+    if (*it < 0.0f) {
+      it = m_pendingSteps.erase(it);
+      ++due;
+    } else {
+      ++it;
+    }
+  }
+  for (int i = 0; i < due; ++i) ComboStep();
+}
+
+void CGamePanel::UpdateComboScale(float frameTime) {
+  float fill = m_comboScale.fill;
+  if (m_comboTarget >= 0.0f) {
+    // The scale holds no more than full: a target above it is reached at full, so that a full
+    // scale goes on to pulse and drain.
+    if (m_comboTarget > 1.0f) m_comboTarget = 1.0f;
+    if (m_comboTarget > fill) {
+      fill += 5.0f * frameTime;
+      if (fill >= m_comboTarget) {
+        fill = m_comboTarget;
+        m_comboTarget = -1.0f;
+      }
+    } else {
+      fill -= 5.0f * frameTime;
+      if (fill <= m_comboTarget) {
+        fill = m_comboTarget;
+        m_comboTarget = -1.0f;
+      }
+    }
+    m_comboScale.SetFill(fill);
+    return;
+  }
+  if (fill >= 1.0f && m_pulseClock < 1.0f) {
+    m_pulseClock += m_comboHoldTime > 0.0f ? frameTime / m_comboHoldTime : 1.0f;
+    m_comboScale.pulse = std::fabs(std::sin(5.0f * kPi * m_pulseClock)) * 0.4f + 0.4f;
+  } else if (fill > 0.0f) {
+    m_comboScale.SetFill(fill - m_comboDrainRate * frameTime);
+    m_pulseClock = 0.0f;
+    m_comboScale.pulse = 0.0f;
+  } else if (m_comboScale.effect && !m_comboScale.effect->IsEffectWorkEnd()) {
+    m_comboScale.effect->Stop(3);
+    m_comboScale.SetFill(0.0f);
+  }
+}
+
+void CGamePanel::UpdateComboNumber(float frameTime) {
+  if (m_comboBonusEffect) m_comboBonusEffect->Update(frameTime);
+  const Vec3 p0 = GetComboLabelPosition();
+  const Vec3 p1 = p0 + Vec3(100.0f, 0.0f, -100.0f);
+  zelgame::CGUIBaseObject* label = m_comboNumberLabel;
+  auto place = [label](float alpha, float scale, const Vec3& at) {
+    if (!label) return;
+    label->SetAlpha(alpha);
+    label->SetScaleX(scale);
+    label->SetScaleZ(scale);
+    label->SetPosition3D(at);
+  };
+  float& t = m_comboNumberClock;
+  if (m_comboBonus) {
+    if (t < 1.0f) {
+      t += frameTime;
+      if (t < 1.0f) {
+        place(1.0f, 1.0f + 2.0f * (1.0f - std::cos(t * kPi * 0.5f)), p0 + (p1 - p0) * std::sin(t * kPi * 0.5f));
+        SetLabel(label, static_cast<int>((1.0f + 24.0f * t) * static_cast<float>(m_comboBonusCount)));
+      } else {
+        t = 1.0f;
+        const int bonus = 25 * m_comboBonusCount;
+        place(1.0f, 3.0f, p1);
+        SetLabel(label, bonus);
+        // The bonus joins the table's score too: the table passes its score with every later
+        // SetPoints, which would otherwise drop the bonus from the points the level books.
+        if (CZadezuved* table = CurrentTable()) table->AddBonusScore(bonus);
+        SetPoints(m_points + bonus, 1.0f);
+        if (m_comboBonusEffect) {
+          m_comboBonusEffect->SetPosition3D(p1);
+          m_comboBonusEffect->Start(1, 0.0f);
+        }
+      }
+    } else if (t < 2.0f) {
+      t += 2.0f * frameTime;
+    } else if (t < 3.0f) {
+      t += 2.0f * frameTime;
+      const float u = (t - 2.0f) * kPi * 0.5f;
+      const Vec3 q1 = m_pointsLabel ? m_pointsLabel->GetPosition3D() : Vec3(0.0f, 0.0f, 0.0f);
+      place(1.0f, 1.0f + std::cos(u), p1 + (q1 - p1) * std::sin(u));
+    } else {
+      t = 0.0f;
+      place(0.0f, 1.0f, p0);
+      m_comboBonus = false;
+      m_comboBonusCount = 0;
+    }
+    return;
+  }
+  if (!m_shortCombo) return;
+  t += frameTime;
+  if (t < 1.0f) {
+    place(1.0f - t, 1.0f + 2.0f * (1.0f - std::cos(t * kPi * 0.5f)), p0 + (p1 - p0) * std::sin(t * kPi * 0.5f));
+  } else {
+    place(0.0f, 1.0f, p0);
+    m_shortCombo = false;
+    t = 0.0f;
+  }
 }
 
 void CGamePanel::UpdatePoints(float frameTime) {
@@ -328,6 +499,9 @@ void CGamePanel::UpdatePoints(float frameTime) {
 }
 
 void CGamePanel::SetPoints(int32_t points, float delay) {
+  // The same points again (the table passes its score once more when the level is won) leave a
+  // running count alone: starting over from them would stop the label short of the points.
+  if (points == m_points && m_targetFraction > m_startFraction) return;
   m_startFraction = m_targetFraction;
   m_previousPoints = m_points;
   m_points = points;
@@ -491,6 +665,8 @@ HRESULT CGamePanel::Render() {
   }
   for (ITableEffect* effect : {m_bonusEffect, m_comboStepEffect, m_comboScale.effect})
     if (effect) effect->Render();
+  for (CFlyingIcon& flight : m_flights)
+    if (flight.IsFlying()) flight.Render();
   if (m_comboBonusEffect) m_comboBonusEffect->Render();
   return result;
 }

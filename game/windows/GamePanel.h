@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Vec3.h"
 #include "windows/AnimatedWindow.h"
+#include "windows/FlyingIcon.h"
 #include "windows/PanelScale.h"
 #include "windows/StarMark.h"
 #include "windows/WindowSingleton.h"
@@ -66,6 +68,33 @@ class CGamePanel : public CAnimatedWindow, public CWindowSingleton<CGamePanel> {
   Vec3 GetElementPosition(const std::wstring& name) const;
   void PlaceStarMarks();
 
+  // The combo. AddCombo: a card played onto the open pile, counted once it has flown for the
+  // delay; its sound names the card's place in the combo (flying cards included, 21 at most).
+  // ResetCombo: a stock card ends the combo (its number flies off, with the bonus from the
+  // threshold on) and halves the combo scale; cards still flying count for the next combo.
+  void AddCombo(float delay);
+  void ResetCombo();
+  // The table's point multiplier: 1 at an empty combo scale, balance value 14 at a full one.
+  float GetComboMultiplier() const;
+  // Where "LblNumber" stands ((0, 0, 0) without it).
+  Vec3 GetComboLabelPosition() const;
+  // One counted card: the scale's target, the burst, the count, every third card a greeting.
+  void ComboStep();
+  // The flying combo number: the short fly-off, or the bonus counting up and flying to the points.
+  void UpdateComboNumber(float frameTime);
+
+  int32_t GetComboCount() const { return m_comboCount; }
+  int32_t GetComboBonusCount() const { return m_comboBonusCount; }
+  int32_t GetComboThreshold() const { return m_comboThreshold; }
+  float GetComboTarget() const { return m_comboTarget; }
+  float GetPulseClock() const { return m_pulseClock; }
+  float GetComboNumberClock() const { return m_comboNumberClock; }
+  bool IsShortComboRunning() const { return m_shortCombo; }
+  bool IsComboBonusRunning() const { return m_comboBonus; }
+  const std::vector<float>& GetPendingComboSteps() const { return m_pendingSteps; }
+  static const int kFlightCount = 10;
+  const CFlyingIcon& GetFlight(int index) const { return m_flights[index]; }
+
   // The commands' actions on the instance.
   void OnPause();
   void OnBackMap();
@@ -95,6 +124,8 @@ class CGamePanel : public CAnimatedWindow, public CWindowSingleton<CGamePanel> {
  private:
   void ReleaseOwned();
   void UpdatePoints(float frameTime);
+  void UpdateComboScale(float frameTime);
+  void UpdatePendingSteps(float frameTime);
   void LoadScale(SPanelScale& scale, const wchar_t* mask, const wchar_t* bar, const wchar_t* line);
   // The undo group level with the table's stock pile.
   void AlignWithStock();
@@ -135,6 +166,13 @@ class CGamePanel : public CAnimatedWindow, public CWindowSingleton<CGamePanel> {
   float m_comboHoldTime = 3.0f;
   int32_t m_comboCount = 0;
   int32_t m_comboBonusCount = 0;
+  float m_comboTarget = -1.0f;
+  float m_pulseClock = 0.0f;
+  std::vector<float> m_pendingSteps;
+  bool m_shortCombo = false;
+  bool m_comboBonus = false;
+  float m_comboNumberClock = 0.0f;
+  CFlyingIcon m_flights[kFlightCount];
   int m_drawnHoverBacking = 0;
 };
 

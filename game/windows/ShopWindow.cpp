@@ -7,4 +7,15 @@ CShopWindow::CShopWindow() {
   m_states = {32, 8};
 }
 
+void CShopWindow::OpenForItem(int32_t itemId) {
+  m_item = itemId;
+  m_purchased = false;
+  ++m_openCount;
+}
+
+HRESULT CShopWindow::Update(float, zelgame::CMouseCursor*) {
+  if (GetVisible()) Hide();
+  return 0;
+}
+
 }  // namespace Interface

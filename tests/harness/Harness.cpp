@@ -27,6 +27,7 @@
 #include "platform/os/MessagesOs.h"
 #include "particles/ParticleEffect.h"
 #include "play/Game.h"
+#include "progress/IslandsInfoManager.h"
 #include "render/RenderSystemWinPC.h"
 #include "gui/MouseCursor.h"
 #include "gui/GUIButton.h"
@@ -43,6 +44,7 @@
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
+#include "windows/StartLevelWindow.h"
 #include "windows/ToolTipsWindow.h"
 #include "windows/CraftIco.h"
 #include "windows/CraftWindow.h"
@@ -85,6 +87,25 @@ struct SoundIndexOf : zelgame::CGameSoundSystem {
   typedef int32_t (zelgame::CGameSoundSystem::*Lookup)(const wchar_t*, const wchar_t*, bool);
   static Lookup Get() { return &SoundIndexOf::GetIndexSound; }
 };
+
+// "startwindow ISLAND LEVEL X Z": the level start window opened as the island map opens it on a
+// level point: the island's current level set (unless LEVEL is 0), the window growing from the
+// point (X, 0, Z) to the origin, pushed on top.
+bool StartWindowCommand(std::istringstream& in) {
+  long island = 0, level = 0;
+  double x = 0, z = 0;
+  if (!(in >> island >> level >> x >> z)) return false;
+  Interface::CStartLevelWindow* window = Interface::CStartLevelWindow::Instance();
+  if (!window) return false;
+  if (CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance()) {
+    if (level > 0) islands->SetCurrentLevel(int32_t(island), int32_t(level));
+  }
+  window->SetIslandId(int32_t(island));
+  window->SetStartPosition(zelmath::Vec3<float>(float(x), 0.0f, float(z)));
+  window->m_endPoint = zelmath::Vec3<float>(0.0f, 0.0f, 0.0f);
+  CWindowStack::GetInstance()->PushTop(window);
+  return true;
+}
 
 // The story and crafting windows by their forms' names (null when none has the name).
 Interface::CWSBase* StoryWindow(const std::wstring& name) {
@@ -318,6 +339,7 @@ bool CHarness::Command(const std::string& line) {
     gRequestedGameState = kSceneState;
     return true;
   }
+  if (word == "startwindow") return StartWindowCommand(in);
   if (word == "changescene") {
     long id = 0;
     if (!(in >> id) || !CSceneManager::Instance()) return false;

@@ -19,6 +19,10 @@
 //                     does) and a scene state (32) is asked for
 //   changescene ID    the scene manager starts a switch to the scene, as the game's calls do
 //   state N           the controller is asked for the game state N
+//   startwindow ISLAND LEVEL X Z
+//                     the level start window opened as the island map does on a level point:
+//                     the island's current level := LEVEL (0 keeps it), growing from (X, 0, Z)
+//                     to the origin
 //   shot NAME         the back buffer of the last frame to build/test-out/NAME.png
 //   dump object NAME | dump scene | dump sound NAME | dump mouse | dump video NAME
 //   dump window NAME [ELEMENT]
