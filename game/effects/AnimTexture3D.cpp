@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/FileSystemWinPC.h"
 #include "core/DebugLog.h"
 #include "core/XmlElement.h"
 #include "render/BaseRenderSystem.h"
@@ -61,6 +62,9 @@ HRESULT CAnimTexture3D::Load(zelgame::TiXmlElement* element, const wchar_t* path
     wchar_t number[8];
     std::swprintf(number, 8, L"%.2d", n);
     const std::wstring name = std::wstring(base) + number + extension;
+    // The first number without its file ends the sequence, quietly.
+    zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
+    if (fs && !fs->FileExist(name.c_str(), true, zelfile::RESOURCE_TEXTURE, true)) break;
     zelcore::CTexture texture;
     if (FAILED(render->LoadTexture(name.c_str(), texture, flags, zelcore::ED3D_USAGE(0)))) break;
     m_frames.push_back(texture);

@@ -490,6 +490,7 @@ void CMainMap::PendingOpening() {
       for (size_t j = 0; j < from.craftModels.size(); ++j) {
         auto* craft = dynamic_cast<zelgame::CBaseGeometryObject*>(from.craftModels[j]);
         if (!craft) continue;
+        craft->SetVisible(1);
         craft->SetAlpha(1.0f);
         craft->SetPosition3D(marker - from.craftOffsets[j]);
         craft->SetWorldMatrix3D(m_view.world);
@@ -540,6 +541,9 @@ void CMainMap::VoyageStep(size_t i, float dt) {
       for (size_t j = 0; j < from.craftModels.size(); ++j) {
         auto* craft = dynamic_cast<zelgame::CBaseGeometryObject*>(from.craftModels[j]);
         if (!craft) continue;
+        // The island map's own refresh hides craft models of islands the player has left; the
+        // voyaging ones stay on view until the voyage ends.
+        craft->SetVisible(1);
         craft->SetWorldMatrix3D(m_view.world);
         craft->SetPosition3D(p - from.craftOffsets[j]);
         if (island.turnAlongPath) craft->SetAngleAxisY(angle);

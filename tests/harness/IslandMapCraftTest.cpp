@@ -97,7 +97,9 @@ TEST(IslandMapCraftTest, TheCraftSitePulsesHighlightsOpensCraftingAndShowsItsSta
       EXPECT_NEAR(HighlightAlpha(run.harness), shown, 0.02) << frame;
     }
     if (c.pulseMoves) {
-      EXPECT_EQ(wraps, 1);
+      // 75 frames are 1.25 s of a pulse a second: one wrap, or two from a phase near its end.
+      EXPECT_GE(wraps, 1);
+      EXPECT_LE(wraps, 2);
     }
 
     // The hover: up in 0.25 s, over the pulse, down in 0.5 s once the pointer leaves.
@@ -127,7 +129,11 @@ TEST(IslandMapCraftTest, TheCraftSitePulsesHighlightsOpensCraftingAndShowsItsSta
     Interface::CCraftWindow* craft = Interface::CCraftWindow::Instance();
     ASSERT_TRUE(run.ClickAt(site->GetPosition3D()));
     EXPECT_EQ(CWindowStack::GetInstance()->Contains(craft), c.hoverable);
-    if (c.hoverable) craft->Hide();
+    // The crafting window closes on its own pop-up clock; it leaves the stack before the next case.
+    if (c.hoverable) {
+      craft->Hide();
+      ASSERT_TRUE(run.harness.Run("0.5 frames 1\n"));
+    }
     ASSERT_TRUE(run.harness.Run("0 frames 2\n"));
   }
 }

@@ -167,8 +167,9 @@ TEST(IslandMapTest, ClicksOpenTheStartWindowAtOnceOrAfterTheHop) {
   EXPECT_EQ(map->GetTargetPoint(), -1);
   EXPECT_EQ(map->GetPoints()[5].time, 0.0f);
   EXPECT_EQ(run.harness.DumpObject("A_VideoFlag")["x"], before["x"]);
+  // The found items window closes on its pop-up clock (0.3 s), then the map goes on.
   found->Hide();
-  ASSERT_TRUE(run.harness.Run("0 frames 2\n"));
+  ASSERT_TRUE(run.harness.Run("0.4 frames 2\n"));
   EXPECT_GT(map->GetPoints()[5].time, 0.0f);
 
   // Releasing Escape goes back to the world map.
