@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the animated scene effects on the recording device. A first byte "A"
+// Feeds arbitrary bytes to the animated and moving scene effects on the recording device. A first byte "A"
 // makes the rest a frame animation's own animation file, "L" an object list file (the entry
 // "Fuzz" is loaded); any other makes the rest XML whose top-level elements are Properties for
-// each of the twelve animated types in turn. Each object then runs 120 updates of mixed frame
+// each of the twenty animated and moving types in turn. Each object then runs 120 updates of mixed frame
 // times with draws, alpha changes, pauses and stops. A small model file ("fx.zelm": "Quad",
-// "Quad01" to "Quad03"), a triangle file ("fx.zelt": "Hit01") and an animation set
+// "Quad01" to "Quad03"), a triangle file ("fx.zelt": "Hit01"), a point file ("fx.zelp": "Quad",
+// "PQuad") and an animation set
 // ("Data/Animation/set.xml": "loop") lie in the data folder so inputs can name real things.
 // Faults it traps on: sanitizer reports; a hang shows as libFuzzer's timeout.
 #include <sys/stat.h>
@@ -31,7 +32,11 @@ CSceneObjectTypes g_types;
 
 const wchar_t* const kTypes[] = {L"MOLNII_ELEKTR", L"STRUYA", L"ANIMATION3D", L"ANIMTEXTURE3D",
                                  L"ANIM_TEXTURE_LOOP", L"MODEL_ANIMATOIN_LIST", L"ANIM_MODEL_LOOP",
-                                 L"FRAME_ANIM", L"MOLNIA", L"MEDUZA_ANIM", L"MOVE_TEXTURE", L"MOVE_MASK"};
+                                 L"FRAME_ANIM", L"MOLNIA", L"MEDUZA_ANIM", L"MOVE_TEXTURE", L"MOVE_MASK",
+                                 // The moving ones: trees, sways, reflections, clouds, glints, movers,
+                                 // point glints and rays.
+                                 L"DEREVO", L"KACHANIE", L"OTRAGENIE", L"OBLAKA", L"BLESK", L"MOVE_SPLINE",
+                                 L"ROBLIKI", L"LUCHI"};
 
 void Write(const std::string& name, const void* data, size_t size) {
   const std::string path = g_folder + "/" + name;
@@ -57,6 +62,15 @@ void WriteFiles() {
   hit.box = std::array<float, 6>{0, 0, 0, 4, 0, 4};
   hits.models = {hit};
   CModelFileWriter::Save(hits, g_folder + "/fx.zelt", error);
+  SModelFile points;
+  points.kind = MODEL_KIND_POINTS;
+  SModel path;
+  path.name = "Quad";
+  path.points = {{0, 0, 0}, {10, 2, 0}, {30, 0, 5}, {40, 4, 10}};
+  SModel glints = path;
+  glints.name = "PQuad";
+  points.models = {path, glints};
+  CModelFileWriter::Save(points, g_folder + "/fx.zelp", error);
   const std::string set = "<Animations><Animation Name=\"loop\" FileModel=\"" + g_folder +
                           "/fx.zelm\"><Cadr NameModel=\"Quad01\" MinTime=\"0.1\"/><Cadr NameModel=\"Quad02\" "
                           "MinTime=\"0.1\"/></Animation></Animations>";

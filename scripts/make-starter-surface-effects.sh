@@ -14,6 +14,8 @@ textures="$data/Data/Textures/Effects"
 models="$data/Data/Models"
 extras="$data/Data/Scene/Extras"
 mkdir -p "$textures" "$models" "$extras" "$data/Data/Animation"
+# The scenes' shares are made afresh; each scene's part is appended to by every block below.
+rm -f "$extras"/*.models "$extras"/*.render "$extras"/*.objects "$extras"/*.points
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/model-quad.sh"
@@ -68,6 +70,7 @@ done
   quad Blink02 Effects/still 44 36
   quad_alpha Swim01 Effects/jelly 30 30
   quad_alpha Swim02 Effects/jelly 34 26
+  quad_alpha Glint Effects/glint 10 10
   quad TexLoop Effects/loop01 40 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 300 1"
   quad Crackle_Bolt1 Effects/bolt 6 60
@@ -118,8 +121,27 @@ XML
 # lines "--": model text, RenderObject lines, objects.
 extras() {
   awk -v m="$extras/$1.models" -v r="$extras/$1.render" -v o="$extras/$1.objects" \
-    'BEGIN { out = m } /^--$/ { out = (out == m) ? r : o; next } { print > out }'
+    'BEGIN { out = m } /^--$/ { out = (out == m) ? r : o; next } { print >> out }'
 }
+
+# Pictures and models of the moving effects: a tree of three branches, a swaying plant, a
+# reflection strip, glints, cloud puffs, a ship and light rays.
+convert -size 16x16 xc:'#6a4a2a' -type TrueColorAlpha "$textures/bark.tga"
+convert -size 16x16 xc:'#3a9a3a' -type TrueColorAlpha "$textures/leaf.tga"
+convert -size 16x64 gradient:'#ffffff80-#ffffff00' -type TrueColorAlpha "$textures/reflection.tga"
+convert -size 32x32 xc:none -fill white -draw 'polygon 16,0 19,13 32,16 19,19 16,32 13,19 0,16 13,13' \
+  -type TrueColorAlpha "$textures/glint.tga"
+convert -size 128x32 xc:none -fill '#ffffffc0' -draw 'circle 16,16 16,2' -draw 'circle 48,16 48,4' \
+  -draw 'circle 80,16 80,3' -draw 'circle 112,16 112,5' -type TrueColorAlpha "$textures/clouds.tga"
+convert -size 32x16 xc:'#8a5a2a' -fill white -draw 'polygon 16,0 30,12 16,12' -type TrueColorAlpha \
+  "$textures/ship.tga"
+convert -size 16x64 gradient:'#fff0c0c0-#fff0c000' -type TrueColorAlpha "$textures/rays.tga"
+{
+  echo "kind ZELP"
+  echo "model Glints"
+  echo "point -40 0 20"; echo "point 0 0 40"; echo "point 40 0 10"; echo "point 10 0 -30"
+} > "$tmp/effects_points.txt"
+"$zelmodel" "$tmp/effects_points.txt" "$models/Effects_Surface.ZELP"
 
 # Island map 1: a texture sequence, a scrolled texture and a stream, in its lower left.
 {
@@ -261,3 +283,157 @@ XML
   </Object>
 XML
 } | extras Level_Island_3
+
+# Island map 1: a tree whose trunk and two branches sway on their pivots, and a swaying plant
+# whose name gives its swing (5 degrees), in its lower right.
+{
+  quad Fx_Tree_Trunk Effects/bark 8 60
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -320 1"
+  quad_alpha Fx_Tree_Left Effects/leaf 40 20
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 -250 1"
+  quad_alpha Fx_Tree_Right Effects/leaf 40 20
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 460 0 -230 1"
+  quad Fx_Tree Effects/bark 2 2
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -320 1"
+  quad_alpha Fx_Plant_A_5 Effects/leaf 20 40
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 -320 1"
+  echo "--"
+  for n in Fx_Tree Fx_Tree_Trunk Fx_Tree_Left Fx_Tree_Right Fx_Plant_A_5; do echo "    <Object NameModel=\"$n\"/>"; done
+  echo "--"
+  cat <<XML
+  <Object Type="DEREVO" NameObj="Fx_Tree">
+    <Properties KoefSopr="0.2">
+      <Veter MinDTime="2" MaxDTime="4" MinTimeSila="1" MaxTimeSila="2" MinSila="0.5" MaxSila="1.5"><Dir x="1" y="0" z="0"/></Veter>
+      <Korni>
+        <Koren NameModel="Fx_Tree_Trunk" KoefUprugosti="0.6">
+          <Child NameModel="Fx_Tree_Left" KoefUprugosti="0.3"/>
+          <Child NameModel="Fx_Tree_Right" KoefUprugosti="0.3"/>
+        </Koren>
+      </Korni>
+    </Properties>
+  </Object>
+  <Object Type="KACHANIE" NameObj="Fx_Plant_A_5">
+    <Properties NameModel="Fx_Plant_A_5" Chastota="2"/>
+  </Object>
+XML
+} | extras Island_1
+
+# Island map 2: a reflection rippling under the flip-book and glints over it.
+{
+  echo "model Fx_Reflection"
+  echo "submesh"
+  echo "texture Effects/reflection.tga"
+  echo "alphatexture 1"
+  for row in $(seq 0 9); do
+    z0=$(( -10 * row )); z1=$(( z0 - 10 ))
+    for v in "-60 $z0 0 0" "60 $z0 1 0" "60 $z1 1 1" "-60 $z0 0 0" "60 $z1 1 1" "-60 $z1 0 1"; do
+      set -- $v
+      echo "vertex $1 0 $2 0 1 0 $3 $(awk -v r="$row" -v t="$4" 'BEGIN { print (r + t) / 10 }')"
+    done
+  done
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -330 1"
+  quad Fx_Glints Effects/glint 2 2
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -200 1"
+  echo "--"
+  for n in Fx_Reflection Fx_Glints; do echo "    <Object NameModel=\"$n\"/>"; done
+  echo "--"
+  cat <<XML
+  <Object Type="OTRAGENIE" NameObj="Fx_Reflection">
+    <Properties NameModel="Fx_Reflection" Amplituda="4" Skorost="4" Alpha="0.8"/>
+  </Object>
+  <Object Type="BLESK" NameObj="Fx_Glints">
+    <Properties NameFile="$own" NameModel="Glint" NamePoint="Data/Models/Effects_Surface.ZELP" NameModelPoint="Glints">
+      <Point BaseScale="0.1" MinScale="0.8" MaxScale="1.4" BaseAlpha="0" MinAlpha="0.7" MaxAlpha="1" MinDeltaTime="0.5" MaxDeltaTime="2"/>
+      <Begin Scale="1" MinTime="0.2" MaxTime="0.4" MinSpeed="2" MaxSpeed="4"/>
+      <Center MinTime="0.1" MaxTime="0.3" MinSpeed="1" MaxSpeed="2"/>
+      <End Scale="-1" MinTime="0.3" MaxTime="0.5" MinSpeed="2" MaxSpeed="3"/>
+    </Properties>
+  </Object>
+XML
+} | extras Island_2
+
+# Island map 3: clouds drifting across its upper half.
+{
+  quad Fx_Clouds Effects/clouds 500 80
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 300 1"
+  echo "--"
+  echo "    <Object NameModel=\"Fx_Clouds\"/>"
+  echo "--"
+  cat <<XML
+  <Object Type="OBLAKA" NameObj="Fx_Clouds">
+    <Properties NameModel="Fx_Clouds" MaxCountOblaka="4" BeginCountOblaka="3" MinDeltaTime="4" MaxDeltaTime="8"
+                Render="MT_TEXTURE_ALPHA_CULL_NONE" Texture="Effects/clouds.tga" CountCadr="4">
+      <Veter MinSila="20" MaxSila="40"><Dir x="1" y="0" z="0"/></Veter>
+      <Oblako W="160" H="60" MaxCountPart="10"/>
+      <Particle W="50" H="50" MinAlpha="0.5" MaxAlpha="0.9" MinSpeedAngle="-0.2" MaxSpeedAngle="0.2"><Scale MinX="0.8" MaxX="1.4" MinY="0.8" MaxY="1.4"/></Particle>
+    </Properties>
+  </Object>
+XML
+} | extras Island_3
+
+# Level scene 102: light rays over its upper middle.
+{
+  quad_alpha Fx_Rays Effects/rays 120 160
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 250 1"
+  echo "--"
+  echo "    <Object NameModel=\"Fx_Rays\"/>"
+  echo "--"
+  cat <<XML
+  <Object Type="LUCHI" NameObj="Fx_Rays">
+    <Properties NameModel="Fx_Rays" Alpha1="0.2" Alpha2="0.8" Alpha1Overlay="0.1" Alpha2Overlay="0.3"/>
+  </Object>
+XML
+} | extras Level_Island_2
+
+# The world map: a ship whose heading the map reads (it does not draw it), a boat circling in the
+# sea's lower part, and point glints on the sea.
+{
+  quad_alpha A_Ship1_effect01 Effects/ship 30 15
+  quad_alpha Fx_Boat Effects/ship 30 15
+  quad_alpha B_Glint Effects/glint 8 8
+  echo "--"
+  for n in A_Ship1_effect01 Fx_Boat B_Glint; do echo "    <Object NameModel=\"$n\"/>"; done
+  echo "--"
+  cat <<XML
+  <Object Type="MOVE_SPLINE" NameObj="A_Ship1_effect01">
+    <Properties>
+      <Model Model="A_Ship1_effect01" zEnable="0"/>
+      <Move TimeMove="2" Loop="1" Rand="0" SmoothDir="1" MinScale="0.9" MaxScale="1.1"/>
+    </Properties>
+  </Object>
+  <Object Type="MOVE_SPLINE" NameObj="Fx_Boat">
+    <Properties>
+      <Model Model="Fx_Boat"/>
+      <Move TimeMove="1.5" Loop="1" Rand="0" SmoothDir="1"/>
+    </Properties>
+  </Object>
+  <Object Type="ROBLIKI" NameObj="B_Glint">
+    <Properties NameModel="B_Glint" T="0.6" ProcentVisible="60" Alpha="0.8"/>
+  </Object>
+XML
+} | extras Main_Map
+cat > "$extras/Main_Map.points" <<'POINTS'
+model A_Ship1_effect01
+point -700 0 -300
+point -300 0 -350
+point 100 0 -330
+point 500 0 -300
+point 100 0 -250
+point -300 0 -260
+model Fx_Boat
+point -900 0 -280
+point -600 0 -320
+point -300 0 -290
+point -600 0 -240
+model P_Glint
+point -800 0 -150
+point -650 0 -200
+point -500 0 -120
+point -200 0 -220
+point 0 0 -160
+point 250 0 -240
+point 450 0 -180
+point 650 0 -260
+point 300 0 -120
+point -100 0 -300
+POINTS

@@ -87,6 +87,8 @@ islands=(
     placed "$storm" "$tex/storm" "$(( 140 + (n % 6) * 30 ))" "$(( 50 + (n / 6) * 30 ))" 20 12
     n=$(( n + 1 ))
   done
+  # What other starter-data steps give the map (make-starter-surface-effects.sh).
+  if [ -f "$scenes/Extras/Main_Map.models" ]; then cat "$scenes/Extras/Main_Map.models"; fi
 } > "$tmp/Main_Map.txt"
 "$zelmodel" "$tmp/Main_Map.txt" "$models/Main_Map.ZELM"
 
@@ -123,6 +125,7 @@ point 260 0 -90
 point 420 0 60
 point 580 0 200
 POINTS
+if [ -f "$scenes/Extras/Main_Map.points" ]; then cat "$scenes/Extras/Main_Map.points" >> "$tmp/Main_Map_P.txt"; fi
 "$zelmodel" "$tmp/Main_Map_P.txt" "$models/Main_Map.ZELP"
 
 # The render list: the sea and the water, the tracks, the islands (the second "Floating_Island"
@@ -138,6 +141,9 @@ for storm in A_TuchaGroza_09 A_TuchaGroza_08 A_TuchaGroza_07 A_TuchaGroza_06 A_Z
     A_ZasvetMolniya03_02 A_Molniya_03 A_ZasvetMolniya03_01 A_ZasvetMolniya_02 A_Molniya_02 A_ZasvetMolniya_01 \
     A_Molniya_01 A_TuchaGroza_05 A_TuchaGroza_04 A_TuchaGroza_03 A_TuchaGroza_02 A_TuchaGroza_01; do add "$storm"; done
 add Buoy
+if [ -f "$scenes/Extras/Main_Map.render" ]; then
+  while IFS= read -r line; do list+=("$line"); done < "$scenes/Extras/Main_Map.render"
+fi
 {
   echo '<?xml version="1.0" encoding="utf-8"?>'
   echo '<Level FileRender="Main_Map.ZELM" FileTriangle="Main_Map.ZELT">'

@@ -8,7 +8,15 @@
 
 #include <string>
 
+#include "effects/Blesk.h"
+#include "effects/Derevo.h"
 #include "effects/Meduza.h"
+#include "effects/Oblaka.h"
+#include "effects/ROBliki.h"
+#include "effects/ROLuchi.h"
+#include "effects/ROMoveSpline.h"
+#include "effects/ROOtragenie.h"
+#include "effects/ROSimpleDerevo.h"
 #include "effects/ROMolnia.h"
 #include "effects/ROMoveTexture.h"
 #include "effects/SimpleFrameAnim.h"
@@ -109,6 +117,69 @@ TEST(SurfaceEffectsTest, TheLevelScenesLoadTheirLoopsIdleModelAndMask) {
   EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
   EXPECT_EQ(harness.LogCount("No find object"), 0) << harness.Log();
   EXPECT_EQ(harness.LogCount("No find model"), 0) << harness.Log();
+}
+
+}  // namespace
+
+namespace {
+
+// The moving effects on the pack's scenes: each found and loaded without an error line, and in
+// two shots 0.1 s apart (a second apart for the slower ones) the reflection's vertices moved,
+// the plant turned, the clouds and the ship moved on, glints and rays showing.
+TEST(SurfaceEffectsTest, TheMovingEffectsSwayRippleDriftAndSail) {
+  CHarness harness("surface_moving");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 shot surface_moving_island1_a\n")) << harness.Failure();
+  CDerevo* tree = Object<CDerevo>(L"Fx_Tree");
+  CROSimpleDerevo* plant = Object<CROSimpleDerevo>(L"Fx_Plant_A_5");
+  ASSERT_NE(tree, nullptr) << harness.Log();
+  ASSERT_NE(plant, nullptr);
+  EXPECT_EQ(tree->GetRoots().size(), 1u);
+  EXPECT_NEAR(plant->GetAmplitude(), 5.0f * 3.1415927f / 180.0f, 1e-5f) << "the name's swing";
+  const float swing = plant->GetSwing();
+  ASSERT_TRUE(harness.Run("0.1 shot surface_moving_island1_b\n")) << harness.Failure();
+  EXPECT_NE(plant->GetSwing(), swing);
+
+  ASSERT_TRUE(harness.Run("0 startscene 2\n0 frames 2\n0 shot surface_moving_island2_a\n")) << harness.Failure();
+  CROOtragenie* reflection = Object<CROOtragenie>(L"Fx_Reflection");
+  CBlesk* glints = Object<CBlesk>(L"Fx_Glints");
+  ASSERT_NE(reflection, nullptr) << harness.Log();
+  ASSERT_NE(glints, nullptr);
+  EXPECT_EQ(reflection->GetVertexCount(), 60);
+  EXPECT_EQ(glints->GetGlints().size(), 4u);
+  ASSERT_TRUE(harness.Run("0.1 shot surface_moving_island2_b\n")) << harness.Failure();
+
+  ASSERT_TRUE(harness.Run("0 startscene 3\n0 frames 2\n")) << harness.Failure();
+  COblaka* clouds = Object<COblaka>(L"Fx_Clouds");
+  ASSERT_NE(clouds, nullptr) << harness.Log();
+  ASSERT_FALSE(clouds->GetClouds().empty());
+  const float x = clouds->GetClouds()[0].position.x;
+  ASSERT_TRUE(harness.Run("0 shot surface_moving_island3_a\n1 shot surface_moving_island3_b\n")) << harness.Failure();
+  EXPECT_GT(clouds->GetClouds()[0].position.x, x) << "drifting with the wind";
+
+  ASSERT_TRUE(harness.Run("0 startscene 0\n0 frames 2\n0 shot surface_moving_world_a\n")) << harness.Failure();
+  CROMoveSpline* ship = Object<CROMoveSpline>(L"A_Ship1_effect01");
+  CROBliki* sparkles = Object<CROBliki>(L"B_Glint");
+  ASSERT_NE(ship, nullptr) << harness.Log();
+  ASSERT_NE(sparkles, nullptr);
+  ASSERT_NE(ship->GetSpline(), nullptr) << "its path in Main_Map.ZELP";
+  EXPECT_TRUE(ship->IsSmoothDir());
+  CROMoveSpline* boat = Object<CROMoveSpline>(L"Fx_Boat");
+  ASSERT_NE(boat, nullptr);
+  const auto at = ship->GetPositionOnPath();
+  const auto boatAt = boat->GetPositionOnPath();
+  ASSERT_TRUE(harness.Run("1 shot surface_moving_world_b\n")) << harness.Failure();
+  EXPECT_NE(ship->GetPositionOnPath().x, at.x);
+  EXPECT_NE(boat->GetPositionOnPath().x, boatAt.x) << "the boat on view sails too";
+  EXPECT_GT(sparkles->GetActiveCount(), 0);
+
+  ASSERT_TRUE(harness.Run("0 startscene 102\n0 frames 2\n")) << harness.Failure();
+  CROLuchi* rays = Object<CROLuchi>(L"Fx_Rays");
+  ASSERT_NE(rays, nullptr) << harness.Log();
+  ASSERT_TRUE(harness.Run("1 shot surface_moving_level102\n")) << harness.Failure();
+  EXPECT_GT(rays->GetCurrentAlpha(), 0.0f);
+  EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
+  EXPECT_EQ(harness.LogCount("No find object"), 0) << harness.Log();
 }
 
 }  // namespace
