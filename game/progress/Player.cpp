@@ -1,5 +1,7 @@
 #include "progress/Player.h"
 
+#include <cstdint>
+
 #include <cmath>
 #include <ctime>
 
@@ -65,7 +67,10 @@ void CPlayer::RefillLivesForTimeAway(int64_t elapsed) {
 void CPlayer::AddLevelPlayTime(int levelIndex, int32_t seconds) {
   if (levelIndex < 0 || levelIndex >= LEVEL_COUNT) return;
   SLevelProgress& level = levels[levelIndex];
-  level.totalSeconds += seconds;
+  // A play time is never negative, and the sum stays within its field.
+  if (seconds < 0) seconds = 0;
+  const int64_t total = static_cast<int64_t>(level.totalSeconds) + seconds;
+  level.totalSeconds = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
   level.averageSeconds = static_cast<float>(level.totalSeconds) /
                          static_cast<float>(level.wins + 1 + level.losses);
 }

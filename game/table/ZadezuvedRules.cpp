@@ -337,8 +337,10 @@ void CZadezuved::CheckEnd() {
 
 void CZadezuved::AddLevelPlayTime() {
   CPlayer* player = TableCurrentPlayer();
-  if (!player || m_levelId < 1) return;
-  player->AddLevelPlayTime(m_levelId - 1, static_cast<int32_t>(TableWallClock() - m_startTime));
+  // A level whose play never started (ended by a developer word before its deal) has no time.
+  if (!player || m_levelId < 1 || m_startTime == 0) return;
+  const std::time_t seconds = TableWallClock() - m_startTime;
+  player->AddLevelPlayTime(m_levelId - 1, seconds < 0 ? 0 : static_cast<int32_t>(std::min<std::time_t>(seconds, INT32_MAX)));
 }
 
 void CZadezuved::OnLevelCompleted() {

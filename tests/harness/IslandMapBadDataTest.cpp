@@ -144,8 +144,8 @@ const SBadCase kCases[] = {
        ASSERT_NE(map.GetFlag(), nullptr);
        EXPECT_EQ(map.GetFlag()->GetPosition3D(), CIslandMapRun::PointPlace(0)) << "the flag stays";
        Interface::CStartLevelWindow::Instance()->Hide();
-       // The hop from 7 to 8: the same.
-       ASSERT_TRUE(run.harness.Run("0 frames 2\n"));
+       // The hop from 7 to 8: the same, once the start window has closed (0.3 s).
+       ASSERT_TRUE(run.harness.Run("0.4 frames 2\n"));
        ASSERT_TRUE(run.ClickAt(CIslandMapRun::PointPlace(7)));
        // The level effect still plays: the hop waits its half second first.
        EXPECT_EQ(map.GetTargetPoint(), 7);

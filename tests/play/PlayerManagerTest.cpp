@@ -341,3 +341,20 @@ TEST_F(PlayerManagerTest, DeleteBeforeAtAndAfterTheCurrentProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level's play time: added, never negative, and held within its field however long it grows.
+TEST(PlayerPlayTimeTest, PlayTimesAddUpWithoutWrappingOrGoingBackwards) {
+  CPlayer player;
+  player.AddLevelPlayTime(0, 30);
+  player.AddLevelPlayTime(0, -5);
+  EXPECT_EQ(player.levels[0].totalSeconds, 30);
+  player.AddLevelPlayTime(0, 2000000000);
+  player.AddLevelPlayTime(0, 2000000000);
+  EXPECT_EQ(player.levels[0].totalSeconds, INT32_MAX);
+  player.AddLevelPlayTime(-1, 10);
+  player.AddLevelPlayTime(LEVEL_COUNT, 10);
+}
+
+}  // namespace
