@@ -290,11 +290,17 @@ bool CROMoveSpline::PrepareDraw(bool checkPause) {
   return true;
 }
 
-HRESULT CROMoveSpline::Render() {
+HRESULT CROMoveSpline::Draw(EDraw kind, float alpha, const zelcore::SRGBColor& colour, int b, int c, int d, int e) {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!IsUpdateForPriority() || !render) return 0;
+  if (!render) return 0;
   zelgame::CStaticObject3D* model = CurrentModel();
-  if (m_running == 0) {
+  if (kind == kColour) {
+    // The colour draw checks neither the priority nor the running flag.
+    if (!PrepareDraw(true)) return 0;
+  } else if (!IsUpdateForPriority()) {
+    return 0;
+  } else if (m_running == 0) {
+    // A stopped mover is drawn where it was last placed.
     if (!model) return 0;
   } else if (!PrepareDraw(true)) {
     return 0;
@@ -303,44 +309,27 @@ HRESULT CROMoveSpline::Render() {
   const Mat4 world = model->GetTempMatrix3D();
   render->SetTransform(256, &world);
   render->BindRenderSettings(m_renderSettings, 0, 0, 1, false);
-  render->RenderMeshEx(model->GetMesh(), 0, 1, 1, 1, 1);
+  if (kind == kColour) {
+    render->RenderColorEx(model->GetMesh(), alpha, colour, 0, 1, 1, 1, 1);
+  } else {
+    render->RenderMeshEx(model->GetMesh(), 0, b, c, d, e);
+  }
   if (m_zEnable) render->PopGlobalZEnable();
   return 0;
 }
 
+HRESULT CROMoveSpline::Render() { return Draw(kPlain, 0.0f, zelcore::SRGBColor(), 1, 1, 1, 1); }
+
 HRESULT CROMoveSpline::RenderModelEx(int a, int b, int c, int d, int e) {
   (void)a;
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!IsUpdateForPriority() || !render) return 0;
-  zelgame::CStaticObject3D* model = CurrentModel();
-  if (m_running == 0) {
-    if (!model) return 0;
-  } else if (!PrepareDraw(true)) {
-    return 0;
-  }
-  if (m_zEnable) render->SetGlobalZEnable(1, true);
-  const Mat4 world = model->GetTempMatrix3D();
-  render->SetTransform(256, &world);
-  render->BindRenderSettings(m_renderSettings, 0, 0, 1, false);
-  render->RenderMeshEx(model->GetMesh(), 0, b, c, d, e);
-  if (m_zEnable) render->PopGlobalZEnable();
-  return 0;
+  return Draw(kPlain, 0.0f, zelcore::SRGBColor(), b, c, d, e);
 }
 
 HRESULT CROMoveSpline::RenderColor(float alpha, const zelcore::SRGBColor& colour) {
   ++m_colorDraws;
   m_lastAlpha = alpha;
   m_lastColour = colour;
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render || !PrepareDraw(true)) return 0;
-  zelgame::CStaticObject3D* model = CurrentModel();
-  if (m_zEnable) render->SetGlobalZEnable(1, true);
-  const Mat4 world = model->GetTempMatrix3D();
-  render->SetTransform(256, &world);
-  render->BindRenderSettings(m_renderSettings, 0, 0, 1, false);
-  render->RenderColorEx(model->GetMesh(), alpha, colour, 0, 1, 1, 1, 1);
-  if (m_zEnable) render->PopGlobalZEnable();
-  return 0;
+  return Draw(kColour, alpha, colour, 1, 1, 1, 1);
 }
 
 HRESULT CROMoveSpline::Release(int mode) {

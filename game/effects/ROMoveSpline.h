@@ -88,8 +88,12 @@ class CROMoveSpline : public zelgame::CBaseGeometryObject {
   void DrawDirection();
   float DrawStop();
   zelgame::CStaticObject3D* CurrentModel() const { return GetFrame(m_currentFrame); }
-  // Places the current model and sets depth and render settings for a draw; false in a pause.
+  // Places the current model for a draw; false in a pause or without the model.
   bool PrepareDraw(bool checkPause);
+  enum EDraw { kPlain, kColour };
+  // One draw of the current frame model: its placement, depth and render settings, then the mesh
+  // (with the four switches) or, for the colour draw, the mesh in one colour.
+  HRESULT Draw(EDraw kind, float alpha, const zelcore::SRGBColor& colour, int b, int c, int d, int e);
 
   std::unique_ptr<zelgame::CPointObject3D> m_spline;
   std::array<std::unique_ptr<zelgame::CStaticObject3D>, kMaxFrames> m_frames;
