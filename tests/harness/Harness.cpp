@@ -554,6 +554,7 @@ SDump CHarness::DumpVideo(const std::string& name) const {
   dump.values["displayTime"] = clip->GetTimeToDisplay();
   dump.values["clock"] = clip->GetTheoraClip() ? clip->GetTheoraClip()->getTimer()->getTime() : -1.0;
   dump.values["frame"] = clip->GetShownFrameNumber();
+  dump.values["ready"] = clip->GetTheoraClip() ? clip->GetTheoraClip()->getReadyFrameCount() : 0;
   return dump;
 }
 

@@ -3,8 +3,10 @@
 // times its size, and star 2 of level 2 flying in. The picture is read back: every open point
 // shows its number and base at its pick area, closed points are not drawn, and the flag and the
 // flying star stand where the scene places them.
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,13 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->GetView().world.m30, 0.0f);
   CIslandMapRun::HideDecorations();
+  // The flag's clip decodes on its worker in real time: its first picture is waited for, so a
+  // loaded machine cannot leave the flag unseen in the shot.
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(run.harness.Run("0 dump video Flag_1\n")) << run.harness.Failure();
+    if (run.harness.Dumps().back()["ready"] > 0.0 || run.harness.Dumps().back()["frame"] >= 0.0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   // Level 2 had shown one star: its second flies in.
   SLevelPoint& second = map->Points()[1];
   second.shownStars = 1;
