@@ -412,3 +412,13 @@ bash "$root/scripts/make-starter-worldmap.sh" "$work/worldmap" "$build/tools/mod
 zelp="$work/worldmap/Data/Models/Main_Map.ZELP"
 { cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; cat "$zelp"; } > "$out/MainMapLoad/pack.bin"
 { cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; head -c 400 "$zelp"; } > "$out/MainMapLoad/cut.bin"
+
+# Dialogs files: the pack's bubble style alone, and a dialogs file around it (the tree's own
+# hand-written dialogs files are in fuzz/seeds/DialogFiles).
+mkdir -p "$out/DialogFiles"
+cp "$root/data/Data/Interface/Mislya.xml" "$out/DialogFiles/Mislya.xml"
+{
+  printf '<Dialogs><Positions><Position Name="p"/></Positions>\n'
+  sed -e '/^<?xml/d' "$root/data/Data/Interface/Mislya.xml"
+  printf '<Dialog Name="d"><Message PositionName="p"><Text Value="Hello"/></Message><Click/></Dialog></Dialogs>\n'
+} > "$out/DialogFiles/pack-style.xml"
