@@ -98,9 +98,13 @@ class DialogManagerTest : public moru_test::CRenderSystemTest {
     ASSERT_NE(fs, nullptr);
     fs->SetRootAppPath(moru_test::Wide(m_data->Path()).c_str());
     fs->SetRootDataPath(L"Data");
-    ASSERT_TRUE(InitRecording(320, 240));
-    m_render->Set2DOrthoInfo(320, 240);
-    m_render->SetSizeGraphicsInfo(320, 240);
+    m_recorder = std::make_unique<CRecorder>(m_clock);
+  }
+  // After the device started: its screen, the render settings and the style's font.
+  void Prepare() {
+    m_render->Set2DOrthoInfo(float(m_width), float(m_height));
+    m_render->Set2DSizeInfo(float(m_width), float(m_height));
+    m_render->SetSizeGraphicsInfo(float(m_width), float(m_height));
     m_render->CalculateInterfaceKoef();
     ASSERT_FALSE(moru_test::WriteRenderSettingsFixture(*m_data / "Data/XML").empty());
     ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
@@ -108,7 +112,7 @@ class DialogManagerTest : public moru_test::CRenderSystemTest {
     ASSERT_TRUE(moru_test::MakeDirs(*m_data / "Data/Textures"));
     std::string out, err;
     ASSERT_EQ(zelbubblegen::RunBubbleGen({"--out", *m_data / "Data/Textures"}, out, err), 0) << err;
-    fs->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
+    zelfile::CGlobalFileSystemGetInstance()->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
     const moru_test::SToolFont& tool = moru_test::ToolFont();
     ASSERT_EQ(tool.name, "Sans16");  // the font the pack's style names
     ASSERT_EQ(m_render->AddResourceFont(moru_test::Wide(tool.tga).c_str(), moru_test::Wide(tool.xml).c_str(), L"en",
@@ -118,7 +122,10 @@ class DialogManagerTest : public moru_test::CRenderSystemTest {
     ASSERT_NE(m_mouse, nullptr);
     m_mouse->Update();
     m_manager = std::make_unique<CDialogManager>();
-    m_recorder = std::make_unique<CRecorder>(m_clock);
+  }
+  void StartRecording() {
+    ASSERT_TRUE(InitRecording(320, 240));
+    Prepare();
   }
   void TearDown() override {
     m_manager.reset();
@@ -155,6 +162,7 @@ class DialogManagerTest : public moru_test::CRenderSystemTest {
 using Ev = CRecorder::SEvent;
 
 TEST_F(DialogManagerTest, AClickThenATimeStepCloseTheirMessagesInOrder) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   // The second message's Time step ends at 2 s, or earlier on a click.
   for (const bool clickEarly : {false, true}) {
     SCOPED_TRACE(clickEarly ? "clicked" : "timed");
@@ -200,6 +208,7 @@ TEST_F(DialogManagerTest, AClickThenATimeStepCloseTheirMessagesInOrder) {
 }
 
 TEST_F(DialogManagerTest, UnknownPositionsAndAFullPoolDropTheirMessages) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   struct SCase {
     const char* what;
     std::string dialog;
@@ -229,6 +238,7 @@ TEST_F(DialogManagerTest, UnknownPositionsAndAFullPoolDropTheirMessages) {
 }
 
 TEST_F(DialogManagerTest, StopStepsWaitForNextMessageOneCallForEach) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   ASSERT_EQ(LoadDialogs(DialogsFile("<Dialog Name=\"d\">" + Message("left") + "<Stop/>" + Message("right") +
                                     "<Stop/></Dialog>")),
             1);
@@ -258,6 +268,7 @@ TEST_F(DialogManagerTest, StopStepsWaitForNextMessageOneCallForEach) {
 }
 
 TEST_F(DialogManagerTest, TheFilesRulesForStepsMovesAndNames) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   // Lower-case names throughout; begin moves none of which is "Default".
   const std::string moves =
       "<moveBegMessage><move name=\"slow\" time=\"3\" alphaBeg=\"-2\" scaleBeg=\"0\"/></moveBegMessage>";
@@ -304,6 +315,7 @@ TEST_F(DialogManagerTest, TheFilesRulesForStepsMovesAndNames) {
 }
 
 TEST_F(DialogManagerTest, ThePoolHoldsTheMostMessagesBeforeAClosingStep) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   const std::string m = Message("left");
   const std::string noPosition = "<Message><Text Value=\"x\"/></Message>";
   struct SCase {
@@ -350,6 +362,7 @@ TEST_F(DialogManagerTest, ThePoolHoldsTheMostMessagesBeforeAClosingStep) {
 }
 
 TEST_F(DialogManagerTest, ALanguageChangeLaysOutTheOpenBubblesAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   auto writeTexts = [this](const std::string& hello) {
     const std::string path = *m_data / "texts.xml";
     moru_test::WriteFile(path, "<texts><group Name=\"default\"><group Name=\"talk\"><phrase Name=\"hello\" text=\"" +
@@ -412,6 +425,7 @@ class CLeaver : public CRecorder {
 };
 
 TEST_F(DialogManagerTest, ListenersMayLeaveOrReleaseTheManagerWhileTheyHear) {
+  ASSERT_NO_FATAL_FAILURE(StartRecording());
   const std::string file =
       DialogsFile("<Dialog Name=\"d\">" + Message("left") + Message("right") + "<Time Value=\"0.25\"/></Dialog>");
   for (const bool release : {false, true}) {
@@ -430,6 +444,54 @@ TEST_F(DialogManagerTest, ListenersMayLeaveOrReleaseTheManagerWhileTheyHear) {
       EXPECT_EQ(m_recorder->Codes().back(), 0x1000u);
     }
   }
+}
+
+TEST_F(DialogManagerTest, ADialogDrawsItsOpenBubblesAtTheirPositionsAndNoneWhenClosed) {
+  MORU_REQUIRE_GL(320, 240);
+  ASSERT_NO_FATAL_FAILURE(Prepare());
+  // The pack's own render settings: its bubble set and lit text.
+  const std::string pack = moru_test::SourceDir() + "/data/Data/XML/BaseSettings_WinPC.xml";
+  ASSERT_EQ(m_render->LoadRenderSettingsFromXml(moru_test::Wide(pack).c_str(), true), 0) << Log();
+  LookDownOrthographic(float(m_width), float(m_height), 0xFF000000u);
+  // "left" anchors a bubble by its bottom-left corner at pixel (60, 70), "right" centres one on
+  // pixel (260, 70).
+  ASSERT_EQ(LoadDialogs(DialogsFile("<Dialog Name=\"d\">" + Message("left", "Hello") + Message("right", "Hi there") +
+                                    "<Click/></Dialog>")),
+            1)
+      << Log();
+  ASSERT_EQ(m_manager->StartDialog(L"d", nullptr, nullptr), 1);
+  for (int i = 0; i < 3; ++i) Frame();
+  ASSERT_TRUE(Bubble(0)->IsOpenMislya());
+  ASSERT_TRUE(Bubble(1)->IsOpenMislya());
+  auto draw = [this](const char* name) {
+    m_render->Clear();
+    EXPECT_EQ(m_render->BeginRender(), 1);
+    EXPECT_EQ(m_manager->Render(), 0);
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_EQ(m_render->EndRender(), 1);
+    SavePicture(name, pixels);
+    return pixels;
+  };
+  const std::vector<uint8_t> open = draw("dialog_open");
+  const float w0 = Bubble(0)->GetWidth(2), h0 = Bubble(0)->GetHeight(2);
+  const float w1 = Bubble(1)->GetWidth(2);
+  // The parchment fill just inside each frame's left border, beside the text; black around them.
+  EXPECT_GT(int(Pixel(open, 60 + 17, int(70 - h0 / 2)) & 0xFF), 200) << std::hex << Pixel(open, 77, int(70 - h0 / 2));
+  EXPECT_GT(int(Pixel(open, int(260 - w1 / 2 + 17), 70) & 0xFF), 200);
+  EXPECT_EQ(Pixel(open, int(60 + w0 / 2), int(70 - h0 - 4)), 0u) << "nothing above the left bubble";
+  EXPECT_EQ(Pixel(open, int(260 - w1 / 2 - 4), 70), 0u) << "nothing left of the right bubble";
+  EXPECT_EQ(Pixel(open, 160, 200), 0u);
+
+  // A click closes both; once their moves ran out nothing is drawn.
+  Frame(true);
+  for (int i = 0; i < 3; ++i) Frame();
+  const std::vector<uint8_t> closed = draw("dialog_closed");
+  int lit = 0;
+  for (int y = 0; y < m_height; ++y)
+    for (int x = 0; x < m_width; ++x) lit += Pixel(closed, x, y) != 0;
+  EXPECT_EQ(lit, 0);
+  EXPECT_EQ(m_manager->GetActive(), 0);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 
 }  // namespace
