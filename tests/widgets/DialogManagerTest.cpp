@@ -439,7 +439,10 @@ TEST_F(DialogManagerTest, ListenersMayLeaveOrReleaseTheManagerWhileTheyHear) {
     EXPECT_EQ(leaver.Codes(), (std::vector<uint32_t>{0x800, 0x2000}));
     if (release) {
       EXPECT_TRUE(m_manager->GetPool().empty());
+      EXPECT_TRUE(m_manager->GetQueue().empty()) << "no step names an entry of the pool that went";
       EXPECT_EQ(m_manager->GetActive(), 0);
+      m_manager->ReLoadTexts();
+      EXPECT_EQ(m_manager->Render(), 0);
     } else {
       EXPECT_EQ(m_recorder->Codes().back(), 0x1000u);
     }
