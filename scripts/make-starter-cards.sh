@@ -18,6 +18,7 @@ models="$data/Data/Models"
 mkdir -p "$textures" "$models"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/draw-lines.sh"
 
 # picture NAME SIZE BACKGROUND COLOUR TEXT [POINTSIZE]
 # Opaque pictures get a thin frame; transparent ones (background none) keep their alpha.
@@ -135,7 +136,7 @@ special_pictures() {
     -draw 'line 90,176 118,176' -draw 'line 90,196 110,196' \
     -stroke none -fill white -font "$font" -pointsize 26 -gravity center -annotate "$(at 90 230)" "KEY" "$textures/card_key.tga"
   convert -size 180x260 xc:'#7b1e12' -fill none -stroke '#f0b090' -strokewidth 3 -draw 'roundrectangle 3,3 176,256 12,12' \
-    -stroke '#d9a441' -strokewidth 5 -draw 'bezier 100,96 110,70 130,80 134,58' \
+    -stroke '#d9a441' -strokewidth 5 -draw "$(segments "100,96 106,82 114,76 124,72 130,66 134,58")" \
     -stroke '#101010' -strokewidth 2 -fill '#1b1b1b' -draw 'circle 86,150 86,98' -fill '#444' -draw 'rectangle 80,90 104,106' \
     -stroke none -fill '#6a6a6a' -draw 'circle 68,130 68,120' \
     -fill '#ffb300' -font "$font" -pointsize 48 -gravity center -annotate "$(at 136 54)" "✹" "$textures/card_bomb.tga"
@@ -208,9 +209,9 @@ card_back() {
   local island="$1" base frame panel art
   case "$island" in
     Coral) base='#d8644e' frame='#fbe3c8' panel='#a9412f'
-           art=(-stroke '#ffb9a3' -strokewidth 6 -draw 'polyline 90,200 90,150 70,120 62,86'
-                -draw 'polyline 90,150 112,118 118,80' -draw 'polyline 70,120 52,104' -draw 'polyline 112,118 130,106'
-                -draw 'polyline 90,176 120,160' -strokewidth 4 -draw 'polyline 62,86 56,66' -draw 'polyline 118,80 126,62'
+           art=(-stroke '#ffb9a3' -strokewidth 6 -draw "$(segments "90,200 90,150 70,120 62,86")"
+                -draw "$(segments "90,150 112,118 118,80")" -draw "$(segments "70,120 52,104")" -draw "$(segments "112,118 130,106")"
+                -draw "$(segments "90,176 120,160")" -strokewidth 4 -draw "$(segments "62,86 56,66")" -draw "$(segments "118,80 126,62")"
                 -stroke none -fill '#fbe3c8' -draw 'circle 58,190 58,184' -draw 'circle 124,196 124,191') ;;
     Storm) base='#3a4150' frame='#c9d1e0' panel='#232833'
            art=(-stroke none -fill '#6b7488' -draw 'circle 70,96 70,74' -draw 'circle 102,88 102,60' -draw 'circle 124,104 124,86'
@@ -218,7 +219,7 @@ card_back() {
     *) base='#4682b4' frame='#d8ecf8' panel='#2c5f8a'
        art=(-stroke '#a8d4f0' -strokewidth 4 -fill none)
        local y
-       for y in 74 104 134 164 194; do art+=(-draw "polyline $(wave "$y")"); done
+       for y in 74 104 134 164 194; do art+=(-draw "$(segments "$(wave "$y")")"); done
        art+=(-stroke none -fill '#f4e8b0' -draw 'circle 90,74 90,64') ;;
   esac
   convert -size 180x260 "xc:$base" -fill none -stroke '#101820' -strokewidth 4 -draw 'rectangle 2,2 177,257' \

@@ -13,6 +13,7 @@ textures="$data/Data/Textures/Scenes"
 mkdir -p "$textures"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/draw-lines.sh"
 
 # sine X0 X1 Y AMPLITUDE PERIOD: the points of a wave line.
 sine() {
@@ -65,12 +66,12 @@ table() {
 sea() {
   local i="$1" sky
   {
-    echo "stroke #ffffff55 4"
+    echo "stroke #8cc8d0 4"
     echo "fill none"
     local y
-    for y in 800 830 860; do mirrored "polyline $(sine 40 300 "$y" 8 90)"; done
-    echo "stroke #ffffff88 3"
-    mirrored "polyline 80,120 95,108 110,120" "polyline 120,160 132,150 144,160" "polyline 60,200 70,192 80,200"
+    for y in 800 830 860; do mirrored "$(segments "$(sine 40 300 "$y" 8 90)")"; done
+    echo "stroke #dceef2 3"
+    mirrored "$(segments "80,120 95,108 110,120")" "$(segments "120,160 132,150 144,160")" "$(segments "60,200 70,192 80,200")"
     echo "nostroke"
     case "$i" in
       1) sky='#fff3b0' ;;
@@ -102,10 +103,10 @@ coral() {
   {
     echo "fill none"
     echo "stroke $branch 12"
-    mirrored "polyline 120,880 130,760 100,680 110,600" "polyline 130,760 190,700 200,640" \
-      "polyline 100,680 60,640" "polyline 190,700 240,690"
+    mirrored "$(segments "120,880 130,760 100,680 110,600")" "$(segments "130,760 190,700 200,640")" \
+      "$(segments "100,680 60,640")" "$(segments "190,700 240,690")"
     echo "stroke $branch 7"
-    mirrored "polyline 110,600 90,560" "polyline 110,600 140,570" "polyline 200,640 230,600" "polyline 200,640 180,610"
+    mirrored "$(segments "110,600 90,560")" "$(segments "110,600 140,570")" "$(segments "200,640 230,600")" "$(segments "200,640 180,610")"
     echo "nostroke"
     echo "fill #fbe3c8cc"
     mirrored "ellipse 260,850 22,14 180,360" "circle 60,820 60,812" "ellipse 200,120 16,10 0,360"
@@ -135,7 +136,7 @@ storm() {
     echo "fill $bolt"
     mirrored "polygon 150,170 100,320 140,320 110,450 200,280 160,280 190,170"
     echo "fill none"
-    echo "stroke #c8d4e855 2"
+    echo "stroke #8c98ac 2"
     local x
     for x in 60 120 180 240; do mirrored "line $x,500 $((x - 30)),580" "line $((x + 20)),640 $((x - 10)),720"; done
   } > "$tmp/draw.txt"
