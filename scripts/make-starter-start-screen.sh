@@ -35,23 +35,25 @@ placed() {
 # The backdrop: the night sea with its floating lanterns, one pixel a design unit.
 night_sea "$textures/back.jpg" 1366 900 600
 # The logo's plaque, twice its size: a gold frame round a deep blue field with a lantern at
-# each end and the subtitle along its foot; the title lies on its middle.
+# each end and the subtitle along its foot; the title lies on its middle. Only the title's
+# letters are light gold (the plaque's gold is deeper, its lanterns orange), so that the title
+# shows apart from the plaque.
 lantern_icon() {
   local x="$1"
   printf '%s\n' -fill '#8c5a1e' -draw "rectangle $((x - 22)),92 $((x + 22)),104" -draw "rectangle $((x - 24)),196 $((x + 24)),208" \
     -draw "polygon $((x - 6)),70 $((x + 6)),70 $((x + 16)),92 $((x - 16)),92" \
-    -fill '#ffcb5e' -draw "rectangle $((x - 18)),104 $((x + 18)),196" \
+    -fill '#ffa030' -draw "rectangle $((x - 18)),104 $((x + 18)),196" \
     -fill '#8c5a1e' -draw "rectangle $((x - 3)),104 $((x + 3)),196"
 }
 mapfile -t left < <(lantern_icon 90)
 mapfile -t right < <(lantern_icon 1110)
 convert -size 1200x300 xc:'#e8b040' -fill '#b07a20' -draw 'rectangle 22,22 1177,277' \
   \( -size 1140x240 gradient:'#1c3a6e'-'#0a1830' \) -geometry +30+30 -composite \
-  -fill none -stroke '#f6d98a' -strokewidth 3 -draw 'rectangle 40,40 1159,259' -stroke none \
+  -fill none -stroke '#c8a050' -strokewidth 3 -draw 'rectangle 40,40 1159,259' -stroke none \
   \( -size 1200x300 xc:none "${left[@]}" "${right[@]}" -blur 0x1 \) -composite \
-  \( -size 1200x300 xc:none -fill '#ffb44a' -draw 'circle 90,150 150,150' -draw 'circle 1110,150 1170,150' -blur 0x18 \) \
+  \( -size 1200x300 xc:none -fill '#ff9a30' -draw 'circle 90,150 150,150' -draw 'circle 1110,150 1170,150' -blur 0x18 \) \
   -compose screen -composite -compose over \
-  -fill '#f0d890' -font "$font" -pointsize 26 -gravity south -annotate +0+52 'A solitaire voyage of three islands' \
+  -fill '#e8c070' -font "$font" -pointsize 26 -gravity south -annotate +0+52 'A solitaire voyage of three islands' \
   -type TrueColorAlpha "$textures/logo.tga"
 convert -size 800x24 xc:none -fill '#302818' -stroke '#e8b040' -strokewidth 3 -draw 'roundrectangle 2,2 797,21 10,10' \
   -type TrueColorAlpha "$textures/shkala_fon.tga"
@@ -61,7 +63,7 @@ convert -size 792x16 gradient:'#ffe08a'-'#c8861e' -type TrueColorAlpha "$texture
 convert -size 1120x280 xc:none -font "$serif" -pointsize 112 -gravity center \
   \( -size 1120x280 xc:none -font "$serif" -pointsize 112 -gravity center -fill '#ff9a1f90' -annotate +0-10 'Lanternfall' -blur 0x10 \) \
   -composite -fill '#ffe9a8' -stroke '#5a3408' -strokewidth 5 -annotate +0-10 'Lanternfall' \
-  -stroke none -fill '#ffd25a' -annotate +0-10 'Lanternfall' -type TrueColorAlpha "$textures/title.tga"
+  -stroke none -fill '#ffe08a' -annotate +0-10 'Lanternfall' -type TrueColorAlpha "$textures/title.tga"
 # The glint: a soft slanted stripe across the title.
 convert -size 64x64 xc:none -fill 'rgba(255,255,255,0.8)' -draw 'polygon 22,0 34,0 26,64 14,64' \
   -blur 0x3 -type TrueColorAlpha "$textures/blick.tga"
