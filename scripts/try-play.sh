@@ -3,8 +3,8 @@
 # its own, then real clicks (xdotool) from the start screen through the opening story, the world
 # map, island 1, level point 1 and Play, level 1 played card by card as a player does, the finish
 # window and its "Next" back to island 1. A picture of the screen (ImageMagick's import) at each
-# step goes to OUT (default build/try-play); at the end it says what a new user meets: the game's
-# error lines, what the libraries printed, whether a save was written.
+# step goes to OUT (default build/try-play), and the game's logs at the end; it says what a new
+# user meets: the game's error lines, what the libraries printed, whether a save was written.
 #
 #   scripts/try-play.sh [OUT]
 #
@@ -268,4 +268,6 @@ kill -INT "$play" 2>/dev/null || true
 wait "$play" || status=$?
 play=""
 say "the game ended; $(tail -1 "$out/play.out")"
+cp "$data/Orvelle Games/Lanternfall/"*.html "$out/" 2>/dev/null || true
+say "its logs are copied to $out"
 exit "$status"
