@@ -99,6 +99,7 @@ struct SLevelResult {
   std::vector<int> winStars;  // every win's stars
   int bestPoints = 0, bestStars = 0;
   float scale = 1.0f;
+  int fullScale = 0;  // the points scale's full points, its star marks at 0.3, 0.6 and 0.9
 };
 
 class PackLevelsTest : public windows_test::CPackWindowTest {
@@ -245,6 +246,9 @@ TEST_F(PackLevelsTest, EveryLevelKeepsTheDataRules) {
       EXPECT_TRUE(broken.empty()) << "level " << level << ": " << rule.rule << ": " << broken;
     }
   }
+  // The built pack's deck files, as the game checks them.
+  CZadezuved table;
+  EXPECT_TRUE(table.CheckAllLevels());
   // Twenty levels an island, numbered on: the level scene finds the next level at id + 1.
   CPlayerManager::DestroyInstance();
   CIslandsInfoManager::DestroyInstance();
@@ -331,6 +335,10 @@ TEST_F(PackLevelsTest, EveryDeckIsWonByTheAutoPlayer) {
     zel::SRand(1u);
     table.StartLevel(0, false, false);
     r.scale = table.GetScreenTransform()(0, 0);
+    r.fullScale = m_panel->GetFullScalePoints();
+    // A win without a combo (every tableau card at the points of one card) reaches the first
+    // star's 0.3 of the scale.
+    EXPECT_GE(10 * TableServices().pointsPerCard * r.places, 3 * r.fullScale);
     EXPECT_GE(r.scale, 0.9f) << "scaled to fit 1366 by 900";
     for (const CCard& card : table.GetTableau()) r.faceUp += card.IsFaceUp();
     if (kSeeds == 10) {
@@ -351,6 +359,11 @@ TEST_F(PackLevelsTest, EveryDeckIsWonByTheAutoPlayer) {
     if (widths != std::vector<int>{3, 6, 9, 10}) continue;
     ++classic;
     EXPECT_EQ(r.faceUp, 10) << level;
+    // Its star marks near 1,600, 3,200 and 4,800 points.
+    EXPECT_EQ(r.fullScale, 5333) << level;
+    for (int star = 0; star < 3; ++star) {
+      EXPECT_NEAR(m_panel->GetStarMark(star).fraction * static_cast<float>(r.fullScale), 1600.0f * (star + 1), 5.0f);
+    }
     if (r.kinds == "-") {
       EXPECT_EQ(r.stock, 23) << level;
     }
@@ -369,13 +382,37 @@ TEST_F(PackLevelsTest, EveryDeckIsWonByTheAutoPlayer) {
     EXPECT_GT(medians[1], medians[2]);
   }
 
+  // The stars of a win: island 1's median at two or more, and each island's median over its
+  // twenty levels buys every bonus of the shop once.
+  int bonuses = 0;
+  for (const auto& [id, price] : CBalanceManager::GetInstance()->prices) {
+    if (id > 100 && id < 200 && price > 0) bonuses += price;
+  }
+  std::vector<int> starMedians;
+  for (int island = 1; island <= 3; ++island) {
+    std::vector<int> stars;
+    for (int level = (island - 1) * kIslandLevels + 1; level <= island * kIslandLevels; ++level) {
+      stars.insert(stars.end(), results[level].winStars.begin(), results[level].winStars.end());
+    }
+    std::sort(stars.begin(), stars.end());
+    starMedians.push_back(stars.empty() ? 0 : stars[stars.size() / 2]);
+    if (kSeeds == 10) {
+      EXPECT_GE(starMedians.back() * kIslandLevels, bonuses) << "island " << island;
+    }
+  }
+  if (kSeeds == 10) {
+    EXPECT_GE(starMedians[0], 2);
+  }
+
   std::ofstream out(std::string(MORU_TEST_OUT) + "/pack-levels.txt");
-  out << "# level places stock kinds wins-a-deck(of " << kSeeds << " seeds) face-up scale best-points best-stars\n";
+  out << "# level places stock kinds wins-a-deck(of " << kSeeds << " seeds) face-up table-scale best-points best-stars\n";
   for (const auto& [level, r] : results) {
     out << level << " " << r.places << " " << r.stock << " " << r.kinds << " ";
     for (size_t i = 0; i < r.wins.size(); ++i) out << (i ? "," : "") << r.wins[i];
     out << " " << r.faceUp << " " << r.scale << " " << r.bestPoints << " " << r.bestStars << "\n";
   }
+  out << "# median stars of a win, islands 1 to 3: " << starMedians[0] << " " << starMedians[1] << " "
+      << starMedians[2] << "; the shop's bonuses cost " << bonuses << " stars\n";
   // Each deck: its wins, the first seed it won and the most stars it took.
   std::ofstream decks(std::string(MORU_TEST_OUT) + "/pack-decks.txt");
   decks << "# level deck-index wins first-winning-seed best-stars\n";
