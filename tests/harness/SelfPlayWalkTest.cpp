@@ -35,7 +35,9 @@ int LevelsWon() {
 TEST(SelfPlayWalkTest, AutoPlayWinsAllSixtyLevelsAndComesBackToLevelOne) {
   if (!std::getenv("MORU_SELF_PLAY_WALK")) GTEST_SKIP() << "set MORU_SELF_PLAY_WALK=1 for the sixty-level walk";
   SHarnessOptions options;
-  options.frameTime = 0.05;
+  // MORU_SELF_PLAY_FRAME gives another frame time in seconds.
+  const char* frame = std::getenv("MORU_SELF_PLAY_FRAME");
+  options.frameTime = frame ? std::atof(frame) : 0.05;
   CHarness harness("harness_self_play_walk", options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 console level 1\n0 frames 80\n"

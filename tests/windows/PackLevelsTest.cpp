@@ -123,9 +123,7 @@ class PackLevelsTest : public windows_test::CPackWindowTest {
     services.resetCombo = gamecalls::PanelResetCombo;
     services.comboFill = gamecalls::PanelComboFill;
     services.comboCounterPosition = gamecalls::PanelComboCounterPosition;
-    m_panel = Interface::CGamePanel::GetInstance();
-    ASSERT_EQ(m_panel->Load(L"Data/Interface/GamePanel.xml", 9), 0) << Log();
-    CWindowStack::GetInstance()->PushTop(m_panel);
+    ASSERT_TRUE(NewPanel()) << Log();
     CModelCache::GetInstance()->PreloadCardResources();
   }
   void TearDown() override {
@@ -139,8 +137,22 @@ class PackLevelsTest : public windows_test::CPackWindowTest {
     windows_test::CPackWindowTest::TearDown();
   }
 
+  // A panel of its own for every game: a combo left over from the game before would change
+  // the random draws of this one (a greeting every third card).
+  bool NewPanel() {
+    if (m_panel) {
+      CWindowStack::GetInstance()->Clear();
+      Interface::CGamePanel::DestroyInstance();
+    }
+    m_panel = Interface::CGamePanel::GetInstance();
+    if (m_panel->Load(L"Data/Interface/GamePanel.xml", 9) != 0) return false;
+    CWindowStack::GetInstance()->PushTop(m_panel);
+    return true;
+  }
+
   // One game of the dealt deck by the auto-player, to its end and the panel's settled score.
   SGame Play(CZadezuved& table, int deck, int seed) {
+    EXPECT_TRUE(NewPanel());
     zel::SRand(static_cast<unsigned>(seed));
     table.StartLevel(deck, false, true);
     table.StartAutoPlay();
