@@ -1,5 +1,5 @@
 # The table's part of the starter data pack: card pictures and models (scripts/make-starter-cards.sh
-# with zelmodel), and the first island's twenty levels: each data/GameLevels/Level_N.txt gives
+# with zelmodel), and the three islands' sixty levels: each data/GameLevels/Level_N.txt gives
 # Data/GameLevels/Level_N.dat (zellevel) and Data/Models/Level_N.ZELT (zellevel's layout
 # description, then zelmodel).
 set(cards_made ${MORU_DATA_OUT}/Data/Models/.cards_made)
@@ -28,3 +28,32 @@ endforeach()
 add_custom_target(starter_table_data ALL DEPENDS ${cards_made} ${level_outputs})
 # The program's pack takes them too (a build of Lanternfall alone makes them).
 add_dependencies(starter_data starter_table_data)
+
+# The second and third islands' card backs (plain stand-ins, scripts/make-starter-island-backs.sh).
+set(island_backs_made ${MORU_DATA_OUT}/Data/Models/.island_backs_made)
+add_custom_command(OUTPUT ${island_backs_made}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-starter-island-backs.sh ${MORU_DATA_OUT} $<TARGET_FILE:zelmodel>
+  COMMAND ${CMAKE_COMMAND} -E touch ${island_backs_made}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-starter-island-backs.sh zelmodel
+  COMMENT "Starter data: the other islands' card backs")
+add_custom_target(starter_island_backs ALL DEPENDS ${island_backs_made})
+add_dependencies(starter_table_data starter_island_backs)
+
+# The second and third islands' craft objects ("Coral_Craft", "Storm_Craft"): the first island's
+# craft copied, a stand-in until their own are drawn.
+set(island_crafts_made ${MORU_DATA_OUT}/Data/Models/.island_crafts_made)
+set(island_craft_copies "")
+foreach(island Coral Storm)
+  foreach(kind ZELM ZELT)
+    list(APPEND island_craft_copies COMMAND ${CMAKE_COMMAND} -E copy ${MORU_DATA_OUT}/Data/Models/Sea_Craft.${kind}
+         ${MORU_DATA_OUT}/Data/Models/${island}_Craft.${kind})
+  endforeach()
+endforeach()
+add_custom_command(OUTPUT ${island_crafts_made}
+  ${island_craft_copies}
+  COMMAND ${CMAKE_COMMAND} -E touch ${island_crafts_made}
+  DEPENDS ${MORU_DATA_OUT}/Data/Models/.story_made
+  COMMENT "Starter data: the other islands' craft objects")
+add_custom_target(starter_island_crafts ALL DEPENDS ${island_crafts_made})
+add_dependencies(starter_island_crafts starter_data_story)
+add_dependencies(starter_data starter_island_crafts)
