@@ -151,7 +151,9 @@ islands=(
     placed "${1}_sel" "$tex/${6}_sel" "$2" "$3" "$(( $4 + 12 ))" "$(( $5 + 12 ))"; echo "alphatexture 1"
     placed "${1}_dis" "$tex/${6}_dis" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
     placed "${1}_Lock" "$tex/lock" "$2" "$3" 18 22; echo "alphatexture 1"
-    placed "Tittle_$1" "$tex/title_$1" "$2" "$(( $3 + $5 + 20 ))" 110 22; echo "alphatexture 1"
+    # Each title above its island; the third island's below it, clear of its track and storm.
+    title_z=$(( $3 + $5 + 20 )); [ "$1" = Musterious_Forest ] && title_z=$(( $3 - $5 - 20 ))
+    placed "Tittle_$1" "$tex/title_$1" "$2" "$title_z" 110 22; echo "alphatexture 1"
   done
   # The locks' opening: body and shackle apart, placed by their animations.
   for k in 1 2; do

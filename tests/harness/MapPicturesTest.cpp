@@ -224,8 +224,8 @@ TEST(MapPicturesTest, TheCloudsFollowADragByTheParallax) {
 }
 
 // Island 2 opened (its map unlocked, as the crafting window does, and the world map told): mid-way
-// its track shows only where the reveal's cover has drawn back; with "wave" off the world map
-// draws no surf round the first island.
+// its track shows only where the reveal's cover has drawn back, then its lock springs open and
+// its map is entered; with "wave" off the world map draws no surf round the first island.
 TEST(MapPicturesTest, ATrackRevealedThroughItsMaskAndTheSurf) {
   CHarness harness("maps_reveal");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
@@ -252,8 +252,22 @@ TEST(MapPicturesTest, ATrackRevealedThroughItsMaskAndTheSurf) {
   ASSERT_TRUE(PixelOf(harness, track[1], x, y));
   EXPECT_TRUE(NearRgb(harness.PixelRgb(x, y), kSea)) << "still covered " << std::hex << harness.PixelRgb(x, y);
 
+  // The lock springs open: its body and shackle play once, and island 2's map is entered.
+  std::string script;
+  for (int i = 0; i < 200; ++i) script += "0 frames 1\n0 dump object A_Zamok01\n0 dump object A_ZamokDuga01\n";
+  ASSERT_TRUE(harness.Run(script + "0 frames 90\n0 dump scene\n")) << harness.Failure();
+  int body = 0, shackle = 0;
+  for (const SDump& d : harness.Dumps()) {
+    if (d.what == "object A_Zamok01" && d["state"] == 2.0) ++body;
+    if (d.what == "object A_ZamokDuga01" && d["state"] == 2.0) ++shackle;
+  }
+  // 0.8 s each, advanced by the scene's update alone.
+  EXPECT_NEAR(body, 48, 3);
+  EXPECT_NEAR(shackle, 48, 3);
+  EXPECT_EQ(harness.Dumps().back()["id"], 2.0) << harness.Dumps().back().Line();
+
   // The surf: island 1's rings about its place on the world map, gone with "wave" off.
-  ASSERT_TRUE(harness.Run("0 frames 400\n0 changescene 0\n0 frames 200\n0 dump scene\n0 shot harness_maps_surf\n"))
+  ASSERT_TRUE(harness.Run("0 frames 100\n0 changescene 0\n0 frames 200\n0 dump scene\n0 shot harness_maps_surf\n"))
       << harness.Failure();
   ASSERT_EQ(harness.Dumps().back()["id"], 0.0);
   auto surfPixels = [&]() {

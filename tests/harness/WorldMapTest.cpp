@@ -205,12 +205,35 @@ TEST(WorldMapTest, TheViewOnEnteringAndAfterAChangeOfView) {
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 
+// The pack's world-map objects file without island 3's track reveal.
+std::string ObjectsWithoutReveal() {
+  const std::string program = LANTERNFALL_PATH;
+  std::string all = moru_test::ReadFile(program.substr(0, program.rfind('/')) + "/Data/Scene/Main_Map_anim.xml");
+  const size_t at = all.find("NameObj=\"A_Alfa_02\"");
+  if (at == std::string::npos) return all;
+  const size_t begin = all.rfind("<Object", at);
+  const size_t end = all.find("</Object>", at) + std::string("</Object>").size();
+  return all.erase(begin, end - begin);
+}
+
 // Island 3 opened after island 2's craft: on the next entry the camera pans, the lock shakes
 // and springs open, the island glows once and island 2's craft model voyages along
 // "P_Craft2_01" (5 points, 4.08 / 5 s a segment), fading on the last segment; then island 3's
-// map is entered by itself.
+// map is entered by itself. The same without the track's reveal: the timeline runs on its own
+// clock and ends.
+void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions& options);
+
 TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
-  CHarness harness("worldmap_opening");
+  ExpectOpening("worldmap_opening", moru_harness::SHarnessOptions());
+  moru_harness::SHarnessOptions withoutReveal;
+  withoutReveal.written = {{"Data/Scene/Main_Map_anim.xml", ObjectsWithoutReveal()}};
+  ASSERT_EQ(withoutReveal.written[0].second.find("A_Alfa_02"), std::string::npos);
+  SCOPED_TRACE("without the track's reveal");
+  ExpectOpening("worldmap_opening_noreveal", withoutReveal);
+}
+
+void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions& options) {
+  CHarness harness(name, options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   const std::vector<std::string> what = {"scene", "object Musterious_Forest_Lock", "object Musterious_Forest_dis",
                                          "object Craft2_Part_00", "sound Zamochek_1", "sound Zamochek_2"};
