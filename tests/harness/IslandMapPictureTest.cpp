@@ -70,7 +70,8 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   auto underFlag = [&](float x, float z) { return std::fabs(x - fx) < 34.0f * fs && std::fabs(z - fz) < 22.0f * fs; };
   for (int i = 0; i < 20; ++i) {
     const Vec3 p = CIslandMapRun::PointPlace(i);
-    if (underFlag(p.x, p.z)) continue;
+    // Either read-back under the flag (the second row passes close above the first).
+    if (underFlag(p.x, p.z) || underFlag(p.x + 18.0f, p.z)) continue;
     const uint32_t centre = run.harness.PixelRgb(PixelX(p.x), PixelY(p.z + 9.0f));
     const uint32_t base = run.harness.PixelRgb(PixelX(p.x + 18.0f), PixelY(p.z));
     if (i < 3) {
