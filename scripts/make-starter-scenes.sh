@@ -20,7 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/island-map.sh"
 # The islands whose scenes are island maps (level points, flag, craft site: island-map.sh).
-island_maps="1"
+island_maps="1 2 3"
 is_island_map() { [ "${1#Island_}" != "$1" ] && case " $island_maps " in *" ${1#Island_} "*) true ;; *) false ;; esac; }
 
 # The pictures of the level scenes' backgrounds and decor: one colour per background.
