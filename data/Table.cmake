@@ -38,22 +38,3 @@ add_custom_command(OUTPUT ${island_backs_made}
   COMMENT "Starter data: the other islands' card backs")
 add_custom_target(starter_island_backs ALL DEPENDS ${island_backs_made})
 add_dependencies(starter_table_data starter_island_backs)
-
-# The second and third islands' craft objects ("Coral_Craft", "Storm_Craft"): the first island's
-# craft copied, a stand-in until their own are drawn.
-set(island_crafts_made ${MORU_DATA_OUT}/Data/Models/.island_crafts_made)
-set(island_craft_copies "")
-foreach(island Coral Storm)
-  foreach(kind ZELM ZELT)
-    list(APPEND island_craft_copies COMMAND ${CMAKE_COMMAND} -E copy ${MORU_DATA_OUT}/Data/Models/Sea_Craft.${kind}
-         ${MORU_DATA_OUT}/Data/Models/${island}_Craft.${kind})
-  endforeach()
-endforeach()
-add_custom_command(OUTPUT ${island_crafts_made}
-  ${island_craft_copies}
-  COMMAND ${CMAKE_COMMAND} -E touch ${island_crafts_made}
-  DEPENDS ${MORU_DATA_OUT}/Data/Models/.story_made
-  COMMENT "Starter data: the other islands' craft objects")
-add_custom_target(starter_island_crafts ALL DEPENDS ${island_crafts_made})
-add_dependencies(starter_island_crafts starter_data_story)
-add_dependencies(starter_data starter_island_crafts)
