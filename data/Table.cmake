@@ -28,13 +28,3 @@ endforeach()
 add_custom_target(starter_table_data ALL DEPENDS ${cards_made} ${level_outputs})
 # The program's pack takes them too (a build of Lanternfall alone makes them).
 add_dependencies(starter_data starter_table_data)
-
-# The second and third islands' card backs (plain stand-ins, scripts/make-starter-island-backs.sh).
-set(island_backs_made ${MORU_DATA_OUT}/Data/Models/.island_backs_made)
-add_custom_command(OUTPUT ${island_backs_made}
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-starter-island-backs.sh ${MORU_DATA_OUT} $<TARGET_FILE:zelmodel>
-  COMMAND ${CMAKE_COMMAND} -E touch ${island_backs_made}
-  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-starter-island-backs.sh zelmodel
-  COMMENT "Starter data: the other islands' card backs")
-add_custom_target(starter_island_backs ALL DEPENDS ${island_backs_made})
-add_dependencies(starter_table_data starter_island_backs)
