@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,26 @@ std::string AllowedList(pid_t pid, const std::string& tid) {
   return "";
 }
 
+// The processor lists of the GL driver's dispatch threads (named "<program>:gl<n>").
+std::vector<std::string> DispatchThreadProcessors(pid_t pid) {
+  std::vector<std::string> lists;
+  const std::string task = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(task.c_str());
+  if (!dir) return lists;
+  while (dirent* entry = readdir(dir)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == "..") continue;
+    std::ifstream comm(task + "/" + tid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    const size_t gl = name.rfind(":gl");
+    if (gl != std::string::npos && gl + 3 < name.size() && std::isdigit(static_cast<unsigned char>(name[gl + 3])))
+      lists.push_back(AllowedList(pid, tid));
+  }
+  closedir(dir);
+  return lists;
+}
+
 // The names of the display's windows, as the X server holds them.
 std::string WindowNames() {
   std::string names;
@@ -195,6 +217,13 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   EXPECT_GE(threads, 2);
   if (processors > 1) {
     EXPECT_EQ(pinned, 1) << "threads held to one processor";
+  }
+  // The GL driver takes the frames' calls on a dispatch thread of its own, made with the device
+  // on every processor, while the main thread only queues them.
+  const std::vector<std::string> dispatch = DispatchThreadProcessors(program.Pid());
+  ASSERT_EQ(dispatch.size(), 1u) << "the GL driver's dispatch thread";
+  if (processors > 1) {
+    EXPECT_GT(CountProcessors(dispatch[0]), 1) << dispatch[0];
   }
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
@@ -337,6 +366,14 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   EXPECT_EQ(full.y, 0) << WindowNames();
   EXPECT_EQ(full.width, display.width) << WindowNames();
   EXPECT_EQ(full.height, display.height) << WindowNames();
+  // The devices made by the swaps have their driver's dispatch thread on every processor too.
+  const std::vector<std::string> dispatch = DispatchThreadProcessors(program.Pid());
+  ASSERT_FALSE(dispatch.empty()) << "the GL driver's dispatch thread";
+  for (const std::string& list : dispatch) {
+    if (sysconf(_SC_NPROCESSORS_ONLN) > 1) {
+      EXPECT_GT(CountProcessors(list), 1) << list;
+    }
+  }
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
   EXPECT_EQ(program.Wait(60), 0);
