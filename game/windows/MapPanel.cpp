@@ -63,7 +63,7 @@ const wchar_t* const kSlidingParts[] = {L"BkgMapIco2", L"BkgMapBack", L"BkgMapTe
 
 const CPlayer* CurrentPlayer() {
   CPlayerManager* players = CPlayerManager::GetInstance();
-  return players && players->GetCurrentIndex() >= 0 ? &players->GetCurrentPlayer() : nullptr;
+  return players ? players->GetPlayer(players->GetCurrentIndex()) : nullptr;
 }
 
 bool TutorialDone() {
@@ -278,7 +278,7 @@ void CMapPanel::SetLivesCount(int32_t count) {
 
 void CMapPanel::OnActivate() {
   CPlayerManager* players = CPlayerManager::GetInstance();
-  if (players && players->GetCurrentIndex() >= 0) {
+  if (CurrentPlayer()) {
     SetLivesCount(players->GetItemCount(ITEM_LIVES));
     SetLabelNumber(Element(L"LblMoneyNumber"), players->GetItemCount(ITEM_MONEY));
   }
@@ -444,7 +444,7 @@ HRESULT CMapPanel::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   UpdateDropdown(frameTime);
   CPlayerManager* players = CPlayerManager::GetInstance();
   if (auto* counter = dynamic_cast<zelgame::CGUILabel*>(Element(L"LblLivesCounter"))) {
-    const float left = players && players->GetCurrentIndex() >= 0 ? players->GetLifeTimeLeft() : 0.0f;
+    const float left = players ? players->GetLifeTimeLeft() : 0.0f;
     const int minutes = int(left / 60.0f);
     const int seconds = int(left - 60.0f * float(minutes));
     wchar_t text[32];
