@@ -40,6 +40,8 @@ item() {
     -font DejaVu-Sans-Bold -pointsize 40 -gravity center -annotate +0+0 "$3" -type TrueColorAlpha "$textures/$1.tga"
 }
 
+# Invisible: the areas over the player's photo and name and over the profiles' slots.
+for state in def sel down dis; do convert -size 16x16 xc:none -type TrueColorAlpha "$textures/clear_$state.tga"; done
 plain button_def '#305080'
 plain button_sel '#4878b8'
 plain button_down '#203050'
@@ -55,8 +57,8 @@ symbol ico_world '#2060a0' 'W'
 symbol ico_world_sel '#60a0e0' 'W'
 symbol ico_craft '#a06020' 'C'
 symbol ico_craft_sel '#e0a060' 'C'
-symbol ico_menu '#505060' '≡' 36
-symbol ico_menu_sel '#9090a0' '≡' 36
+symbol ico_menu '#505060' 'M'
+symbol ico_menu_sel '#9090a0' 'M'
 symbol ico_exit '#a03030' 'X'
 symbol ico_exit_sel '#e06060' 'X'
 symbol ico_help '#3080a0' '?'
@@ -72,7 +74,8 @@ symbol photo '#406080' 'P'
 plain photo_sel '#ffffff'
 symbol star '#d0a000' '★' 34
 plain window '#1a2838'
-plain name_back '#4878b8'
+# The selection's frame around a name slot, open inside.
+convert -size 150x20 xc:none -fill none -stroke '#80b0ff' -strokewidth 2 -draw 'rectangle 1,1 148,18' -type TrueColorAlpha "$textures/name_back.tga"
 plain field '#0c141c'
 item item_1 '#808080' '¤'
 item item_2 '#c03040' '♥'
@@ -138,27 +141,55 @@ BtnMenu_sel Panels/round_sel 38 38 630 260
 BtnMenu_down Panels/round_down 38 38 630 260
 BtnMenu_dis Panels/round_dis 38 38 630 260
 BkgMenuIco Panels/ico_menu 22 22 630 264
-BkgMenuText Panels/cap_menu 30 9 630 210
+BkgMenuText Panels/cap_menu 30 9 630 310
 BkgMenuIcoSel Panels/ico_menu_sel 25 25 630 264
-BkgCentralPanel Panels/panel 170 40 0 405
-BkgUserBorder Panels/border 34 34 -125 405
-BkgUserPhoto Panels/photo 30 30 -125 405
-BkgUserPhotoSel Panels/photo_sel 30 30 -125 405
-BkgStarIco Panels/star 10 10 50 390
-BtnFacebookConnect_def Panels/round_def 16 16 200 405
-BtnFacebookConnect_sel Panels/round_sel 16 16 200 405
-BtnFacebookConnect_down Panels/round_down 16 16 200 405
-BtnFacebookConnect_dis Panels/round_dis 16 16 200 405
-BtnSubscription_def Panels/round_def 16 16 240 405
-BtnSubscription_sel Panels/round_sel 16 16 240 405
-BtnSubscription_down Panels/round_down 16 16 240 405
-BtnSubscription_dis Panels/round_dis 16 16 240 405
-BtnLeaderboard_def Panels/round_def 16 16 140 405
-BtnLeaderboard_sel Panels/round_sel 16 16 140 405
-BtnLeaderboard_down Panels/round_down 16 16 140 405
-BtnLeaderboard_dis Panels/round_dis 16 16 140 405
+BtnPlayerMenuTutor_def Panels/clear_def 40 40 -100 405
+BtnPlayerMenuTutor_sel Panels/clear_sel 40 40 -100 405
+BtnPlayerMenuTutor_down Panels/clear_down 40 40 -100 405
+BtnPlayerMenuTutor_dis Panels/clear_dis 40 40 -100 405
+BkgCentralPanel Panels/panel 170 40 0 375
+BkgUserBorder Panels/border 34 34 -125 375
+BkgUserPhoto Panels/photo 30 30 -125 375
+BkgUserPhotoSel Panels/photo_sel 30 30 -125 375
+BkgStarIco Panels/star 10 10 50 360
+BtnFacebookConnect_def Panels/round_def 16 16 200 375
+BtnFacebookConnect_sel Panels/round_sel 16 16 200 375
+BtnFacebookConnect_down Panels/round_down 16 16 200 375
+BtnFacebookConnect_dis Panels/round_dis 16 16 200 375
+BtnSubscription_def Panels/round_def 16 16 240 375
+BtnSubscription_sel Panels/round_sel 16 16 240 375
+BtnSubscription_down Panels/round_down 16 16 240 375
+BtnSubscription_dis Panels/round_dis 16 16 240 375
+BtnLeaderboard_def Panels/round_def 16 16 140 375
+BtnLeaderboard_sel Panels/round_sel 16 16 140 375
+BtnLeaderboard_down Panels/round_down 16 16 140 375
+BtnLeaderboard_dis Panels/round_dis 16 16 140 375
+LblPanelButton_def Panels/clear_def 110 36 -40 375
+LblPanelButton_sel Panels/clear_sel 110 36 -40 375
+LblPanelButton_down Panels/clear_down 110 36 -40 375
+LblPanelButton_dis Panels/clear_dis 110 36 -40 375
 BkgUserWindow Panels/window 230 190 0 0
 BkgNameBack Panels/name_back 150 18 0 110
+BtnName1_def Panels/clear_def 150 20 0 110
+BtnName1_sel Panels/clear_sel 150 20 0 110
+BtnName1_down Panels/clear_down 150 20 0 110
+BtnName1_dis Panels/clear_dis 150 20 0 110
+BtnName2_def Panels/clear_def 150 20 0 64
+BtnName2_sel Panels/clear_sel 150 20 0 64
+BtnName2_down Panels/clear_down 150 20 0 64
+BtnName2_dis Panels/clear_dis 150 20 0 64
+BtnName3_def Panels/clear_def 150 20 0 18
+BtnName3_sel Panels/clear_sel 150 20 0 18
+BtnName3_down Panels/clear_down 150 20 0 18
+BtnName3_dis Panels/clear_dis 150 20 0 18
+BtnName4_def Panels/clear_def 150 20 0 -28
+BtnName4_sel Panels/clear_sel 150 20 0 -28
+BtnName4_down Panels/clear_down 150 20 0 -28
+BtnName4_dis Panels/clear_dis 150 20 0 -28
+BtnName5_def Panels/clear_def 150 20 0 -74
+BtnName5_sel Panels/clear_sel 150 20 0 -74
+BtnName5_down Panels/clear_down 150 20 0 -74
+BtnName5_dis Panels/clear_dis 150 20 0 -74
 BtnUserOk_def Panels/button_def 50 18 -165 -150
 BtnUserOk_sel Panels/button_sel 50 18 -165 -150
 BtnUserOk_down Panels/button_down 50 18 -165 -150
@@ -226,11 +257,16 @@ BtnCraft_T 38 38 -520 335
 BtnAddMoney_T 16 16 360 260
 BtnMenu_T 38 38 630 260
 BtnPlayerMenuTutor_T 40 40 -100 405
-BkgCentralPanel_T 170 40 0 405
-BtnFacebookConnect_T 16 16 200 405
-BtnSubscription_T 16 16 240 405
-BtnLeaderboard_T 16 16 140 405
-LblPanelButton_T 110 36 -40 405
+BkgCentralPanel_T 170 40 0 375
+BtnFacebookConnect_T 16 16 200 375
+BtnSubscription_T 16 16 240 375
+BtnLeaderboard_T 16 16 140 375
+LblPanelButton_T 110 36 -40 375
+BtnName1_T 150 20 0 110
+BtnName2_T 150 20 0 64
+BtnName3_T 150 20 0 18
+BtnName4_T 150 20 0 -28
+BtnName5_T 150 20 0 -74
 BtnUserOk_T 50 18 -165 -150
 BtnUserCancel_T 50 18 -55 -150
 BtnUserCreate_T 50 18 55 -150
@@ -248,7 +284,8 @@ TABLE
 {
   echo "kind ZELM"
   while read -r name texture w h x z; do
-    quad "$name" "$texture" "$w" "$h"
+    # The pictures' alpha is their outline.
+    quad "$name" "$texture" "$w" "$h" | sed '/^texture /a alphatexture 1'
     echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $x 0 $z 1"
   done <<< "$elements"
 } > "$tmp/Panels.txt"

@@ -56,7 +56,8 @@ HRESULT CCentralMapPanel::LoadProperty(zelxml::TiXmlElement* element, int root, 
   m_group.clear();
   for (const wchar_t* name : kGroup)
     if (zelgame::CGUIBaseObject* e = GetChild(name)) m_group.push_back(e);
-  for (const wchar_t* name : {L"BtnFacebookConnect", L"BtnSubscription"})
+  // The photo's highlight is drawn by the panel only.
+  for (const wchar_t* name : {L"BtnFacebookConnect", L"BtnSubscription", L"BkgUserPhotoSel"})
     if (zelgame::CGUIBaseObject* e = GetChild(name)) e->SetVisible(0);
   OnActivate();
   ReInitChangeFov();
@@ -136,6 +137,9 @@ HRESULT CCentralMapPanel::Render() {
   if (Climbing() && m_markerObject) {
     const zelmath::Vec3<float> keptAt = m_markerObject->GetPosition3D();
     const zelmath::Vec3<float> keptScale = m_markerObject->GetScale();
+    // The map's star may be hidden where it stands (a level not yet won): drawn here all the same.
+    const int keptVisible = m_markerObject->GetVisible();
+    m_markerObject->SetVisible(1);
     const float s = GetStarBounce();
     const zelmath::Vec3<float> at = area ? area->GetPosition3D() : zelmath::Vec3<float>(0.0f, 0.0f, 0.0f);
     m_markerObject->SetRender2D(0);
@@ -146,6 +150,7 @@ HRESULT CCentralMapPanel::Render() {
     m_markerObject->SetPosition3D(keptAt);
     m_markerObject->SetScale(keptScale);
     m_markerObject->SetRender2D(1);
+    m_markerObject->SetVisible(keptVisible);
   }
   return result;
 }

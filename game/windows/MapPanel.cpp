@@ -58,6 +58,10 @@ const wchar_t* const kHiddenBars[] = {L"BkgLeftPanel", L"BkgLivesAdditionalSelec
 const wchar_t* const kLockedButtons[] = {L"BtnMap", L"BtnAddLives", L"BtnMenu", L"BtnAddMoney"};
 const wchar_t* const kItemIcons[] = {L"BkgExitIco", L"BkgTutorialIco", L"BkgOptionIco"};
 const wchar_t* const kItemIconsSel[] = {L"BkgExitIcoSel", L"BkgTutorialIcoSel", L"BkgOptionIcoSel"};
+// Drawn by the panel above the rest (made visible, drawn and hidden again): kept hidden.
+const wchar_t* const kDrawnOnTop[] = {L"BkgMapIcoSel1", L"BkgMapIcoSel2", L"BkgCraftIcoSel", L"BkgMenuIcoSel",
+                                      L"BkgExitIcoSel", L"BkgTutorialIcoSel", L"BkgOptionIcoSel", L"BkgMenuArrow",
+                                      L"BkgMenuText"};
 // The map switch parts that slide in, in the order of the home points.
 const wchar_t* const kSlidingParts[] = {L"BkgMapIco2", L"BkgMapBack", L"BkgMapText"};
 
@@ -191,6 +195,7 @@ void CMapPanel::Show(zelgame::CGUIBaseObject* element, bool visible) {
 HRESULT CMapPanel::LoadProperty(zelxml::TiXmlElement* element, int root, uint32_t flags) {
   const HRESULT result = CAnimatedWindow::LoadProperty(element, root, flags);
   for (const wchar_t* name : kHiddenBars) Show(Element(name), false);
+  for (const wchar_t* name : kDrawnOnTop) Show(Element(name), false);
   m_verticalOffset = kVerticalOffset;
   m_leftGroup.clear();
   m_rightGroup.clear();

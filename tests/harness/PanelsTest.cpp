@@ -3,6 +3,7 @@
 // the drop-down's leave entry in a level and on a map, its help and options entries; the five
 // bonuses on level 1's scripted deck spent, refused, dropped within their pause, sold when none
 // is left and idle under the bonus lock.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "scenes/SceneManager.h"
 #include "support/TestSupport.h"
 #include "table/Zadezuved.h"
+#include "windows/CentralMapPanel.h"
 #include "windows/GamePanel.h"
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
@@ -25,6 +27,7 @@
 #include "windows/OptionsMenu.h"
 #include "windows/ShopWindow.h"
 #include "windows/TutorialWindow.h"
+#include "windows/UserMenuWindow.h"
 #include "windows/WindowSound.h"
 
 namespace {
@@ -51,11 +54,12 @@ bool Heard(const std::string& request, size_t from = 0) {
 
 bool Stacked(const Interface::CWSBase* window) { return CWindowStack::GetInstance()->Contains(window); }
 // A real click at a point of the view (x right, z up, the origin in the middle), the pointer
-// coming from beside it.
+// coming from beside it, half a second after the last (two clicks closer together are a double
+// click).
 std::string Click(float x, float z) {
   char line[256];
   std::snprintf(line, sizeof line,
-                "0 move %.1f %.1f\n0 frames 1\n0 move %.1f %.1f\n0 frames 2\n0 down\n0 frames 2\n0 up\n0 frames 2\n",
+                "0 frames 30\n0 move %.1f %.1f\n0 frames 1\n0 move %.1f %.1f\n0 frames 2\n0 down\n0 frames 2\n0 up\n0 frames 2\n",
                 x + 683.0f + 3.0f, 450.0f - z + 3.0f, x + 683.0f, 450.0f - z);
   return line;
 }
@@ -257,6 +261,64 @@ TEST(PanelsTest, TheBonusButtonsSpendRefuseAndSell) {
   ASSERT_TRUE(harness.Run("0 frames 30\n" + ClickElement(panel, L"BtnMap"))) << harness.Failure();
   EXPECT_TRUE(Stacked(box));
   EXPECT_EQ(box->GetTextKey(), L"t_mw_exit_level_text");
+}
+
+// Pictures of the panels on the real renderer: island map 1 with the drop-down out and the craft
+// glow, the player panel's star mid-bounce, the shop on the gathering bonus, three profiles.
+TEST(PanelsTest, PicturesOfThePanels) {
+  CHarness harness("panels_pictures");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kIslandMap)) << harness.Failure();
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  CPlayer& player = players->GetCurrentPlayer();
+  Interface::CMapPanel* panel = Interface::CMapPanel::Instance();
+  player.craftPartsFound = player.craftPartsPlaced + 1;
+  ASSERT_TRUE(harness.Run(OpenDropdown())) << harness.Failure();
+  ASSERT_TRUE(panel->IsDropdownOpen());
+  // The glow at its strongest: phase 0.5.
+  ASSERT_TRUE(FramesUntil(harness, 60, [&] { return std::abs(panel->GetGlowPhase() - 0.5f) < 0.02f; }));
+  ASSERT_TRUE(harness.Run("0 shot panels_dropdown_glow\n")) << harness.Failure();
+  // The open entries lie below the menu button, lit against the map.
+  const auto entry = panel->GetChild(L"BtnDropdownMunu1")->GetPosition3D();
+  const uint32_t lit = harness.PixelRgb(int(entry.x + 683.0f), int(450.0f - entry.z));
+  EXPECT_NE(lit, 0xFFFFFFFFu);
+  player.craftPartsFound = player.craftPartsPlaced;
+  ASSERT_TRUE(harness.Run(ClickElement(panel, L"BtnMenu") + "0 frames 40\n")) << harness.Failure();
+
+  // The star bounces once for the star counted: caught on its way down (the island map's star
+  // model is not centred on its origin, so the larger scales carry it out of the view).
+  Interface::CCentralMapPanel* central = Interface::CCentralMapPanel::Instance();
+  ASSERT_NE(central->GetMarkerObject(), nullptr);
+  player.items[ITEM_STARS] = central->GetShownStars() + 1;
+  ASSERT_TRUE(FramesUntil(harness, 120, [&] { return std::abs(central->GetCountUpTimer() - 0.9f) < 0.01f; }));
+  ASSERT_TRUE(harness.Run("0 shot panels_star_bounce\n")) << harness.Failure();
+  EXPECT_NEAR(central->GetStarBounce(), 2.5f * std::sin(0.9f * 3.14159265f), 0.05f);
+  ASSERT_TRUE(FramesUntil(harness, 120, [&] { return central->GetShownStars() == player.items[ITEM_STARS]; }));
+
+  // The shop on the gathering bonus.
+  Interface::CShopWindow* shop = Interface::CShopWindow::Instance();
+  player.items[ITEM_STARS] = 40;
+  shop->OpenForItem(104);
+  CWindowStack::GetInstance()->PushTop(shop);
+  ASSERT_TRUE(harness.Run("0 frames 30\n" + ClickElement(shop, L"BtnPlus") + "0 frames 5\n0 shot panels_shop_104\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.DumpWindow("ShopWindow", "LblBuyText").text, "Buy for: 24 \u2195");
+  ASSERT_TRUE(harness.Run(ClickElement(shop, L"BtnShopCancel") + "0 frames 30\n")) << harness.Failure();
+
+  // Three profiles, the middle one chosen.
+  Interface::CUserMenuWindow* menu = Interface::CUserMenuWindow::Instance();
+  for (const wchar_t* name : {L"Ann", L"Bo"}) {
+    players->CreatePlayer(name);
+    menu->AddUserName(name);
+  }
+  ASSERT_TRUE(harness.Run(ClickElement(central, L"LblPanelButton") + "0 frames 30\n")) << harness.Failure();
+  ASSERT_TRUE(Stacked(menu));
+  ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnName2") + "0 move 1000 700\n0 frames 5\n0 shot panels_profiles\n"))
+      << harness.Failure();
+  EXPECT_EQ(menu->GetSelected(), 1);
+  const auto slot = harness.DumpWindow("UserMenuWindow", "LblName2");
+  EXPECT_EQ(slot.text, "Ann");
+  EXPECT_EQ(slot["visible"], 1.0) << slot.Line() << harness.DumpWindow("UserMenuWindow", "BkgNameBack").Line();
 }
 
 }  // namespace
