@@ -16,6 +16,7 @@
 #include "scenes/SceneManager.h"
 #include "support/TestSupport.h"
 #include "interface/ViewOffsets.h"
+#include "platform/os/ShellOs.h"
 #include "windows/MapPanel.h"
 #include "windows/PackWindowFixture.h"
 #include "windows/Tutorial.h"
@@ -387,6 +388,27 @@ TEST_F(MapPanelTest, ANewPlayersMenuToggleAdvancesTheTutorial) {
   Frames(panel, 30);
   panel->OnMenuChangeState();
   EXPECT_EQ(tutorial->GetNextStepCount(), before + 1);
+}
+
+TEST_F(MapPanelTest, TheEntriesTakeTheirClickOnceAndTheWebPageGoesToTheOpener) {
+  static std::vector<std::string> opened;
+  opened.clear();
+  zelos::SetWebPageHook(+[](const char* address) { opened.push_back(address); });
+  CMapPanel* panel = Load(FullForm());
+  Open(panel);
+  for (const wchar_t* command : {L"MP_DropdownMunu2", L"MP_DropdownMunu3", L"MP_DropdownMunu4", L"MP_DropdownMunu5"}) {
+    Command(command);
+    EXPECT_EQ(panel->Update(kFrame, nullptr), 3) << moru_test::Narrow(command);
+    EXPECT_NE(panel->Update(kFrame, nullptr), 3) << "once";
+  }
+  zelos::SetWebPageHook(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], CMapPanel::WebPageAddress());
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  // The empty commands take nothing.
+  Command(L"MP_AddMoney");
+  Command(L"MP_Move");
+  EXPECT_NE(panel->Update(kFrame, nullptr), 3);
 }
 
 }  // namespace
