@@ -131,7 +131,7 @@ TEST_P(PanelsBadDataTest, TheWindowsSkipWhatIsMissingAndTheSaveKeepsItsItems) {
   Exec(L"UMW_Cancel");
   ASSERT_TRUE(harness.Run("0 frames 60\n")) << harness.Failure();
 
-  if (c.logged) EXPECT_GT(harness.LogCount(c.logged), 0) << c.logged;
+  if (c.logged) { EXPECT_GT(harness.LogCount(c.logged), 0) << c.logged; }
   // What the purchases could not take stays as it was in the save.
   CPlayer saved;
   const std::wstring path = players->GetPlayersFolder() + players->GetCurrentPlayerName() + L".dat";

@@ -1,6 +1,7 @@
 // The map panel and the in-level panel's bonus buttons in the running program, pressed with real
 // clicks through the os pump, for a player past the tutorial: the map switch on island map 1,
-// the drop-down's leave entry in a level and on a map, its help and options entries; the five
+// the drop-down's leave entry in a level and on a map, its help and options entries; the
+// profiles opened from the player panel, a name typed; the five
 // bonuses on level 1's scripted deck spent, refused, dropped within their pause, sold when none
 // is left and idle under the bonus lock.
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "harness/Harness.h"
 #include "harness/LevelPlay.h"
 #include "interface/WindowStack.h"
+#include "platform/os/PathCase.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "scenes/SceneManager.h"
@@ -24,6 +26,7 @@
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
+#include "windows/NewPlayerWindow.h"
 #include "windows/OptionsMenu.h"
 #include "windows/ShopWindow.h"
 #include "windows/TutorialWindow.h"
@@ -149,6 +152,98 @@ TEST(PanelsTest, TheMapSwitchAndTheDropDownsLeaveHelpAndOptions) {
   EXPECT_TRUE(Stacked(Interface::COptionsMenu::Instance()));
   EXPECT_EQ(harness.DumpScene()["id"], 1.0);
   ASSERT_TRUE(harness.Run("0 shot panels_island_dropdown\n")) << harness.Failure();
+}
+
+// The profiles from the player panel with real clicks and typed text.
+TEST(PanelsTest, ProfilesFromThePlayerPanelWithClicksAndTypedText) {
+  CHarness harness("panels_profiles");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kIslandMap)) << harness.Failure();
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  Interface::CCentralMapPanel* central = Interface::CCentralMapPanel::Instance();
+  Interface::CUserMenuWindow* menu = Interface::CUserMenuWindow::Instance();
+  Interface::CNewPlayerWindow* naming = Interface::CNewPlayerWindow::Instance();
+  Interface::CMsgWindow* box = Interface::CMsgWindow::Instance();
+  const std::wstring first = players->GetCurrentPlayerName();
+  ASSERT_FALSE(first.empty());
+  const auto files = [&](const std::wstring& name) {
+    // As the disk spells the folder.
+    const std::wstring base = players->GetPlayersFolder() + name + L".dat";
+    std::vector<bool> found;
+    std::string disk;
+    for (const wchar_t* suffix : {L"", L".olds", L".oldr"})
+      found.push_back(zelos::ResolveDiskPath((base + suffix).c_str(), disk) && moru_test::FileExists(disk));
+    return found;
+  };
+  const auto userName = [&] { return harness.DumpWindow("PlayerMapPanel", "LblUserName").text; };
+
+  ASSERT_TRUE(harness.Run(ClickElement(central, L"LblPanelButton") + "0 frames 30\n")) << harness.Failure();
+  ASSERT_TRUE(Stacked(menu));
+  EXPECT_EQ(harness.DumpWindow("UserMenuWindow", "LblName1").text, moru_test::Narrow(first));
+
+  // The name field: OK disabled while empty, a tenth character refused.
+  ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnUserCreate") + "0 frames 30\n")) << harness.Failure();
+  ASSERT_TRUE(Stacked(naming));
+  EXPECT_EQ(harness.DumpWindow("UserNameMenu", "BOk")["enable"], 0.0);
+  ASSERT_TRUE(harness.Run("0 text Annabellee\n0 frames 2\n")) << harness.Failure();
+  EXPECT_EQ(harness.DumpWindow("UserNameMenu", "EditName").text, "Annabelle");
+  EXPECT_EQ(harness.DumpWindow("UserNameMenu", "BOk")["enable"], 1.0);
+  ASSERT_TRUE(harness.Run(ClickElement(naming, L"BClose") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_FALSE(Stacked(naming));
+  EXPECT_FALSE(players->PlayerExists(L"Annabelle"));
+
+  // A name in use: the notice, the window stays.
+  ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnUserCreate") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_EQ(harness.DumpWindow("UserNameMenu", "EditName").text, "") << "emptied when shown";
+  ASSERT_TRUE(harness.Run("0 text " + moru_test::Narrow(first) + "\n0 frames 2\n" + ClickElement(naming, L"BOk") +
+                          "0 frames 30\n"))
+      << harness.Failure();
+  ASSERT_TRUE(Stacked(box));
+  EXPECT_EQ(box->GetTextKey(), L"t_exist_user_text");
+  ASSERT_TRUE(harness.Run(ClickElement(box, L"BtnCentral") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_FALSE(Stacked(box));
+  EXPECT_TRUE(Stacked(naming));
+
+  // "Ann" created and listed in the second slot, chosen; OK makes her the player on the panel.
+  ASSERT_TRUE(harness.Run(ClickElement(naming, L"BClose") + "0 frames 30\n" + ClickElement(menu, L"BtnUserCreate") +
+                          "0 frames 30\n0 text Ann\n0 frames 2\n" + ClickElement(naming, L"BOk") + "0 frames 30\n"))
+      << harness.Failure();
+  EXPECT_FALSE(Stacked(naming));
+  EXPECT_EQ(harness.DumpWindow("UserMenuWindow", "LblName2").text, "Ann");
+  EXPECT_EQ(menu->GetSelected(), 1);
+  EXPECT_TRUE(files(L"Ann")[0]);
+  EXPECT_EQ(players->GetCurrentPlayerName(), first) << "not current until OK";
+  ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnUserOk"))) << harness.Failure();
+  EXPECT_EQ(players->GetCurrentPlayerName(), L"Ann");
+  EXPECT_EQ(userName(), "Ann");
+  ASSERT_TRUE(harness.Run("0 frames 120\n")) << harness.Failure();
+  // More saves for Ann make both backups (the read-back one every tenth save; a player is saved
+  // once past the tutorial).
+  players->GetCurrentPlayer().tutorialDone = 1;
+  for (int i = 0; i < 11; ++i) players->SaveCurrentPlayer();
+  EXPECT_EQ(files(L"Ann"), (std::vector<bool>{true, true, true}));
+
+  // Back to the first player, then Ann deleted with a yes.
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 30\n" + ClickElement(central, L"LblPanelButton") + "0 frames 30\n"))
+      << harness.Failure();
+  ASSERT_TRUE(Stacked(menu));
+  EXPECT_EQ(menu->GetSelected(), 1) << "the current player's slot";
+  ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnName1") + ClickElement(menu, L"BtnUserOk") + "0 frames 120\n"))
+      << harness.Failure();
+  EXPECT_EQ(players->GetCurrentPlayerName(), first);
+  EXPECT_EQ(userName(), moru_test::Narrow(first));
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 30\n" + ClickElement(central, L"LblPanelButton") + "0 frames 30\n" +
+                          ClickElement(menu, L"BtnName2") + ClickElement(menu, L"BtnUserDelete") + "0 frames 30\n"))
+      << harness.Failure();
+  ASSERT_TRUE(Stacked(box));
+  EXPECT_EQ(box->GetTextKey(), L"t_delete_user_text");
+  ASSERT_TRUE(harness.Run(ClickElement(box, L"BtnLeft") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_EQ(files(L"Ann"), (std::vector<bool>{false, false, false}));
+  EXPECT_FALSE(players->PlayerExists(L"Ann"));
+  EXPECT_EQ(harness.DumpWindow("UserMenuWindow", "LblName2")["visible"], 0.0);
+  ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnUserCancel") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_FALSE(Stacked(menu));
+  EXPECT_EQ(players->GetCurrentPlayerName(), first);
 }
 
 // The bonus buttons on level 1's first scripted deck.

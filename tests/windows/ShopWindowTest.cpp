@@ -160,7 +160,7 @@ TEST_F(ShopWindowTest, CountsTotalsAndWhatTheStarsBuy) {
     for (int i = 0; i < c.plus; ++i) Command(L"SW_Plus");
     for (int i = 0; i < c.minus; ++i) Command(L"SW_Minus");
     EXPECT_EQ(m_shop->GetCount(), c.count);
-    if (c.count == 1) EXPECT_EQ(m_shop->GetChild(L"BtnMinus")->GetEnable(), 0);
+    if (c.count == 1) { EXPECT_EQ(m_shop->GetChild(L"BtnMinus")->GetEnable(), 0); }
     Command(L"SW_Buy");
     EXPECT_EQ(m_shop->IsPurchased(), c.bought);
     EXPECT_EQ(m_player->items[ITEM_STARS], c.starsAfter);
@@ -230,10 +230,10 @@ TEST_F(ShopWindowTest, WhatCannotBeSoldLeavesTheStars) {
     const size_t logBefore = Log().size();
     Command(L"SW_Buy");
     EXPECT_FALSE(m_shop->IsPurchased());
-    if (!c.dropStars) EXPECT_EQ(m_player->items[ITEM_STARS], 1000);
-    if (!c.dropItem) EXPECT_EQ(m_player->items[c.item], before.items.at(c.item));
+    if (!c.dropStars) { EXPECT_EQ(m_player->items[ITEM_STARS], 1000); }
+    if (!c.dropItem) { EXPECT_EQ(m_player->items[c.item], before.items.at(c.item)); }
     EXPECT_FALSE(m_player->itemFlags[c.item]);
-    if (c.logged) EXPECT_NE(Log().substr(logBefore).find(c.logged), std::string::npos) << Log().substr(logBefore);
+    if (c.logged) { EXPECT_NE(Log().substr(logBefore).find(c.logged), std::string::npos) << Log().substr(logBefore); }
     *m_player = before;
     CWindowStack::GetInstance()->Clear();
   }
