@@ -29,6 +29,13 @@ symbol() {
   convert -size 64x64 xc:none -fill "$2" -draw 'circle 32,32 32,4' -fill white -font DejaVu-Sans-Bold \
     -pointsize "${4:-30}" -gravity center -annotate +0+0 "$3" -type TrueColorAlpha "$textures/$1.tga"
 }
+# A symbol like the above that can glow: a soft light halo of low opacity around its disc, which
+# brightens each time the picture is drawn over itself.
+glowing_symbol() {
+  convert -size 64x64 xc:none -fill '#ffe070' -draw 'circle 32,32 32,5' -blur 0x3 -channel A -evaluate multiply 0.4 \
+    +channel -fill "$2" -draw 'circle 32,32 32,9' -fill white -font DejaVu-Sans-Bold -pointsize 26 -gravity center \
+    -annotate +0+0 "$3" -type TrueColorAlpha "$textures/$1.tga"
+}
 # A caption: white text $2 on transparent ground.
 caption() {
   convert -size 96x28 xc:none -fill white -font DejaVu-Sans-Bold -pointsize 18 -gravity center \
@@ -55,7 +62,7 @@ disc select '#ffe080'
 plain bar '#2a2418'
 symbol ico_world '#2060a0' 'W'
 symbol ico_world_sel '#60a0e0' 'W'
-symbol ico_craft '#a06020' 'C'
+glowing_symbol ico_craft '#a06020' 'C'
 symbol ico_craft_sel '#e0a060' 'C'
 symbol ico_menu '#505060' 'M'
 symbol ico_menu_sel '#9090a0' 'M'

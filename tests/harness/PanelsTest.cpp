@@ -377,8 +377,16 @@ TEST(PanelsTest, PicturesOfThePanels) {
   const auto entry = panel->GetChild(L"BtnDropdownMunu1")->GetPosition3D();
   const uint32_t lit = harness.PixelRgb(int(entry.x + 683.0f), int(450.0f - entry.z));
   EXPECT_NE(lit, 0xFFFFFFFFu);
+  // The craft icon's halo, on the button's green ring: brighter at the glow's peak than without it.
+  const auto icon = panel->GetChild(L"BkgCraftIco")->GetPosition3D();
+  const auto brightness = [&] {
+    const uint32_t rgb = harness.PixelRgb(int(icon.x + 683.0f + 18.0f), int(450.0f - icon.z));
+    return int(rgb >> 16 & 0xFF) + int(rgb >> 8 & 0xFF) + int(rgb & 0xFF);
+  };
+  const int glowing = brightness();
   player.craftPartsFound = player.craftPartsPlaced;
-  ASSERT_TRUE(harness.Run(ClickElement(panel, L"BtnMenu") + "0 frames 40\n")) << harness.Failure();
+  ASSERT_TRUE(harness.Run(ClickElement(panel, L"BtnMenu") + "0 frames 40\n0 shot panels_no_glow\n")) << harness.Failure();
+  EXPECT_GT(glowing, brightness() + 30) << "the glow shows";
 
   // The star bounces once for the star counted: caught on its way down (the island map's star
   // model is not centred on its origin, so the larger scales carry it out of the view).
