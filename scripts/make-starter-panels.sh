@@ -80,6 +80,11 @@ plain border '#c0a060'
 symbol photo '#406080' 'P'
 plain photo_sel '#ffffff'
 symbol star '#d0a000' '★' 34
+# The player panel's ground with the star beside the count drawn in, so that the star moves with
+# the panel on a taller or shorter view (one pixel a design unit; the count stands at 50, -15
+# from the middle).
+convert -size 340x80 xc:'#203048' \( "$textures/star.tga" -resize 20x20 \) -geometry +210+45 -composite \
+  -type TrueColorAlpha "$textures/central_panel.tga"
 plain window '#1a2838'
 # The selection's frame around a name slot, open inside.
 convert -size 150x20 xc:none -fill none -stroke '#80b0ff' -strokewidth 2 -draw 'rectangle 1,1 148,18' -type TrueColorAlpha "$textures/name_back.tga"
@@ -154,11 +159,10 @@ BtnPlayerMenuTutor_def Panels/clear_def 40 40 -100 405
 BtnPlayerMenuTutor_sel Panels/clear_sel 40 40 -100 405
 BtnPlayerMenuTutor_down Panels/clear_down 40 40 -100 405
 BtnPlayerMenuTutor_dis Panels/clear_dis 40 40 -100 405
-BkgCentralPanel Panels/panel 170 40 0 375
+BkgCentralPanel Panels/central_panel 170 40 0 375
 BkgUserBorder Panels/border 34 34 -125 375
 BkgUserPhoto Panels/photo 30 30 -125 375
 BkgUserPhotoSel Panels/photo_sel 30 30 -125 375
-BkgStarIco Panels/star 10 10 50 360
 BtnFacebookConnect_def Panels/round_def 16 16 200 375
 BtnFacebookConnect_sel Panels/round_sel 16 16 200 375
 BtnFacebookConnect_down Panels/round_down 16 16 200 375
