@@ -22,6 +22,7 @@
 #include "support/TestSupport.h"
 #include "table/Zadezuved.h"
 #include "windows/CentralMapPanel.h"
+#include "windows/FinishLevelWindow.h"
 #include "windows/GamePanel.h"
 #include "windows/LevelFinishMenu.h"
 #include "windows/MapPanel.h"
@@ -244,6 +245,48 @@ TEST(PanelsTest, ProfilesFromThePlayerPanelWithClicksAndTypedText) {
   ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnUserCancel") + "0 frames 30\n")) << harness.Failure();
   EXPECT_FALSE(Stacked(menu));
   EXPECT_EQ(players->GetCurrentPlayerName(), first);
+}
+
+// A three-star win of level 1: back on island map 1 the player panel counts the stars up, one
+// each time its timer passes a second, the star bouncing meanwhile, up to the player's count.
+TEST(PanelsTest, AThreeStarWinCountsUpOnTheIslandMap) {
+  CHarness harness("panels_stars");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kIslandMap)) << harness.Failure();
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  Interface::CCentralMapPanel* central = Interface::CCentralMapPanel::Instance();
+  Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance();
+  const int32_t before = players->GetItemCount(ITEM_STARS);
+  EXPECT_EQ(central->GetShownStars(), before);
+  EXPECT_EQ(harness.DumpWindow("PlayerMapPanel", "LblUserPoints").text, std::to_string(before));
+
+  ASSERT_TRUE(harness.Run("0 console level 1\n0 frames 240\n0 console win\n")) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 900, [&] { return finish->GetState() == Interface::CAnimatedWindow::kOpen; }));
+  ASSERT_EQ(finish->GetResult().stars, 3);
+  ASSERT_TRUE(FramesUntil(harness, 600, [&] { return finish->AreStarsDone(); }));
+  EXPECT_EQ(players->GetItemCount(ITEM_STARS), before + 3);
+  ASSERT_TRUE(harness.Run(ClickElement(finish, L"BtnClose"))) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 120, [&] { return harness.DumpScene()["id"] == 1.0; }));
+
+  // One star counted each 61st frame (the timer must pass 1 s), the bounce within its swing.
+  std::vector<int> counted;
+  for (int frame = 0; frame < 60 * 6 && central->GetShownStars() < before + 3; ++frame) {
+    const int32_t shown = central->GetShownStars();
+    const float bounce = central->GetStarBounce();
+    EXPECT_NEAR(bounce, 2.5f * std::sin(central->GetCountUpTimer() * 3.14159265f), 1e-4f);
+    ASSERT_TRUE(harness.Frame());
+    if (central->GetShownStars() != shown) {
+      EXPECT_EQ(central->GetShownStars(), shown + 1);
+      counted.push_back(frame);
+    }
+  }
+  ASSERT_EQ(central->GetShownStars(), before + 3);
+  EXPECT_EQ(harness.DumpWindow("PlayerMapPanel", "LblUserPoints").text, std::to_string(before + 3));
+  ASSERT_GE(counted.size(), 2u);
+  for (size_t i = 1; i < counted.size(); ++i) EXPECT_EQ(counted[i] - counted[i - 1], 61) << i;
+  ASSERT_TRUE(harness.Run("0 frames 120\n")) << harness.Failure();
+  EXPECT_EQ(central->GetShownStars(), before + 3) << "never past the count";
+  EXPECT_FLOAT_EQ(central->GetStarBounce(), 0.0f);
 }
 
 // The bonus buttons on level 1's first scripted deck.
