@@ -363,13 +363,20 @@ TEST(PanelsTest, TheBonusButtonsSpendRefuseAndSell) {
     EXPECT_EQ(players->GetItemCount(103), other);
   }
 
-  // All face up after the gathering? Then showing the closed cards is refused.
+  // All face up (turned over here, as the play would): showing the closed cards is refused,
+  // nothing spent, and the next bonus works at once.
   ASSERT_TRUE(harness.Run("0 frames 400\n")) << harness.Failure();
-  if (!table->HasClosedCards()) {
+  for (const CCard& card : table->GetTableau()) const_cast<CCard&>(card).SetFaceUp(true);
+  ASSERT_FALSE(table->HasClosedCards());
+  {
     const int32_t count = players->GetItemCount(101);
+    const size_t mark = gSounds.size();
     ASSERT_TRUE(press(5)) << harness.Failure();
+    ASSERT_TRUE(Stacked(box));
     EXPECT_EQ(box->GetTextKey(), L"t_no_closed_cards");
+    EXPECT_TRUE(Heard("+Bonus_ispolzovat_nelzya", mark));
     EXPECT_EQ(players->GetItemCount(101), count);
+    EXPECT_FALSE(panel->IsBonusPaused());
     ASSERT_TRUE(closeNotice()) << harness.Failure();
   }
 
