@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Makes the starter data pack's tutorial overlay and help, options, tool-tip and credits window
+# models into the data folder given (ImageMagick pictures in Data/Textures/Tutorial, zelmodel
+# files in Data/Models):
+#   Interface_dark.ZELM  "dark", the darkness over the whole view (black; the overlay draws it
+#                        at alpha 0.7).
+#   Guide_Character.ZELM "Alfa", the circle mask (an opaque disc 256 units across: only its
+#                        opaque texels reach the depth buffer), "Zatemnyalka", the circle's rim
+#                        of the same size, and "Arrow", pointing along +Z with its tip 10 units
+#                        short of the origin.
+#   Tutorial.ZELT        the click areas of the steps whose targets no scene holds: the card and
+#                        the deck of level 1 (moved onto the table's places when it is laid out),
+#                        the level start window's Play button, and the map panel's menu and help.
+#   Tutorial_windows.ZELM/ZELT the help pages window (frame, arrows, 15 numbered pictures, the
+#                        picture mask "BkgAlpha"), the options window (frame, sliders' backing,
+#                        arrows, check boxes, buttons, language images) and the tool-tip and credits
+#                        frames, with the buttons' pick areas.
+set -euo pipefail
+data="${1:?usage: make-starter-tutorial.sh DATADIR ZELMODEL}"
+zelmodel="${2:?usage: make-starter-tutorial.sh DATADIR ZELMODEL}"
+models="$data/Data/Models"
+textures="$data/Data/Textures/Tutorial"
+mkdir -p "$models" "$textures"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+. "$(dirname "$0")/model-quad.sh"
+
+placed() {
+  quad "$1" "$2" "$3" "$4"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 0 $6 1"
+}
+# A pick rectangle moved to (X, 0, Z): pick NAME HALFWIDTH HALFHEIGHT X Z
+pick() {
+  cat <<MODEL
+model $1
+point -$2 0 $3
+point $2 0 $3
+point $2 0 -$3
+point -$2 0 -$3
+triangle 0 1 2
+triangle 0 2 3
+transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
+MODEL
+}
+picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
+
+picture dark '#000000'
+convert -size 64x64 xc:none -fill white -draw 'circle 32,32 32,1' -type TrueColorAlpha "$textures/alfa.tga"
+convert -size 64x64 xc:none -fill none -stroke '#000000' -strokewidth 5 -draw 'circle 32,32 32,3' \
+  -type TrueColorAlpha "$textures/rim.tga"
+convert -size 32x64 xc:none -fill '#f0c020' -stroke '#603000' -strokewidth 2 \
+  -draw 'polygon 16,1 31,24 21,24 21,63 11,63 11,24 1,24' -type TrueColorAlpha "$textures/arrow.tga"
+
+{
+  echo "kind ZELM"
+  quad dark Tutorial/dark 1600 1000
+} > "$tmp/dark.txt"
+"$zelmodel" "$tmp/dark.txt" "$models/Interface_dark.ZELM"
+
+{
+  echo "kind ZELM"
+  quad Alfa Tutorial/alfa 128 128
+  quad Zatemnyalka Tutorial/rim 128 128
+  quad_at Arrow Tutorial/arrow 0 -50 20 40
+} > "$tmp/guide.txt"
+"$zelmodel" "$tmp/guide.txt" "$models/Guide_Character.ZELM"
+
+{
+  echo "kind ZELT"
+  pick Card_05 36 50 0 190
+  pick Deck 36 50 0 -300
+  pick Play_T 80 24 0 -120
+  pick Menu_T 40 20 600 410
+  pick Help_T 60 16 600 330
+} > "$tmp/areas.txt"
+"$zelmodel" "$tmp/areas.txt" "$models/Tutorial.ZELT"
+
+# The help pages, the options, the tool tip and the credits.
+picture frame '#203048'
+picture page_frame '#304060'
+picture arrow_def '#3a6a40'
+picture arrow_sel '#58a060'
+picture arrow_down '#24402a'
+picture arrow_dis '#505050'
+picture tip '#f0e8c0'
+picture mask '#ffffff'
+convert -size 16x16 xc:'#c0c0c0' -fill '#3060a0' -draw 'rectangle 0,0 7,15' -type TrueColorAlpha "$textures/lang_en.tga"
+for n in $(seq -w 1 15); do
+  hue=$(( (10#$n * 24) % 360 ))
+  convert -size 64x48 "xc:hsl($hue,60%,50%)" -fill white -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -gravity center -pointsize 28 -annotate 0 "$n" \
+    -type TrueColorAlpha "$textures/page_$n.tga"
+done
+{
+  echo "kind ZELM"
+  placed HelpBack Tutorial/frame 330 230 0 0
+  for state in def sel down dis; do
+    placed "HelpLeft_$state" "Tutorial/arrow_$state" 24 24 -280 0
+    placed "HelpRight_$state" "Tutorial/arrow_$state" 24 24 280 0
+    placed "HelpClose_$state" "Tutorial/arrow_$state" 16 16 300 200
+  done
+  for n in $(seq -w 1 15); do placed "HelpPage_$n" "Tutorial/page_$n" 200 120 0 40; done
+  placed HelpMask Tutorial/mask 110 130 0 40
+  placed OptionsBack Tutorial/frame 320 250 0 0
+  for state in def sel down dis; do
+    placed "OptLeft_$state" "Tutorial/arrow_$state" 16 16 -120 -60
+    placed "OptRight_$state" "Tutorial/arrow_$state" 16 16 120 -60
+    placed "OptApply_$state" "Tutorial/arrow_$state" 70 20 -170 -200
+    placed "OptCancel_$state" "Tutorial/arrow_$state" 70 20 0 -200
+    placed "OptCredits_$state" "Tutorial/arrow_$state" 70 20 170 -200
+    placed "OptClose_$state" "Tutorial/arrow_$state" 16 16 290 220
+  done
+  placed Lang_en Tutorial/lang_en 16 12 0 0
+  quad TipBack Tutorial/tip 110 30
+  placed CreditsBack Tutorial/page_frame 300 220 0 0
+  for state in def sel down dis; do placed "CreditsClose_$state" "Tutorial/arrow_$state" 16 16 270 190; done
+} > "$tmp/windows.txt"
+"$zelmodel" "$tmp/windows.txt" "$models/Tutorial_windows.ZELM"
+{
+  echo "kind ZELT"
+  pick HelpLeft_T 24 24 -280 0
+  pick HelpRight_T 24 24 280 0
+  pick HelpClose_T 16 16 300 200
+  pick OptLeft_T 16 16 -120 -60
+  pick OptRight_T 16 16 120 -60
+  pick OptApply_T 70 20 -170 -200
+  pick OptCancel_T 70 20 0 -200
+  pick OptCredits_T 70 20 170 -200
+  pick OptClose_T 16 16 290 220
+  pick CreditsClose_T 16 16 270 190
+} > "$tmp/windows_t.txt"
+"$zelmodel" "$tmp/windows_t.txt" "$models/Tutorial_windows.ZELT"
