@@ -9,12 +9,12 @@
 #                        of the same size, and "Arrow", pointing along +Z with its tip 10 units
 #                        short of the origin.
 #   Tutorial.ZELT        the click areas of the steps whose targets no scene holds: the card and
-#                        the deck of level 1 (moved onto the table's places when it is laid out),
+#                        the deck of level 1 (deck 4 lays a playable card on Card_08) (moved onto the table's places when it is laid out),
 #                        the level start window's Play button, and the map panel's menu and help.
 #   Tutorial_windows.ZELM/ZELT the help pages window (frame, arrows, 15 numbered pictures, the
 #                        picture mask "BkgAlpha"), the options window (frame, sliders' backing,
 #                        arrows, check boxes, buttons, language images) and the tool-tip and credits
-#                        frames, with the buttons' pick areas.
+#                        frames, the tutorial's text panel, with the buttons' pick areas.
 set -euo pipefail
 data="${1:?usage: make-starter-tutorial.sh DATADIR ZELMODEL}"
 zelmodel="${2:?usage: make-starter-tutorial.sh DATADIR ZELMODEL}"
@@ -68,9 +68,9 @@ convert -size 32x64 xc:none -fill '#f0c020' -stroke '#603000' -strokewidth 2 \
 
 {
   echo "kind ZELT"
-  pick Card_05 36 50 0 190
+  pick Card_08 45 65 -50 120
   pick Deck 36 50 0 -300
-  pick Play_T 80 24 0 -120
+  pick Play_T 60 20 -80 -110
   pick Menu_T 40 20 600 410
   pick Help_T 60 16 600 330
 } > "$tmp/areas.txt"
@@ -112,6 +112,7 @@ done
   done
   placed Lang_en Tutorial/lang_en 16 12 0 0
   quad TipBack Tutorial/tip 110 30
+  quad TutorPanel Tutorial/frame 240 46
   placed CreditsBack Tutorial/page_frame 300 220 0 0
   for state in def sel down dis; do placed "CreditsClose_$state" "Tutorial/arrow_$state" 16 16 270 190; done
 } > "$tmp/windows.txt"

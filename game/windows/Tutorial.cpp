@@ -15,7 +15,9 @@
 #include "progress/IslandsInfoManager.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
+#include "platform/d3d9/D3D9.h"
 #include "render/BaseRenderSystem.h"
+#include "render/RenderSystemWinPC.h"
 #include "render/Texture.h"
 #include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
@@ -83,6 +85,21 @@ CZadezuved* CurrentTable() {
 
 zelcore::CBaseInputMouse* Mouse() {
   return zelcore::GlobalMouseExists() ? zelcore::CGlobalMouseGetInstance() : nullptr;
+}
+
+// A place of the current table where the screen shows it: the table's fit moves its places by
+// the table's screen transform.
+Vec3 TablePosition(const CZadezuved& table, const std::wstring& name) {
+  const Vec3 pos = table.GetObjectPosition(name);
+  return IsZero(pos) ? pos : table.GetScreenTransform().TransformPoint(pos);
+}
+
+// The masks go into the depth buffer only: their texels would otherwise cover the scene that
+// the hole is meant to show.
+void SetColourWrites(zelcore::CBaseRenderSystem* render, bool on) {
+  auto* device = dynamic_cast<zelcore::CRenderSystemWinPC*>(render);
+  IDirect3DDevice9* d3d = device ? device->GetDevice() : nullptr;
+  if (d3d) d3d->SetRenderState(D3DRS_COLORWRITEENABLE, on ? 0xFu : 0u);
 }
 
 // The circle's centre and scales of a step: X and Z of its target's world point (the origin
@@ -422,7 +439,7 @@ HRESULT CTutorial::ReInit() {
         CGamePanel* panel = CGamePanel::Instance();
         if (panel) pos = panel->GetElementPosition(step.interfaceName);
       }
-      if (IsZero(pos) && currentTable()) pos = currentTable()->GetObjectPosition(step.interfaceName);
+      if (IsZero(pos) && currentTable()) pos = TablePosition(*currentTable(), step.interfaceName);
       if (IsZero(pos)) continue;
       if (step.target) {
         step.target->SetPositionX3D(pos.x);
@@ -436,7 +453,7 @@ HRESULT CTutorial::ReInit() {
         }
       }
     } else if (step.cardTarget && step.target && currentTable()) {
-      const Vec3 pos = currentTable()->GetObjectPosition(step.clickAreaName);
+      const Vec3 pos = TablePosition(*currentTable(), step.clickAreaName);
       if (IsZero(pos)) continue;
       step.target->SetPositionX3D(pos.x);
       step.target->SetPositionZ3D(pos.z);
@@ -601,6 +618,7 @@ HRESULT CTutorial::Update(float frameTime, zelgame::CMouseCursor* cursor) {
 HRESULT CTutorial::Render() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (render) render->SetGlobalZEnable(1, true);
+  SetColourWrites(render, false);
   if (m_mask) m_mask->RenderTruncateTexture();
   const int32_t count = static_cast<int32_t>(m_steps.size());
   if (m_card && !TutorialDone() && m_currentStep >= 0 && m_currentStep < count && !m_moving) {
@@ -610,6 +628,7 @@ HRESULT CTutorial::Render() {
       m_card->RenderTruncateTexture();
     }
   }
+  SetColourWrites(render, true);
   if (m_dark) m_dark->Render();
   if (render) render->SetGlobalZEnable(0, false);
   if (m_shade) m_shade->Render();
