@@ -180,6 +180,8 @@ bool CGame::StartGame() {
   TableServices().tutorialAwaitedStep = gamecalls::TutorialAwaitedStep;
   TableServices().tutorialNextStep = gamecalls::TutorialNextStep;
   TableServices().showCardHint = gamecalls::TutorialShowCardHint;
+  TableServices().enableMapPanelButtons = gamecalls::MapPanelEnableButtons;
+  TableServices().disableMapPanelButtons = gamecalls::MapPanelDisableButtons;
   TableServices().addCombo = gamecalls::PanelAddCombo;
   TableServices().resetCombo = gamecalls::PanelResetCombo;
   TableServices().comboFill = gamecalls::PanelComboFill;
