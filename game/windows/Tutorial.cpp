@@ -65,11 +65,9 @@ zelgame::CStaticObject3D* LoadOverlayModel(const wchar_t* file, const wchar_t* n
   return model;
 }
 
-// A map panel button's place: its element of that name, else the zero vector.
 Vec3 MapPanelButtonPosition(const std::wstring& name) {
   CMapPanel* panel = CMapPanel::Instance();
-  zelgame::CGUIBaseObject* button = panel ? panel->GetChild(name.c_str()) : nullptr;
-  return button ? button->GetPosition3D() : Vec3(0.0f, 0.0f, 0.0f);
+  return panel ? panel->GetButtonPosition(name) : Vec3(0.0f, 0.0f, 0.0f);
 }
 
 CPlayer* CurrentPlayer() {

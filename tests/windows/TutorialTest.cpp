@@ -472,21 +472,25 @@ TEST_F(TutorialTest, ReInitTakesTheMapPanelsButtonsAndTheGamePanelsElements) {
   Interface::CMapPanel* map = Interface::CMapPanel::GetInstance();
   moru_test::WriteFile(*m_dir / "MapPanel.xml",
                        "<?xml version=\"1.0\"?>\n<Form Name=\"MapPanel\"><BaseProperty Default_FileName_Model=\"Interface.ZELM\"/>"
-                       "<Component><Label Name=\"BtnMenu\"><BaseProperty><Transform><Position x=\"610\" y=\"0\" z=\"-400\"/>"
-                       "</Transform></BaseProperty><Font Name=\"Sans16\"/><Text Value=\"\"/></Label></Component></Form>\n");
+                       "<Component><Button Name=\"BtnMenu\" LoadName=\"Button\"><BaseProperty Default_FileName_Model=\"Interface.ZELM\" "
+                       "Default_FileName_Trigger=\"Interface.ZELT\"><Transform><Position x=\"610\" y=\"0\" z=\"-400\"/>"
+                       "</Transform><TriggerMouse/></BaseProperty><Property><Font Name=\"Sans16\"/><Text Value=\"\"/></Property>"
+                       "</Button></Component></Form>\n");
   ASSERT_EQ(map->Load(moru_test::Wide(*m_dir / "MapPanel.xml").c_str(), 9), 0) << Log();
   const Vec3 pause = panel->GetElementPosition(L"BtnPause");
   ASSERT_NE(pause.x, 0.0f);
+  const Vec3 menu = map->GetButtonPosition(L"BtnMenu");
+  ASSERT_FLOAT_EQ(menu.x, 610.0f);
   Load(Step("ClickAreaName=\"A\" InterfaceName=\"BtnMenu\"") + Step("ClickAreaName=\"B\" InterfaceName=\"BtnPause\"") +
        Step("ClickAreaName=\"A\" InterfaceName=\"NoSuchElement\""));
   const auto& steps = m_tutorial->GetSteps();
-  EXPECT_FLOAT_EQ(steps[0].target->GetPosition3D().x, 610.0f);
-  EXPECT_FLOAT_EQ(steps[0].target->GetPosition3D().z, -400.0f);
+  EXPECT_FLOAT_EQ(steps[0].target->GetPosition3D().x, menu.x);
+  EXPECT_FLOAT_EQ(steps[0].target->GetPosition3D().z, menu.z);
   EXPECT_FLOAT_EQ(steps[1].target->GetPosition3D().x, pause.x);
   EXPECT_FLOAT_EQ(steps[1].target->GetPosition3D().z, pause.z);
   EXPECT_FLOAT_EQ(steps[2].target->GetPosition3D().x, kA.x) << "nothing of that name: the area stays";
   Push();
-  EXPECT_FLOAT_EQ(CirclePoint().x, 610.0f + steps[0].target->GetWorldMatrix3D().m30) << "the circle at the button";
+  EXPECT_FLOAT_EQ(CirclePoint().x, menu.x + steps[0].target->GetWorldMatrix3D().m30) << "the circle at the button";
 }
 
 }  // namespace
