@@ -49,8 +49,7 @@ picture dark '#000000'
 convert -size 64x64 xc:none -fill white -draw 'circle 32,32 32,1' -type TrueColorAlpha "$textures/alfa.tga"
 convert -size 64x64 xc:none -fill none -stroke '#000000' -strokewidth 5 -draw 'circle 32,32 32,3' \
   -type TrueColorAlpha "$textures/rim.tga"
-convert -size 32x64 xc:none -fill '#f0c020' -stroke '#603000' -strokewidth 2 \
-  -draw 'polygon 16,1 31,24 21,24 21,63 11,63 11,24 1,24' -type TrueColorAlpha "$textures/arrow.tga"
+picture arrow '#f0c020'
 
 {
   echo "kind ZELM"
@@ -62,7 +61,21 @@ convert -size 32x64 xc:none -fill '#f0c020' -stroke '#603000' -strokewidth 2 \
   echo "kind ZELM"
   quad Alfa Tutorial/alfa 128 128
   quad Zatemnyalka Tutorial/rim 128 128
-  quad_at Arrow Tutorial/arrow 0 -50 20 40
+  # The arrow's own shape (its head and shaft), so that nothing of its quad shows around it.
+  cat <<'MODEL'
+model Arrow
+submesh
+texture Tutorial/arrow.tga
+vertex -22 0 -40 0 1 0 0 0
+vertex 0 0 -10 0 1 0 0.5 1
+vertex 22 0 -40 0 1 0 1 0
+vertex -7 0 -40 0 1 0 0 1
+vertex 7 0 -40 0 1 0 1 1
+vertex 7 0 -90 0 1 0 1 0
+vertex -7 0 -40 0 1 0 0 1
+vertex 7 0 -90 0 1 0 1 0
+vertex -7 0 -90 0 1 0 0 0
+MODEL
 } > "$tmp/guide.txt"
 "$zelmodel" "$tmp/guide.txt" "$models/Guide_Character.ZELM"
 

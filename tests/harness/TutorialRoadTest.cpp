@@ -13,6 +13,7 @@
 #include "interface/WindowStack.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
+#include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
 #include "scenes/SceneManager.h"
 #include "table/Zadezuved.h"
@@ -104,6 +105,35 @@ TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheWorldMapIntoLevelOne) {
   ASSERT_TRUE(harness.Run("0 shot tutorial_road_3_level\n" + ClickAtDesign(683, 700))) << harness.Failure();
   // 4: the card, which is played.
   ASSERT_TRUE(AtStep(harness, 4));
+  {
+    // The overlay on GL: the same card face darkened at 0.7 outside the circle (9 of spades on
+    // Card_07) and as the scene draws it inside (10 of hearts on Card_08, the target); the open
+    // card through the card-shaped hole; the arrow beside the circle, undarkened.
+    ASSERT_TRUE(harness.Run("0 frames 1\n0 shot tutorial_road_4_readback\n")) << harness.Failure();
+    auto channel = [&](int x, int y, int shift) { return double((harness.PixelRgb(x, y) >> shift) & 0xFF); };
+    auto at = [](const zelmath::Vec3<float>& p, double dx, double dy, int& x, int& y) {
+      x = int(p.x + 683.0 + dx);
+      y = int(450.0 - p.z + dy);
+    };
+    int inX, inY, outX, outY, openX, openY, arrowX, arrowY;
+    at(table->GetObjectPosition(L"Card_08"), -30, -45, inX, inY);
+    at(table->GetObjectPosition(L"Card_07"), -30, -45, outX, outY);
+    const zelgame::CStaticObject3D* card = tutorial->GetCardCutOut();
+    ASSERT_NE(card, nullptr);
+    at(card->GetPosition3D(), 0, -30, openX, openY);
+    const zelgame::CStaticObject3D* arrow = tutorial->GetArrow();
+    at(arrow->GetPosition3D() - arrow->GetDirection3D() * 50.0f, 0, 0, arrowX, arrowY);
+    for (int shift : {0, 8, 16}) {
+      SCOPED_TRACE(shift);
+      const double inside = channel(inX, inY, shift), outside = channel(outX, outY, shift);
+      ASSERT_GT(inside, 60.0) << "a lit card face inside the circle";
+      EXPECT_NEAR(outside / inside, 0.3, 0.05) << "darkened at 0.7";
+      EXPECT_NEAR(channel(openX, openY, shift), inside, 12.0) << "the open card through its hole";
+    }
+    const uint32_t yellow = harness.PixelRgb(arrowX, arrowY);
+    EXPECT_GT((yellow >> 16) & 0xFF, 0xC0u) << std::hex << yellow;
+    EXPECT_LT(yellow & 0xFF, 0x60u) << std::hex << yellow;
+  }
   const size_t open = table->GetOpenPile().size();
   ASSERT_TRUE(harness.Run("0 shot tutorial_road_4_card\n" + ClickTarget() + "0 frames 40\n")) << harness.Failure();
   EXPECT_EQ(table->GetOpenPile().size(), open + 1) << "the click reached the table";
