@@ -97,7 +97,10 @@ picture arrow_sel '#58a060'
 picture arrow_down '#24402a'
 picture arrow_dis '#505050'
 picture tip '#f0e8c0'
-picture mask '#ffffff'
+# The pictures' mask: the frame's colour, open where a page shows (its depth hides what slides
+# beyond).
+convert -size 64x64 xc:'#203048' \( -size 38x40 xc:none \) -geometry +13+12 -compose copy -composite \
+  -type TrueColorAlpha "$textures/mask.tga"
 convert -size 16x16 xc:'#c0c0c0' -fill '#3060a0' -draw 'rectangle 0,0 7,15' -type TrueColorAlpha "$textures/lang_en.tga"
 for n in $(seq -w 1 15); do
   hue=$(( (10#$n * 24) % 360 ))
@@ -113,7 +116,7 @@ done
     placed "HelpClose_$state" "Tutorial/arrow_$state" 16 16 300 200
   done
   for n in $(seq -w 1 15); do placed "HelpPage_$n" "Tutorial/page_$n" 200 120 0 40; done
-  placed HelpMask Tutorial/mask 110 130 0 40
+  placed HelpMask Tutorial/mask 183 190 0 40
   placed OptionsBack Tutorial/frame 320 250 0 0
   for state in def sel down dis; do
     placed "OptLeft_$state" "Tutorial/arrow_$state" 16 16 -120 -60
