@@ -99,8 +99,8 @@ picture arrow_dis '#505050'
 picture tip '#f0e8c0'
 # The pictures' mask: the frame's colour, open where a page shows (its depth hides what slides
 # beyond).
-convert -size 64x64 xc:'#203048' \( -size 38x40 xc:none \) -geometry +13+12 -compose copy -composite \
-  -type TrueColorAlpha "$textures/mask.tga"
+convert -size 64x64 xc:none -fill '#203048' -draw 'rectangle 0,0 63,11' -draw 'rectangle 0,52 63,63' \
+  -draw 'rectangle 0,0 12,63' -draw 'rectangle 51,0 63,63' -type TrueColorAlpha "$textures/mask.tga"
 convert -size 16x16 xc:'#c0c0c0' -fill '#3060a0' -draw 'rectangle 0,0 7,15' -type TrueColorAlpha "$textures/lang_en.tga"
 for n in $(seq -w 1 15); do
   hue=$(( (10#$n * 24) % 360 ))
