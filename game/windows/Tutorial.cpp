@@ -615,6 +615,10 @@ HRESULT CTutorial::Update(float frameTime, zelgame::CMouseCursor* cursor) {
 
 HRESULT CTutorial::Render() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  // The overlay fades in and out with the pop-up's opening and closing.
+  if (m_dark) m_dark->SetAlpha(0.7f * m_progress);
+  if (m_shade) m_shade->SetAlpha(0.7f * m_progress);
+  if (m_arrow) m_arrow->SetAlpha(m_progress);
   if (render) render->SetGlobalZEnable(1, true);
   SetColourWrites(render, false);
   if (m_mask) m_mask->RenderTruncateTexture();
