@@ -36,6 +36,7 @@ struct SCase {
   std::string form;
   int clicks;  // clicks anywhere that end it
   std::vector<std::string> logLines;
+  bool darkEverywhere = false;  // the darkness without a hole: checked on the first island
 };
 
 TEST(TutorialBadDataTest, DamagedDataNeverCrashesAndTheTutorialStillEndsAndSaves) {
@@ -48,6 +49,12 @@ TEST(TutorialBadDataTest, DamagedDataNeverCrashesAndTheTutorialStillEndsAndSaves
        Form(kLabel, twoAnywhere),
        2,
        {"Tutorial: model Alfa of Guide_Character.ZELM didn't load", "Tutorial: model dark of Interface_dark.ZELM didn't load"}},
+      {"no_circle_mask",
+       {"Data/Models/Guide_Character.ZELM"},
+       Form(kLabel, twoAnywhere),
+       2,
+       {"Tutorial: model Alfa of Guide_Character.ZELM didn't load"},
+       true},
       {"mended_steps",
        {},
        Form(kLabel,
@@ -74,6 +81,11 @@ TEST(TutorialBadDataTest, DamagedDataNeverCrashesAndTheTutorialStillEndsAndSaves
     Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
     ASSERT_NE(tutorial, nullptr);
     CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
+    if (c.darkEverywhere) {
+      // The first island's green (0x3C9A3C) under the darkness at 0.7: no hole anywhere.
+      const uint32_t valley = harness.PixelRgb(374, 400);
+      EXPECT_TRUE(moru_harness::NearRgb(valley, 0x122E12)) << std::hex << valley;
+    }
     const int clicks = c.clicks >= 0 ? c.clicks : 2;
     for (int i = 0; i < clicks; ++i) {
       ASSERT_FALSE(player.tutorialDone) << "click " << i;
