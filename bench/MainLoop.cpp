@@ -1,5 +1,6 @@
 // Processor time per frame of the game's paced active pass (frame limiter, timers, input,
-// services, the application's Update and Render of an empty frame) against a plain SDL loop
+// services, the application's Update and Render of the frame the game shows once initialised:
+// its loading screen, six textured quads) against a plain SDL loop
 // that clears, presents and sleeps to 60 Hz, in the same run. Both run in a full-screen window
 // on the display (Xvfb in the scripts), each in a child process of its own, as a program
 // starts: the plain loop as a plain SDL program does (no pin), the game in its own order (the

@@ -1,12 +1,12 @@
 # The table's part of the starter data pack: card pictures and models (scripts/make-starter-cards.sh
-# with zelmodel), and the first island's twenty levels: each data/GameLevels/Level_N.txt gives
+# with zelmodel), and the three islands' sixty levels: each data/GameLevels/Level_N.txt gives
 # Data/GameLevels/Level_N.dat (zellevel) and Data/Models/Level_N.ZELT (zellevel's layout
 # description, then zelmodel).
 set(cards_made ${MORU_DATA_OUT}/Data/Models/.cards_made)
 add_custom_command(OUTPUT ${cards_made}
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh ${MORU_DATA_OUT} $<TARGET_FILE:zelmodel> Sea
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh ${MORU_DATA_OUT} $<TARGET_FILE:zelmodel> Sea Coral Storm
   COMMAND ${CMAKE_COMMAND} -E touch ${cards_made}
-  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh zelmodel
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh ${PROJECT_SOURCE_DIR}/scripts/draw-lines.sh zelmodel
   COMMENT "Starter data: card pictures and models")
 
 set(level_outputs)

@@ -218,9 +218,9 @@ head -c 150 "$work/players/save/Kite.dat" > "$out/PlayerFile/cut_short.dat"
 mkdir -p "$out/SoundTable"
 MORU_FUZZ_WRITE_SEEDS="$out/SoundTable" "$build/fuzz/fuzz_SoundTable" >/dev/null 2>&1
 
-# Levels: the control byte, the split byte, the deck file that zellevel makes from a starter
-# level, spaces (where the split falls), and the same level's deck as XML; then the same with a
-# card value of 0x7fffffff in either form.
+# Levels: for each of the starter pack's sixty levels, the control byte, the split byte, the
+# deck file that zellevel makes from it, spaces (where the split falls), and the same level's
+# deck as XML; then the same with a card value of 0x7fffffff in either form.
 mkdir -p "$out/LevelFiles"
 level_seed() {  # NAME DAT XML
   local dat=$(stat -c %s "$2") xml=$(stat -c %s "$3")
@@ -229,7 +229,7 @@ level_seed() {  # NAME DAT XML
   local split=$(((dat * 256 + rest - 1) / rest))
   { printf "\\x03\\x$(printf %02x "$split")"; cat "$2"; printf "%${pad}s" ""; cat "$3"; } > "$out/LevelFiles/$1"
 }
-for n in 1 7; do
+for n in $(seq 1 60); do
   "$build/tools/levels/zellevel" "$root/data/GameLevels/Level_$n.txt" "$work/level$n.dat" "$work/layout$n.txt"
   {
     printf '<Level MaxId="0"><Deck DeckId="1" WinProbability="50">'
@@ -412,3 +412,13 @@ bash "$root/scripts/make-starter-worldmap.sh" "$work/worldmap" "$build/tools/mod
 zelp="$work/worldmap/Data/Models/Main_Map.ZELP"
 { cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; cat "$zelp"; } > "$out/MainMapLoad/pack.bin"
 { cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; head -c 400 "$zelp"; } > "$out/MainMapLoad/cut.bin"
+
+# Dialogs files: the pack's bubble style alone, and a dialogs file around it (the tree's own
+# hand-written dialogs files are in fuzz/seeds/DialogFiles).
+mkdir -p "$out/DialogFiles"
+cp "$root/data/Data/Interface/Mislya.xml" "$out/DialogFiles/Mislya.xml"
+{
+  printf '<Dialogs><Positions><Position Name="p"/></Positions>\n'
+  sed -e '/^<?xml/d' "$root/data/Data/Interface/Mislya.xml"
+  printf '<Dialog Name="d"><Message PositionName="p"><Text Value="Hello"/></Message><Click/></Dialog></Dialogs>\n'
+} > "$out/DialogFiles/pack-style.xml"

@@ -8,7 +8,12 @@
 #   island_map_picks N       model-tool text of the triangle file
 #   island_map_objects N     the objects file entries (the flag, a looping video)
 #   island_map_sounds DIR    the map's sounds (sox, oggenc), named in the sound table
-# The twenty level points lie along a path in two rows across the lower half of the view.
+# The twenty level points lie along a path in two rows across the lower third of the view, below
+# the lagoon in the island's middle (make-starter-worldmap.sh draws it); each
+# number model shows its level's number (island N counts 20 (N - 1) + 1 to 20 N). The surf
+# "A_Priboy_01_anim" and "A_Priboy_02_anim" rings the lagoon's shore, so that the world map,
+# which draws an island's surf about its island at half size or so, rings the island there; its
+# animations are made by island_map_surf_animations (with zelanim, from make-starter-worldmap.sh).
 # Needs quad and quad_at (model-quad.sh), ImageMagick's convert, and $textures and $tmp.
 island_map_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 island_map_names="$island_map_dir/data/IslandMaps/Names.txt"
@@ -34,11 +39,22 @@ island_map_place() {
   if [ "$row" -eq 0 ]; then
     echo "$(( -558 + 124 * col )) $(( -340 + (col % 2) * 30 ))"
   else
-    echo "$(( 558 - 124 * col )) $(( -170 + (col % 2) * 30 ))"
+    echo "$(( 558 - 124 * col )) $(( -232 - (col % 2) * 30 ))"
   fi
 }
 island_map_craft_x=480
 island_map_craft_z=60
+island_map_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+
+# The half width and height of island N's surf ring: about 1.1 times its island's half size on
+# the world map divided by the world map's surf scale of that island (0.47, 0.55, 0.5).
+island_map_surf_size() {
+  case "$1" in
+    1) echo "304 234" ;;
+    2) echo "240 180" ;;
+    *) echo "264 154" ;;
+  esac
+}
 
 # The island's craft models, as the islands file names them, in order of appearance.
 island_map_craft_models() {
@@ -52,14 +68,23 @@ island_map_craft_models() {
 }
 
 island_map_textures() {
-  [ -f "$textures/map_point.tga" ] && return 0
+  [ -f "$textures/map_number_60.tga" ] && return 0
   convert -size 32x32 xc:none -fill '#2050c0' -draw 'circle 15.5,15.5 15.5,1' -type TrueColorAlpha "$textures/map_point.tga"
-  convert -size 16x16 xc:'#f4f4f4' -type TrueColorAlpha "$textures/map_number.tga"
+  # A foam ring, drawn twice as large as it shows at 1366 by 900 on the island map.
+  convert -size 256x256 xc:none -fill none -stroke 'rgba(236,248,255,0.85)' -strokewidth 10 \
+    -draw 'ellipse 127.5,127.5 118,118 0,360' -stroke 'rgba(200,232,250,0.5)' -strokewidth 6 \
+    -draw 'ellipse 127.5,127.5 104,104 0,360' -type TrueColorAlpha "$textures/map_surf.tga"
   convert -size 32x32 xc:none -fill '#606060' -draw 'circle 15.5,15.5 15.5,3' -type TrueColorAlpha "$textures/map_star_def.tga"
   convert -size 32x32 xc:none -fill '#ffd020' -draw 'circle 15.5,15.5 15.5,1' -type TrueColorAlpha "$textures/map_star_sel.tga"
   convert -size 32x32 xc:none -fill none -stroke '#fff080' -strokewidth 4 -draw 'rectangle 2,2 29,29' -type TrueColorAlpha "$textures/map_hover.tga"
   convert -size 16x16 xc:'#fff8d0' -type TrueColorAlpha "$textures/map_craft_sel.tga"
   local i
+  # The level numbers 1 to 60, dark on a light plate, twice their size at 1366 by 900.
+  for i in $(seq 1 60); do
+    convert -size 56x44 xc:none -fill '#f4f4f4' -draw 'roundrectangle 0,0 55,43 8,8' -font "$island_map_font" \
+      -pointsize 28 -fill '#14284a' -gravity center -annotate +0+3 "$i" -type TrueColorAlpha \
+      "$textures/map_number_$i.tga"
+  done
   for i in 0 1 2 3 4 5; do
     convert -size 16x16 "xc:rgb($(( 120 + 20 * i )),$(( 70 + 10 * i )),40)" -type TrueColorAlpha "$textures/map_craft_$i.tga"
   done
@@ -71,7 +96,7 @@ island_map_models() {
   i=0
   while read -r name; do
     # Part 0 is the site's base, the others stack on it; all stand at the origin.
-    if [ "$i" -eq 0 ]; then quad_at "$name" "Scenes/map_craft_0" 0 -30 60 14
+    if [ "$i" -eq 0 ]; then quad_at "$name" "Scenes/map_craft_0" 0 -10 60 30
     else quad_at "$name" "Scenes/map_craft_$(( i > 5 ? 5 : i ))" $(( -60 + 24 * i )) $(( -10 + 8 * i )) 10 $(( 8 + 4 * i )); fi
     i=$(( i + 1 ))
   done < <(island_map_craft_models "$island")
@@ -90,10 +115,16 @@ island_map_models() {
   i=1
   while read -r name; do
     read -r x z <<< "$(island_map_place "$i")"
-    quad "$name" Scenes/map_number 10 10
+    quad "$name" "Scenes/map_number_$(( 20 * (island - 1) + i ))" 14 11
+    echo "alphatexture 1"
     echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $x 0 $z 1"
     i=$(( i + 1 ))
   done < <(island_map_list point)
+  read -r x z <<< "$(island_map_surf_size "$island")"
+  for name in A_Priboy_01_anim A_Priboy_02_anim; do
+    quad "$name" Scenes/map_surf "$x" "$z"
+    echo "alphatexture 1"
+  done
 }
 
 island_map_pick() {
@@ -126,19 +157,52 @@ island_map_picks() {
 
 island_map_render() {
   local name
-  { island_map_craft_models "$1"; island_map_list model; island_map_list point; island_map_list object; } |
+  # The surf first, under everything else of the map but its background.
+  { echo A_Priboy_01_anim; echo A_Priboy_02_anim; island_map_craft_models "$1"; island_map_list model; island_map_list point; island_map_list object; } |
     while read -r name; do echo "    <Object NameModel=\"$name\"/>"; done
   island_map_list pick | while read -r name; do echo "    <Object TriangleModel=\"$name\"/>"; done
 }
 
 island_map_objects() {
   cat <<XML
+  <Object Type="MAX_ANIM" NameObj="A_Priboy_01_anim">
+    <Properties NameModel="A_Priboy_01_anim">
+      <Anim FileAnim="Island_$1" NameAnim="A_Priboy_01_anim"/>
+    </Properties>
+  </Object>
+  <Object Type="MAX_ANIM" NameObj="A_Priboy_02_anim">
+    <Properties NameModel="A_Priboy_02_anim">
+      <Anim FileAnim="Island_$1" NameAnim="A_Priboy_02_anim"/>
+    </Properties>
+  </Object>
   <Object Type="VIDEO_OBJ" NameObj="A_VideoFlag">
     <Properties>
       <Video Name="Flag_$1" File="Data/Video/Flag.ogv" FileAlpha="Data/Video/Flag_alpha.ogv" Width="64" Height="40"/>
     </Properties>
   </Object>
 XML
+}
+
+# The surf's key files, Data/Animation/Island_N.A_Priboy_01_anim.anim and _02_, for islands 1
+# to 3 into the animation folder given: a ring that swells out from the shore and fades in 2.5 s,
+# the second a little wider and slower.
+island_map_surf_animations() {
+  local animations="$1" zelanim="$2" n k
+  mkdir -p "$animations"
+  for n in 1 2 3; do
+    for k in 1 2; do
+      awk -v k="$k" 'BEGIN {
+        duration = 2.0 + 0.5 * k; frames = int(duration * 30)
+        print "kind anim"; print "rate 30"; print "duration " duration
+        for (f = 0; f <= frames; ++f) {
+          s = f / frames; g = 0.96 + 0.08 * k * s
+          a = s < 0.2 ? s / 0.2 : (1 - s) / 0.8
+          printf "frame 0 0 0  0 0 1  0 1 0  %.4f 1 %.4f  %.3f  0 0\n", g, g, a
+        }
+      }' > "$tmp/surf_${n}_${k}.txt"
+      "$zelanim" "$tmp/surf_${n}_${k}.txt" "$animations/Island_$n.A_Priboy_0${k}_anim.anim"
+    done
+  done
 }
 
 island_map_sounds() {

@@ -37,12 +37,13 @@ for k in $(seq 2 13); do
   "$zelanim" "$tmp/$name.txt" "$animations/CardsBlocker.$name.anim"
 done
 
-# The title lies at (0, 0, 330) on the start screen: it swells by a quarter and settles back.
+# The title lies at (0, 0, 300) on the start screen, on the logo's plaque: it swells by a quarter
+# and settles back.
 awk 'BEGIN {
   print "kind anim"; print "rate 30"; print "duration 1"
   for (f = 0; f <= 30; ++f) {
     g = 1 + 0.25 * sin(3.14159265 * f / 30)
-    printf "frame 0 0 330  0 0 1  0 1 0  %.4f 1 %.4f  1  0 0\n", g, g
+    printf "frame 0 0 300  0 0 1  0 1 0  %.4f 1 %.4f  1  0 0\n", g, g
   }
 }' > "$tmp/A_Alfa.txt"
 "$zelanim" "$tmp/A_Alfa.txt" "$animations/Start_screen.A_Alfa.anim"

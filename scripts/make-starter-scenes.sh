@@ -20,7 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/island-map.sh"
 # The islands whose scenes are island maps (level points, flag, craft site: island-map.sh).
-island_maps="1"
+island_maps="1 2 3"
 is_island_map() { [ "${1#Island_}" != "$1" ] && case " $island_maps " in *" ${1#Island_} "*) true ;; *) false ;; esac; }
 
 # The pictures of the level scenes' backgrounds and decor: one colour per background.
@@ -70,7 +70,10 @@ scene() {
       # A level scene's three backgrounds, one per level of three, and a decor model each.
       local i
       for i in 1 2 3; do
-        quad "Back$i" "Scenes/back$i" 683 450
+        # The table pictures of the island's level scene (make-starter-tables.sh): JPEG rows
+        # run top down, so the picture's v counts from the top.
+        quad "Back$i" "Scenes/${name,,}_back$i" 683 450 |
+          awk '$1 == "texture" { sub(/\.tga$/, ".jpg") } $1 == "vertex" { $9 = 1 - $9 } 1'
         quad "Decor$i" "Scenes/decor$i" 30 30
         echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $(( (i - 2) * 500 )) 0 -330 1"
       done

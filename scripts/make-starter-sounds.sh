@@ -50,3 +50,28 @@ make Zvezda_3_v_okne 1 0.2 sine 1319 vol 0.4
 # Lightning: a thunder of brown noise rolling off over 2 s, and a short electric crackle.
 make Thunder 1 2.0 brownnoise vol 0.6 fade 0.02 2.0 1.5
 make Crackle 1 0.15 whitenoise vol 0.3 fade 0.01 0.15 0.1
+# The solitaire table's sounds: the deal's rustle and landings, the task card, a stock card turned, a
+# turnover card, a missed or refused move, a chain broken, a lock opened, the level won, a number
+# counted, a bomb's warnings (rising) and its end, the four bonuses.
+make Vyletayut_karty_1 1 0.6 pinknoise vol 0.2 fade 0.05 0.6 0.2
+make Vyletayut_karty_2 1 0.3 sine 660 vol 0.4
+make Vyletaet_karta_zadanie 1 0.4 sine 990 vol 0.3
+make Perevorachivaem_kartu_s_kolody 1 0.15 sine 740 vol 0.4
+make Perevorachivaetsya_karta 1 0.2 sine 600-900 vol 0.4
+make Karta_podergivayutsya 1 0.2 sine 180 vol 0.4
+make Propuschennyi_hod 1 0.3 sine 330 vol 0.4
+make Tcepochka_na_karte 1 0.25 whitenoise vol 0.2 fade 0.01 0.25 0.1
+make Zamok_i_klyuch 1 0.35 sine 523 sine 784 vol 0.4
+make Uroven_proiden 1 0.8 sine 523 sine 659 sine 784 vol 0.4
+make Chislo 1 0.1 sine 1100 vol 0.3
+make Vremya 1 0.6 brownnoise vol 0.5 fade 0.01 0.6 0.4
+make Bonus_5_kart 1 0.3 sine 880-1320 vol 0.4
+make Bonus_dzhoker 1 0.3 sine 1320-880 vol 0.4
+make Bonus_snimayuschii_karty 1 0.4 sine 440-880 vol 0.4
+make Bonus_zakrytye_karty 1 0.3 sine 660-440 vol 0.4
+make Skoro_zakonchitsya_vremya0 1 0.3 sine 1000 vol 0.4
+make Skoro_zakonchitsya_vremya1 1 0.3 sine 1100 vol 0.4
+make Skoro_zakonchitsya_vremya2 1 0.3 sine 1200 vol 0.4
+make Skoro_zakonchitsya_vremya3 1 0.3 sine 1300 vol 0.4
+make Skoro_zakonchitsya_vremya4 1 0.3 sine 1400 vol 0.4
+

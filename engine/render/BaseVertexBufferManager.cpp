@@ -317,12 +317,13 @@ int CBaseVertexBufferManager::SetDataBuffer(const CVertexBuffer& buffer, DWORD o
   if (length == 0) return 1;
   const bool wasWritten = IsWritten(buffer.HeapID);
   void* bytes = nullptr;
-  if (!LockPlatformVertexBuffer(0, 0, &bytes, 0, heap.Buffer) || !bytes) {
+  // Only the range written is locked, so that only it goes to the device again.
+  if (!LockPlatformVertexBuffer(sub.Offset + offset, length, &bytes, 0, heap.Buffer) || !bytes) {
     return ZEL_FAIL(0, "", kSource,
                     L"SetDataBuffer. LockPlatformVertexBuffer. Null buffer data. ID vertex buffer ID = %i IDL = %i",
                     buffer.HeapID, buffer.SubBufferID);
   }
-  std::memcpy(static_cast<uint8_t*>(bytes) + sub.Offset + offset, data, length);
+  std::memcpy(bytes, data, length);
   UnlockPlatformVertexBuffer(false, heap.Buffer);
   NoteWritten(buffer.HeapID, wasWritten);
   ClearBufferIDForBuffersStage(buffer.HeapID, buffer.SubBufferID);

@@ -96,14 +96,26 @@ CVertexBufferWinPC* CheckedBuffer(CBaseVertexBuffer* buffer, const wchar_t* meth
   return winBuffer;
 }
 
-// Locks the whole device buffer into `cached` unless that lock is open already.
+// Locks the whole device buffer into `cached` unless that lock is open already. That lock
+// marks nothing as written by itself (it stays open over many writes, often a whole frame):
+// each write marks its own range with MarkWritten, so that the device takes again only what
+// changed, not the whole heap.
 bool OpenDeviceLock(CVertexBufferWinPC& buffer, void*& cached, const wchar_t* method) {
   if (cached) return true;
-  if (FAILED(buffer.Buffer->Lock(0, 0, &cached, 0)) || !cached) {
+  if (FAILED(buffer.Buffer->Lock(0, 0, &cached, D3DLOCK_NO_DIRTY_UPDATE)) || !cached) {
     cached = nullptr;
     return ZEL_FAIL(false, "", kSource, L"CVertexBufferManagerDX::%ls. d3d Lock buffer!", method);
   }
   return true;
+}
+
+// Marks `size` bytes from `offset` (0: to the end of the buffer) as written, through a lock of
+// that range inside the open whole-buffer lock.
+void MarkWritten(CVertexBufferWinPC& buffer, unsigned offset, unsigned size) {
+  if (offset >= buffer.Length) return;
+  if (size > buffer.Length - offset) size = 0;  // past the end: to the end
+  void* range = nullptr;
+  if (SUCCEEDED(buffer.Buffer->Lock(offset, size, &range, 0))) buffer.Buffer->Unlock();
 }
 
 }  // namespace
@@ -171,7 +183,6 @@ int CVertexBufferManagerWinPC::CreatePlatformVertexBuffer(DWORD bytes, unsigned 
 
 int CVertexBufferManagerWinPC::LockPlatformVertexBuffer(unsigned offset, unsigned size, void** out, DWORD type,
                                                         CBaseVertexBuffer* buffer) {
-  (void)size;
   if (!out) return ZEL_FAIL(0, "", kSource, L"CVertexBufferManagerDX::LockPlatformVertexBuffer. Invalid ppbData.");
   *out = nullptr;
   CVertexBufferWinPC* winBuffer = CheckedBuffer(buffer, L"LockPlatformVertexBuffer", true);
@@ -183,6 +194,7 @@ int CVertexBufferManagerWinPC::LockPlatformVertexBuffer(unsigned offset, unsigne
   }
   void*& cached = CachedLock(*winBuffer, type);
   if (!OpenDeviceLock(*winBuffer, cached, L"LockPlatformVertexBuffer")) return 0;
+  MarkWritten(*winBuffer, offset, size);
   *out = static_cast<uint8_t*>(cached) + offset;
   winBuffer->LockCount += 1;
   winBuffer->Written = 1;
@@ -216,6 +228,7 @@ int CVertexBufferManagerWinPC::SetDataPlatformVertexBuffer(unsigned offset, cons
   }
   void*& cached = winBuffer->LockedOther;
   if (!OpenDeviceLock(*winBuffer, cached, L"SetDataPlatformVertexBuffer")) return 0;
+  MarkWritten(*winBuffer, offset, length);
   std::memcpy(static_cast<uint8_t*>(cached) + offset, data, length);
   if (!unlockNow) winBuffer->LockCount += 1;
   winBuffer->Written = 1;

@@ -696,10 +696,11 @@ void CGameAppWinPC::Release() {
 }
 
 void CGameAppWinPC::UpdateInfoLabel() {
+  CBaseGameApp::UpdateInfoLabel();
+  // The process's memory is read from the system only for a label on view.
+  if (!m_infoShown) return;
   zel::SUseMemoryInfo memory;
   zel::GetInfoUseMemory(memory);
-  CBaseGameApp::UpdateInfoLabel();
-  if (!m_infoShown) return;
   zelcore::CRenderSystemWinPC* render = ExistingRender();
   wchar_t text[200];
   std::swprintf(text, 200, L"full %.2f\nmax %.2f\ntexture %.2f\nTextures %i\n", memory.useMemory / 1048576.0,

@@ -67,8 +67,9 @@ TEST_F(StarterCursorsTest, ThePacksCursorAndHintStylesLoadWithoutAnError) {
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(drawn->CountCadr, 4);
   EXPECT_EQ(drawn->Program.size(), 8u);  // 0, 1, 2, 3, 2, 1, 0 and the loop step
-  EXPECT_FLOAT_EQ(drawn->HotX, 16);
-  EXPECT_FLOAT_EQ(drawn->HotY, 16);
+  // The lantern points with its tip, as the arrow does.
+  EXPECT_FLOAT_EQ(drawn->HotX, 1);
+  EXPECT_FLOAT_EQ(drawn->HotY, 1);
   EXPECT_FLOAT_EQ(system->HotX, 1);
   for (float side : {drawn->TextureWidth, drawn->TextureHeight, system->TextureWidth, system->TextureHeight})
     EXPECT_TRUE(zelcursorgen::IsPowerOfTwo(int(side))) << side;
@@ -104,6 +105,39 @@ TEST_F(StarterCursorsTest, TheSystemLookArrowPointsUpAndLeftFromThePointer) {
   EXPECT_EQ(Pixel(pixels, 36, 26), 0x404040u);
   EXPECT_EQ(Pixel(pixels, 42, 24), 0x404040u);
   EXPECT_EQ(Pixel(pixels, 55, 30), 0x404040u);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+TEST_F(StarterCursorsTest, TheLanternsTipSitsOnThePointerItsBodyBelowAndRight) {
+  MORU_REQUIRE_GL(160, 120);
+  LoadPack();
+  ASSERT_TRUE(m_cursor.SetCursor(L"cur_def", 1));
+  m_cursor.SetVisible(1);
+  m_cursor.Place(40, 30);
+  m_render->SetColorClear(0xFF404040u);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  EXPECT_EQ(m_cursor.Render(), 0);
+  const std::vector<uint8_t> pixels = ReadBack();
+  EXPECT_EQ(m_render->EndRender(), 1);
+  SavePicture("starter_cursor_lantern", pixels);
+  // Drawn pixels only within the frame's square from the pointer down and right, the tip's
+  // outline within two pixels of the pointer, the glow in the middle of the lantern.
+  int outsideSquare = 0, nearTip = 0;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      if (Pixel(pixels, x, y) == 0x404040u) continue;
+      const bool inSquare = x >= 39 && x < 72 && y >= 29 && y < 62;
+      outsideSquare += !inSquare;
+      nearTip += x <= 42 && y <= 32;
+    }
+  }
+  EXPECT_EQ(outsideSquare, 0);
+  EXPECT_GT(nearTip, 0);
+  const uint32_t glow = Pixel(pixels, 40 + 13, 30 + 13);
+  EXPECT_GT(glow >> 16, 0xE0u) << std::hex << glow;
+  EXPECT_GT((glow >> 8) & 0xFF, 0x80u) << std::hex << glow;
+  EXPECT_LT(glow & 0xFF, 0xA0u) << std::hex << glow;
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 

@@ -17,6 +17,7 @@
 #include "core/DevicePerformance.h"
 #include "core/InputMouseWinPC.h"
 #include "gui/GUILabel.h"
+#include "gui/TextManager.h"
 #include "harness/Harness.h"
 #include "particles/RenderParticleCount.h"
 #include "platform/os/InputOs.h"
@@ -203,6 +204,49 @@ TEST(ConsoleTest, APackWithoutTheOverlayFileHasNoOverlayAndSaysNothing) {
     EXPECT_EQ(harness.LogCount(line), 0) << line;
   ASSERT_TRUE(harness.Run("0 console fps on\n0 frames 2\n")) << harness.Failure();
   EXPECT_FALSE(harness.App()->IsCodeBoxShown());
+}
+
+// A copy of the pack whose configuration lists a second language, "de", with its own texts: the
+// word lang with exactly one listed name switches to it and back, in any letter case; other
+// forms (alone, two names, a name and a blank) and an unlisted name do nothing.
+TEST(ConsoleTest, LangWithOneListedNameSwitchesTheLanguage) {
+  const std::string data = moru_test::SourceDir() + "/data";
+  std::string config = moru_test::ReadFile(data + "/DataUnpack/config.xml");
+  const std::string en = "<Language name=\"en\"><Path Value=\"en\"/></Language>";
+  const size_t at = config.find(en);
+  ASSERT_NE(at, std::string::npos);
+  config.insert(at + en.size(), "<Language name=\"de\"><Path Value=\"de\"/></Language>");
+  std::string texts = moru_test::ReadFile(data + "/Data/Languages/en/Texts/texts.xml");
+  const std::string play = "<phrase Name=\"play\" text=\"Play\"/>";
+  const size_t p = texts.find(play);
+  ASSERT_NE(p, std::string::npos);
+  texts.replace(p, play.size(), "<phrase Name=\"play\" text=\"Spielen\"/>");
+  moru_harness::SHarnessOptions options;
+  options.written = {{"DataUnpack/config.xml", config}, {"Data/Languages/de/Texts/texts.xml", texts}};
+  CHarness harness("console_lang", options);
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  zelgame::CTextManager* manager = zelgame::CGlobalTextManagerGetInstance();
+  ASSERT_EQ(gCurrentLanguage, L"en");
+  ASSERT_EQ(std::wstring(manager->GetText(L"menu", L"play")), L"Play");
+
+  const struct {
+    const char* line;
+    const wchar_t* language;
+  } steps[] = {
+      {"lang", L"en"},     {"lang de en", L"en"}, {"lang de ", L"en"}, {"lang xx", L"en"},
+      {"Lang  de", L"de"},  // runs of blanks split as one
+      {"lang de", L"de"},  {"LANG en", L"en"},
+  };
+  for (const auto& s : steps) {
+    // Typed whole (a script line would lose its trailing blank).
+    ASSERT_TRUE(harness.Console(s.line)) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
+    EXPECT_EQ(gCurrentLanguage, s.language) << s.line;
+    EXPECT_EQ(std::wstring(manager->GetText(L"menu", L"play")), std::wstring(s.language) == L"de" ? L"Spielen" : L"Play")
+        << s.line;
+  }
+  EXPECT_EQ(harness.LogCount("Init TextManager from new language"), 0);
+  EXPECT_EQ(harness.LogCount("ERROR"), 0) << "the fonts and texts of both languages load";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Crafting in the running program on the pack's first island craft (Sea_Craft.ZELM and .ZELT):
-// a player holding 3 found parts and none placed, on the island map, with the crafting window
-// pushed; part 1 is dragged onto the drop area with real button events (its sound plays, the
-// icon reads 1/5, the player's record counts it and nothing is saved), a press on part 3 shakes
-// part 2, and the picture (build/test-out/harness_craft.png) shows whole piece 1, the step-2
+// a player whose save (written before the start) holds 3 found parts and none placed, on the
+// island map, with the crafting window pushed; part 1 is dragged onto the drop area with real
+// button events (its sound plays, the icon reads 1/5, the player's record counts it and nothing
+// is saved), a press on part 3 shakes part 2, and the picture (build/test-out/harness_craft.png) shows whole piece 1, the step-2
 // highlight and the broken pieces 2 and 3.
 #include <string>
 
@@ -28,12 +28,22 @@ double WholeX(int k) { return -200.0 + 100.0 * (k - 1); }
 const double kWholeZ = 120.0;
 
 TEST(CraftTest, APartDraggedOntoTheCraftIsPlacedAndALaterOneShakesTheNext) {
-  CHarness harness("harness_craft");
+  // The player's save, written before the start: 3 parts found, none placed, the tutorial done.
+  CPlayer profile;
+  profile.name = L"Crafter";
+  profile.selected = true;
+  profile.craftPartsFound = 3;
+  profile.craftPartsPlaced = 0;
+  profile.tutorialDone = 1;
+  moru_harness::SHarnessOptions options;
+  ASSERT_TRUE(moru_harness::WritePlayerSave(profile, options));
+  CHarness harness("harness_craft", options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
-  player.craftPartsFound = 3;
-  player.craftPartsPlaced = 0;
-  player.tutorialDone = 1;
+  ASSERT_EQ(player.name, L"Crafter") << harness.Log();
+  ASSERT_EQ(player.craftPartsFound, 3);
+  ASSERT_EQ(player.craftPartsPlaced, 0);
+  ASSERT_EQ(player.tutorialDone, 1);
   CPlayer before;
   const bool savedBefore = moru_harness::ReadSavedPlayer(before);
   ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 push CraftWindow\n0.5 dump window CraftWindow\n"))

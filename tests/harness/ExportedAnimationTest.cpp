@@ -2,6 +2,8 @@
 // swells and settles back, stays drawn, and plays again after 3 to 5 seconds; scene 1's lantern
 // loops from the start while the other waits for its animation group, then plays once. The
 // shots are written to build/test-out/exanim_title_*.png and exanim_scene_1.png.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "effects/MaxAnim.h"
@@ -54,7 +56,9 @@ TEST(ExportedAnimationTest, TheStartScreensTitleSwellsSettlesAndReplays) {
   EXPECT_FLOAT_EQ(title->GetModel()->GetScaleX(), 1.0f);
   EXPECT_GT(atRest, 200) << "the title is drawn";
   EXPECT_GT(swelled, atRest + 40) << "swelled by a quarter";
-  EXPECT_NEAR(after, atRest, 4) << "at rest again, still drawn";
+  // The first shot comes a frame into the swell (about 1.5 % larger): a wide title measures a
+  // few pixels more there than at rest.
+  EXPECT_NEAR(after, atRest, std::max(4, atRest / 50)) << "at rest again, still drawn";
 
   // Played again after its replay delay of 3 to 5 seconds.
   double replayed = -1.0;

@@ -1,9 +1,10 @@
 // Found items in the running program: level 4, a craft step, won for the first time (random
-// values scripted) gives the part and its bonus items; the island map's entry (made here as the
-// island map makes it: the crafting window's first broken piece of the step handed over, the
-// window pushed below) opens the found items window with its sound; a real release sends the part
+// values scripted) gives the part and its bonus items; the island map's entry (a real click on
+// the finish window's way back: the crafting window's first broken piece of the step handed over)
+// opens the found items window with its sound; a real release sends the part
 // to the map panel's button and the goods to the player's photo; then crafting opens with the part
 // back among the broken pieces (build/test-out/harness_found_items.png).
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include "progress/PlayerManager.h"
 #include "scene/StaticObject3D.h"
 #include "windows/CentralMapPanel.h"
+#include "scenes/SceneManager.h"
 #include "windows/CraftWindow.h"
+#include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
 #include "windows/MapPanel.h"
 
@@ -35,15 +38,29 @@ TEST(FoundItemsTest, ACraftStepsFirstWinAnnouncesThePartWhichFliesOnToCrafting) 
   ASSERT_EQ(player.craftPartsFound, 1) << harness.Log();
   ASSERT_FALSE(found->GetGoods().empty());
 
-  // The island map's entry.
-  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n")) << harness.Failure();
+  // The island map's entry, by a real click on the finish window's way back to the map.
+  Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance();
+  ASSERT_NE(finish, nullptr);
+  ASSERT_EQ(finish->GetState(), Interface::CAnimatedWindow::kOpen);
+  EXPECT_FALSE(CWindowStack::GetInstance()->Contains(found)) << "announced on the map only";
+  const moru_harness::SDump close = harness.DumpWindow("LevelFinish", "BtnClose");
+  ASSERT_TRUE(close.found);
+  char click[256];
+  std::snprintf(click, sizeof click, "0 move %.1f %.1f\n0 frames 1\n0 move %.1f %.1f\n0 frames 2\n0 down\n0 frames 2\n0 up\n",
+                683.0 + close["x"], 450.0 - close["z"] - 150.0, 683.0 + close["x"], 450.0 - close["z"]);
+  ASSERT_TRUE(harness.Run(click)) << harness.Failure();
+  CSceneManager* scenes = CSceneManager::Instance();
+  int frame = 0;
+  for (; frame < 120 && !CWindowStack::GetInstance()->Contains(found); ++frame) ASSERT_TRUE(harness.Frame());
+  ASSERT_TRUE(CWindowStack::GetInstance()->Contains(found)) << harness.Log();
+  EXPECT_EQ(scenes->GetCurrentId(), 1);
+  EXPECT_EQ(found->GetArrangeCount(), 1);
+  EXPECT_TRUE(player.levels[3].craftStepGranted);
   Interface::CCraftWindow* craft = Interface::CCraftWindow::Instance();
   ASSERT_NE(craft, nullptr);
   zelgame::CStaticObject3D* part = craft->GetStepObject(0);
   ASSERT_NE(part, nullptr);
   const auto home = part->GetSavePos();
-  found->ArrangeItems(part);
-  CWindowStack::GetInstance()->PushBottom(found);
   ASSERT_TRUE(harness.Run("0 frames 2\n0 dump sound Tutorial\n0.8 dump window FoundItemWindow\n")) << harness.Failure();
   EXPECT_EQ(harness.Dumps()[0]["playing"], 1.0) << harness.Dumps()[0].Line();
   EXPECT_EQ(harness.Dumps()[1]["popupState"], 2.0) << harness.Dumps()[1].Line();

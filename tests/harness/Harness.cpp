@@ -167,6 +167,14 @@ int CHarness::LogCount(const std::string& text) const {
   return count;
 }
 
+void CHarness::WriteSavedFiles() const {
+  for (const auto& file : m_options.saved) {
+    const std::string path = SaveFolder() + "/" + file.first;
+    moru_test::MakeDirs(path.substr(0, path.rfind('/')));
+    moru_test::WriteFile(path, file.second);
+  }
+}
+
 bool CHarness::Start() {
   m_scratch = std::make_unique<moru_test::CScratchDir>("harness_" + m_name);
   char cwd[PATH_MAX];
@@ -180,6 +188,7 @@ bool CHarness::Start() {
                        "    <FullScreen Value=\"" + std::string(m_options.fullScreen ? "1" : "0") + "\"/>\n    <Width Value=\"" + std::to_string(m_options.width) +
                            "\"/>\n    <Height Value=\"" + std::to_string(m_options.height) + "\"/>\n"
                        "  </Video>\n</Config>\n");
+  WriteSavedFiles();
   moru_test::WriteFile(*m_scratch / "alsoft.conf", "[general]\ndrivers=null\n");
   setenv("XDG_DATA_HOME", (*m_scratch / "xdg").c_str(), 1);
   setenv("ALSOFT_CONF", (*m_scratch / "alsoft.conf").c_str(), 1);

@@ -91,6 +91,9 @@ struct SHarnessOptions {
   std::vector<std::pair<std::string, std::string>> written;
   // Files of the pack copied over others: (from, to).
   std::vector<std::pair<std::string, std::string>> copied;
+  // Files written into the save root before the start (relative to it), such as a player's
+  // save file ("save/NAME.dat", see WritePlayerSave in LevelPlay.h).
+  std::vector<std::pair<std::string, std::string>> saved;
 };
 
 class CHarness {
@@ -140,6 +143,7 @@ class CHarness {
 
  private:
   bool Fail(const std::string& why);
+  void WriteSavedFiles() const;
   void DesignToClient(double x, double y, int& cx, int& cy) const;
   bool Shot(const std::string& name);
   bool Notify(std::istream& in);

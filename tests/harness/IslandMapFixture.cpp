@@ -64,7 +64,8 @@ void CIslandMapRun::HideDecorations() {
   if (!map) return;
   for (const auto& object : map->GetObjects()) {
     const std::wstring& name = object.first;
-    if (object.second && (name.rfind(L"Fx", 0) == 0 || name.rfind(L"Demo", 0) == 0 || name.rfind(L"Lantern", 0) == 0))
+    if (object.second && (name.rfind(L"Fx", 0) == 0 || name.rfind(L"Demo", 0) == 0 || name.rfind(L"Lantern", 0) == 0 ||
+                            name.rfind(L"A_Priboy", 0) == 0))
       object.second->SetVisible(0);
   }
 }

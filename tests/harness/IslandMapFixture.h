@@ -28,7 +28,7 @@ class CIslandMapRun {
   static zelmath::Vec3<float> PointPlace(int point);
   // A click (button down, a frame, up, a frame) at a world point of the current scene.
   bool ClickAt(const zelmath::Vec3<float>& world);
-  // Hides the island's particle and lantern decorations, so that read-backs see the map alone.
+  // Hides the island's particle, lantern and surf decorations, so that read-backs see the map alone.
   static void HideDecorations();
   // How often the map asked for the sound.
   int SoundCount(const std::wstring& name) const;

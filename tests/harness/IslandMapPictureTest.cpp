@@ -22,9 +22,10 @@ using moru_harness::NearRgb;
 using moru_harness::SDump;
 typedef zelmath::Vec3<float> Vec3;
 
-// The pack's colours: the island, a point's number model and base, an earned star, a closed
-// star's outline.
-const uint32_t kIsland = 0xC08030, kNumber = 0xF4F4F4, kBase = 0x2050C0, kStar = 0xFFD020, kOutline = 0x606060;
+// The pack's colours: the island, its lagoon in the middle, a point's number plate (read above its
+// digits) and base, an earned star, a closed star's outline.
+const uint32_t kIsland = 0xC08030, kLagoon = 0x2A78B8, kNumber = 0xF4F4F4, kBase = 0x2050C0, kStar = 0xFFD020,
+               kOutline = 0x606060;
 
 int PixelX(float x) { return int(std::lround(x + 683.0f)); }
 int PixelY(float z) { return int(std::lround(450.0f - z)); }
@@ -69,8 +70,9 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   auto underFlag = [&](float x, float z) { return std::fabs(x - fx) < 34.0f * fs && std::fabs(z - fz) < 22.0f * fs; };
   for (int i = 0; i < 20; ++i) {
     const Vec3 p = CIslandMapRun::PointPlace(i);
-    if (underFlag(p.x, p.z)) continue;
-    const uint32_t centre = run.harness.PixelRgb(PixelX(p.x), PixelY(p.z));
+    // Either read-back under the flag (the second row passes close above the first).
+    if (underFlag(p.x, p.z) || underFlag(p.x + 18.0f, p.z)) continue;
+    const uint32_t centre = run.harness.PixelRgb(PixelX(p.x), PixelY(p.z + 9.0f));
     const uint32_t base = run.harness.PixelRgb(PixelX(p.x + 18.0f), PixelY(p.z));
     if (i < 3) {
       EXPECT_TRUE(NearRgb(centre, kNumber)) << i << std::hex << " " << centre;
@@ -92,9 +94,10 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   const uint32_t flying = run.harness.PixelRgb(PixelX(p.x), PixelY(p.z + 40.0f * starScale));
   EXPECT_FALSE(NearRgb(flying, kIsland)) << std::hex << flying;
   EXPECT_FALSE(NearRgb(flying, kOutline)) << std::hex << flying;
-  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(683, 450 - 40), 0xC08030)) << "nothing at the origin";
-  // The flag covers its own place, and the island shows beside it.
-  EXPECT_FALSE(NearRgb(run.harness.PixelRgb(PixelX(fx), PixelY(fz)), kIsland));
+  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(683, 450 - 40), kLagoon)) << "nothing at the origin";
+  // The flag covers its own place, and the island shows beside it. Its alpha clip is a gradient
+  // that moves from the lower left corner on, so the clip's first picture covers that quarter.
+  EXPECT_FALSE(NearRgb(run.harness.PixelRgb(PixelX(fx - 16.0f * fs), PixelY(fz - 10.0f * fs)), kIsland));
   EXPECT_TRUE(NearRgb(run.harness.PixelRgb(PixelX(fx + 34.0f * fs + 12.0f), PixelY(fz + 22.0f * fs + 12.0f)), kIsland));
 }
 

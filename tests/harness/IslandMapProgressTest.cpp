@@ -3,6 +3,7 @@
 // level effect the flag hops there and the level start window opens; a second win hops nowhere;
 // an opening position past the island's points is dropped; a craft step's found part is shown on
 // one entry only.
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,16 +31,24 @@ bool StartWindowStacked() {
   return CWindowStack::GetInstance()->Contains(Interface::CStartLevelWindow::Instance());
 }
 
-// The level won by the developer word, then what the finish window's play command does: the
-// next level's position becomes the opening position, and the switch goes to the island map.
+// The level won by the developer word, then a real click on the finish window's play button
+// ("LFW_Play") at its dumped place, which sets the opening position and switches to the island
+// map; frames until the map is current.
 bool WinAndPlayOn(CIslandMapRun& run, int level) {
-  const std::string script = "0 console level " + std::to_string(level) + "\n0 frames 240\n0 console win\n0 frames 450\n";
+  const std::string script = "0 console level " + std::to_string(level) + "\n0 frames 240\n0 console win\n";
   if (!run.harness.Run(script)) return false;
-  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
-  islands->SetOpeningPosition(islands->GetCurrentLevelId(1) + 1 - islands->GetLevelId(1, 0));
-  Interface::CFinishLevelWindow::Instance()->Hide();
-  if (!run.harness.Run("0 changescene 1\n")) return false;
-  for (int frame = 0; frame < 120; ++frame) {
+  Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance();
+  int frame = 0;
+  for (; frame < 900 && !(finish->GetState() == Interface::CAnimatedWindow::kOpen && finish->AreStarsDone()); ++frame)
+    if (!run.harness.Frame()) return false;
+  if (frame == 900) return false;
+  const moru_harness::SDump play = run.harness.DumpWindow("LevelFinish", "BtnPlay");
+  if (!play.found || play["visible"] != 1.0) return false;
+  char click[256];
+  std::snprintf(click, sizeof click, "0 move %.1f %.1f\n0 frames 1\n0 move %.1f %.1f\n0 frames 2\n0 down\n0 frames 2\n0 up\n",
+                683.0 + play["x"], 450.0 - play["z"] - 150.0, 683.0 + play["x"], 450.0 - play["z"]);
+  if (!run.harness.Run(click)) return false;
+  for (frame = 0; frame < 120; ++frame) {
     if (!run.harness.Frame()) return false;
     if (CSceneManager::Instance()->GetCurrentId() == 1) return true;
   }

@@ -422,6 +422,106 @@ TEST(LevelOutcomeTest, AStuckLevelsMenuWaitsThenContinuesOrEnds) {
   EXPECT_EQ(table->GetState(), 0);
 }
 
+// The table's places with its stock pile at (0, 0, z).
+bool StockAt(float z, SHarnessOptions& options) {
+  moru_test::CScratchDir scratch("outcome_deck");
+  const std::string text = scratch.Path() + "/deck.txt", model = scratch.Path() + "/DeckOfCards.ZELT";
+  const std::string places =
+      "kind ZELT\nmodel Deck\ntransform 1 0 0 0  0 1 0 0  0 0 1 0  0 0 " + std::to_string(z) + " 1\n"
+      "point -45 0 -65\npoint 45 0 -65\npoint 45 0 65\npoint -45 0 65\ntriangle 0 2 1\ntriangle 0 3 2\n"
+      "model Card\ntransform 1 0 0 0  0 1 0 0  0 0 1 0  80 0 -330 1\n"
+      "point -45 0 -65\npoint 45 0 -65\npoint 45 0 65\npoint -45 0 65\ntriangle 0 2 1\ntriangle 0 3 2\n";
+  if (!moru_test::WriteFile(text, places)) return false;
+  const std::string command = std::string(ZELMODEL_PATH) + " " + text + " " + model;
+  if (std::system(command.c_str()) != 0) return false;
+  options.written.push_back({"Data/Models/DeckOfCards.ZELT", moru_test::ReadFile(model)});
+  return true;
+}
+
+// A level with a row of cards that needs no fit and its stock pile in the places' file at the
+// origin, stuck and ended with real presses. The view's offset (66 in a window of the design's
+// size) draws the pile lower, and the no-moves menu and the panel's undo button line up with it
+// there. A pile put 66 higher stands at the table's origin, which reads as no pile: both keep
+// their authored places. Either way the pile takes its press, the loss is booked and the save
+// reads back whole.
+TEST(LevelOutcomeTest, AStockPileAtTheOriginIsFollowedOrLeftAsNoPile) {
+  std::string row;
+  for (int i = 0; i < 10; ++i) {
+    char place[64];
+    std::snprintf(place, sizeof place, "place Card_%02d %.1f 160 1.7\n", i + 1, -427.5 + 95.0 * i);
+    row += place;
+  }
+  const struct {
+    float fileZ;
+    bool followed;
+    const char* name;
+  } cases[] = {{0.0f, true, "outcome_deck_origin_file"}, {66.0f, false, "outcome_deck_origin_table"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SHarnessOptions options;
+    ASSERT_TRUE(FixtureLevel(row + "deck 1 90: H10 D10 C10 S10 H11 D11 H5 D5 C5 S5 S9 C1\n", options));
+    ASSERT_TRUE(StockAt(c.fileZ, options));
+    moru_test::CScriptedRandom random({30000});
+    CHarness harness(c.name, options);
+    ASSERT_TRUE(harness.Start()) << harness.Failure();
+    ASSERT_TRUE(harness.Run(kEnter)) << harness.Failure();
+    CZadezuved* table = moru_harness::CurrentTable();
+    Interface::CGamePanel* panel = Interface::CGamePanel::Instance();
+    Interface::CLevelFinishMenu* menu = Interface::CLevelFinishMenu::Instance();
+    CFinishLevelWindow* finish = CFinishLevelWindow::Instance();
+    ASSERT_TRUE(table && panel && menu && finish);
+    ASSERT_TRUE(table->IsDealt());
+    // Where the pile is drawn: its place through the table's matrix.
+    const auto deck = table->GetObjectPosition(L"Deck");
+    const auto& m = table->GetScreenTransform();
+    const float drawnZ = deck.z * m.m22 + m.m32;
+    ASSERT_EQ(gViewOffsetY, 66.0f);
+    EXPECT_EQ(deck.x, 0.0f);
+    EXPECT_FLOAT_EQ(deck.z, c.fileZ - 66.0f);
+    EXPECT_EQ(m.m22, 1.0f) << "no fit";
+    EXPECT_EQ(drawnZ == 0.0f, !c.followed) << drawnZ;
+
+    // The stock card drawn with a real press where the pile lies, then stuck.
+    const size_t stock = table->GetStock().size();
+    bool onStock = false;
+    ASSERT_TRUE(Press(harness, onStock));
+    EXPECT_TRUE(onStock);
+    ASSERT_TRUE(harness.Run("0 up\n0 frames 30\n")) << harness.Failure();
+    EXPECT_EQ(table->GetStock().size(), stock - 1) << "the pile takes the press";
+    ASSERT_TRUE(harness.Run("0 console def\n")) << harness.Failure();
+    ASSERT_TRUE(FramesUntil(harness, 600, [&] { return Stacked(menu); }));
+    ASSERT_TRUE(FramesUntil(harness, 200, [&] { return menu->GetState() == Interface::CAnimatedWindow::kOpen; }));
+    ASSERT_TRUE(harness.Run(std::string("0 frames 1\n0 shot ") + c.name + "\n")) << harness.Failure();
+    const zelgame::CGUIBaseObject* cont = menu->GetChild(L"BtnContinue");
+    const zelgame::CGUIBaseObject* end = menu->GetChild(L"BtnEndGame");
+    const zelgame::CGUIBaseObject* undo = panel->GetChild(L"BtnBonus4");
+    ASSERT_TRUE(cont && end && undo);
+    EXPECT_FLOAT_EQ(end->GetPosition3D().z, cont->GetPosition3D().z);
+    EXPECT_FLOAT_EQ(end->GetPosition3D().x, cont->GetPosition3D().x - 270.0f);
+    EXPECT_FLOAT_EQ(cont->GetPosition3D().x, cont->GetSavePosX() + 45.0f);
+    if (c.followed) {
+      EXPECT_NEAR(cont->GetPosition3D().z, drawnZ, 1e-3) << "level with the pile";
+      EXPECT_NEAR(undo->GetPosition3D().z, drawnZ, 1e-3);
+    } else {
+      // The authored places, the vertical margin, the end button beside Continue, and no more.
+      const float d = (cont->GetSavePosZ() - end->GetSavePosZ()) * -0.5f;
+      EXPECT_FLOAT_EQ(cont->GetPosition3D().z, cont->GetSavePosZ() - gScreenMarginY + d);
+      EXPECT_FLOAT_EQ(undo->GetPosition3D().z, undo->GetSavePosZ() - gScreenMarginY);
+    }
+
+    // Ended with a real click: the loss booked and saved, the save whole.
+    ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnEndGame"))) << harness.Failure();
+    ASSERT_TRUE(FramesUntil(harness, 60, [&] { return finish->GetState() == Interface::CAnimatedWindow::kOpen; }));
+    CPlayer saved;
+    ASSERT_TRUE(moru_harness::ReadSavedPlayer(saved));
+    EXPECT_EQ(saved.levels[0].losses, 1);
+    EXPECT_EQ(saved.levels[0].wins, 0);
+    EXPECT_EQ(saved.levels[0].bestScore, CPlayerManager::GetInstance()->GetLevelBestScore(1));
+    EXPECT_EQ(saved.tutorialDone, 1);
+    EXPECT_TRUE(saved.levels[0].open);
+  }
+}
+
 TEST(LevelOutcomeTest, ABombRunningOutGreetsThenShowsTheLossWithoutAnOffer) {
   SHarnessOptions options;
   std::string level = kStuck;

@@ -70,4 +70,22 @@ bool ReadSavedPlayer(CPlayer& record) {
   return CPlayerManager::ReadPlayerFile(record, path) > 0;
 }
 
+bool WritePlayerSave(const CPlayer& record, SHarnessOptions& options) {
+  FILE* stream = std::tmpfile();
+  if (!stream) return false;
+  std::string bytes;
+  bool written = record.Write(stream) && std::fflush(stream) == 0 && std::fseek(stream, 0, SEEK_END) == 0;
+  const long size = written ? std::ftell(stream) : -1;
+  if (size > 0 && std::fseek(stream, 0, SEEK_SET) == 0) {
+    bytes.resize(size_t(size));
+    written = std::fread(&bytes[0], 1, bytes.size(), stream) == bytes.size();
+  } else {
+    written = false;
+  }
+  std::fclose(stream);
+  if (!written) return false;
+  options.saved.push_back({"save/" + moru_test::Narrow(record.name) + ".dat", bytes});
+  return true;
+}
+
 }  // namespace moru_harness

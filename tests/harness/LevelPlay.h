@@ -21,5 +21,8 @@ bool NextPress(double& x, double& y, bool& onStock);
 int PlayLevel(CHarness& harness, int maxPresses, int restFrames = 30);
 // The current player's save file read back (false when it cannot be read).
 bool ReadSavedPlayer(CPlayer& record);
+// The record's save file, as the game writes it, added to the files the harness writes into the
+// save root before the start (false when it cannot be written).
+bool WritePlayerSave(const CPlayer& record, SHarnessOptions& options);
 
 }  // namespace moru_harness

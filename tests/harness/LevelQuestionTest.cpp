@@ -34,6 +34,7 @@ TEST(LevelQuestionTest, TheMapButtonAsksBeforeLeavingTheLevel) {
   Interface::CGamePanel::Instance()->EnableButtons(true);
   CZadezuved* table = moru_harness::CurrentTable();
   ASSERT_NE(table, nullptr);
+  const uint32_t felt = harness.PixelRgb(1300, 450);
   ASSERT_TRUE(harness.Run(Click(kMap) + "0 frames 30\n0 dump window MessageWindow\n0 dump window MessageWindow LblText\n"
                           "0 dump window MessageWindow BtnLeft\n0 dump window MessageWindow BtnCentral\n"
                           "0 shot harness_level_question\n"))
@@ -45,9 +46,11 @@ TEST(LevelQuestionTest, TheMapButtonAsksBeforeLeavingTheLevel) {
   EXPECT_EQ(d[2].text, "Yes");
   EXPECT_EQ(d[2]["visible"], 1.0);
   EXPECT_EQ(d[3]["visible"], 0.0);
-  // The level behind it darkened: the first background (0x2E6A4A) under 0.7 of the veil's half
-  // black.
-  EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(1300, 450), 0x1E4530)) << std::hex << harness.PixelRgb(1300, 450);
+  // The level behind it darkened: the first background under 0.7 of the veil's half black.
+  uint32_t darkened = 0;
+  for (int shift : {0, 8, 16}) darkened |= uint32_t(((felt >> shift) & 0xFF) * 0.65 + 0.5) << shift;
+  EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(1300, 450), darkened))
+      << std::hex << harness.PixelRgb(1300, 450) << " for " << felt;
 
   // A press on a card the rules accept does nothing while the question is open.
   double x = 0, y = 0;

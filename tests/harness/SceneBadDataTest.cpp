@@ -88,8 +88,9 @@ TEST(SceneBadDataTest, WithoutTheUnderlayTheSwitchRunsWithoutAFade) {
   EXPECT_TRUE(NearRgb(harness.PixelRgb(20, 450), kIsland)) << std::hex << harness.PixelRgb(20, 450);
   ASSERT_TRUE(harness.Run("0 frames 30\n0 dump scene\n0 shot harness_no_underlay_75\n")) << harness.Failure();
   EXPECT_EQ(harness.Dumps()[1]["id"], 0.0);
-  // The island's green background in the world map's place, not darkened.
-  EXPECT_TRUE(NearRgb(harness.PixelRgb(20, 450), 0x40A040)) << std::hex << harness.PixelRgb(20, 450);
+  // The island's green background in the world map's place, not darkened (the world map's start
+  // view shows world X -1024 to 342, the island's ground X -683 to 683).
+  EXPECT_TRUE(NearRgb(harness.PixelRgb(400, 450), 0x40A040)) << std::hex << harness.PixelRgb(400, 450);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ bool Within(int a, int b, int modulo, int by) {
 }
 
 // The 320 by 192 quad lies in the middle of the picture: its right side shows the grey of the
-// frame last copied (the alpha is near 1 there), its left side the island's orange through the
-// dark alpha.
+// frame last copied (the alpha is near 1 there), its left side the island's lagoon through the
+// dark alpha; the island's orange lies above the lagoon.
 void CheckPicture(CHarness& harness, const char* shot, int frame) {
   const uint32_t right = harness.PixelRgb(835, 450), left = harness.PixelRgb(530, 450);
   // The green of the grey: the little orange the alpha lets through moves it least.
@@ -63,7 +63,7 @@ void CheckPicture(CHarness& harness, const char* shot, int frame) {
   EXPECT_NEAR(int(right >> 16), grey, 6) << shot;
   EXPECT_NEAR(int(right & 0xFF), grey, 6) << shot;
   EXPECT_TRUE(Within(FrameOfGrey(grey), frame % 32, 32, 1)) << shot << ": grey " << grey << " frame " << frame;
-  EXPECT_TRUE(moru_harness::NearRgb(left, 0xC08030)) << shot << ": " << std::hex << left;
+  EXPECT_TRUE(moru_harness::NearRgb(left, 0x2A78B8)) << shot << ": " << std::hex << left;
   EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(683, 200), 0xC08030)) << shot << ": outside the quad";
 }
 

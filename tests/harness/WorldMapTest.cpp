@@ -5,6 +5,7 @@
 // (754, 382) and Musterious_Forest at (1249, 542).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -204,13 +205,35 @@ TEST(WorldMapTest, TheViewOnEnteringAndAfterAChangeOfView) {
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 
+// The pack's world-map objects file without island 3's track reveal.
+std::string ObjectsWithoutReveal() {
+  const std::string program = LANTERNFALL_PATH;
+  std::string all = moru_test::ReadFile(program.substr(0, program.rfind('/')) + "/Data/Scene/Main_Map_anim.xml");
+  const size_t at = all.find("NameObj=\"A_Alfa_02\"");
+  if (at == std::string::npos) return all;
+  const size_t begin = all.rfind("<Object", at);
+  const size_t end = all.find("</Object>", at) + std::string("</Object>").size();
+  return all.erase(begin, end - begin);
+}
+
 // Island 3 opened after island 2's craft: on the next entry the camera pans, the lock shakes
 // and springs open, the island glows once and island 2's craft model voyages along
 // "P_Craft2_01" (5 points, 4.08 / 5 s a segment), fading on the last segment; then island 3's
-// map is entered by itself. The starter map has no reveal animation: the timeline runs on its
-// own clock and ends.
+// map is entered by itself. The same without the track's reveal: the timeline runs on its own
+// clock and ends.
+void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions& options);
+
 TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
-  CHarness harness("worldmap_opening");
+  ExpectOpening("worldmap_opening", moru_harness::SHarnessOptions());
+  moru_harness::SHarnessOptions withoutReveal;
+  withoutReveal.written = {{"Data/Scene/Main_Map_anim.xml", ObjectsWithoutReveal()}};
+  ASSERT_EQ(withoutReveal.written[0].second.find("A_Alfa_02"), std::string::npos);
+  SCOPED_TRACE("without the track's reveal");
+  ExpectOpening("worldmap_opening_noreveal", withoutReveal);
+}
+
+void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions& options) {
+  CHarness harness(name, options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   const std::vector<std::string> what = {"scene", "object Musterious_Forest_Lock", "object Musterious_Forest_dis",
                                          "object Craft2_Part_00", "sound Zamochek_1", "sound Zamochek_2"};
@@ -310,10 +333,12 @@ TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 
-// The orange craft models' pixels of the last frame: how many and their centre.
+// The pixels of the last frame in the colour of island 3's craft base (its site's first model,
+// 120 by 60 units about (0, -10) from its place; the other parts stand on it): how many and
+// their bounds.
 struct SPatch {
   int pixels = 0;
-  double x = 0, y = 0;
+  int left = 1 << 30, right = -1, bottom = -1;
 };
 SPatch CraftPixels(const CHarness& harness) {
   int width = 0, height = 0;
@@ -322,13 +347,13 @@ SPatch CraftPixels(const CHarness& harness) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t* p = &frame[(size_t(y) * size_t(width) + size_t(x)) * 4];  // BGRX
-      if (p[2] < 230 || p[1] < 70 || p[1] > 120 || p[0] > 60) continue;      // #ff6020
+      if (std::abs(p[2] - 120) > 3 || std::abs(p[1] - 70) > 3 || std::abs(p[0] - 40) > 3) continue;  // #784628
       ++patch.pixels;
-      patch.x += x;
-      patch.y += y;
+      patch.left = std::min(patch.left, x);
+      patch.right = std::max(patch.right, x);
+      patch.bottom = std::max(patch.bottom, y);
     }
   }
-  if (patch.pixels) patch.x /= patch.pixels, patch.y /= patch.pixels;
   return patch;
 }
 
@@ -348,22 +373,27 @@ TEST(WorldMapTest, TheFinalVoyageLeadsToTheClosingStoryAndTheMessage) {
       << harness.Failure();
   const SPatch patch = CraftPixels(harness);
   ASSERT_TRUE(harness.Run(EveryFrame(300, what))) << harness.Failure();
-  // Mid-voyage: both craft models in place at 0.7 of their size (80 by 60 and 40 by 40, the
-  // second one's offset from the first (35, 14) at that scale), about the marker point.
+  // Mid-voyage: the craft base in place at 0.7 of its size (84 by 42, its lower edge 28 units
+  // below the marker point); the models stand at the island map's site, so they keep no offset.
   const std::vector<SDump> part = DumpsOf(harness, "object Craft3_Part_00");
   const SDump& mid = part[119];
   ASSERT_TRUE(mid.found);
-  EXPECT_NEAR(patch.pixels, 56 * 42 + 28 * 28 - 7 * 21, 150) << harness.LastShot();
+  EXPECT_GT(patch.pixels, 84 * 42 * 6 / 10) << harness.LastShot();
+  EXPECT_LE(patch.pixels, 84 * 42 + 90);
   // The view at its minimum X (-117) while the final voyage runs, Z at -62.
-  EXPECT_NEAR(patch.x, 683.0 - 117.0 + mid["x"] + 6.0, 12.0) << mid.Line();
-  EXPECT_NEAR(patch.y, 450.0 - (mid["z"] - 62.0) - 3.0, 12.0) << mid.Line();
+  EXPECT_NEAR(patch.left, 683.0 - 117.0 + mid["x"] - 42.0, 3.0) << mid.Line();
+  EXPECT_NEAR(patch.right, 683.0 - 117.0 + mid["x"] + 42.0, 3.0) << mid.Line();
+  EXPECT_NEAR(patch.bottom, 450.0 - (mid["z"] - 28.0 - 62.0), 3.0) << mid.Line();
 
   const double markers[3][2] = {{260, -90}, {420, 60}, {580, 200}};
   const std::vector<SDump> scene = DumpsOf(harness, "scene");
   const std::vector<SDump> second = DumpsOf(harness, "object Craft3_Part_01");
   double started = -1.0, ended = -1.0;
   for (size_t i = 0; i < part.size(); ++i) {
-    if (scene[i]["finalVoyage"] == 1.0 && part[i].found && part[i]["x"] > 260.5 && started < 0.0) started = part[i].time;
+    // Before the voyage moves them the models stand at the island map's site (480, 60).
+    if (scene[i]["finalVoyage"] == 1.0 && part[i].found && part[i]["x"] > 260.5 && part[i]["x"] < 420.0 &&
+        started < 0.0)
+      started = part[i].time;
     if (scene[i]["finalVoyage"] == 0.0 && started > 0.0 && ended < 0.0) ended = scene[i].time;
   }
   ASSERT_GT(started, 0.0);
@@ -376,7 +406,7 @@ TEST(WorldMapTest, TheFinalVoyageLeadsToTheClosingStoryAndTheMessage) {
     const double f = u - k;
     EXPECT_NEAR(part[i]["x"], markers[k][0] + (markers[k + 1][0] - markers[k][0]) * f, 2.0) << part[i].Line();
     EXPECT_NEAR(part[i]["z"], markers[k][1] + (markers[k + 1][1] - markers[k][1]) * f, 2.0);
-    EXPECT_NEAR(second[i]["x"] - part[i]["x"], 35.0, 1e-3) << "the second model keeps its offset";
+    EXPECT_NEAR(second[i]["x"] - part[i]["x"], 0.0, 1e-3) << "the second model keeps its offset";
   }
   ASSERT_TRUE(harness.Run("0 frames 60\n0 dump scene\n")) << harness.Failure();
   EXPECT_EQ(harness.Dumps().back()["id"], 1002.0);
@@ -445,7 +475,7 @@ TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
   const SSpot locked[] = {
       {"Valley", 374, 400, 0x3C9A3C},          {"Floating_Island's overlay", 814, 382, 0x141A24},
       {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1300, 560, 0x141A24},
-      {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over a title", 1220, 457, 0x404048},
+      {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over the third island", 1224, 316, 0x404048},
   };
   for (const SSpot& spot : locked)
     EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(spot.x, spot.y), spot.colour))

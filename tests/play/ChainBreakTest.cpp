@@ -75,7 +75,7 @@ TEST_F(ChainBreakTest, ALandingPlaysTheFirstIdleGroupAtTheChainedCard) {
   cache->LoadCardBack(L"Sea");
   CZadezuved table;
   table.LoadResources(L"Sea");
-  table.LoadLevel(5);
+  table.LoadLevel(12);
   const auto& groups = table.GetBlockerAnims();
   ASSERT_EQ(groups.size(), 3u);
   for (const auto& group : groups) {

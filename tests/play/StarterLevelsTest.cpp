@@ -1,4 +1,4 @@
-// The starter data pack's first island, read the way the game reads it: the deck files through
+// The starter data pack's levels, read the way the game reads it: the deck files through
 // the file system, the layouts through the render system's model queries and the engine's
 // triangle objects, the card pictures as the engine's static models (on the recording device),
 // each level loaded and dealt with deck 4 as a new player's first game is; every place and tag
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "LevelText.h"
 #include "PlayFakes.h"
@@ -29,6 +30,8 @@ using play_test::CPlayFakes;
 namespace {
 
 const int kFirstIslandLevels = 20;
+// The pack's three islands.
+const int kPackLevels = 60;
 
 class StarterLevelsTest : public moru_test::CRenderSystemTest {
  protected:
@@ -49,9 +52,9 @@ class StarterLevelsTest : public moru_test::CRenderSystemTest {
 
 }  // namespace
 
-TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
+TEST_F(StarterLevelsTest, EveryPackLevelLoadsAndDealsDeckFour) {
   std::map<int, int> features;
-  for (int level = 1; level <= kFirstIslandLevels; ++level) {
+  for (int level = 1; level <= kPackLevels; ++level) {
     SCOPED_TRACE(level);
     zellevel::SLevelText description;
     std::string error;
@@ -88,8 +91,12 @@ TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
     table.StartLevel(4, false, true);
     const zellevel::SDeckText& deck = description.decks[4];
     EXPECT_EQ(table.GetTableau().size(), description.places.size());
-    size_t i = 0;
+    // The reveal keeps the tableau in depth order: each card is found by its place.
+    std::set<int> placed;
     for (const CCard& card : table.GetTableau()) {
+      const size_t i = static_cast<size_t>(card.GetPlaceIndex() - 1);
+      ASSERT_LT(i, description.places.size());
+      EXPECT_TRUE(placed.insert(card.GetPlaceIndex()).second);
       const std::string& name = description.places[i].name;
       const bool lockOrKey = name.find("_lock_") != std::string::npos || name.find("_key_") != std::string::npos;
       if (name.find("Blocked") != std::string::npos) {
@@ -103,7 +110,6 @@ TEST_F(StarterLevelsTest, EveryFirstIslandLevelLoadsAndDealsDeckFour) {
       } else {
         EXPECT_EQ(card.GetKind(), deck.cards[i].suit) << name;
       }
-      ++i;
     }
     size_t locks = 0;
     for (const auto& place : description.places) {
@@ -379,7 +385,7 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   int won = 0;
   std::map<std::string, int> seen;
-  for (int level = 1; level <= kFirstIslandLevels; ++level) {
+  for (int level = 1; level <= kPackLevels; ++level) {
     SCOPED_TRACE(level);
     zel::SRand(1234u + level);
     SScriptCursor cursor;

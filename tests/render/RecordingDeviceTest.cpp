@@ -171,6 +171,44 @@ TEST_F(RecordingDeviceTest, ResetRestoresDefaultsAndKeepsManagedBuffers) {
   EXPECT_EQ(buffer->Release(), 0u);
 }
 
+// What a vertex buffer's back end is sent again after locks: the hull of the ranges locked for
+// writing, never what a read-only lock or the open whole-buffer lock of a caller that marks its
+// own ranges (D3DLOCK_NO_DIRTY_UPDATE) touched.
+TEST_F(RecordingDeviceTest, AVertexBufferSendsAgainOnlyTheRangesLockedForWriting) {
+  struct SLock {
+    UINT offset, size;
+    DWORD flags;
+  };
+  const struct {
+    const char* name;
+    std::vector<SLock> locks;  // the last ones are opened inside the earlier ones
+    UINT begin, end;
+  } cases[] = {
+      {"nothing locked", {}, 0, 0},
+      {"the whole buffer", {{0, 0, 0}}, 0, 100},
+      {"a range", {{10, 20, 0}}, 10, 30},
+      {"two ranges: their hull", {{60, 8, 0}, {10, 20, 0}}, 10, 68},
+      {"size 0 runs to the end", {{40, 0, 0}}, 40, 100},
+      {"read only", {{0, 0, D3DLOCK_READONLY}}, 0, 0},
+      {"a marked range inside an unmarking whole lock", {{0, 0, D3DLOCK_NO_DIRTY_UPDATE}, {24, 12, 0}}, 24, 36},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    ASSERT_EQ(m_device->CreateVertexBuffer(100, 0, 0, D3DPOOL_MANAGED, &buffer, nullptr), D3D_OK);
+    for (const SLock& lock : c.locks) {
+      void* data = nullptr;
+      ASSERT_EQ(buffer->Lock(lock.offset, lock.size, &data, lock.flags), D3D_OK);
+    }
+    for (size_t i = 0; i < c.locks.size(); ++i) ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    UINT begin = 1, end = 1;
+    ASSERT_TRUE(zeld3d9::PendingWrittenRange(buffer, &begin, &end));
+    EXPECT_EQ(begin, c.begin);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(buffer->Release(), 0u);
+  }
+}
+
 TEST_F(RecordingDeviceTest, ReleasingEverythingDropsEveryObject) {
   IDirect3DVertexBuffer9* buffer = nullptr;
   IDirect3DVertexDeclaration9* declaration = nullptr;

@@ -321,6 +321,25 @@ TEST_F(VertexBufferManagerTest, SetDataChecksItsRangeAndLocksNest) {
   EXPECT_EQ(LogCount("VertexBuffer. Unlock buffer."), 1);
 }
 
+TEST_F(VertexBufferManagerTest, SetDataMarksOnlyItsRangeOfTheHeapAsWritten) {
+  m_render->AddInfoVertexBuffer(0, 0x12, 4096);
+  CVertexBuffer first, second;
+  ASSERT_EQ(m_manager->CreateVertexBuffer(64, 12, D3D_USAGE_DEFAULT, 0x12, nullptr, first, 1), 0);
+  ASSERT_EQ(m_manager->CreateVertexBuffer(64, 12, D3D_USAGE_DEFAULT, 0x12, nullptr, second, 1), 0);
+  ASSERT_EQ(first.HeapID, second.HeapID);
+  auto* platform = dynamic_cast<zelcore::CVertexBufferWinPC*>(Heap(second).Buffer);
+  ASSERT_NE(platform, nullptr);
+  std::vector<uint8_t> part = Pattern(16, 7);
+  ASSERT_EQ(second.SetData(8, part.data(), 16), 1);
+  UINT begin = 0, end = 0;
+  ASSERT_TRUE(zeld3d9::PendingWrittenRange(platform->Buffer, &begin, &end));
+  EXPECT_EQ(begin, Sub(second).Offset + 8);
+  EXPECT_EQ(end, Sub(second).Offset + 24) << "not the rest of the 4096-byte heap";
+  std::vector<uint8_t> expected(64, 0);
+  std::copy(part.begin(), part.end(), expected.begin() + 8);
+  EXPECT_EQ(Bytes(second), expected);
+}
+
 TEST_F(VertexBufferManagerTest, AFrameBoundaryUnlocksWhatWasLockedAndWarns) {
   CVertexBuffer buffer;
   Make(buffer, 24, 0x2, 1);
@@ -697,29 +716,61 @@ class VertexBufferGLTest : public CRenderSystemTest {
     CRenderSystemTest::TearDown();
     zelfile::GlobalFileSystemDestroy();
   }
-  void DrawAndProbe(zelcore::CVertexBuffer& buffer, const char* when) {
-    SCOPED_TRACE(when);
+  // One frame of the buffer's triangles in green, read back before the present.
+  std::vector<uint8_t> DrawPixels(zelcore::CVertexBuffer& buffer) {
     m_render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
     m_render->SetColorClear(0xFF000000u);
-    ASSERT_EQ(m_render->Clear(), 1);
-    ASSERT_EQ(m_render->BeginRender(), 1);
+    EXPECT_EQ(m_render->Clear(), 1);
+    EXPECT_EQ(m_render->BeginRender(), 1);
     IDirect3DDevice9* device = m_render->GetDevice();
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     zelmath::Mat4<float> identity;
     const zelmath::Mat4<float> projection = zelmath::Mat4<float>::Scaling(2.0f / 64, 2.0f / 48, 1.0f);
-    ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &identity), 0);
-    ASSERT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
-    ASSERT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
+    EXPECT_EQ(m_render->SetTransform(zelcore::ZEL_TS_VIEW, &identity), 0);
+    EXPECT_EQ(m_render->SetTransform(zelcore::ZEL_TS_PROJECTION, &projection), 0);
+    EXPECT_EQ(m_render->SetTransformIdentity(zelcore::ZEL_TS_WORLD), 0);
     EXPECT_EQ(m_render->RenderColorTriangles(buffer, 2, -1.0f, zelcore::SRGBColor(0, 1, 0, 1), 0), 0);
-    const std::vector<uint8_t> pixels = ReadBack();
+    std::vector<uint8_t> pixels = ReadBack();
     EXPECT_EQ(m_render->EndRender(), 1);
+    EXPECT_EQ(pixels.size(), size_t(64 * 48 * 4));
+    return pixels;
+  }
+  void DrawAndProbe(zelcore::CVertexBuffer& buffer, const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<uint8_t> pixels = DrawPixels(buffer);
     ASSERT_EQ(pixels.size(), size_t(64 * 48 * 4));
     EXPECT_EQ(Pixel(pixels, 48, 24) & 0x00FF00u, 0x00FF00u) << "inside the right-hand square";
     EXPECT_EQ(Pixel(pixels, 16, 24), 0u) << "where only the first buffer's triangle lies";
     if (HasFailure()) SavePicture(std::string("vertex_buffer_gl_") + when, pixels);
   }
 };
+
+// A square rewritten in place in a heap of a megabyte: only its bytes go to the driver again,
+// and the next frame draws it where it now lies.
+TEST_F(VertexBufferGLTest, ARewrittenSubBufferIsDrawnFromItsNewBytes) {
+  MORU_REQUIRE_GL(64, 48);
+  CScratchDir save("vbmanager_gl_rewrite");
+  zelfile::CGlobalFileSystemGetInstance()->SetRootSavePath(Wide(save.Path()).c_str());
+  m_render->AddInfoVertexBuffer(0, D3DFVF_XYZ, 1 << 20);
+  const float left[] = {-30, -20, 0, -2, -20, 0, -16, 20, 0};
+  const float right[] = {4, -20, 0, 30, -20, 0, 30, 20, 0, 4, -20, 0, 30, 20, 0, 4, 20, 0};
+  zelcore::CVertexBuffer first, second;
+  ASSERT_EQ(m_render->CreateVertexBuffer(sizeof(left), 12, zelcore::D3D_USAGE_DEFAULT, D3DFVF_XYZ, left, first), 0);
+  ASSERT_EQ(m_render->CreateVertexBuffer(sizeof(right), 12, zelcore::D3D_USAGE_DEFAULT, D3DFVF_XYZ, right, second), 0);
+  ASSERT_EQ(first.HeapID, second.HeapID);
+  DrawAndProbe(second, "in place");
+
+  float moved[18];
+  std::memcpy(moved, right, sizeof(right));
+  for (int i = 0; i < 18; i += 3) moved[i] -= 34;  // the square now lies left of the centre
+  ASSERT_EQ(second.SetData(0, moved, sizeof(moved)), 1);
+  const std::vector<uint8_t> pixels = DrawPixels(second);
+  ASSERT_EQ(pixels.size(), size_t(64 * 48 * 4));
+  SavePicture("vertex_buffer_gl_rewritten", pixels);
+  EXPECT_EQ(Pixel(pixels, 16, 24) & 0x00FF00u, 0x00FF00u) << "where the square was moved";
+  EXPECT_EQ(Pixel(pixels, 48, 24), 0u) << "where it was";
+}
 
 TEST_F(VertexBufferGLTest, ASharedHeapIsDrawnFromTheSubBufferOffsetAlsoAfterRecreation) {
   MORU_REQUIRE_GL(64, 48);

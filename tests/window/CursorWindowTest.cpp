@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -173,6 +174,35 @@ TEST_F(CursorWindowTest, TheCursorFollowsThePointerAndAnimatesItsFrames) {
   EXPECT_EQ(p.y, Screen(10, 3).y);
   EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).x, 10);
   EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).y, 3);
+}
+
+// The pointer moved by the X server's test extension, as a tool or a remote desktop moves it
+// (no raw device events): the cursor follows each motion, not only the next button event.
+TEST_F(CursorWindowTest, APointerMovedThroughTheXServerIsFollowedWithoutAButton) {
+  LoadCursor();
+  ASSERT_TRUE(m_cursor->SetCursor(L"cur_def", 1));
+  MoveMouse(40, 40);
+  Frame();
+  const struct {
+    int x, y;
+  } places[] = {{150, 120}, {60, 200}, {220, 90}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(std::to_string(place.x) + ", " + std::to_string(place.y));
+    const POINT target = Screen(place.x, place.y);
+    ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(target.x) + " " + std::to_string(target.y)).c_str()), 0);
+    POINT p{-1, -1};
+    // The server's motion event comes through the pump.
+    for (int i = 0; i < 100 && !(p.x == target.x && p.y == target.y); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Frame();
+      ASSERT_TRUE(zelos::GetCursorPos(&p));
+    }
+    EXPECT_EQ(p.x, target.x);
+    EXPECT_EQ(p.y, target.y);
+    m_cursor->UpdatePosition();
+    EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).x, float(place.x));
+    EXPECT_FLOAT_EQ(m_cursor->GetPosition2D(0).y, float(place.y));
+  }
 }
 
 const zelgame::CBaseObject* g_sender = nullptr;

@@ -10,26 +10,30 @@
 
 namespace zelcursorgen {
 
-const uint32_t kLanternColours[4] = {0xFFFF9A1Fu, 0xFF3FD05Au, 0xFF3F7BFFu, 0xFFE040E0u};
+const uint32_t kLanternColours[4] = {0xFFFF9A1Fu, 0xFFFFB23Cu, 0xFFFFCB5Eu, 0xFFFFE58Au};
 
 namespace {
 
 const uint32_t kRim = 0xFF20140Au;
+const uint32_t kMetal = 0xFF8C5A1Eu;
 
-// 0: outside, 1: rim, 2: body, for a point of a shape.
+// 0: outside, then the index of the colour a point of a shape takes (1 the rim, 2 the body, 3
+// the lantern's metal).
 typedef std::function<int(float x, float y)> Shape;
 
-// The covered share of each kind over a pixel's samples, turned into one colour over
-// transparency.
-uint32_t Pixel(const Shape& shape, int px, int py, uint32_t body, uint32_t rim) {
-  int counts[3] = {0, 0, 0};
+// The covered share of each kind over a pixel's samples: the colour of the kind most samples
+// have (the higher index on a tie), its alpha the covered share.
+uint32_t Pixel(const Shape& shape, int px, int py, const uint32_t (&colours)[4]) {
+  int counts[4] = {0, 0, 0, 0};
   for (int sy = 0; sy < 4; ++sy)
     for (int sx = 0; sx < 4; ++sx) ++counts[shape(px + (sx + 0.5f) / 4, py + (sy + 0.5f) / 4)];
-  const int covered = counts[1] + counts[2];
+  const int covered = counts[1] + counts[2] + counts[3];
   if (!covered) return 0;
-  const uint32_t colour = counts[2] >= counts[1] ? body : rim;
+  int best = 1;
+  for (int kind = 2; kind < 4; ++kind)
+    if (counts[kind] >= counts[best]) best = kind;
   const uint32_t alpha = uint32_t(covered * 255 / 16);
-  return (colour & 0x00FFFFFFu) | alpha << 24;
+  return (colours[best] & 0x00FFFFFFu) | alpha << 24;
 }
 
 bool InTriangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
@@ -48,15 +52,33 @@ std::vector<uint32_t> MakeLanternStrip(int frame, int frames) {
   if (frame < 8 || !IsPowerOfTwo(frame) || !IsPowerOfTwo(frames) || frame * frames > 65535) return {};
   const int width = frame * frames;
   std::vector<uint32_t> out(size_t(width) * size_t(frame), 0);
-  const float c = frame / 2.0f, outer = frame * 0.45f, rim = std::max(1.5f, frame / 16.0f);
-  const Shape disk = [=](float x, float y) {
-    const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
-    return d > outer ? 0 : d > outer - rim ? 1 : 2;
+  // The lantern lies along the frame's diagonal, its pointed finial on pixel (1, 1) (the hot
+  // spot) and its body towards the bottom right: u runs from the tip along the diagonal, v
+  // across it, both in units of a 32-pixel frame.
+  const float s = frame / 32.0f, tip = 1.0f;
+  const float root = std::sqrt(0.5f);
+  const auto part = [=](float x, float y) {
+    const float dx = (x - tip) / s, dy = (y - tip) / s;
+    const float u = (dx + dy) * root, v = std::fabs(dx - dy) * root;
+    if (u < 0) return 0;
+    if (u < 7) return v <= u * 0.35f ? 3 : 0;          // the finial, widening from the tip
+    if (u < 11) return v <= 2.5f + (u - 7) * 1.1f ? 3 : 0;  // the cap
+    if (u < 31) return v <= 7 ? (v > 5.6f || std::fabs(v - 2.6f) < 0.6f ? 3 : 2) : 0;  // glass, frame bars
+    if (u < 35) return v <= 7.5f ? 3 : 0;              // the base
+    return 0;
   };
-  for (int k = 0; k < frames; ++k)
+  const Shape lantern = [=](float x, float y) {
+    const int kind = part(x, y);
+    // A dark outline one sample wide around the whole drawing.
+    if (kind && (!part(x - s, y) || !part(x + s, y) || !part(x, y - s) || !part(x, y + s))) return 1;
+    return kind;
+  };
+  for (int k = 0; k < frames; ++k) {
+    const uint32_t colours[4] = {0, kRim, kLanternColours[k % 4], kMetal};
     for (int y = 0; y < frame; ++y)
       for (int x = 0; x < frame; ++x)
-        out[size_t(y) * size_t(width) + size_t(k * frame + x)] = Pixel(disk, x, y, kLanternColours[k % 4], kRim);
+        out[size_t(y) * size_t(width) + size_t(k * frame + x)] = Pixel(lantern, x, y, colours);
+  }
   return out;
 }
 
@@ -79,7 +101,7 @@ std::vector<uint32_t> MakeArrow(int side) {
     return edge ? 1 : 2;
   };
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) out[size_t(y) * size_t(side) + size_t(x)] = Pixel(arrow, x, y, 0xFFFFFFFFu, 0xFF000000u);
+    for (int x = 0; x < side; ++x) out[size_t(y) * size_t(side) + size_t(x)] = Pixel(arrow, x, y, {0, 0xFF000000u, 0xFFFFFFFFu, 0});
   return out;
 }
 

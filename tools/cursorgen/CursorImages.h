@@ -1,8 +1,9 @@
 // The mouse cursor's images. The engine cuts a cursor texture into frames of equal width with
 // u = k / N, so both images have power-of-two sides: the lantern strip holds `frames` square
-// frames side by side (a glowing disk whose colour steps through kLanternColours, with a dark
-// rim), the arrow one square frame of our own pointer drawing (white body, black outline, tip
-// at pixel (1, 1)).
+// frames side by side (a lantern lying along the frame's diagonal, its pointed finial on pixel
+// (1, 1), its metal cap, frame and base around glass whose glow steps through kLanternColours,
+// all in a dark outline), the arrow one square frame of our own pointer drawing (white body,
+// black outline, tip at pixel (1, 1)).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,8 @@
 
 namespace zelcursorgen {
 
-// The fill colour of lantern frame k is kLanternColours[k % 4] (0xAARRGGBB).
+// The glass colour of lantern frame k is kLanternColours[k % 4] (0xAARRGGBB), from a low amber
+// glow to a bright one.
 extern const uint32_t kLanternColours[4];
 
 // frame x frame pixels per frame; frame and frames powers of two (frame 8 or more), else empty.

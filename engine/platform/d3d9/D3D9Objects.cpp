@@ -51,9 +51,25 @@ HRESULT CVertexBuffer9::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     return D3DERR_INVALIDCALL;
   }
   ++m_locks;
-  if (!(flags & D3DLOCK_READONLY)) m_changed = true;
+  if (!(flags & (D3DLOCK_READONLY | D3DLOCK_NO_DIRTY_UPDATE))) {
+    // Offset and size 0 lock the whole buffer; a size of 0 runs to its end.
+    MarkDirty(offset, size ? offset + size : UINT(m_bytes.size()));
+  }
   *data = m_bytes.data() + offset;
   return D3D_OK;
+}
+
+void CVertexBuffer9::MarkDirty(UINT begin, UINT end) {
+  if (end > m_bytes.size()) end = UINT(m_bytes.size());
+  if (begin >= end) return;
+  if (m_dirtyBegin == m_dirtyEnd) {
+    m_dirtyBegin = begin;
+    m_dirtyEnd = end;
+  } else {
+    if (begin < m_dirtyBegin) m_dirtyBegin = begin;
+    if (end > m_dirtyEnd) m_dirtyEnd = end;
+  }
+  m_changed = true;
 }
 
 HRESULT CVertexBuffer9::Unlock() {

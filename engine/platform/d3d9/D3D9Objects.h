@@ -60,8 +60,18 @@ class CVertexBuffer9 final : public TDeviceChild<IDirect3DVertexBuffer9> {
 
   const std::vector<BYTE>& Bytes() const { return m_bytes; }
   bool IsLocked() const { return m_locks > 0; }
-  // The back end's buffer made from the bytes (0 when none) and whether the bytes changed since.
+  // The bytes written since the back end last took them: [DirtyBegin, DirtyEnd), empty when
+  // DirtyBegin == DirtyEnd. A lock that may write adds its range to it, except one with
+  // D3DLOCK_NO_DIRTY_UPDATE, whose caller marks what it writes with ranged locks of its own.
+  UINT DirtyBegin() const { return m_dirtyBegin; }
+  UINT DirtyEnd() const { return m_dirtyEnd; }
+  void MarkDirty(UINT begin, UINT end);
+  // After the back end took the bytes.
+  void ClearDirty() { m_changed = false, m_dirtyBegin = m_dirtyEnd = 0; }
+  // The back end's buffer made from the bytes (0 when none), its size in bytes, and whether
+  // the bytes changed since.
   uint32_t m_backEndName = 0;
+  size_t m_backEndBytes = 0;
   bool m_changed = true;
 
  private:
@@ -69,6 +79,8 @@ class CVertexBuffer9 final : public TDeviceChild<IDirect3DVertexBuffer9> {
 
   std::vector<BYTE> m_bytes;
   UINT m_locks = 0;
+  UINT m_dirtyBegin = 0;
+  UINT m_dirtyEnd = 0;
 };
 
 class CVertexDeclaration9 final : public TDeviceChild<IDirect3DVertexDeclaration9> {

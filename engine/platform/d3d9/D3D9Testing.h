@@ -45,6 +45,10 @@ size_t CountedCalls(IDirect3DDevice9* device);
 // the window's own back buffer rather than through a back buffer of its own that Present copies.
 bool DrawsIntoWindow(IDirect3DDevice9* device);
 
+// The bytes of a vertex buffer of ours written since its back end last took them, as
+// [begin, end) (begin == end: none); what the next upload sends. False when it is not ours.
+bool PendingWrittenRange(IDirect3DVertexBuffer9* buffer, UINT* begin, UINT* end);
+
 // Direct3D objects, devices and device resources alive in the process.
 int LiveObjectCount();
 

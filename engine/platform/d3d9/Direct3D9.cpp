@@ -217,6 +217,14 @@ bool DrawsIntoWindow(IDirect3DDevice9* device) {
   return ours && ours->BackEndDrawsToWindow();
 }
 
+bool PendingWrittenRange(IDirect3DVertexBuffer9* buffer, UINT* begin, UINT* end) {
+  CVertexBuffer9* ours = dynamic_cast<CVertexBuffer9*>(buffer);
+  if (!ours || !begin || !end) return false;
+  *begin = ours->DirtyBegin();
+  *end = ours->DirtyEnd();
+  return true;
+}
+
 }  // namespace zeld3d9
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {

@@ -654,6 +654,7 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
     gl.DeleteBuffers(1, &name);
   }
   buffer->m_backEndName = 0;
+  buffer->m_backEndBytes = 0;
   m_shadow.verticesValid = false;
 }
 

@@ -621,14 +621,23 @@ void CGLDevice::UploadBuffer(CVertexBuffer9* buffer) {
     GLuint name = 0;
     gl.GenBuffers(1, &name);
     buffer->m_backEndName = name;
+    buffer->m_backEndBytes = 0;  // a new name has no store yet: the first upload is whole
     buffer->m_changed = true;
   }
   gl.BindBuffer(GL_ARRAY_BUFFER, buffer->m_backEndName);
-  if (buffer->m_changed) {
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer->Bytes().size()), buffer->Bytes().data(),
-                  GL_STATIC_DRAW);
-    buffer->m_changed = false;
+  if (!buffer->m_changed) return;
+  const std::vector<BYTE>& bytes = buffer->Bytes();
+  if (buffer->m_backEndBytes == bytes.size() && buffer->DirtyBegin() < buffer->DirtyEnd()) {
+    // Only the written range goes again: a pool of megabytes in which one quad changed must not
+    // cost the driver a new store and a copy of all of it.
+    gl.BufferSubData(GL_ARRAY_BUFFER, GLintptr(buffer->DirtyBegin()),
+                     GLsizeiptr(buffer->DirtyEnd() - buffer->DirtyBegin()),
+                     bytes.data() + buffer->DirtyBegin());
+  } else {
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+    buffer->m_backEndBytes = bytes.size();
   }
+  buffer->ClearDirty();
 }
 
 void CGLDevice::BackEndPrepare(const std::vector<SDrawStates>& draws) {

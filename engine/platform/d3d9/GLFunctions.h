@@ -17,8 +17,9 @@ namespace zeld3d9 {
   X(DrawArrays, 1) X(DrawElements, 1) X(ReadPixels, 1) X(PixelStorei, 1) X(Finish, 1)         \
   X(Flush, 1) X(ActiveTexture, 1) X(BindTexture, 1) X(GenTextures, 1) X(DeleteTextures, 1)    \
   X(TexImage2D, 1) X(TexSubImage2D, 1) X(TexParameteri, 1) X(GenBuffers, 1)                   \
-  X(DeleteBuffers, 1) X(BindBuffer, 1) X(BufferData, 1) X(CreateShader, 1) X(ShaderSource, 1) \
-  X(CompileShader, 1) X(GetShaderiv, 1) X(GetShaderInfoLog, 1) X(DeleteShader, 1)             \
+  X(DeleteBuffers, 1) X(BindBuffer, 1) X(BufferData, 1) X(BufferSubData, 1) X(CreateShader, 1)  \
+  X(ShaderSource, 1) X(CompileShader, 1) X(GetShaderiv, 1) X(GetShaderInfoLog, 1)            \
+  X(DeleteShader, 1)                                                                          \
   X(CreateProgram, 1) X(AttachShader, 1) X(BindAttribLocation, 1) X(LinkProgram, 1)           \
   X(GetProgramiv, 1) X(GetProgramInfoLog, 1) X(DeleteProgram, 1) X(UseProgram, 1)             \
   X(GetUniformLocation, 1) X(Uniform1i, 1) X(Uniform1f, 1) X(Uniform4fv, 1) X(Uniform4f, 1)   \

@@ -114,6 +114,11 @@ void TranslateKey(HWND window, const SDL_KeyboardEvent& e) {
                sided | (down ? 0x100 : 0));
 }
 
+void NoteClientPointer(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  NotePointerPosition(client.x, client.y);
+}
+
 void TranslateButton(SWindowState& w, HWND window, const SDL_MouseButtonEvent& e) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   int vk = 0;
@@ -129,6 +134,7 @@ void TranslateButton(SWindowState& w, HWND window, const SDL_MouseButtonEvent& e
   }
   SetQueuedKeyDown(vk, down);
   g_lastClient = POINT{e.x, e.y};
+  NoteClientPointer(window, g_lastClient);
   UINT message = down ? base : base + 1;
   if (down && e.clicks >= 2 && e.clicks % 2 == 0 && (w.classStyle & CS_DBLCLKS)) message = base + 2;
   QueueMessage(window, message, MAKEWPARAM(MouseKeyFlags(), xButton), MAKELPARAM(e.x, e.y), false,
@@ -153,6 +159,7 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (!IsOurs(e.motion.windowID)) break;
       g_lastClient = POINT{e.motion.x, e.motion.y};
+      NoteClientPointer(window, g_lastClient);
       QueueMessage(window, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(e.motion.x, e.motion.y), false);
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -52,6 +52,9 @@ void SetQueuedKeyDown(int virtualKey, bool down);
 bool IsQueuedKeyDown(int virtualKey);
 // MK_* flags of the buttons and modifier keys held as of the last queued message.
 WPARAM MouseKeyFlags();
+// The pointer's place in screen pixels as a motion or button event of our window, or a warp
+// of ours, last gave it (GetCursorPos answers it while the pointer is over our window).
+void NotePointerPosition(int screenX, int screenY);
 
 // Queues a message behind those waiting (front: ahead of them). keyChange: the virtual key
 // (sided) whose state the message changes when it is taken, plus 0x100 for down; 0 none.

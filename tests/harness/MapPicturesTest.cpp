@@ -1,0 +1,298 @@
+// The maps as a player meets them, drawn by OpenGL in a 1366 by 900 window and full screen at
+// 1920 by 1080 (a view of 1366 by 768 design units): the world map and the three island maps,
+// read back at every pick area (an island, an open level point, the craft site: never the bare
+// sea or ground), the world map dragged to each end of its view without a bare column, the
+// clouds following a drag by the parallax, a track revealed through its mask, and the surf.
+// Shots in build/test-out: harness_maps_*.png.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness/Harness.h"
+#include "progress/IslandsInfoManager.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
+#include "render/BaseRenderSystem.h"
+#include "scene/TriangleObject3D.h"
+#include "scenes/MainMap.h"
+#include "scenes/SceneManager.h"
+
+namespace {
+
+using moru_harness::CHarness;
+using moru_harness::NearRgb;
+using moru_harness::SDump;
+typedef zelmath::Vec3<float> Vec3;
+
+const uint32_t kSea = 0x2060A0;
+// The island maps' grounds and their lagoon.
+const uint32_t kGround[4] = {0, 0xC08030, 0x40A040, 0xA04070};
+const uint32_t kLagoon = 0x2A78B8;
+
+struct SSize {
+  int width, height;
+  bool fullScreen;
+};
+const SSize kSizes[] = {{1366, 900, false}, {1920, 1080, true}};
+
+moru_harness::SHarnessOptions OptionsOf(const SSize& size) {
+  moru_harness::SHarnessOptions options;
+  options.width = size.width;
+  options.height = size.height;
+  options.fullScreen = size.fullScreen;
+  return options;
+}
+
+CMovableScene* Current() {
+  CSceneManager* scenes = CSceneManager::Instance();
+  return scenes ? scenes->GetScene(scenes->GetCurrentId()) : nullptr;
+}
+
+// The back buffer's pixel of a world point of the current scene: the view (the render system's
+// ortho size) fills the back buffer.
+bool PixelOf(const CHarness& harness, const Vec3& world, int& x, int& y) {
+  CMovableScene* scene = Current();
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  int width = 0, height = 0;
+  if (!scene || !render || harness.ReadBack(width, height).empty()) return false;
+  const auto& m = scene->GetView().world;
+  const double w = render->GetOrthoFovX(), h = render->GetOrthoFovY();
+  x = int(std::lround((world.x * m.m00 + m.m30 + w / 2.0) * width / w));
+  y = int(std::lround((h / 2.0 - (world.z * m.m22 + m.m32)) * height / h));
+  return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+// Every level of the current player open, as a player who has come that far finds the maps.
+void OpenEveryLevel() {
+  CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
+  for (SLevelProgress& level : player.levels) level.open = true;
+}
+
+TEST(MapPicturesTest, EveryPickAreaShowsItsIslandPointOrSite) {
+  for (const SSize& size : kSizes) {
+    SCOPED_TRACE(size.width);
+    const std::string tag = std::to_string(size.width);
+    CHarness harness("maps_pick_" + tag, OptionsOf(size));
+    ASSERT_TRUE(harness.Start()) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 40\n"
+                            "0 shot harness_maps_world_" + tag + "\n"))
+        << harness.Failure();
+    // The world map's islands: the first open, the others under their locks and dark overlays.
+    for (const char* name : {"T_Valley", "T_Floating_Island", "T_Musterious_Forest"}) {
+      SCOPED_TRACE(name);
+      zelgame::CTriangleObject3D* pick = Current()->GetRenderObject(moru_test::Wide(name));
+      ASSERT_NE(pick, nullptr);
+      int x = 0, y = 0;
+      ASSERT_TRUE(PixelOf(harness, pick->GetPosition3D(), x, y)) << x << " " << y;
+      const uint32_t pixel = harness.PixelRgb(x, y);
+      EXPECT_FALSE(NearRgb(pixel, kSea)) << std::hex << pixel << " " << harness.LastShot();
+    }
+    OpenEveryLevel();
+    CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+    for (int island = 1; island <= 3; ++island) {
+      SCOPED_TRACE(island);
+      char script[96];
+      std::snprintf(script, sizeof script, "0 startscene %d\n0 frames 30\n0 shot harness_maps_island%d_%s\n", island,
+                    island, tag.c_str());
+      ASSERT_TRUE(harness.Run(script)) << harness.Failure();
+      ASSERT_EQ(CSceneManager::Instance()->GetCurrentId(), island);
+      // Every point that has a level: twenty once the island has its twenty levels.
+      int checked = 0;
+      for (int point = 1; point <= 20; ++point) {
+        if (islands->GetLevelId(island, point - 1) <= 0) continue;
+        char name[16];
+        std::snprintf(name, sizeof name, "T_Level_%02d", point);
+        zelgame::CTriangleObject3D* pick = Current()->GetRenderObject(moru_test::Wide(name));
+        ASSERT_NE(pick, nullptr) << name;
+        int x = 0, y = 0;
+        ASSERT_TRUE(PixelOf(harness, pick->GetPosition3D(), x, y)) << name;
+        const uint32_t pixel = harness.PixelRgb(x, y);
+        EXPECT_FALSE(NearRgb(pixel, kGround[island]) || NearRgb(pixel, kLagoon)) << name << " " << std::hex << pixel;
+        ++checked;
+      }
+      EXPECT_EQ(checked, islands->GetLevelCount(island));
+      zelgame::CTriangleObject3D* site = Current()->GetRenderObject(L"T_Craft");
+      ASSERT_NE(site, nullptr);
+      int x = 0, y = 0;
+      ASSERT_TRUE(PixelOf(harness, site->GetPosition3D(), x, y));
+      EXPECT_FALSE(NearRgb(harness.PixelRgb(x, y), kGround[island])) << "the craft site " << std::hex
+                                                                      << harness.PixelRgb(x, y);
+    }
+    EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+  }
+}
+
+// A column of the last frame with no pixel drawn: the clear colour from top to bottom.
+int BareColumns(const CHarness& harness) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> frame = harness.ReadBack(width, height);
+  int bare = 0;
+  for (int x = 0; x < width; ++x) {
+    bool drawn = false;
+    for (int y = 0; y < height && !drawn; ++y) {
+      const uint8_t* p = &frame[(size_t(y) * size_t(width) + size_t(x)) * 4];
+      drawn = p[0] != 0 || p[1] != 0 || p[2] != 0;
+    }
+    bare += drawn ? 0 : 1;
+  }
+  return bare;
+}
+
+// The world map dragged to each end of its view (far past it, twice), at both sizes: the view
+// stops at its limits, the sea fills every column, the clouds stop at their own limits, and
+// the island still to come is drawn at the right end.
+TEST(MapPicturesTest, DragsToTheWorldMapsLimitsLeaveNoBareColumn) {
+  for (const SSize& size : kSizes) {
+    SCOPED_TRACE(size.width);
+    const std::string tag = std::to_string(size.width);
+    CHarness harness("maps_drag_" + tag, OptionsOf(size));
+    ASSERT_TRUE(harness.Start()) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 40\n"))
+        << harness.Failure();
+    struct SDrag {
+      const char* what;
+      int fromX, fromY, toX, toY;
+    };
+    const SDrag drags[] = {{"right end", 1300, 450, 60, 450}, {"top right", 1300, 100, 60, 860},
+                           {"left end", 60, 450, 1300, 450},  {"bottom left", 60, 860, 1300, 100}};
+    for (const SDrag& drag : drags) {
+      SCOPED_TRACE(drag.what);
+      std::string script;
+      for (int i = 0; i < 2; ++i) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "0 move %d %d\n0 frames 1\n0 down\n0 frames 1\n0 move %d %d\n0 frames 1\n0 move %d %d\n"
+                      "0 frames 1\n0 up\n0 frames 2\n",
+                      drag.fromX, drag.fromY, (drag.fromX + drag.toX) / 2, (drag.fromY + drag.toY) / 2, drag.toX,
+                      drag.toY);
+        script += line;
+      }
+      const std::string shot = std::string("harness_maps_drag_") + tag + "_" + (drag.toX < drag.fromX ? "r" : "l") +
+                               (drag.toY == drag.fromY ? "" : "z");
+      ASSERT_TRUE(harness.Run(script + "0 move 5 5\n0 frames 2\n0 dump scene\n0 shot " + shot + "\n"))
+          << harness.Failure();
+      const SDump& view = harness.Dumps().back();
+      const double limit = drag.toX < drag.fromX ? view["lower30"] : view["upper30"];
+      EXPECT_NEAR(view["world30"], limit, 1e-3) << view.Line();
+      if (drag.toY != drag.fromY) {
+        EXPECT_NEAR(view["world32"], drag.toY > drag.fromY ? view["lower32"] : view["upper32"], 1e-3) << view.Line();
+        EXPECT_NEAR(view["cloud32"], drag.toY > drag.fromY ? view["cloudLower32"] : view["cloudUpper32"], 1e-3);
+      }
+      EXPECT_NEAR(view["cloud30"], drag.toX < drag.fromX ? view["cloudLower30"] : view["cloudUpper30"], 1e-3)
+          << view.Line();
+      EXPECT_EQ(BareColumns(harness), 0) << harness.LastShot();
+      if (drag.toX < drag.fromX) {
+        zelgame::CTriangleObject3D* soon = Current()->GetRenderObject(L"T_Coming_Soon");
+        ASSERT_NE(soon, nullptr);
+        int x = 0, y = 0;
+        ASSERT_TRUE(PixelOf(harness, soon->GetPosition3D() + Vec3(0.0f, 0.0f, -40.0f), x, y));
+        EXPECT_FALSE(NearRgb(harness.PixelRgb(x, y), kSea)) << "the island still to come";
+      }
+    }
+    EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+  }
+}
+
+// A drag inside the limits moves the clouds 1.42 times as far in X and as far in Z; the view
+// 768 units high (1920 by 1080) gives the map a Z range of 132 to drag in.
+TEST(MapPicturesTest, TheCloudsFollowADragByTheParallax) {
+  CHarness harness("maps_parallax", OptionsOf(kSizes[1]));
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  // Centred on the first island at the upper ends of the offsets (X 341, Z 4); the drag goes
+  // left and down.
+  ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 40\n0 dump scene\n"
+                          "0 move 700 300\n0 frames 1\n0 down\n0 frames 1\n0 move 600 350\n0 frames 1\n"
+                          "0 move 500 400\n0 frames 1\n0 dump scene\n0 up\n0 frames 2\n0 dump scene\n"))
+      << harness.Failure();
+  const size_t n = harness.Dumps().size();
+  const SDump& before = harness.Dumps()[n - 3];
+  const SDump& during = harness.Dumps()[n - 2];
+  const SDump& after = harness.Dumps()[n - 1];
+  ASSERT_GT(before["upper32"] - before["lower32"], 100.0) << before.Line();
+  const double dx = during["world30"] - before["world30"], dz = during["world32"] - before["world32"];
+  ASSERT_LT(dx, -100.0) << during.Line();
+  ASSERT_LT(dz, -30.0) << during.Line();
+  ASSERT_GT(during["world32"], during["lower32"] + 1.0) << "inside the Z range";
+  EXPECT_NEAR(during["cloud30"] - before["cloud30"], 1.42 * dx, 0.5) << during.Line();
+  EXPECT_NEAR(during["cloud32"] - before["cloud32"], dz, 0.5) << during.Line();
+  EXPECT_NEAR(after["cloud30"], during["cloud30"], 1e-3);
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
+// Island 2 opened (its map unlocked, as the crafting window does, and the world map told): mid-way
+// its track shows only where the reveal's cover has drawn back, then its lock springs open and
+// its map is entered; with "wave" off the world map draws no surf round the first island.
+TEST(MapPicturesTest, ATrackRevealedThroughItsMaskAndTheSurf) {
+  CHarness harness("maps_reveal");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n0 startscene 1\n"
+                          "0 frames 2\n0 console openall\n0 frames 1\n0 notify 2\n0 changescene 0\n0 frames 150\n"
+                          "0 dump object A_Alfa_01\n"
+                          "0 dump scene\n0 shot harness_maps_reveal\n"))
+      << harness.Failure();
+  const SDump& mask = harness.Dumps()[harness.Dumps().size() - 2];
+  const SDump& scene = harness.Dumps().back();
+  ASSERT_TRUE(mask.found);
+  ASSERT_EQ(scene["opening"], 1.0) << scene.Line();
+  ASSERT_EQ(scene["id"], 0.0);
+  // The cover's left end: it draws back from the track's left end (-590) over its 260 units in
+  // 6 s of its own time (3 s of the map's), here between the two islands (-520 to -390). The
+  // track shows where the cover has drawn back, the sea where it still lies.
+  ASSERT_GT(mask["time"], 2.8) << mask.Line();
+  ASSERT_LT(mask["time"], 4.0) << mask.Line();
+  const double end = -590.0 + 260.0 * mask["time"] / 6.0;
+  const Vec3 track[2] = {Vec3(float(end - 30.0), 0.0f, 140.0f), Vec3(float(end + 30.0), 0.0f, 140.0f)};
+  int x = 0, y = 0;
+  ASSERT_TRUE(PixelOf(harness, track[0], x, y));
+  EXPECT_TRUE(NearRgb(harness.PixelRgb(x, y), 0xC89050)) << "revealed " << std::hex << harness.PixelRgb(x, y);
+  ASSERT_TRUE(PixelOf(harness, track[1], x, y));
+  EXPECT_TRUE(NearRgb(harness.PixelRgb(x, y), kSea)) << "still covered " << std::hex << harness.PixelRgb(x, y);
+
+  // The lock springs open: its body and shackle play once, and island 2's map is entered.
+  std::string script;
+  for (int i = 0; i < 200; ++i) script += "0 frames 1\n0 dump object A_Zamok01\n0 dump object A_ZamokDuga01\n";
+  ASSERT_TRUE(harness.Run(script + "0 frames 90\n0 dump scene\n")) << harness.Failure();
+  int body = 0, shackle = 0;
+  for (const SDump& d : harness.Dumps()) {
+    if (d.what == "object A_Zamok01" && d["state"] == 2.0) ++body;
+    if (d.what == "object A_ZamokDuga01" && d["state"] == 2.0) ++shackle;
+  }
+  // 0.8 s each, advanced by the scene's update alone.
+  EXPECT_NEAR(body, 48, 3);
+  EXPECT_NEAR(shackle, 48, 3);
+  EXPECT_EQ(harness.Dumps().back()["id"], 2.0) << harness.Dumps().back().Line();
+
+  // The surf: island 1's rings about its place on the world map, gone with "wave" off.
+  ASSERT_TRUE(harness.Run("0 frames 100\n0 changescene 0\n0 frames 200\n0 dump scene\n0 shot harness_maps_surf\n"))
+      << harness.Failure();
+  ASSERT_EQ(harness.Dumps().back()["id"], 0.0);
+  auto surfPixels = [&]() {
+    // The ring's foam is lighter than the sea and the beach: count it in a band round the lower
+    // half of the island (its title stands above it).
+    zelgame::CTriangleObject3D* pick = Current()->GetRenderObject(L"T_Valley");
+    int count = 0;
+    for (int a = 183; a < 360; a += 3) {
+      const float t = float(a) * 3.14159265f / 180.0f;
+      for (float r = 0.9f; r <= 1.3f; r += 0.05f) {
+        int px = 0, py = 0;
+        if (!PixelOf(harness, pick->GetPosition3D() + Vec3(143.0f * r * std::cos(t), 0.0f, 110.0f * r * std::sin(t)),
+                     px, py))
+          continue;
+        const uint32_t c = harness.PixelRgb(px, py);
+        if (((c >> 16) & 0xFF) > 0x60 && (c & 0xFF) > 0xC0) ++count;
+      }
+    }
+    return count;
+  };
+  const int with = surfPixels();
+  ASSERT_TRUE(harness.Run("0 console wave\n0 frames 2\n0 shot harness_maps_nosurf\n")) << harness.Failure();
+  EXPECT_GT(with, 20) << "surf round the first island";
+  EXPECT_EQ(surfPixels(), 0) << harness.LastShot();
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The program's self-play over the whole pack: a fresh save root, the tutorial marked done,
+// level 1 entered and "aplay" typed; the level scene then plays level after level on its own
+// (no window opens between them), from island to island, until it comes back to level 1 in
+// scene 101. Frames are the main loop's longest (0.05 s). Every level is won in the save, and
+// no log of the save root holds an error line. It runs for many minutes of frames: the suite
+// skips it unless MORU_SELF_PLAY_WALK is set (scripts/test.sh leaves it out).
+#include <dirent.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "harness/Harness.h"
+#include "progress/IslandsInfoManager.h"
+#include "progress/PlayerManager.h"
+#include "scenes/SceneManager.h"
+
+namespace {
+
+using moru_harness::CHarness;
+using moru_harness::SHarnessOptions;
+
+const int kLevels = 60;
+
+int LevelsWon() {
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  int won = 0;
+  for (int level = 1; level <= kLevels; ++level) won += players->GetLevelStars(level) > 0;
+  return won;
+}
+
+}  // namespace
+
+TEST(SelfPlayWalkTest, AutoPlayWinsAllSixtyLevelsAndComesBackToLevelOne) {
+  if (!std::getenv("MORU_SELF_PLAY_WALK")) GTEST_SKIP() << "set MORU_SELF_PLAY_WALK=1 for the sixty-level walk";
+  SHarnessOptions options;
+  // MORU_SELF_PLAY_FRAME gives another frame time in seconds.
+  const char* frame = std::getenv("MORU_SELF_PLAY_FRAME");
+  options.frameTime = frame ? std::atof(frame) : 0.05;
+  CHarness harness("harness_self_play_walk", options);
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 console level 1\n0 frames 80\n"
+                          "0 console aplay\n0 frames 1\n"))
+      << harness.Failure();
+  CSceneManager* scenes = CSceneManager::GetInstance();
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  bool around = false;
+  int won = 0;
+  // At most three hours of play.
+  for (int frame = 0; frame < 3 * 3600 * 20 && !around; ++frame) {
+    ASSERT_TRUE(harness.Frame()) << harness.Failure();
+    if (frame % 200 != 0) continue;
+    won = LevelsWon();
+    around = won == kLevels && scenes->GetCurrentId() == 101 && islands->GetCurrentLevelId(1) == 1;
+  }
+  EXPECT_TRUE(around) << won << " levels won, scene " << scenes->GetCurrentId();
+  EXPECT_EQ(won, kLevels);
+  RecordProperty("seconds_played", static_cast<int>(harness.Time()));
+  // The save root's logs.
+  int errors = 0, logs = 0;
+  if (DIR* dir = opendir(harness.SaveFolder().c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() < 5 || name.substr(name.size() - 5) != ".html") continue;
+      ++logs;
+      const std::string text = moru_test::ReadFile(harness.SaveFolder() + "/" + name);
+      for (size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) ++errors;
+    }
+    closedir(dir);
+  }
+  EXPECT_GT(logs, 0);
+  EXPECT_EQ(errors, 0) << harness.Log();
+}
