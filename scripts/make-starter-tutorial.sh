@@ -127,6 +127,7 @@ done
     placed "OptClose_$state" "Tutorial/arrow_$state" 16 16 290 220
   done
   placed Lang_en Tutorial/lang_en 16 12 0 0
+  quad OptLangList_def Tutorial/page_frame 70 20
   quad TipBack Tutorial/tip 110 30
   quad TutorPanel Tutorial/frame 240 46
   placed CreditsBack Tutorial/page_frame 300 220 0 0
