@@ -126,8 +126,21 @@ done
     placed "OptCredits_$state" "Tutorial/arrow_$state" 70 20 170 -200
     placed "OptClose_$state" "Tutorial/arrow_$state" 16 16 290 220
   done
-  placed Lang_en Tutorial/lang_en 16 12 0 0
-  quad OptLangList_def Tutorial/page_frame 70 20
+  placed Lang_en Tutorial/lang_en 16 12 240 0
+  placed OptLangList_def Tutorial/page_frame 70 20 220 0
+  # The three sliders (track, thumb, step buttons) and the three check boxes (box, tick).
+  for slider in Music:160 Sound:110 Ambience:60; do
+    name=${slider%%:*} z=${slider##*:}
+    placed "Opt${name}_def" Interface/slider_track 150 6 70 "$z"
+    placed "Opt${name}Thumb_def" Interface/slider_thumb 10 14 70 "$z"
+    placed "Opt${name}Plus_def" Interface/slider_plus 12 12 245 "$z"
+    placed "Opt${name}Minus_def" Interface/slider_minus 12 12 -105 "$z"
+  done
+  for box in Full:-260:0 Cursor:-260:-120 Cloud:20:-120; do
+    IFS=: read -r name x z <<< "$box"
+    placed "Opt${name}_def" Interface/checkbox_def 20 20 "$x" "$z"
+    placed "Opt${name}Tick_def" Interface/checkbox_tick 20 20 "$x" "$z"
+  done
   quad TipBack Tutorial/tip 110 30
   quad TutorPanel Tutorial/frame 240 46
   placed CreditsBack Tutorial/page_frame 300 220 0 0
@@ -146,5 +159,15 @@ done
   pick OptCredits_T 70 20 170 -200
   pick OptClose_T 16 16 290 220
   pick CreditsClose_T 16 16 270 190
+  pick OptFull_T 20 20 -260 0
+  for slider in Music:160 Sound:110 Ambience:60; do
+    name=${slider%%:*} z=${slider##*:}
+    pick "Opt${name}_T" 150 14 70 "$z"
+    pick "Opt${name}Thumb_T" 10 14 70 "$z"
+    pick "Opt${name}Plus_T" 12 12 245 "$z"
+    pick "Opt${name}Minus_T" 12 12 -105 "$z"
+  done
+  pick OptCursor_T 20 20 -260 -120
+  pick OptCloud_T 20 20 20 -120
 } > "$tmp/windows_t.txt"
 "$zelmodel" "$tmp/windows_t.txt" "$models/Tutorial_windows.ZELT"
