@@ -126,7 +126,7 @@ done
     placed "OptCredits_$state" "Tutorial/arrow_$state" 70 20 170 -200
     placed "OptClose_$state" "Tutorial/arrow_$state" 16 16 290 220
   done
-  placed Lang_en Tutorial/lang_en 16 12 240 0
+  placed Lang_en Tutorial/lang_en 16 12 0 0
   placed OptLangList_def Tutorial/page_frame 70 20 220 0
   # The three sliders (track, thumb, step buttons) and the three check boxes (box, tick).
   for slider in Music:160 Sound:110 Ambience:60; do

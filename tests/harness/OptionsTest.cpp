@@ -1,6 +1,8 @@
 // The options window in the running program: a real drag of the music slider sets the music
-// group at once and Escape takes it back; a click on the full-screen box
-// changes the window's choice. Shot build/test-out/options_open.png.
+// group at once and Escape takes it back, the close button hides the window; Apply after a click
+// on the full-screen box asks for the render re-initialisation and the program comes back in
+// full screen at the desktop's size, the choice stored in the player. Shots
+// build/test-out/options_open.png and options_full_screen.png.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include "gui/GUISlayder.h"
 #include "harness/Harness.h"
 #include "interface/WindowStack.h"
+#include "play/Game.h"
+#include "progress/PlayerManager.h"
 #include "windows/OptionsMenu.h"
 
 namespace {
@@ -44,7 +48,7 @@ bool Click(moru_harness::CHarness& harness, const zelgame::CGUIBaseObject* contr
   return harness.Run(line);
 }
 
-TEST(OptionsTest, ADragIsHeardAtOnceAndEscapeTakesItBack) {
+TEST(OptionsTest, ADragIsHeardAtOnceEscapeTakesItBackTheCloseHides) {
   moru_harness::CHarness harness("options");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 60\n")) << harness.Failure();
@@ -72,10 +76,15 @@ TEST(OptionsTest, ADragIsHeardAtOnceAndEscapeTakesItBack) {
   EXPECT_NEAR(harness.DumpSound(sound)["musicGroup"], 1.0, 1e-4) << "Escape restores the player's volume";
   EXPECT_FLOAT_EQ(music->GetPoint(), 1.0f);
   EXPECT_EQ(options->GetState(), Interface::CAnimatedWindow::kOpen) << "Escape keeps the window";
+  // The close button: hidden.
+  ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
+  ASSERT_TRUE(Click(harness, options->GetChild(L"BtnClose"))) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 60, [&] { return !CWindowStack::GetInstance()->Contains(options); }));
+  EXPECT_FLOAT_EQ(CPlayerManager::GetInstance()->GetCurrentPlayer().musicVolume, 1.0f);
 
 }
 
-TEST(OptionsTest, AClickOnTheFullScreenBoxChangesTheChoice) {
+TEST(OptionsTest, ApplyWithTheFullScreenBoxComesBackInFullScreenAtTheDesktopSize) {
   moru_harness::CHarness harness("options_full");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 60\n")) << harness.Failure();
@@ -87,6 +96,21 @@ TEST(OptionsTest, AClickOnTheFullScreenBoxChangesTheChoice) {
   ASSERT_TRUE(Click(harness, box)) << harness.Failure();
   EXPECT_EQ(box->GetCheck(), 1);
   EXPECT_EQ(options->GetFullScreenChoice(), 1);
+  ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
+  ASSERT_TRUE(Click(harness, options->GetChild(L"BtnApply"))) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 10, [&] { return options->GetState() != Interface::CAnimatedWindow::kOpen; }))
+      << "Apply hides the window";
+  ASSERT_TRUE(FramesUntil(harness, 120, [&] { return harness.LogCount("Game ReInit Ok!.") > 0; })) << "state 19 re-creates the device";
+  ASSERT_TRUE(FramesUntil(harness, 120, [&] { return gCurrentGameState == kGameStateMaps; }));
+  ASSERT_TRUE(harness.Run("0 frames 30\n0 shot options_full_screen\n")) << harness.Failure();
+  int width = 0, height = 0;
+  EXPECT_FALSE(harness.ReadBack(width, height).empty());
+  EXPECT_EQ(width, 1920);
+  EXPECT_EQ(height, 1080);
+  const CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
+  EXPECT_EQ(player.fullScreen, 1);
+  EXPECT_EQ(player.displayWidth, 1920);
+  EXPECT_EQ(player.displayHeight, 1080);
 }
 
 }  // namespace
