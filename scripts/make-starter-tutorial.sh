@@ -97,10 +97,10 @@ picture arrow_sel '#58a060'
 picture arrow_down '#24402a'
 picture arrow_dis '#505050'
 picture tip '#f0e8c0'
-# The pictures' mask: the frame's colour, open where a page shows (its depth hides what slides
-# beyond).
-convert -size 64x64 xc:none -fill '#203048' -draw 'rectangle 0,0 63,11' -draw 'rectangle 0,52 63,63' \
-  -draw 'rectangle 0,0 12,63' -draw 'rectangle 51,0 63,63' -type TrueColorAlpha "$textures/mask.tga"
+# The pictures' mask, drawn into the depth buffer only: opaque over all a sliding page may cross
+# (480 units either side once the window scales it), open where a page shows (230 by 130).
+convert -size 64x64 xc:none -fill '#203048' -draw 'rectangle 0,0 63,9' -draw 'rectangle 0,55 63,63' \
+  -draw 'rectangle 0,0 16,63' -draw 'rectangle 48,0 63,63' -type TrueColorAlpha "$textures/mask.tga"
 convert -size 16x16 xc:'#c0c0c0' -fill '#3060a0' -draw 'rectangle 0,0 7,15' -type TrueColorAlpha "$textures/lang_en.tga"
 for n in $(seq -w 1 15); do
   hue=$(( (10#$n * 24) % 360 ))
@@ -116,7 +116,7 @@ done
     placed "HelpClose_$state" "Tutorial/arrow_$state" 16 16 300 200
   done
   for n in $(seq -w 1 15); do placed "HelpPage_$n" "Tutorial/page_$n" 200 120 0 40; done
-  placed HelpMask Tutorial/mask 183 190 0 40
+  placed HelpMask Tutorial/mask 267 190 0 40
   placed OptionsBack Tutorial/frame 320 250 0 0
   for state in def sel down dis; do
     placed "OptLeft_$state" "Tutorial/arrow_$state" 16 16 -120 -60

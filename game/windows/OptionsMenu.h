@@ -70,7 +70,7 @@ class COptionsMenu : public CAnimatedWindow, public CWindowSingleton<COptionsMen
   // The close: the volumes reverted, the window hidden; true.
   bool RequestClose() override;
 
-  virtual void UnPause();
+  void UnPause() override;
   virtual void SaveCloudOption();
   virtual void FillLists();
 

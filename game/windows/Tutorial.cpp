@@ -21,6 +21,7 @@
 #include "render/Texture.h"
 #include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
+#include "windows/ColourWrites.h"
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
 #include "table/Zadezuved.h"
@@ -90,14 +91,6 @@ zelcore::CBaseInputMouse* Mouse() {
 Vec3 TablePosition(const CZadezuved& table, const std::wstring& name) {
   const Vec3 pos = table.GetObjectPosition(name);
   return IsZero(pos) ? pos : table.GetScreenTransform().TransformPoint(pos);
-}
-
-// The masks go into the depth buffer only: their texels would otherwise cover the scene that
-// the hole is meant to show.
-void SetColourWrites(zelcore::CBaseRenderSystem* render, bool on) {
-  auto* device = dynamic_cast<zelcore::CRenderSystemWinPC*>(render);
-  IDirect3DDevice9* d3d = device ? device->GetDevice() : nullptr;
-  if (d3d) d3d->SetRenderState(D3DRS_COLORWRITEENABLE, on ? 0xFu : 0u);
 }
 
 // The circle's centre and scales of a step: X and Z of its target's world point (the origin

@@ -9,6 +9,7 @@
 #include "gui/TextManager.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/StaticObject3D.h"
+#include "windows/ColourWrites.h"
 
 namespace Interface {
 
@@ -87,7 +88,11 @@ HRESULT CTutorialWindow::LoadProperty(zelxml::TiXmlElement* element, int root, u
   if (auto* mask = dynamic_cast<zelgame::CGUIBackground*>(GetChild(L"BkgAlpha"))) {
     mask->SetVisible(0);
     m_mask = mask->GetModel(zelgame::TT_DEFAULT);
-    if (m_mask) m_mask->SetScaleX(1.8f);
+    if (m_mask) {
+      m_mask->SetScaleX(1.8f);
+      // In front of the pictures, so that its depth hides what slides beyond its window.
+      m_mask->SetPositionY3D(m_middleAnchor.y + 5.0f);
+    }
   }
   return result;
 }
@@ -191,7 +196,11 @@ HRESULT CTutorialWindow::Render() {
   if (!m_mask || !GetVisible()) return result;
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (render) render->SetGlobalZEnable(1, true);
+  // The mask goes into the depth buffer only: the frame and its buttons, drawn before, show
+  // where it hides the pictures.
+  SetColourWrites(render, false);
   if (auto* mask = dynamic_cast<zelgame::CStaticObject3D*>(m_mask)) mask->RenderTruncateTexture();
+  SetColourWrites(render, true);
   if (zelgame::CBaseStaticObject* picture = Picture(m_currentPage)) picture->Render();
   if (m_targetPage >= 0) {
     if (zelgame::CBaseStaticObject* picture = Picture(m_targetPage)) picture->Render();
