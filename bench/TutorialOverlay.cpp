@@ -1,6 +1,6 @@
 // Processor time of one frame of the world map with the tutorial overlay in motion (the game's
 // active pass: the window stack with the overlay over the map, the map, the drawing) against the
-// same frame after the developer word "tutor" has closed the overlay, in the same run. The ratio
+// same frame after the overlay was closed as the developer word "tutor" does, in the same run. The ratio
 // is the counter "ratio_to_without_overlay" of the second benchmark. The first also counts the
 // allocations made by the overlay's own update and drawing while it moves ("allocations_moving",
 // which must be 0). Runs in a 1366 by 900 window on the display (Xvfb in the scripts), from the
@@ -20,6 +20,7 @@
 #include "app/WinMain.h"
 #include "interface/WindowStack.h"
 #include "play/Game.h"
+#include "progress/PlayerManager.h"
 #include "scenes/SceneManager.h"
 #include "windows/Tutorial.h"
 
@@ -76,9 +77,14 @@ bool EnterWorldMap() {
   return gCurrentGameState == kGameStateMaps && tutorial && CWindowStack::GetInstance()->Contains(tutorial);
 }
 
-// The overlay's way from its last place to the first step again (the steps restart on a show).
+// A new way for the overlay: from the first step on to the second (whose target lies on the
+// island map, so the overlay heads for the middle), and from there back to the first (the steps
+// restart on a show).
 void RestartMotion(Interface::CTutorial* tutorial) {
-  tutorial->Show(nullptr);
+  if (tutorial->GetCurrentStep() == 0)
+    tutorial->NextStep();
+  else
+    tutorial->Show(nullptr);
 }
 
 void BM_WorldMapFrameOverlayMoving(benchmark::State& state) {
@@ -89,6 +95,9 @@ void BM_WorldMapFrameOverlayMoving(benchmark::State& state) {
   Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
   double seconds = 0.0;
   long frames = 0, moving = 0, allocations = 0, counted = 0;
+  // One overlay frame uncounted first: the render settings' switch stacks reach their depth.
+  tutorial->Update(1.0f / 600.0f, gCurrentCursor);
+  tutorial->Render();
   for (auto _ : state) {
     if (!tutorial->IsMoving()) {
       state.PauseTiming();
@@ -123,15 +132,15 @@ void BM_WorldMapFrameOverlayMoving(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldMapFrameOverlayMoving)->Iterations(600)->Unit(benchmark::kMillisecond);
 
-void BM_WorldMapFrameAfterTutor(benchmark::State& state) {
+void BM_WorldMapFrameOverlayClosed(benchmark::State& state) {
   if (!g_app) {
     state.SkipWithError("the world map was not reached");
     return;
   }
-  gCommandString = L"tutor";
-  Pass();
-  gCommandString.clear();
-  for (int i = 0; i < 60; ++i) Pass();
+  // What the developer word "tutor" does: the overlay closed, the player past the tutorial.
+  Interface::CTutorial::Instance()->Hide();
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
+  for (int i = 0; i < 5000 && CWindowStack::GetInstance()->Contains(Interface::CTutorial::Instance()); ++i) Pass();
   if (CWindowStack::GetInstance()->Contains(Interface::CTutorial::Instance())) {
     state.SkipWithError("the overlay is still shown");
     return;
@@ -142,7 +151,7 @@ void BM_WorldMapFrameAfterTutor(benchmark::State& state) {
   state.counters["main_thread_ms_per_frame"] = without * 1000.0;
   if (without > 0.0) state.counters["ratio_to_without_overlay"] = g_withOverlay / without;
 }
-BENCHMARK(BM_WorldMapFrameAfterTutor)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMapFrameOverlayClosed)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
