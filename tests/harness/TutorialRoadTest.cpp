@@ -106,8 +106,9 @@ TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheWorldMapIntoLevelOne) {
   // 4: the card, which is played.
   ASSERT_TRUE(AtStep(harness, 4));
   {
-    // The overlay on GL: the same card face darkened at 0.7 outside the circle (9 of spades on
-    // Card_07) and as the scene draws it inside (10 of hearts on Card_08, the target); the open
+    // The overlay on GL: a card face's plain margin (left of its pips) darkened at 0.7 outside
+    // the circle (9 of spades on Card_07) and as the scene draws it inside (10 of hearts on
+    // Card_08, the target); the open
     // card through the card-shaped hole; the arrow beside the circle, undarkened.
     ASSERT_TRUE(harness.Run("0 frames 1\n0 shot tutorial_road_4_readback\n")) << harness.Failure();
     auto channel = [&](int x, int y, int shift) { return double((harness.PixelRgb(x, y) >> shift) & 0xFF); };
@@ -116,8 +117,8 @@ TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheWorldMapIntoLevelOne) {
       y = int(450.0 - p.z + dy);
     };
     int inX, inY, outX, outY, openX, openY, arrowX, arrowY;
-    at(table->GetObjectPosition(L"Card_08"), -30, -45, inX, inY);
-    at(table->GetObjectPosition(L"Card_07"), -30, -45, outX, outY);
+    at(table->GetObjectPosition(L"Card_08"), -38, 0, inX, inY);
+    at(table->GetObjectPosition(L"Card_07"), -38, 0, outX, outY);
     const zelgame::CStaticObject3D* card = tutorial->GetCardCutOut();
     ASSERT_NE(card, nullptr);
     at(card->GetPosition3D(), 0, -30, openX, openY);
