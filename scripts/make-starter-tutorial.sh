@@ -160,6 +160,7 @@ done
   pick OptClose_T 16 16 290 220
   pick CreditsClose_T 16 16 270 190
   pick OptFull_T 20 20 -260 0
+  pick OptLangList_T 70 20 220 0
   for slider in Music:160 Sound:110 Ambience:60; do
     name=${slider%%:*} z=${slider##*:}
     pick "Opt${name}_T" 150 14 70 "$z"
