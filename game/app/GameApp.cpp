@@ -12,6 +12,7 @@
 #include "scene/StaticObject3D.h"
 #include "scenes/SceneManager.h"
 #include "windows/GamePanel.h"
+#include "windows/OptionsMenu.h"
 
 namespace {
 CGameApp* g_app = nullptr;
@@ -51,6 +52,24 @@ void HandGameTheApplication() {
   host.setVideoVolume = SetVideoVolume;
 }
 
+// What the options window reads of the display and the languages.
+void HandOptionsTheDisplay() {
+  Interface::SOptionsHost& host = Interface::COptionsMenu::Host();
+  host.displayModes = []() -> const zelcore::SDisplayModes* { return gDisplayModes; };
+  host.screenOrientation = GetScreenOrientationValue;
+  host.currentParams = []() { return &gInitParams; };
+  host.pendingParams = []() { return &gRequestedParams; };
+  host.bestDesktopMode = []() { return Interface::SOptionsHost::SSize{gBestFullScreenMode.Width, gBestFullScreenMode.Height}; };
+  host.bestWindowedMode = []() { return Interface::SOptionsHost::SSize{gBestWindowedMode.Width, gBestWindowedMode.Height}; };
+  host.languages = []() {
+    std::vector<std::wstring> codes;
+    if (gAppConfig)
+      for (const auto& language : gAppConfig->GetLanguages()) codes.push_back(language.first);
+    return codes;
+  };
+  host.currentLanguage = []() { return gCurrentLanguage; };
+}
+
 // A back model of the given file at (0, 490, 0); null when it cannot be loaded.
 template <class Load>
 zelgame::CStaticObject3D* LoadBackModel(Load load) {
@@ -81,6 +100,7 @@ void CGameApp::DestroyInstance() {
 
 CGameApp::CGameApp() {
   HandGameTheApplication();
+  HandOptionsTheDisplay();
   m_game = new CGame();
   ZEL_LOG_INFO("", kSource, L"New Game Ok.");
 }

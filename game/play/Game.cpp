@@ -176,6 +176,10 @@ bool CGame::StartGame() {
   TableServices().refreshPanel = gamecalls::PanelRefresh;
   TableServices().reanchorTableWindows = gamecalls::ReanchorTableWindows;
   TableServices().enablePanelButtons = gamecalls::PanelEnableButtons;
+  TableServices().tutorialStep = gamecalls::TutorialStep;
+  TableServices().tutorialAwaitedStep = gamecalls::TutorialAwaitedStep;
+  TableServices().tutorialNextStep = gamecalls::TutorialNextStep;
+  TableServices().showCardHint = gamecalls::TutorialShowCardHint;
   TableServices().enableMapPanelButtons = gamecalls::MapPanelEnableButtons;
   TableServices().disableMapPanelButtons = gamecalls::MapPanelDisableButtons;
   TableServices().addCombo = gamecalls::PanelAddCombo;

@@ -7,6 +7,7 @@
 #include "windows/CentralMapPanel.h"
 #include "windows/CraftIco.h"
 #include "windows/CraftWindow.h"
+#include "table/SceneAdapters.h"
 #include "windows/CreditsWindow.h"
 #include "windows/FinishLevelWindow.h"
 #include "windows/FoundItemWindow.h"
@@ -136,8 +137,30 @@ void PanelRefresh() {
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->OnActivate();
 }
 
-void ReanchorTableWindows(bool) {
+void ReanchorTableWindows(bool withTutorial) {
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->ReInitChangeFov();
+  if (withTutorial) {
+    if (Interface::CTutorial* tutorial = Interface::CTutorial::Instance()) tutorial->ReInit();
+  }
+}
+
+int TutorialStep() {
+  Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
+  return tutorial ? tutorial->GetCurrentStep() : -1;
+}
+
+int TutorialAwaitedStep() {
+  Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
+  return tutorial ? tutorial->GetAwaitedStep() : -1;
+}
+
+void TutorialNextStep() {
+  if (Interface::CTutorial* tutorial = Interface::CTutorial::Instance()) tutorial->NextStep();
+}
+
+void TutorialShowCardHint(int kind, ITablePlace* place) {
+  if (Interface::CTutorial* tutorial = Interface::CTutorial::Instance())
+    tutorial->ShowCardHint(kind, TrianglePlaceObject(place));
 }
 
 void PanelEnableButtons(bool enable) {

@@ -7,6 +7,8 @@
 #include "core/Vec3.h"
 #include "platform/os/WinTypes.h"
 
+class ITablePlace;
+
 namespace zelgame {
 class CMouseCursor;
 }
@@ -60,6 +62,12 @@ void PanelLockBonusButtons(bool lock);
 void PanelRefresh();
 void ReanchorTableWindows(bool withTutorial);
 void PanelEnableButtons(bool enable);
+// The table's calls into the tutorial overlay: its current and awaited steps (-1 without the
+// overlay), its next step, and the one-off hint of a card kind at a place.
+int TutorialStep();
+int TutorialAwaitedStep();
+void TutorialNextStep();
+void TutorialShowCardHint(int kind, ITablePlace* place);
 // The map panel's four locked buttons ("BtnMap", "BtnAddLives", "BtnMenu", "BtnAddMoney").
 void MapPanelEnableButtons();
 void MapPanelDisableButtons();

@@ -79,3 +79,8 @@ ITablePlace* LoadTrianglePlace(const std::wstring& file, const std::wstring& nam
   }
   return place;
 }
+
+zelgame::CTriangleObject3D* TrianglePlaceObject(ITablePlace* place) {
+  CTrianglePlace* triangle = dynamic_cast<CTrianglePlace*>(place);
+  return triangle ? &triangle->Object() : nullptr;
+}

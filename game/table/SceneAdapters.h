@@ -8,5 +8,11 @@
 
 #include "table/TableObjects.h"
 
+namespace zelgame {
+class CTriangleObject3D;
+}
+
 ITableModel* LoadStaticTableModel(const std::wstring& file, const std::wstring& name, unsigned flags);
 ITablePlace* LoadTrianglePlace(const std::wstring& file, const std::wstring& name, unsigned flags);
+// The triangle object behind a place made by LoadTrianglePlace (not owned), else null.
+zelgame::CTriangleObject3D* TrianglePlaceObject(ITablePlace* place);

@@ -593,6 +593,8 @@ SDump CHarness::DumpSound(const std::string& name) const {
   const zelsound::CSound* sound = game->GetEntries()[size_t(index)].sound.get();
   dump.values["tableVolume"] = game->GetEntries()[size_t(index)].volume;
   dump.values["group"] = system->GetGroupVolume(2);
+  dump.values["soundGroup"] = system->GetGroupVolume(0);
+  dump.values["musicGroup"] = system->GetGroupVolume(1);
   ALint state = 0;
   ALfloat gain = -1.0f;
   for (const zelsound::SSoundSource& slot : system->GetSources()) {

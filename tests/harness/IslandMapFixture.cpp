@@ -22,7 +22,8 @@ CIslandMapRun::CIslandMapRun(const std::string& name, SHarnessOptions options) :
 CIslandMapRun::~CIslandMapRun() { SLevelPoint::SetSoundPlayer(nullptr); }
 
 bool CIslandMapRun::Start() {
-  return harness.Start() && harness.Run("0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 1\n");
+  // "tutor" closes the tutorial's overlay with the pop-up's closing: its frames run out here.
+  return harness.Start() && harness.Run("0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 20\n");
 }
 
 bool CIslandMapRun::EnterFromWorldMap() {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ TEST(SceneBadDataTest, WithoutTheUnderlayTheSwitchRunsWithoutAFade) {
   options.copied = {{"Data/Models/Scene_Island_2.ZELM", "Data/Models/Main_Map.ZELM"}};
   CHarness harness("scene_no_underlay", options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
+  // A player past the tutorial: no overlay lies over the world map.
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
   EXPECT_EQ(harness.LogCount("Load underlay Podlojka of Main_Map.ZELM"), 1) << harness.Log();
   ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console map\n0 frames 15\n0 dump scene\n"
                           "0 shot harness_no_underlay_25\n"))

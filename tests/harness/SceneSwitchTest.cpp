@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "progress/Player.h"
+#include "progress/PlayerManager.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ const int kSpots[2][2] = {{20, 450}, {1340, 450}};
 TEST(SceneSwitchTest, TheSwitchToTheWorldMapFadesThroughBlackAndCrossFadesTheLoops) {
   CHarness harness("scene_switch");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
+  // A player past the tutorial: no overlay lies over the world map.
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
   ASSERT_TRUE(harness.Run("0 startscene 1\n"
                           "0 dump sound Ambient_Island\n"
                           "0 frames 1\n"
@@ -157,6 +161,8 @@ SGold GoldOf(CHarness& harness) {
 TEST(SceneSwitchTest, TheWorldMapsBuoyFloatsOnItsSea) {
   CHarness harness("scene_map_buoy");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
+  // A player past the tutorial: no overlay lies over the world map.
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
   std::vector<SGold> seen;
   for (const char* shot : {"harness_map_buoy_1", "harness_map_buoy_2", "harness_map_buoy_3"}) {
     SCOPED_TRACE(shot);

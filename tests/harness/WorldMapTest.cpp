@@ -463,6 +463,8 @@ TEST(WorldMapTest, AFinalVoyageWithoutItsPathEndsAtOnce) {
 TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
   CHarness harness("worldmap_picture");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
+  // A player past the tutorial: no overlay lies over the world map.
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
   ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 3\n0 shot harness_worldmap_locked\n"))
       << harness.Failure();
   struct SSpot {

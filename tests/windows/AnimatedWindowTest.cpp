@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/InputMouseWinPC.h"
+#include "gui/GUIBackground.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
@@ -180,6 +181,10 @@ TEST_F(AnimatedWindowTest, AHoverTipAfterATenthOfASecondAtRest) {
   ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(moru_test::Wide(dir / "texts.xml").c_str()), 1);
   Interface::CToolTipsWindow* tips = Interface::CToolTipsWindow::GetInstance();
   ASSERT_NE(tips, nullptr);
+  // A tip is shown only with a background to show it on.
+  auto* background = new zelgame::CGUIBackground(tips);
+  background->SetName(L"BkgWindow");
+  tips->AddChild(background);
 
   struct SCase {
     const char* name;
