@@ -235,11 +235,12 @@ card_back() {
 }
 for island in $islands; do card_back "$island"; done
 
-# The stock lies left of the open card, both under the tableau.
+# The stock lies left of the open card, both under the tableau: at 1366 by 900 (the screen offset
+# 66 lowers them) and full screen at 1920 by 1080 (a view 768 high) both 39 units above the bottom.
 cat > "$tmp/DeckOfCards.txt" <<'MODEL'
 kind ZELT
 model Deck
-transform 1 0 0 0  0 1 0 0  0 0 1 0  -80 0 -330 1
+transform 1 0 0 0  0 1 0 0  0 0 1 0  -80 0 -280 1
 point -45 0 -65
 point 45 0 -65
 point 45 0 65
@@ -247,7 +248,7 @@ point -45 0 65
 triangle 0 2 1
 triangle 0 3 2
 model Card
-transform 1 0 0 0  0 1 0 0  0 0 1 0  80 0 -330 1
+transform 1 0 0 0  0 1 0 0  0 0 1 0  80 0 -280 1
 point -45 0 -65
 point 45 0 -65
 point 45 0 65
