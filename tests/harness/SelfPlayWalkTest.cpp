@@ -6,15 +6,18 @@
 // skips it unless MORU_SELF_PLAY_WALK is set (scripts/test.sh leaves it out).
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "harness/LevelPlay.h"
 #include "progress/IslandsInfoManager.h"
 #include "progress/PlayerManager.h"
 #include "scenes/SceneManager.h"
+#include "table/Zadezuved.h"
 
 namespace {
 
@@ -53,6 +56,19 @@ TEST(SelfPlayWalkTest, AutoPlayWinsAllSixtyLevelsAndComesBackToLevelOne) {
     if (frame % 200 != 0) continue;
     won = LevelsWon();
     around = won == kLevels && scenes->GetCurrentId() == 101 && islands->GetCurrentLevelId(1) == 1;
+    // Where the walk stands, now and then (it runs for a long time).
+    if (frame % 1200 == 0) {
+      const int scene = scenes->GetCurrentId();
+      const int island = scene > 100 ? scene - 100 : 0;
+      const CZadezuved* table = moru_harness::CurrentTable();
+      std::printf("walk: %.0f s played, scene %d, level %d, %d levels won, table %s\n", harness.Time(), scene,
+                  island ? islands->GetCurrentLevelId(island) : 0, won,
+                  !table ? "none"
+                  : !table->IsDealt() ? "not dealt"
+                  : table->IsAutoPlay() ? (table->GetState() ? "self-play ended" : "self-play")
+                                        : "not self-playing");
+      std::fflush(stdout);
+    }
   }
   EXPECT_TRUE(around) << won << " levels won, scene " << scenes->GetCurrentId();
   EXPECT_EQ(won, kLevels);
