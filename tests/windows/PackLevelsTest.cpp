@@ -189,14 +189,14 @@ struct SDataRule {
 };
 
 const SDataRule kDataRules[] = {
-    {"six decks a level (level 1 keeps the five of the scripted first game)",
+    {"six decks a level (level 1 keeps five: the scripted first game draws among five)",
      [](int level, const zellevel::SLevelText& d) {
        const size_t want = level == 1 ? 5u : 6u;
        return d.decks.size() == want ? "" : std::to_string(d.decks.size()) + " decks";
      }},
     {"deck 4 (the fifth, a new player's) has the highest win probability",
-     [](int level, const zellevel::SLevelText& d) -> std::string {
-       if (level == 1 || d.decks.size() < 5) return level == 1 ? "" : "no deck 4";
+     [](int, const zellevel::SLevelText& d) -> std::string {
+       if (d.decks.size() < 5) return "no deck 4";
        for (const auto& deck : d.decks) {
          if (deck.winProbability > d.decks[4].winProbability) return "the deck of id " + std::to_string(deck.deckId) + " is easier";
        }
@@ -407,9 +407,7 @@ TEST_F(PackLevelsTest, EveryDeckIsWonByTheAutoPlayer) {
       if (deck == 4) {
         EXPECT_TRUE(firstWin >= 1 && firstWin <= 3) << "deck 4 won within three seeds";
       }
-      // Level 1 keeps the decks of the scripted first game and the tutorial's card step as they
-      // were made: its deck 4 alone is proved.
-      if (kSeeds == 10 && level > 1) {
+      if (kSeeds == 10) {
         EXPECT_GT(wins, 0) << "every deck won at least once";
         const int share = wins * 100 / kSeeds;
         EXPECT_NEAR(d.decks[deck].winProbability, share, 20) << "WinProbability against the share won";
