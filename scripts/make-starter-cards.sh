@@ -22,11 +22,13 @@ trap 'rm -rf "$tmp"' EXIT
 
 # picture NAME SIZE BACKGROUND COLOUR TEXT [POINTSIZE]
 # Opaque pictures get a thin frame; transparent ones (background none) keep their alpha.
+# (Always written as colour with alpha: a grey picture would be saved as a grey TGA, which the
+# game's texture loader refuses.)
 picture() {
   local frame=(-shave 2x2 -bordercolor gray40 -border 2)
   if [ "$3" = none ]; then frame=(); fi
   convert -size "$2" "xc:$3" -fill "$4" -font "$font" -pointsize "${6:-28}" -gravity center \
-    -annotate +0+0 "$5" "${frame[@]}" "$textures/$1.tga"
+    -annotate +0+0 "$5" "${frame[@]}" -type TrueColorAlpha "$textures/$1.tga"
 }
 
 # model NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane, the picture's
