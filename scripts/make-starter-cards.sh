@@ -22,11 +22,13 @@ trap 'rm -rf "$tmp"' EXIT
 
 # picture NAME SIZE BACKGROUND COLOUR TEXT [POINTSIZE]
 # Opaque pictures get a thin frame; transparent ones (background none) keep their alpha.
+# (Always written as colour with alpha: a grey picture would be saved as a grey TGA, which the
+# game's texture loader refuses.)
 picture() {
   local frame=(-shave 2x2 -bordercolor gray40 -border 2)
   if [ "$3" = none ]; then frame=(); fi
   convert -size "$2" "xc:$3" -fill "$4" -font "$font" -pointsize "${6:-28}" -gravity center \
-    -annotate +0+0 "$5" "${frame[@]}" "$textures/$1.tga"
+    -annotate +0+0 "$5" "${frame[@]}" -type TrueColorAlpha "$textures/$1.tga"
 }
 
 # model NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane, the picture's
@@ -235,11 +237,12 @@ card_back() {
 }
 for island in $islands; do card_back "$island"; done
 
-# The stock lies left of the open card, both under the tableau.
+# The stock lies left of the open card, both under the tableau: at 1366 by 900 (the screen offset
+# 66 lowers them) and full screen at 1920 by 1080 (a view 768 high) both 39 units above the bottom.
 cat > "$tmp/DeckOfCards.txt" <<'MODEL'
 kind ZELT
 model Deck
-transform 1 0 0 0  0 1 0 0  0 0 1 0  -80 0 -330 1
+transform 1 0 0 0  0 1 0 0  0 0 1 0  -80 0 -280 1
 point -45 0 -65
 point 45 0 -65
 point 45 0 65
@@ -247,7 +250,7 @@ point -45 0 65
 triangle 0 2 1
 triangle 0 3 2
 model Card
-transform 1 0 0 0  0 1 0 0  0 0 1 0  80 0 -330 1
+transform 1 0 0 0  0 1 0 0  0 0 1 0  80 0 -280 1
 point -45 0 -65
 point 45 0 -65
 point 45 0 65

@@ -23,13 +23,14 @@ trap 'rm -rf "$tmp"' EXIT
 island_maps="1 2 3"
 is_island_map() { [ "${1#Island_}" != "$1" ] && case " $island_maps " in *" ${1#Island_} "*) true ;; *) false ;; esac; }
 
-# The pictures of the level scenes' backgrounds and decor: one colour per background.
+# The pictures of the level scenes' backgrounds and decor: one colour per background. The decor
+# models only carry their background's animation group (its effects are shown and hidden with
+# it): their pictures are fully transparent, the table pictures (make-starter-tables.sh) hold
+# the drawn decoration, and a coloured square there would lie on the table beside the stock.
 convert -size 16x16 xc:#2e6a4a -type TrueColorAlpha "$textures/back1.tga"
 convert -size 16x16 xc:#6a4a2e -type TrueColorAlpha "$textures/back2.tga"
 convert -size 16x16 xc:#4a2e6a -type TrueColorAlpha "$textures/back3.tga"
-convert -size 16x16 xc:#e0c040 -type TrueColorAlpha "$textures/decor1.tga"
-convert -size 16x16 xc:#40e0c0 -type TrueColorAlpha "$textures/decor2.tga"
-convert -size 16x16 xc:#e040c0 -type TrueColorAlpha "$textures/decor3.tga"
+for i in 1 2 3; do convert -size 16x16 xc:none -type TrueColorAlpha "$textures/decor$i.tga"; done
 
 # A level scene's sound file (one ambient loop per background) and objects file (one animation
 # group per background, over its decor model).
@@ -75,6 +76,7 @@ scene() {
         quad "Back$i" "Scenes/${name,,}_back$i" 683 450 |
           awk '$1 == "texture" { sub(/\.tga$/, ".jpg") } $1 == "vertex" { $9 = 1 - $9 } 1'
         quad "Decor$i" "Scenes/decor$i" 30 30
+        echo "alphatexture 1"
         echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $(( (i - 2) * 500 )) 0 -330 1"
       done
     fi

@@ -177,7 +177,9 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       if (m_dealt && m_cardEffect) m_cardEffect->Start(1, 0.0f);
     }
 
-    if (m_dealt && m_autoPlay && !m_autoPlayStepDone) {
+    // The first step waits for a cursor: a scene still fading in gives the table none, and a
+    // step taken without one would end the self-play there.
+    if (m_dealt && m_autoPlay && !m_autoPlayStepDone && cursor) {
       m_autoPlayStepDone = true;
       AutoPlayStep(cursor);
     }

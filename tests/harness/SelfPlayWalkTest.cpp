@@ -6,15 +6,20 @@
 // skips it unless MORU_SELF_PLAY_WALK is set (scripts/test.sh leaves it out).
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "harness/LevelPlay.h"
+#include "interface/WindowStack.h"
 #include "progress/IslandsInfoManager.h"
+#include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "scenes/SceneManager.h"
+#include "table/Zadezuved.h"
 
 namespace {
 
@@ -53,9 +58,37 @@ TEST(SelfPlayWalkTest, AutoPlayWinsAllSixtyLevelsAndComesBackToLevelOne) {
     if (frame % 200 != 0) continue;
     won = LevelsWon();
     around = won == kLevels && scenes->GetCurrentId() == 101 && islands->GetCurrentLevelId(1) == 1;
+    // Where the walk stands, now and then (it runs for a long time).
+    if (frame % 1200 == 0) {
+      const int scene = scenes->GetCurrentId();
+      const int island = scene > 100 ? scene - 100 : 0;
+      const CZadezuved* table = moru_harness::CurrentTable();
+      const int level = island ? islands->GetCurrentLevelId(island) : 0;
+      const int losses = level >= 1 && level <= kLevels ? CPlayerManager::GetInstance()->GetCurrentPlayer().levels[level - 1].losses : 0;
+      std::printf("walk: %.0f s played, scene %d, level %d (%d lost), %d levels won, table %s\n", harness.Time(), scene,
+                  level, losses, won,
+                  !table ? "none"
+                  : !table->IsDealt() ? "not dealt"
+                  : table->IsAutoPlay() ? (table->GetState() ? "self-play ended" : "self-play")
+                                        : "not self-playing");
+      if (table) {
+        std::printf("walk:   stock %zu, tableau %zu, open %zu, idle %d, windows %zu\n", table->GetStock().size(),
+                    table->GetTableau().size(), table->GetOpenPile().size(), int(table->IsIdle()),
+                    CWindowStack::GetInstance()->GetWindows().size());
+      }
+      std::fflush(stdout);
+      // And what the screen shows then.
+      EXPECT_TRUE(harness.Run("0 shot harness_self_play_walk_now\n"));
+    }
   }
   EXPECT_TRUE(around) << won << " levels won, scene " << scenes->GetCurrentId();
   EXPECT_EQ(won, kLevels);
+  // The save file holds every level won (each win is saved as it is booked).
+  CPlayer saved;
+  ASSERT_TRUE(moru_harness::ReadSavedPlayer(saved));
+  int savedWins = 0;
+  for (int level = 0; level < kLevels; ++level) savedWins += saved.levels[level].wins > 0 && saved.levels[level].stars > 0;
+  EXPECT_EQ(savedWins, kLevels);
   RecordProperty("seconds_played", static_cast<int>(harness.Time()));
   // The save root's logs.
   int errors = 0, logs = 0;

@@ -1,9 +1,13 @@
 // The first level of each island dealt in its level scene in the running program, entered with
-// the console's "level N" after "tutor": the scene's first table picture shown (Back1, in the
-// island's colours), the island's card back on the covered places and faces on the open ones,
-// each shot written to build/test-out (harness_table_level_N.png). Then a real click with the
-// lantern cursor's tip just inside the top left corner of a playable card plays that card.
+// the console's "level N" after "tutor", in a window of 1366 by 900 and full screen at 1920 by
+// 1080: the scene's first table picture shown (Back1, in the island's colours), the island's
+// card back on the covered places and faces on the open ones, the stock pile and the open card
+// wholly on screen, and no marker model on the table; each shot written to build/test-out
+// (harness_table_level_N_WIDTH.png). Then a real click with the lantern cursor's tip just
+// inside the top left corner of a playable card plays that card.
+#include <cmath>
 #include <cstdio>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include "harness/Harness.h"
 #include "harness/LevelPlay.h"
 #include "progress/IslandsInfoManager.h"
+#include "render/BaseRenderSystem.h"
 #include "table/Zadezuved.h"
 
 namespace {
@@ -44,47 +49,97 @@ bool BackColour(const std::wstring& island, uint32_t p) {
   return std::abs(Red(p) - 70) < 24 && std::abs(Green(p) - 130) < 24 && std::abs(Blue(p) - 180) < 24;
 }
 
+// A design point (x right from the left edge, y down from the top, on the 1366 by 900 view) on
+// the back buffer of the current view, which fills the back buffer about the screen's middle.
+void ToPixel(const CHarness& harness, double x, double y, int& px, int& py) {
+  int width = 0, height = 0;
+  harness.ReadBack(width, height);
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  const double w = render ? render->GetOrthoFovX() : 1366.0, h = render ? render->GetOrthoFovY() : 900.0;
+  px = int(std::lround(((x - 683.0) + w / 2.0) * width / w));
+  py = int(std::lround(((y - 450.0) + h / 2.0) * height / h));
+}
+
+uint32_t PixelAt(const CHarness& harness, double x, double y) {
+  int px = 0, py = 0;
+  ToPixel(harness, x, y, px, py);
+  return harness.PixelRgb(px, py);
+}
+
+struct SSize {
+  int width, height;
+  bool fullScreen;
+};
+
 TEST(TablePicturesTest, EachIslandsFirstLevelOnItsOwnTable) {
-  CHarness harness("table_pictures");
-  ASSERT_TRUE(harness.Start()) << harness.Failure();
-  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n")) << harness.Failure();
-  const SIsland islands[] = {{1, 101, SeaFelt}, {21, 102, CoralFelt}, {41, 103, StormFelt}};
-  for (const SIsland& island : islands) {
-    SCOPED_TRACE(island.level);
-    const std::string n = std::to_string(island.level);
-    ASSERT_TRUE(harness.Run("0 console level " + n + "\n0 frames 300\n0 dump scene\n0 dump object Back1\n"
-                            "0 shot harness_table_level_" + n + "\n"))
-        << harness.Failure();
-    const auto& d = harness.Dumps();
-    ASSERT_GE(d.size(), 2u);
-    EXPECT_EQ(d[d.size() - 2]["id"], double(island.scene)) << d[d.size() - 2].Line();
-    EXPECT_EQ(d.back()["visible"], 1.0) << d.back().Line();
-    // The felt beside the layout, left and right of the middle.
-    for (int x : {70, 1296}) {
-      const uint32_t p = harness.PixelRgb(x, 450);
-      EXPECT_TRUE(island.felt(p)) << x << " " << std::hex << p;
-    }
-    CZadezuved* table = moru_harness::CurrentTable();
-    ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(table->IsDealt());
-    const std::wstring name = CIslandsInfoManager::GetInstance()->GetIslandName((island.scene - 100));
-    int backs = 0, faces = 0;
-    for (const CCard& card : table->GetTableau()) {
+  for (const SSize size : {SSize{1366, 900, false}, SSize{1920, 1080, true}}) {
+    SCOPED_TRACE(size.width);
+    const std::string tag = std::to_string(size.width);
+    moru_harness::SHarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.fullScreen = size.fullScreen;
+    CHarness harness("table_pictures_" + tag, options);
+    ASSERT_TRUE(harness.Start()) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n")) << harness.Failure();
+    const SIsland islands[] = {{1, 101, SeaFelt}, {21, 102, CoralFelt}, {41, 103, StormFelt}};
+    for (const SIsland& island : islands) {
+      SCOPED_TRACE(island.level);
+      const std::string n = std::to_string(island.level);
+      ASSERT_TRUE(harness.Run("0 console level " + n + "\n0 frames 300\n0 dump scene\n0 dump object Back1\n"
+                              "0 shot harness_table_level_" + n + "_" + tag + "\n"))
+          << harness.Failure();
+      const auto& d = harness.Dumps();
+      ASSERT_GE(d.size(), 2u);
+      EXPECT_EQ(d[d.size() - 2]["id"], double(island.scene)) << d[d.size() - 2].Line();
+      EXPECT_EQ(d.back()["visible"], 1.0) << d.back().Line();
+      zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+      ASSERT_NE(render, nullptr);
+      const double halfHeight = render->GetOrthoFovY() / 2.0;
+      // The felt beside the layout, left and right of the middle, and where the level scenes'
+      // decor markers lay (beside the stock: 500 left of the middle, 330 below it).
+      for (const auto& [x, y] : {std::pair<double, double>{70, 450}, {1296, 450}, {183, 780}}) {
+        const uint32_t p = PixelAt(harness, x, y);
+        EXPECT_TRUE(island.felt(p)) << x << "," << y << " " << std::hex << p;
+      }
+      CZadezuved* table = moru_harness::CurrentTable();
+      ASSERT_NE(table, nullptr);
+      ASSERT_TRUE(table->IsDealt());
+      const std::wstring name = CIslandsInfoManager::GetInstance()->GetIslandName((island.scene - 100));
+      int backs = 0, faces = 0;
+      for (const CCard& card : table->GetTableau()) {
+        double x = 0, y = 0;
+        // Between a back's frame line and its panel; on a face, white beside the index.
+        OnScreen(*table, card, -30.0f, 50.0f, x, y);
+        const uint32_t p = PixelAt(harness, x, y);
+        if (card.IsFaceUp()) {
+          OnScreen(*table, card, -36.0f, -55.0f, x, y);
+          const uint32_t white = PixelAt(harness, x, y);
+          faces += Red(white) > 0xE0 && Green(white) > 0xE0 && Blue(white) > 0xE0;
+        } else {
+          EXPECT_TRUE(BackColour(name, p)) << card.GetPlaceIndex() << " " << std::hex << p;
+          ++backs;
+        }
+      }
+      EXPECT_GT(backs, 0);
+      EXPECT_GT(faces, 0);
+      // The stock's top card shows the island's back and the open card its face, each with its
+      // bottom edge above the screen's.
+      ASSERT_FALSE(table->GetStock().empty());
+      ASSERT_FALSE(table->GetOpenPile().empty());
+      const CCard& top = table->GetStock().back();
+      const CCard& open = table->GetOpenPile().front();
       double x = 0, y = 0;
-      // Between a back's frame line and its panel; on a face, white beside the index.
-      OnScreen(*table, card, -30.0f, 50.0f, x, y);
-      const uint32_t p = harness.PixelRgb(int(x), int(y));
-      if (card.IsFaceUp()) {
-        OnScreen(*table, card, -36.0f, -55.0f, x, y);
-        const uint32_t white = harness.PixelRgb(int(x), int(y));
-        faces += Red(white) > 0xE0 && Green(white) > 0xE0 && Blue(white) > 0xE0;
-      } else {
-        EXPECT_TRUE(BackColour(name, p)) << card.GetPlaceIndex() << " " << std::hex << p;
-        ++backs;
+      OnScreen(*table, top, -30.0f, 50.0f, x, y);
+      EXPECT_TRUE(BackColour(name, PixelAt(harness, x, y))) << std::hex << PixelAt(harness, x, y);
+      OnScreen(*table, open, -36.0f, -55.0f, x, y);
+      const uint32_t white = PixelAt(harness, x, y);
+      EXPECT_TRUE(Red(white) > 0xE0 && Green(white) > 0xE0 && Blue(white) > 0xE0) << std::hex << white;
+      for (const CCard* card : {&top, &open}) {
+        OnScreen(*table, *card, 0.0f, -65.0f, x, y);
+        EXPECT_LT(y - 450.0, halfHeight - 20.0) << "a card's bottom edge at " << y;
       }
     }
-    EXPECT_GT(backs, 0);
-    EXPECT_GT(faces, 0);
   }
 }
 

@@ -427,6 +427,50 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
   zelcore::GlobalMouseDestroy();
 }
 
+// Self-play started before the deal (as the level scene chains it from the level before) and
+// frames without a cursor once the deal has landed (the scene still fading in): the first step
+// waits for the cursor, and the game then plays to its end.
+TEST_F(StarterLevelsTest, SelfPlayStartedBeforeTheDealWaitsForTheCursor) {
+  const STableServices engine = TableServices();
+  CPlayFakes fakes;
+  TableServices().listModels = engine.listModels;
+  TableServices().loadModel = engine.loadModel;
+  TableServices().loadPlace = engine.loadPlace;
+  TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
+  zel::SRand(7u);
+  SScriptCursor cursor;
+  CZadezuved table;
+  table.LoadResources(L"Sea");
+  table.LoadLevel(2);
+  table.StartAutoPlay();
+  table.StartLevel(4, false, true);
+  int frames = 0;
+  for (; frames < 60 * 10 && !(table.IsDealt() && table.IsIdle()); ++frames) {
+    mouse->Update();
+    table.Update(1.0f / 60.0f, nullptr);
+  }
+  ASSERT_TRUE(table.IsDealt());
+  // The fade's last half second.
+  for (frames = 0; frames < 30; ++frames) {
+    mouse->Update();
+    table.Update(1.0f / 60.0f, nullptr);
+  }
+  const size_t dealt = table.GetTableau().size() + table.GetOpenPile().size();
+  for (frames = 0; frames < 60 * 600 && table.GetState() == 0; ++frames) {
+    mouse->Update();
+    table.Update(1.0f / 60.0f, &cursor);
+  }
+  EXPECT_NE(table.GetState(), 0) << "self-play never moved";
+  EXPECT_NE(table.GetTableau().size() + table.GetOpenPile().size(), dealt);
+  table.DeletePlaces();
+  table.ReleaseModels();
+  zelcore::GlobalMouseDestroy();
+}
+
 TEST_F(StarterLevelsTest, ThePackIslandsLoadEveryLevelWithoutAnError) {
   const STableServices engine = TableServices();
   CPlayFakes fakes;

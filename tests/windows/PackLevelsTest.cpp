@@ -189,14 +189,14 @@ struct SDataRule {
 };
 
 const SDataRule kDataRules[] = {
-    {"six decks a level (level 1 keeps the five of the scripted first game)",
+    {"six decks a level (level 1 keeps five: the scripted first game draws among five)",
      [](int level, const zellevel::SLevelText& d) {
        const size_t want = level == 1 ? 5u : 6u;
        return d.decks.size() == want ? "" : std::to_string(d.decks.size()) + " decks";
      }},
     {"deck 4 (the fifth, a new player's) has the highest win probability",
-     [](int level, const zellevel::SLevelText& d) -> std::string {
-       if (level == 1 || d.decks.size() < 5) return level == 1 ? "" : "no deck 4";
+     [](int, const zellevel::SLevelText& d) -> std::string {
+       if (d.decks.size() < 5) return "no deck 4";
        for (const auto& deck : d.decks) {
          if (deck.winProbability > d.decks[4].winProbability) return "the deck of id " + std::to_string(deck.deckId) + " is easier";
        }
@@ -285,6 +285,79 @@ TEST_F(PackLevelsTest, EveryLevelKeepsTheDataRules) {
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }
 
+// A box on the screen in design units (x right, z up, the screen's middle at 0).
+struct SScreenBox {
+  float left, right, bottom, top;
+  bool Overlaps(const SScreenBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+// A place's mesh box laid at `at` and drawn through the table's screen transform.
+SScreenBox OnScreen(const CZadezuved& table, const ITablePlace& place, const zelmath::Vec3<float>& at) {
+  const zelmath::AABBox3<float> box = place.GetBox();
+  const zelmath::Mat4<float>& m = table.GetScreenTransform();
+  return {(at.x + box.min.x) * m.m00 + m.m30, (at.x + box.max.x) * m.m00 + m.m30, (at.z + box.min.z) * m.m22 + m.m32,
+          (at.z + box.max.z) * m.m22 + m.m32};
+}
+
+// The stock pile, the stock row and the open card lie wholly on screen with a margin, in a
+// window of 1366 by 900 and full screen at 1920 by 1080 (a view of 1366 by 768 design units),
+// each with the screen offset the game gives it (half of the view's height above 768), and no
+// card of any level's layout lies over them once the table is fitted.
+TEST_F(PackLevelsTest, TheStockAndTheOpenCardLieOnScreenBelowEveryLayout) {
+  struct SView {
+    float width, height;
+  } const views[] = {{1366.0f, 900.0f}, {1366.0f, 768.0f}};
+  const float kMargin = 20.0f;
+  static float offset = 0.0f;
+  TableServices().screenOffsetY = [] { return offset; };
+  for (const SView& view : views) {
+    SCOPED_TRACE(view.height);
+    m_render->Set2DOrthoInfo(view.width, view.height);
+    offset = (view.height - 768.0f) * 0.5f;
+    const float halfWidth = view.width * 0.5f, halfHeight = view.height * 0.5f;
+    float lowestStockTop = -halfHeight, lowestLayoutGap = 1e9f;
+    for (int level = 1; level <= kLevels; ++level) {
+      SCOPED_TRACE(level);
+      const int island = (level - 1) / kIslandLevels + 1;
+      CZadezuved table;
+      table.LoadResources(island == 1 ? L"Sea" : island == 2 ? L"Coral" : L"Storm");
+      table.LoadLevel(level);
+      zel::SRand(1u);
+      table.StartLevel(4, false, false);
+      ASSERT_NE(table.GetDeckModel(), nullptr);
+      ASSERT_NE(table.GetOpenCardModel(), nullptr);
+      const ITablePlace& deck = *table.GetDeckModel();
+      const zelmath::Vec3<float> stock = deck.GetPosition3D();
+      // The stock row runs from the layout's smallest x to the stock place.
+      const SScreenBox row = OnScreen(table, deck, zelmath::Vec3<float>(table.GetPlacesMin().x, 0.0f, stock.z));
+      const SScreenBox pile = OnScreen(table, deck, stock);
+      const SScreenBox open = OnScreen(table, *table.GetOpenCardModel(), table.GetOpenCardModel()->GetPosition3D());
+      for (const SScreenBox& b : {row, pile, open}) {
+        EXPECT_GE(b.bottom, -halfHeight + kMargin);
+        EXPECT_LE(b.top, halfHeight - kMargin);
+        EXPECT_GE(b.left, -halfWidth + kMargin);
+        EXPECT_LE(b.right, halfWidth - kMargin);
+      }
+      const SScreenBox low{std::min(row.left, pile.left), std::max(pile.right, open.right), std::min(pile.bottom, open.bottom),
+                           std::max(pile.top, open.top)};
+      lowestStockTop = std::max(lowestStockTop, low.top);
+      for (const CCard& card : table.GetTableau()) {
+        const int index = card.GetPlaceIndex();
+        ASSERT_TRUE(index >= 1 && index <= static_cast<int>(table.GetPlaces().size()));
+        const SScreenBox b = OnScreen(table, *table.GetPlaces()[index - 1], card.GetHomePosition());
+        EXPECT_FALSE(b.Overlaps(low)) << "place " << index << " over the stock and open card";
+        lowestLayoutGap = std::min(lowestLayoutGap, b.bottom - low.top);
+      }
+      table.DeletePlaces();
+      table.ReleaseModels();
+    }
+    RecordProperty(view.height == 900.0f ? "gap_1366x900" : "gap_1366x768", static_cast<int>(lowestLayoutGap));
+    EXPECT_GT(lowestLayoutGap, 0.0f) << "the stock's top at most at " << lowestStockTop;
+  }
+  m_render->Set2DOrthoInfo(1366, 900);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
 TEST_F(PackLevelsTest, EveryDeckIsWonByTheAutoPlayer) {
   std::map<int, SLevelResult> results;
   std::map<int, std::vector<int>> shares;  // an island's decks' shares
@@ -334,9 +407,7 @@ TEST_F(PackLevelsTest, EveryDeckIsWonByTheAutoPlayer) {
       if (deck == 4) {
         EXPECT_TRUE(firstWin >= 1 && firstWin <= 3) << "deck 4 won within three seeds";
       }
-      // Level 1 keeps the decks of the scripted first game and the tutorial's card step as they
-      // were made: its deck 4 alone is proved.
-      if (kSeeds == 10 && level > 1) {
+      if (kSeeds == 10) {
         EXPECT_GT(wins, 0) << "every deck won at least once";
         const int share = wins * 100 / kSeeds;
         EXPECT_NEAR(d.decks[deck].winProbability, share, 20) << "WinProbability against the share won";
