@@ -254,7 +254,8 @@ void CCard::UpdateBombTimer(float dt) {
 }
 
 void CCard::StopBombWarning() {
-  if (!m_bombTimer.m_armed) return;
+  // A bomb played before it warned has no warning to stop (asking for "" logs a missing sound).
+  if (!m_bombTimer.m_armed || m_bombTimer.m_warningSound.empty()) return;
   StopTableSound(m_bombTimer.m_warningSound);
   m_bombTimer.m_warningSound.clear();
 }

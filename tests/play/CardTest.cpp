@@ -180,9 +180,17 @@ TEST(CardTest, BombTimerWarnsOnceAndExplodesOnce) {
   EXPECT_EQ(fakes.sounds.stopped.back(), L"Skoro_zakonchitsya_vremya1");
   EXPECT_TRUE(second.GetBombTimer().m_warningSound.empty());
 
+  // Neither a plain card nor a bomb that has not warned yet stops a sound.
   CCard plain;
+  CCard early = MakeCard(1, 3);
+  CFakePlace earlyPlace = MakePlace(L"Card_bomb_3");
+  early.SetPlace(3, &earlyPlace);
+  early.SetFaceUp(true);
+  early.UpdateBombTimer(dt);
   const size_t stops = fakes.sounds.stopped.size();
   plain.StopBombWarning();
+  early.StopBombWarning();
+  second.StopBombWarning();  // already stopped
   EXPECT_EQ(fakes.sounds.stopped.size(), stops);
 }
 
