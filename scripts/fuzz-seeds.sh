@@ -408,7 +408,7 @@ cp "$root/data/Data/Particles/Emiters.xml" "$out/CatalogueParticles/catalogue.xm
 # The world map's islands and voyage paths: the pack's islands list, a zero byte and the point
 # file the world map's step makes, whole and with its last path cut off.
 mkdir -p "$out/MainMapLoad" "$work/worldmap"
-bash "$root/scripts/make-starter-worldmap.sh" "$work/worldmap" "$build/tools/modelfile/zelmodel" >/dev/null
+bash "$root/scripts/make-starter-worldmap.sh" "$work/worldmap" "$build/tools/modelfile/zelmodel" "$build/tools/animation/zelanim" >/dev/null
 zelp="$work/worldmap/Data/Models/Main_Map.ZELP"
 { cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; cat "$zelp"; } > "$out/MainMapLoad/pack.bin"
 { cat "$root/data/Data/Info/MainMapInfo.xml"; printf '\0'; head -c 400 "$zelp"; } > "$out/MainMapLoad/cut.bin"

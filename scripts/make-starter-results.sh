@@ -20,6 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
 placed() {
   quad "$1" "$2" "$3" "$4"
+  case "$2" in Results/star*) echo "alphatexture 1" ;; esac
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
 pick() {
@@ -39,8 +40,14 @@ picture back '#1e3a34'
 picture button_def '#3a6a40'
 picture button_sel '#58a060'
 picture button_down '#24402a'
-picture star '#ffd020'
-picture star_dis '#505050'
+# A five-pointed star with a darker rim on a transparent ground: FILL RIM
+star() {
+  convert -size 64x64 xc:none -fill "$2" -stroke "$3" -strokewidth 2 \
+    -draw "polygon 32.0,3.0 39.3,22.9 60.5,23.7 43.9,36.9 49.6,57.3 32.0,45.5 14.4,57.3 20.1,36.9 3.5,23.7 24.7,22.9" \
+    -type TrueColorAlpha "$textures/$1.tga"
+}
+star star '#ffd020' '#b07800'
+star star_dis '#505050' '#303030'
 picture bonus '#40a0e0'
 picture circle '#f0e0a0'
 picture reference '#1e3a34'

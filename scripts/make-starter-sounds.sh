@@ -50,6 +50,15 @@ make Zvezda_3_v_okne 1 0.2 sine 1319 vol 0.4
 # Lightning: a thunder of brown noise rolling off over 2 s, and a short electric crackle.
 make Thunder 1 2.0 brownnoise vol 0.6 fade 0.02 2.0 1.5
 make Crackle 1 0.15 whitenoise vol 0.3 fade 0.01 0.15 0.1
+# The map panel, the shop and the bonus buttons: the drop-down sliding out (rising) and back
+# (falling), the switch to the world map, a purchase (two bright tones), a bonus used and a
+# bonus refused (a low buzz).
+make Vyezzhaet_menyu 1 0.25 sine 400-800 vol 0.4
+make Zaezzhaet_menyu 1 0.25 sine 800-400 vol 0.4
+make Perehodim_s_karty_2 1 0.4 sine 300-900 vol 0.4
+make Pokupka 1 0.3 sine 1047 sine 1319 vol 0.4
+make Bonus 1 0.3 sine 660-1320 vol 0.4
+make Bonus_ispolzovat_nelzya 1 0.3 square 110 vol 0.3
 # The solitaire table's sounds: the deal's rustle and landings, the task card, a stock card turned, a
 # turnover card, a missed or refused move, a chain broken, a lock opened, the level won, a number
 # counted, a bomb's warnings (rising) and its end, the four bonuses.

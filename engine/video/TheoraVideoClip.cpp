@@ -242,12 +242,12 @@ void TheoraVideoClip::decodeNextFrame() {
       return;
     }
     frame->convert(picture);
-    if (mAlphaClip) mAlphaClip->decodeAlphaFrame(n);
+    if (mAlphaClip) mAlphaClip->decodeAlphaFrame(n, mIteration);
     return;
   }
 }
 
-void TheoraVideoClip::decodeAlphaFrame(int32_t target) {
+void TheoraVideoClip::decodeAlphaFrame(int32_t target, int targetPass) {
   if (isEndOfFile() || !hasStream()) return;
   TheoraDecodedFrame* frame = mFrameQueue->takeFreeFrame();
   if (!frame) {
@@ -277,6 +277,7 @@ void TheoraVideoClip::decodeAlphaFrame(int32_t target) {
     if (th_decode_packetin(mDecoder, &packet, &granule) != 0) continue;
     const float t = static_cast<float>(th_granule_time(mDecoder, granule));
     const int32_t n = static_cast<int32_t>(th_granule_frame(mDecoder, granule));
+    if (mIteration < targetPass) continue;  // the rest of a pass the colour clip has left
     if (static_cast<uint32_t>(n) < static_cast<uint32_t>(target)) continue;
     if (n > target) {
       if (mAlphaLogCounters[1] < 2) {

@@ -62,8 +62,10 @@ class TheoraVideoClip {
 
   // Fills at most one frame with the next picture that is not late.
   void decodeNextFrame();
-  // On an alpha clip: decodes up to the picture numbered `target` and converts it.
-  void decodeAlphaFrame(int32_t target);
+  // On an alpha clip: decodes up to the picture numbered `target` of the colour clip's pass
+  // `targetPass` and converts it. Pictures of an earlier pass (the colour clip rewound past late
+  // pictures this one still holds) are read through, never shown against the new pass.
+  void decodeAlphaFrame(int32_t target, int targetPass = 0);
   // The front frame when it is due (late ones dropped while others wait), with the chained
   // alpha clip's front frame (none without one); false when nothing is due.
   bool takeDueFrame(TheoraDecodedFrame** frame, TheoraDecodedFrame** alphaFrame);

@@ -1,6 +1,7 @@
 #include "app/WinMain.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 #include "app/AppConfig.h"
@@ -89,6 +90,11 @@ bool RestoreDesktopSize() {
 }
 
 void PrepareProcess() {
+  // Before any window or GL context exists (the driver reads its options once a process): Mesa's
+  // threaded dispatch takes a frame's GL calls to a thread of its own, made with the device and so
+  // on every processor, and the pinned main thread only queues them. A value the user set is
+  // kept; other drivers ignore the variable.
+  setenv("mesa_glthread", "true", 0);
   zelos::PinMainThreadToFirstProcessor();
   ResetAppSettings();
   gDesignSize = SSize2f{1366.0f, 900.0f};

@@ -2,7 +2,8 @@
 // design size, working folder and file-system roots, global objects and overlay folders,
 // configuration, save root, logs and random seed; then the one application object is made,
 // initialised, run and deleted, and the desktop size is put back. No command line, environment
-// (beyond the platform's own folders) or registry is read. Main thread only.
+// (beyond the platform's own folders) or registry is read; the GL driver is asked for its
+// threaded dispatch through the environment unless the user set it. Main thread only.
 #pragma once
 
 #include <string>
@@ -10,8 +11,8 @@
 // Always 0; the four arguments are ignored.
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
 
-// The steps before the application object is made: affinity, settings, working folder, global
-// objects, configuration, save root, logs and random seed.
+// The steps before the application object is made: the GL driver's threaded dispatch, affinity,
+// settings, working folder, global objects, configuration, save root, logs and random seed.
 void PrepareProcess();
 // Keeps the current folder when it holds "DataUnpack/config.xml"; else enters ".." when the
 // developer marker "bin/release/libmoruEngine.so" is there; else enters the program's folder.

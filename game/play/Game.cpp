@@ -176,6 +176,8 @@ bool CGame::StartGame() {
   TableServices().refreshPanel = gamecalls::PanelRefresh;
   TableServices().reanchorTableWindows = gamecalls::ReanchorTableWindows;
   TableServices().enablePanelButtons = gamecalls::PanelEnableButtons;
+  TableServices().enableMapPanelButtons = gamecalls::MapPanelEnableButtons;
+  TableServices().disableMapPanelButtons = gamecalls::MapPanelDisableButtons;
   TableServices().addCombo = gamecalls::PanelAddCombo;
   TableServices().resetCombo = gamecalls::PanelResetCombo;
   TableServices().comboFill = gamecalls::PanelComboFill;

@@ -144,6 +144,14 @@ void PanelEnableButtons(bool enable) {
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->EnableButtons(enable);
 }
 
+void MapPanelEnableButtons() {
+  if (Interface::CMapPanel* panel = Interface::CMapPanel::Instance()) panel->EnableButtons(true);
+}
+
+void MapPanelDisableButtons() {
+  if (Interface::CMapPanel* panel = Interface::CMapPanel::Instance()) panel->EnableButtons(false);
+}
+
 void PanelAddCombo(float delay) {
   if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->AddCombo(delay);
 }

@@ -60,6 +60,9 @@ void PanelLockBonusButtons(bool lock);
 void PanelRefresh();
 void ReanchorTableWindows(bool withTutorial);
 void PanelEnableButtons(bool enable);
+// The map panel's four locked buttons ("BtnMap", "BtnAddLives", "BtnMenu", "BtnAddMoney").
+void MapPanelEnableButtons();
+void MapPanelDisableButtons();
 // The table's combo calls into the in-level panel: a played card, a stock card, the combo
 // scale's fill (0 without the panel) and the combo counter's place (the origin without it).
 void PanelAddCombo(float delay);

@@ -22,6 +22,7 @@
 #include "scene/TriangleObject3D.h"
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
+#include "windows/GamePanel.h"
 #include "windows/MapPanel.h"
 #include "windows/Tutorial.h"
 #include "mesh/BaseMeshManager.h"
@@ -411,6 +412,9 @@ void CMovableScene::DebugCommand(const std::vector<std::wstring>& words) {
     if (CPlayerManager* players = CPlayerManager::GetInstance()) {
       if (CPlayer* player = players->GetPlayer(players->GetCurrentIndex())) player->tutorialDone = 1;
     }
+    // The buttons a new player finds locked open with the tutorial's end.
+    if (Interface::CMapPanel* panel = Interface::CMapPanel::Instance()) panel->EnableButtons(true);
+    if (Interface::CGamePanel* panel = Interface::CGamePanel::Instance()) panel->EnableButtons(true);
   } else if (word == L"additem") {
     if (!second || words[1].empty()) return;
     const long id = std::wcstol(words[1].c_str(), nullptr, 10);

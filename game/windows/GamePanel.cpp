@@ -24,6 +24,7 @@
 #include "table/Zadezuved.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
+#include "windows/ShopWindow.h"
 #include "windows/WindowSound.h"
 
 namespace Interface {
@@ -264,10 +265,93 @@ void CGamePanel::EnableButtons(bool) {
   Enable(m_pauseButton, true);
 }
 
-void CGamePanel::OnBonusCommand(int32_t) {
-  // The bonuses spend their items on the table once they are built; until then a command the
-  // lock or the pause lets through changes nothing.
+void CGamePanel::OnBonusCommand(int32_t item) {
   if (m_bonusLock || m_bonusPause) return;
+  UseBonus(item);
+}
+
+void CGamePanel::PlayBonusEffect(const Vec3& point) {
+  if (!m_bonusEffect) return;
+  m_bonusEffect->Stop(3);
+  m_bonusEffect->SetPosition3D(point);
+  m_bonusEffect->Start(1, 0.0f);
+}
+
+void CGamePanel::UseBonus(int32_t item) {
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  if (!players) return;
+  if (players->GetItemCount(item) <= 0) {
+    PlayWindowSound(L"Bonus_ispolzovat_nelzya");
+    if (CShopWindow* shop = CShopWindow::Instance()) {
+      shop->OpenForItem(item);
+      CWindowStack::GetInstance()->PushTop(shop);
+    }
+    return;
+  }
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  CZadezuved* table = islands ? islands->GetCurrentTable(players->GetCurrentIslandId()) : nullptr;
+  // The button of the item: the counters' order.
+  zelgame::CGUIBaseObject* button = nullptr;
+  for (int i = 0; i < 5; ++i)
+    if (kCounterItems[i] == item) button = m_bonusButtons[i];
+  const wchar_t* refusal = nullptr;
+  bool used = false;
+  if (button && table) {
+    switch (item) {
+      case 101:
+        if (table->HasClosedCards()) {
+          table->BonusShowClosedCards();
+          used = true;
+        } else {
+          refusal = L"t_no_closed_cards";
+        }
+        break;
+      case 103:
+        table->BonusAddCards();
+        used = true;
+        break;
+      case 104:
+        table->BonusGatherOpenCards();
+        used = true;
+        break;
+      case 105:
+        if (table->GetOpenCardKind() == 5) {
+          refusal = L"t_joker_again";
+        } else {
+          table->BonusAddJoker();
+          used = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (item == 102 && button) {
+    if (table && table->GetUndoCount() > 0) {
+      table->UndoMove();
+      used = true;
+    } else {
+      refusal = L"t_stroke_null_text";
+    }
+  }
+  if (used) {
+    PlayBonusEffect(button->GetPosition3D());
+    m_bonusPause = true;
+    players->SpendItem(item, 1);
+    OnActivate();
+    PlayWindowSound(L"Bonus");
+    return;
+  }
+  if (refusal) {
+    PlayWindowSound(L"Bonus_ispolzovat_nelzya");
+    if (CMsgWindow* box = CMsgWindow::Instance()) {
+      box->SetTextKey(refusal, kMessageGroup);
+      box->SetTitleKey(L"t_stroke_null_title", kMessageGroup);
+      box->SetButtonMode(0);
+      CWindowStack::GetInstance()->PushTop(box);
+    }
+  }
+  OnActivate();
 }
 
 void CGamePanel::OnPause() {

@@ -99,7 +99,15 @@ class CGamePanel : public CAnimatedWindow, public CWindowSingleton<CGamePanel> {
   void OnPause();
   void OnBackMap();
   void OnMove() { m_clickTaken = true; }
+  // A bonus command: UseBonus unless the bonus lock or the bonus pause holds it back.
   void OnBonusCommand(int32_t item);
+  // Spends one of the bonus item on the level's table: a bonus the player lacks opens the shop
+  // on it, one that cannot work now is refused with a message, one without its button or table
+  // only refreshes the counters. A used bonus starts the one-second bonus pause.
+  void UseBonus(int32_t item);
+  // The bonus effect stopped, moved to the point and started again (nothing without it).
+  void PlayBonusEffect(const Vec3& point);
+  bool IsBonusPaused() const { return m_bonusPause; }
 
   bool IsBonusLocked() const { return m_bonusLock; }
   const SStarMark& GetStarMark(int index) const { return m_starMarks[index]; }

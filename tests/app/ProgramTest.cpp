@@ -7,17 +7,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "XWindowClose.h"
+#include "progress/Player.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -130,6 +134,26 @@ std::string AllowedList(pid_t pid, const std::string& tid) {
   return "";
 }
 
+// The processor lists of the GL driver's dispatch threads (named "<program>:gl<n>").
+std::vector<std::string> DispatchThreadProcessors(pid_t pid) {
+  std::vector<std::string> lists;
+  const std::string task = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(task.c_str());
+  if (!dir) return lists;
+  while (dirent* entry = readdir(dir)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == "..") continue;
+    std::ifstream comm(task + "/" + tid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    const size_t gl = name.rfind(":gl");
+    if (gl != std::string::npos && gl + 3 < name.size() && std::isdigit(static_cast<unsigned char>(name[gl + 3])))
+      lists.push_back(AllowedList(pid, tid));
+  }
+  closedir(dir);
+  return lists;
+}
+
 // The names of the display's windows, as the X server holds them.
 std::string WindowNames() {
   std::string names;
@@ -195,6 +219,13 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   EXPECT_GE(threads, 2);
   if (processors > 1) {
     EXPECT_EQ(pinned, 1) << "threads held to one processor";
+  }
+  // The GL driver takes the frames' calls on a dispatch thread of its own, made with the device
+  // on every processor, while the main thread only queues them.
+  const std::vector<std::string> dispatch = DispatchThreadProcessors(program.Pid());
+  ASSERT_EQ(dispatch.size(), 1u) << "the GL driver's dispatch thread";
+  if (processors > 1) {
+    EXPECT_GT(CountProcessors(dispatch[0]), 1) << dispatch[0];
   }
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
@@ -337,6 +368,14 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   EXPECT_EQ(full.y, 0) << WindowNames();
   EXPECT_EQ(full.width, display.width) << WindowNames();
   EXPECT_EQ(full.height, display.height) << WindowNames();
+  // The devices made by the swaps have their driver's dispatch thread on every processor too.
+  const std::vector<std::string> dispatch = DispatchThreadProcessors(program.Pid());
+  ASSERT_FALSE(dispatch.empty()) << "the GL driver's dispatch thread";
+  for (const std::string& list : dispatch) {
+    if (sysconf(_SC_NPROCESSORS_ONLN) > 1) {
+      EXPECT_GT(CountProcessors(list), 1) << list;
+    }
+  }
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
   EXPECT_EQ(program.Wait(60), 0);
@@ -482,6 +521,89 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   EXPECT_EQ(text.find("#FF0000"), std::string::npos) << "an error line";
   EXPECT_EQ(text.find("Start scene: no scene"), std::string::npos);
   EXPECT_EQ(text.find("Not find render settings"), std::string::npos) << "every drawing finds its render setting";
+}
+
+// A saved player past the tutorial leaves the game from the map panel's drop-down: the start
+// screen's click enters the maps; the menu button, the leave entry and yes are real clicks
+// (build/test-out/app-leave.png holds the question).
+TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
+  const SSize display = DisplaySize();
+  ASSERT_GT(display.width, 0) << "xwininfo";
+  CScratchDir scratch("program-leave");
+  moru_test::MakeDirs(scratch / "elsewhere");
+  const std::string saves = scratch / "xdg" + kSaveFolder + "/save";
+  moru_test::MakeDirs(saves);
+  const std::string save = saves + "/Tester.dat";
+  {
+    CPlayer player;
+    player.name = L"Tester";
+    player.selected = true;
+    player.tutorialDone = 1;
+    player.introSeen = 1;
+    player.islandId = 1;
+    player.lastSceneId = 1;
+    FILE* out = std::fopen(save.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(player.Write(out));
+    std::fclose(out);
+  }
+  namespace fs = std::filesystem;
+  fs::last_write_time(save, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const auto written = fs::last_write_time(save);
+
+  const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
+  CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  const SView view = ViewOf(ReadFile(log), display);
+  ASSERT_GT(view.fovX, 0.0f) << "the view extents in the log";
+  const std::string picture = moru_test::TestOutDir() + "/app-leave.png";
+  const auto click = [&](float x, float z) {
+    return moru_test::RunTool("xdotool mousemove " + std::to_string(view.X(x)) + " " + std::to_string(view.Y(z)) +
+                              " sleep 0.3 click 1") == 0;
+  };
+  std::vector<int> back;
+  ASSERT_TRUE(GrabUntil(picture, 30, [&] {
+    back = PixelAt(picture, view.X(-600), view.Y(-100));
+    return back[2] > back[0] + 20;
+  })) << "the start screen";
+  ASSERT_TRUE(click(-400, 170));
+
+  // The menu button stands at the view's upper right edge: its green ring beside the icon.
+  const float marginX = (view.fovX - 1366.0f) * 0.5f, marginZ = (view.fovY - 900.0f) * 0.5f;
+  const float menuX = 630.0f + marginX, menuZ = 260.0f + 70.0f + marginZ;
+  std::vector<int> ring;
+  ASSERT_TRUE(GrabUntil(picture, 60, [&] {
+    ring = PixelAt(picture, view.X(menuX + 28.0f), view.Y(menuZ));
+    return std::abs(ring[0] - 0x3a) < 12 && std::abs(ring[1] - 0x6a) < 12 && std::abs(ring[2] - 0x40) < 12;
+  })) << "the map panel's menu button: " << ring[0] << "," << ring[1] << "," << ring[2];
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The drop-down out, its leave entry at its open rest below the button, then the question's yes.
+  ASSERT_TRUE(click(menuX, menuZ));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(click(menuX, menuZ - 239.0f));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
+  ASSERT_TRUE(click(-120.0f, -80.0f));
+  const int status = program.Wait(60);
+  if (status < 0) moru_test::CloseXWindow("Lanternfall");
+  EXPECT_EQ(status, 0) << ReadFile(scratch / "stdout.txt");
+
+  const std::string text = ReadFile(log);
+  ExpectInOrder(text, {"Start game. Ok!", "Game Release Beg.", "Game Release OK.", "WinApp. OK."});
+  // The asked-for end stops the loop through the game's update, which the application logs as
+  // its one error line.
+  const size_t error = text.find("#FF0000");
+  ASSERT_NE(error, std::string::npos);
+  EXPECT_EQ(text.find("<b>ERROR: Update game.</font>", error), error + 9) << text.substr(error, 300);
+  EXPECT_EQ(text.find("#FF0000", error + 1), std::string::npos) << "another error line: " << text.substr(error + 1);
+  ASSERT_TRUE(FileExists(save));
+  EXPECT_GT(fs::last_write_time(save), written) << "the save written";
+  CPlayer reread;
+  FILE* in = std::fopen(save.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(reread.Read(in), 1);
+  std::fclose(in);
+  EXPECT_EQ(reread.tutorialDone, 1);
 }
 
 }  // namespace

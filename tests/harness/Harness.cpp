@@ -49,6 +49,11 @@
 #include "windows/CraftIco.h"
 #include "windows/CraftWindow.h"
 #include "windows/StoryPanel.h"
+#include "widgets/GUIEditBox.h"
+#include "windows/CentralMapPanel.h"
+#include "windows/NewPlayerWindow.h"
+#include "windows/ShopWindow.h"
+#include "windows/UserMenuWindow.h"
 #include "scene/BaseGeometryObject.h"
 #include "scenes/MainMap.h"
 #include "scenes/MovableScene.h"
@@ -324,6 +329,7 @@ bool CHarness::Command(const std::string& line) {
     if (word != "move") zelos::InjectMouseButton(0, word == "down", m_pointerX, m_pointerY, 1);
     return true;
   }
+  if (word == "text") return Text(in);
   if (word == "key") {
     int key = 0;
     std::string how;
@@ -482,7 +488,10 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
                                        Interface::CToolTipsWindow::Instance(), Interface::CMapPanel::Instance(),
                                        Interface::CFoundItemWindow::Instance(), Interface::CTutorial::Instance(),
                                        Interface::CStartLevelWindow::Instance(),
-                                       Interface::CCraftIco::Instance()};
+                                       Interface::CCraftIco::Instance(),
+                                       // The player panel, the profiles and the shop.
+                                       Interface::CCentralMapPanel::Instance(), Interface::CUserMenuWindow::Instance(),
+                                       Interface::CNewPlayerWindow::Instance(), Interface::CShopWindow::Instance()};
   Interface::CWSBase* found = nullptr;
   for (Interface::CWSBase* w : known)
     if (w && w->GetName() && name == w->GetName()) found = w;
@@ -524,6 +533,7 @@ SDump CHarness::DumpWindow(const std::string& window, const std::string& element
   const wchar_t* text = nullptr;
   if (auto* label = dynamic_cast<zelgame::CGUILabel*>(child)) text = label->GetText();
   else if (auto* button = dynamic_cast<zelgame::CGUIButton*>(child)) text = button->GetText();
+  else if (auto* field = dynamic_cast<zelgame::CGUIEditBox*>(child)) text = field->GetText();
   if (text) dump.text = moru_test::Narrow(text);
   return dump;
 }
@@ -675,6 +685,17 @@ void CHarness::AddCloudViewDump(SDump& dump, const CMovableScene& scene) {
   dump.values["finalSegment"] = map->GetFinalSegment();
   dump.values["pan"] = map->GetPanProgress();
   dump.values["craftAlpha"] = map->GetCraftAlpha();
+}
+
+// Typed text: one text-input event of the os pump with the UTF-8 that follows the word and its
+// one blank (at most one event's worth; a longer text is cut by the event).
+bool CHarness::Text(std::istream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  if (rest.empty()) return false;
+  zelos::InjectText(rest.c_str());
+  return true;
 }
 
 }  // namespace moru_harness

@@ -12,6 +12,7 @@
 //   down [X Y]        the left button goes down (at the pointer, or there)
 //   up [X Y]          the left button goes up
 //   key VK down|up    a key by its virtual-key number
+//   text UTF8         the text typed (one text-input event through the os pump)
 //   console TEXT      TEXT is typed into the developer console as a developer does (the
 //                     developer mode on, F1, the text, Enter: two frames, the line acts in the
 //                     next); the controller splits it
@@ -147,6 +148,7 @@ class CHarness {
   void DesignToClient(double x, double y, int& cx, int& cy) const;
   bool Shot(const std::string& name);
   bool Notify(std::istream& in);
+  bool Text(std::istream& in);
   static void AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry);
   static void AddCloudViewDump(SDump& dump, const CMovableScene& scene);
 

@@ -386,22 +386,25 @@ TEST(LevelOutcomeTest, AStuckLevelsMenuWaitsThenContinuesOrEnds) {
   ASSERT_TRUE(harness.Run(ClickElement(menu, L"BtnContinue"))) << harness.Failure();
   EXPECT_EQ(shop->GetItem(), 103);
   EXPECT_TRUE(menu->IsContinuePending());
-  ASSERT_TRUE(harness.Run("0 frames 10\n")) << harness.Failure();
-  EXPECT_FALSE(Stacked(shop)) << "the shell hides";
+  // Cancelled once it has opened: nothing bought.
+  ASSERT_TRUE(harness.Run("0 frames 40\n" + ClickElement(shop, L"BtnShopCancel") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_FALSE(Stacked(shop)) << "cancelled";
   EXPECT_TRUE(Stacked(menu));
   EXPECT_EQ(menu->GetState(), Interface::CAnimatedWindow::kOpen);
   EXPECT_EQ(players->GetItemCount(103), 0);
-  // A purchase in the shop (the stand-in, hidden at once, is told of one): the level continues.
+  // A purchase in the shop: the level continues.
+  players->AddItemCount(ITEM_STARS, 20);
   const int opened = shop->GetOpenCount();
   // Past the double-click time of the last press.
   ASSERT_TRUE(harness.Run("0 frames 40\n" + ClickElement(menu, L"BtnContinue"))) << harness.Failure();
   ASSERT_EQ(shop->GetOpenCount(), opened + 1);
   EXPECT_TRUE(Stacked(menu));
-  players->AddItemCount(103, 1);
-  shop->SetPurchased(true);
-  ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 frames 40\n" + ClickElement(shop, L"BtnBuy") + "0 frames 30\n")) << harness.Failure();
+  EXPECT_TRUE(shop->IsPurchased());
   EXPECT_EQ(players->GetItemCount(103), 0) << "bought and spent";
-  EXPECT_FALSE(Stacked(menu));
+  // The shop closes first, then the menu.
+  EXPECT_TRUE(FramesUntil(harness, 120, [&] { return !Stacked(menu); }));
+  EXPECT_EQ(table->GetState(), 0);
 
   // "LFM_EndGame": the lost layout, its continuation offered and working alike.
   players->AddItemCount(103, 1);

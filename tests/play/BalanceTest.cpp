@@ -38,14 +38,15 @@ class BalanceTest : public CLevelTest {
   void WriteInfo(const std::string& bytes) { ASSERT_TRUE(moru_test::WriteFile(m_dir / "Data/Info/Info.dat", bytes)); }
 };
 
-void ExpectDefaults(const CBalanceManager& b) {
+// The built-in defaults price no life; the starter pack's balance does.
+void ExpectDefaults(const CBalanceManager& b, int32_t livesPrice = -1) {
   EXPECT_EQ(b.value11, 70);
   EXPECT_EQ(b.value13, 300);
   EXPECT_FLOAT_EQ(b.value14, 2.5f);
   EXPECT_EQ(b.value16, 6);
   EXPECT_EQ(b.value18, 0);
   EXPECT_EQ(b.value12, 15);
-  const int32_t expected[][2] = {{1, -1},  {2, -1}, {3, -1},   {101, 6},  {102, 3},  {103, 9},
+  const int32_t expected[][2] = {{1, -1},  {2, livesPrice}, {3, -1},   {101, 6},  {102, 3},  {103, 9},
                                  {104, 12}, {105, 5}, {201, -1}, {202, -1}, {203, -1}};
   ASSERT_EQ(b.prices.size(), 11u);
   for (const auto& price : expected) EXPECT_EQ(b.GetItemPrice(price[0]), price[1]) << price[0];
@@ -139,7 +140,7 @@ TEST(BalanceStarterTest, TheStarterPackHoldsTheDefaults) {
   CBalanceManager::DestroyInstance();
   CBalanceManager* balance = CBalanceManager::GetInstance();
   ASSERT_TRUE(balance->Load());
-  ExpectDefaults(*balance);
+  ExpectDefaults(*balance, 5);
   EXPECT_FLOAT_EQ(balance->value3, 0.05f);
   EXPECT_FLOAT_EQ(balance->value17, 3.0f);
   CBalanceManager::DestroyInstance();

@@ -238,6 +238,31 @@ TEST_F(ClipDecodingTest, AShorterLoopingAlphaClipGivesUpInsteadOfReadingForEver)
   EXPECT_EQ(frame->mFrameNumber, 2);
 }
 
+TEST_F(ClipDecodingTest, ALoopThatSkipsItsLatePicturesTakesTheAlphaOfItsNewPass) {
+  // The colour clip shows pictures 0 to 24, then the clock jumps past 25 to 29: the colour clip
+  // reads through them, rewinds and converts picture 0 of its second pass, while its alpha clip
+  // still holds 25 to 29 of the first.
+  TheoraVideoClip* clip = Open("flat30");
+  TheoraVideoClip* alpha = Open("ramp30", TH_RGB);
+  ASSERT_TRUE(clip && alpha);
+  clip->setLooping(true);
+  clip->startPlayback(alpha);
+  for (int i = 0; i < 25; ++i) {
+    clip->getTimer()->setTime(i / 30.0f);
+    ASSERT_EQ(DecodeOne(clip), i);
+  }
+  clip->getTimer()->setTime(1.001f);
+  clip->decodeNextFrame();  // through the late pictures to the end: the rewind
+  clip->decodeNextFrame();
+  TheoraDecodedFrame *frame = nullptr, *alphaFrame = nullptr;
+  ASSERT_TRUE(clip->takeDueFrame(&frame, &alphaFrame));
+  ASSERT_TRUE(frame && alphaFrame);
+  EXPECT_EQ(frame->mFrameNumber, 0);
+  EXPECT_EQ(alphaFrame->mFrameNumber, 0) << "not picture 25 of the pass left";
+  EXPECT_EQ(alphaFrame->mIteration, frame->mIteration);
+  EXPECT_EQ(video_test::VideoLog().find("Invalid"), std::string::npos) << video_test::VideoLog();
+}
+
 TEST_F(ClipDecodingTest, ThePacksClipsPlayAndTheFlagKeepsItsAlphaInStep) {
   const std::wstring folder = moru_test::Wide(std::string(MORU_DATA_OUT) + "/Data/Video/");
   TheoraVideoClip* story = m_manager.openClip(folder + L"Story_Opening_Video.ogv", TH_BGRA);

@@ -133,7 +133,8 @@ TEST_F(FoundItemWindowTest, GoodsTakeTheirBonusIconsAndLineUpBelowThePart) {
 }
 
 TEST_F(FoundItemWindowTest, ThePartGrowsPulsesAndFliesInAnArcToTheMapButton) {
-  LoadPanelWith<Interface::CMapPanel>("BtnMap", -600.0f, 365.0f);
+  // The map panel lifts its left group by 70 units: the button stands at (-600, 365).
+  LoadPanelWith<Interface::CMapPanel>("BtnMap", -600.0f, 295.0f);
   m_window->ArrangeItems(m_part);
   EXPECT_FLOAT_EQ(m_part->GetScaleX(), 0.1f);
   // Growth: 0.1 to 0.9 in 1/3 s with the alpha, drawn in 3D.

@@ -611,6 +611,9 @@ void* CGLDevice::BackEndIssueFence() {
     gl.Finish();
     return nullptr;
   }
+  // The frame's commands are handed on first: a threaded GL dispatch then runs them on its own
+  // thread while this one goes on, where a fence made at once would run them here.
+  gl.Flush();
   return gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
