@@ -4,7 +4,8 @@
 #   island_map_models N      model-tool text of the map's models (craft models at the origin,
 #                            so that they stand on "T_Craft"; the shared point models at the
 #                            origin; each number model at its point)
-#   island_map_render N      the render list entries and the pick areas of the scene file
+#   island_map_render N [DECOR]  the render list entries and the pick areas of the scene file,
+#                            the decorations' entries DECOR over the surf and under the map
 #   island_map_picks N       model-tool text of the triangle file
 #   island_map_objects N     the objects file entries (the flag, a looping video)
 #   island_map_sounds DIR    the map's sounds (sox, oggenc), named in the sound table
@@ -45,6 +46,8 @@ island_map_place() {
 island_map_craft_x=480
 island_map_craft_z=60
 island_map_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+# The island map's render list line that ends its decorations (see island_map_render).
+island_map_decorations_end='<!-- decorations end -->'
 
 # The half width and height of island N's surf ring: about 1.1 times its island's half size on
 # the world map divided by the world map's surf scale of that island (0.47, 0.55, 0.5).
@@ -157,8 +160,13 @@ island_map_picks() {
 
 island_map_render() {
   local name
-  # The surf first, under everything else of the map but its background.
-  { echo A_Priboy_01_anim; echo A_Priboy_02_anim; island_map_craft_models "$1"; island_map_list model; island_map_list point; island_map_list object; } |
+  # The surf first, under everything else of the map but its background; then the scene's
+  # decorations (render list lines given, and those a later step puts before the marker), so that
+  # the craft site, the level points and the flag are drawn over them.
+  for name in A_Priboy_01_anim A_Priboy_02_anim; do echo "    <Object NameModel=\"$name\"/>"; done
+  [ -n "${2:-}" ] && printf '%s\n' "${2%$'\n'}"
+  echo "    $island_map_decorations_end"
+  { island_map_craft_models "$1"; island_map_list model; island_map_list point; island_map_list object; } |
     while read -r name; do echo "    <Object NameModel=\"$name\"/>"; done
   island_map_list pick | while read -r name; do echo "    <Object TriangleModel=\"$name\"/>"; done
 }

@@ -92,7 +92,12 @@ add_names() {
     sed -i "/<Object NameModel=\"$name\"\/>/d" "$file"
     lines+="    <Object NameModel=\"$name\"/>\n"
   done
-  sed -i "s|^\( *\)</RenderObject>|${lines}\1</RenderObject>|" "$file"
+  # An island map's decorations go before its marker, under its points and flag.
+  if grep -q '<!-- decorations end -->' "$file"; then
+    sed -i "s|^\( *\)<!-- decorations end -->|${lines}\1<!-- decorations end -->|" "$file"
+  else
+    sed -i "s|^\( *\)</RenderObject>|${lines}\1</RenderObject>|" "$file"
+  fi
 }
 
 # add_objects SCENE FILE: the objects in FILE join the scene's objects file, between markers

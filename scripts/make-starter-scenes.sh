@@ -115,12 +115,6 @@ scene() {
     render="Scene_$name.ZELM"
   fi
   local extra="" triangles=""
-  if is_island_map "$name"; then
-    island_map_picks "${name#Island_}" > "$tmp/${name}_t.txt"
-    "$zelmodel" "$tmp/${name}_t.txt" "$models/Scene_$name.ZELT"
-    triangles="Scene_$name.ZELT"
-    extra="$(island_map_render "${name#Island_}")"$'\n'
-  fi
   [ "$name" = Main_Map ] && extra+='    <Object NameModel="Buoy"/>'$'\n'
   [ "$name" = Island_1 ] && extra+='    <Object NameModel="FxTorch"/>'$'\n''    <Object NameModel="FxGlow"/>'$'\n''    <Object NameModel="FxGroup"/>'$'\n''    <Object NameModel="Lantern_Loop"/>'$'\n''    <Object NameModel="Lantern_Group"/>'$'\n'
   [ "$name" = Island_1 ] && extra+='    <Object NameModel="DemoModifiers"/>'$'\n''    <Object NameModel="DemoLine"/>'$'\n''    <Object NameModel="DemoSpline"/>'$'\n'
@@ -130,6 +124,13 @@ scene() {
     level_extras "$name"
   fi
   if [ -f "$scenes/Extras/$name.render" ]; then extra+="$(cat "$scenes/Extras/$name.render")"$'\n'; fi
+  # An island map draws its decorations over its surf and under its own parts (craft, points, flag).
+  if is_island_map "$name"; then
+    island_map_picks "${name#Island_}" > "$tmp/${name}_t.txt"
+    "$zelmodel" "$tmp/${name}_t.txt" "$models/Scene_$name.ZELT"
+    triangles="Scene_$name.ZELT"
+    extra="$(island_map_render "${name#Island_}" "$extra")"$'\n'
+  fi
   cat > "$scenes/$name.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <Level FileRender="$render" FileTriangle="$triangles">

@@ -107,10 +107,12 @@ convert -size 80x48 xc:none -fill none -stroke '#fff070' -strokewidth 4 -draw 'p
   -type TrueColorAlpha "$textures/map/bolt.tga"
 convert -size 80x48 xc:none -fill 'rgba(255,240,160,0.35)' -draw 'ellipse 40,24 36,20 0,360' -blur 0x4 \
   -type TrueColorAlpha "$textures/map/glow.tga"
-# The water over the sea creatures: light wave lines.
-convert -size 600x100 xc:'rgba(160,210,240,0.2)' -fill none -stroke 'rgba(230,245,255,0.6)' -strokewidth 3 \
+# The water over the sea creatures: light wave lines that fade out towards their ends and edges,
+# so that no rectangle shows on the sea.
+convert -size 600x100 xc:none -fill none -stroke 'rgba(230,245,255,0.6)' -strokewidth 3 \
   -draw "$(for y in 20 50 80; do printf 'bezier 0,%d 75,%d 150,%d bezier 150,%d 225,%d 300,%d bezier 300,%d 375,%d 450,%d bezier 450,%d 525,%d 600,%d ' \
     $y $(( y - 10 )) $y $y $(( y + 10 )) $y $y $(( y - 10 )) $y $y $(( y + 10 )) $y; done)" \
+  -channel A -fx 'a * min(1, min(i, w - 1 - i) / 150) * min(1, min(j, h - 1 - j) / 12)' +channel \
   -type TrueColorAlpha "$textures/map/water.tga"
 
 # placed NAME TEXTURE X Z HALFWIDTH HALFHEIGHT: a quad about its own origin, placed at (X, Z), so

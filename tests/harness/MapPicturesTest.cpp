@@ -1,7 +1,8 @@
 // The maps as a player meets them, drawn by OpenGL in a 1366 by 900 window and full screen at
 // 1920 by 1080 (a view of 1366 by 768 design units): the world map and the three island maps,
 // read back at every pick area (an island, an open level point, the craft site: never the bare
-// sea or ground), the world map dragged to each end of its view without a bare column, the
+// sea or ground), the world map's titles readable, each level point drawn over the island's
+// decorations and taking a real click among them, the world map dragged to each end of its view without a bare column, the
 // clouds following a drag by the parallax, a track revealed through its mask, and the surf.
 // Shots in build/test-out: harness_maps_*.png.
 #include <algorithm>
@@ -13,13 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "interface/WindowStack.h"
 #include "progress/IslandsInfoManager.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/TriangleObject3D.h"
+#include "scenes/LocalMapScene.h"
 #include "scenes/MainMap.h"
 #include "scenes/SceneManager.h"
+#include "windows/StartLevelWindow.h"
 
 namespace {
 
@@ -32,6 +36,11 @@ const uint32_t kSea = 0x2060A0;
 // The island maps' grounds and their lagoon.
 const uint32_t kGround[4] = {0, 0xC08030, 0x40A040, 0xA04070};
 const uint32_t kLagoon = 0x2A78B8;
+// A level point's number plate (read above its digits) and its base (right of the plate).
+const uint32_t kPlate = 0xF4F4F4, kBase = 0x2050C0;
+// A point of each island map that the island's decorations lie about (island 1's tree, island
+// 2's flip-book; island 3's leaves fall over every point).
+const int kDecoratedPoint[4] = {0, 8, 9, 4};
 
 struct SSize {
   int width, height;
@@ -52,18 +61,49 @@ CMovableScene* Current() {
   return scenes ? scenes->GetScene(scenes->GetCurrentId()) : nullptr;
 }
 
-// The back buffer's pixel of a world point of the current scene: the view (the render system's
-// ortho size) fills the back buffer.
-bool PixelOf(const CHarness& harness, const Vec3& world, int& x, int& y) {
+// The back buffer's pixel of a world point of the current scene in a picture WIDTH by HEIGHT:
+// the view (the render system's ortho size) fills the back buffer.
+bool PixelIn(int width, int height, const Vec3& world, int& x, int& y) {
   CMovableScene* scene = Current();
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  int width = 0, height = 0;
-  if (!scene || !render || harness.ReadBack(width, height).empty()) return false;
+  if (!scene || !render || width <= 0 || height <= 0) return false;
   const auto& m = scene->GetView().world;
   const double w = render->GetOrthoFovX(), h = render->GetOrthoFovY();
   x = int(std::lround((world.x * m.m00 + m.m30 + w / 2.0) * width / w));
   y = int(std::lround((h / 2.0 - (world.z * m.m22 + m.m32)) * height / h));
   return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+bool PixelOf(const CHarness& harness, const Vec3& world, int& x, int& y) {
+  int width = 0, height = 0;
+  if (harness.ReadBack(width, height).empty()) return false;
+  return PixelIn(width, height, world, x, y);
+}
+
+// The last frame read back once, for many reads.
+struct SPicture {
+  explicit SPicture(const CHarness& harness) { pixels = harness.ReadBack(width, height); }
+  // The colour at a world point of the current scene; false outside the picture.
+  bool At(const Vec3& world, uint32_t& rgb) const {
+    int x = 0, y = 0;
+    if (pixels.empty() || !PixelIn(width, height, world, x, y)) return false;
+    const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    rgb = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    return true;
+  }
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+// A real click (down, a frame, up) at a world point of the current scene. The harness places
+// the pointer in units of 1366 by 900 over the window, whatever the view's own size.
+bool ClickAt(CHarness& harness, const Vec3& world) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!PixelOf(harness, world, x, y) || harness.ReadBack(width, height).empty()) return false;
+  char script[160];
+  std::snprintf(script, sizeof script, "0 move %.1f %.1f\n0 frames 1\n0 down\n0 frames 1\n0 up\n0 frames 1\n",
+                (x + 0.5) * 1366.0 / width, (y + 0.5) * 900.0 / height);
+  return harness.Run(script);
 }
 
 // Every level of the current player open, as a player who has come that far finds the maps.
@@ -91,28 +131,69 @@ TEST(MapPicturesTest, EveryPickAreaShowsItsIslandPointOrSite) {
       const uint32_t pixel = harness.PixelRgb(x, y);
       EXPECT_FALSE(NearRgb(pixel, kSea)) << std::hex << pixel << " " << harness.LastShot();
     }
+    // Each title reads as light letters in a dark rim over the sea: never a plain bar.
+    for (const char* name : {"Tittle_Valley", "Tittle_Floating_Island", "Tittle_Musterious_Forest"}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(harness.Run(std::string("0 dump object ") + name + "\n")) << harness.Failure();
+      const SDump& title = harness.Dumps().back();
+      ASSERT_TRUE(title.found);
+      const float half[2] = {float(110.0 * title["scaleX"]), float(22.0 * title["scaleZ"])};
+      int light = 0, dark = 0, sea = 0, all = 0;
+      const SPicture picture(harness);
+      for (float dx = -half[0]; dx <= half[0]; dx += 2.0f) {
+        for (float dz = -half[1]; dz <= half[1]; dz += 2.0f) {
+          uint32_t c = 0;
+          if (!picture.At(Vec3(float(title["x"]) + dx, 0.0f, float(title["z"]) + dz), c)) continue;
+          const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+          ++all;
+          light += (r > 0xD8 && g > 0xD8 && b > 0xB8) ? 1 : 0;
+          dark += (r + g + b < 0xC0) ? 1 : 0;
+          sea += NearRgb(c, kSea) ? 1 : 0;
+        }
+      }
+      ASSERT_GT(all, 200);
+      EXPECT_GT(light, all / 20) << "letters " << light << " of " << all;
+      EXPECT_LT(light, all / 2) << "a light bar " << light << " of " << all;
+      EXPECT_GT(dark, all / 50) << "the rim " << dark << " of " << all;
+      EXPECT_GT(sea, all / 4) << "sea between the letters " << sea << " of " << all;
+    }
     OpenEveryLevel();
     CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
     for (int island = 1; island <= 3; ++island) {
       SCOPED_TRACE(island);
       char script[96];
-      std::snprintf(script, sizeof script, "0 startscene %d\n0 frames 30\n0 shot harness_maps_island%d_%s\n", island,
+      std::snprintf(script, sizeof script,
+                    "0 startscene %d\n0 frames 30\n0 shot harness_maps_island%d_%s\n0 dump object A_VideoFlag\n", island,
                     island, tag.c_str());
       ASSERT_TRUE(harness.Run(script)) << harness.Failure();
       ASSERT_EQ(CSceneManager::Instance()->GetCurrentId(), island);
+      // The flag's quad (64 by 40 at its scale) hides the point it stands on.
+      const SDump& flag = harness.Dumps().back();
+      auto underFlag = [&](const Vec3& p) {
+        return std::fabs(p.x + 18.0 - flag["x"]) < 34.0 * flag["scaleX"] + 18.0 &&
+               std::fabs(p.z - flag["z"]) < 22.0 * flag["scaleX"] + 9.0;
+      };
       // Every point that has a level: twenty once the island has its twenty levels.
       int checked = 0;
+      const SPicture picture(harness);
       for (int point = 1; point <= 20; ++point) {
         if (islands->GetLevelId(island, point - 1) <= 0) continue;
         char name[16];
         std::snprintf(name, sizeof name, "T_Level_%02d", point);
         zelgame::CTriangleObject3D* pick = Current()->GetRenderObject(moru_test::Wide(name));
         ASSERT_NE(pick, nullptr) << name;
-        int x = 0, y = 0;
-        ASSERT_TRUE(PixelOf(harness, pick->GetPosition3D(), x, y)) << name;
-        const uint32_t pixel = harness.PixelRgb(x, y);
+        uint32_t pixel = 0;
+        ASSERT_TRUE(picture.At(pick->GetPosition3D(), pixel)) << name;
         EXPECT_FALSE(NearRgb(pixel, kGround[island]) || NearRgb(pixel, kLagoon)) << name << " " << std::hex << pixel;
         ++checked;
+        // The point over the island's decorations: its plate and base in their own colours.
+        const Vec3 place = pick->GetPosition3D();
+        if (underFlag(place)) continue;
+        uint32_t plate = 0, base = 0;
+        ASSERT_TRUE(picture.At(place + Vec3(0.0f, 0.0f, 9.0f), plate));
+        EXPECT_TRUE(NearRgb(plate, kPlate)) << name << " plate " << std::hex << plate;
+        ASSERT_TRUE(picture.At(place + Vec3(18.0f, 0.0f, 0.0f), base));
+        EXPECT_TRUE(NearRgb(base, kBase)) << name << " base " << std::hex << base;
       }
       EXPECT_EQ(checked, islands->GetLevelCount(island));
       zelgame::CTriangleObject3D* site = Current()->GetRenderObject(L"T_Craft");
@@ -121,6 +202,21 @@ TEST(MapPicturesTest, EveryPickAreaShowsItsIslandPointOrSite) {
       ASSERT_TRUE(PixelOf(harness, site->GetPosition3D(), x, y));
       EXPECT_FALSE(NearRgb(harness.PixelRgb(x, y), kGround[island])) << "the craft site " << std::hex
                                                                       << harness.PixelRgb(x, y);
+      // A real click on the point among the decorations: the flag hops there and the level
+      // start window opens.
+      auto* map = dynamic_cast<CLocalMapScene*>(Current());
+      ASSERT_NE(map, nullptr);
+      const int point = kDecoratedPoint[island];
+      char name[16];
+      std::snprintf(name, sizeof name, "T_Level_%02d", point + 1);
+      ASSERT_TRUE(ClickAt(harness, map->GetRenderObject(moru_test::Wide(name))->GetPosition3D()));
+      EXPECT_EQ(map->GetTargetPoint(), point) << name;
+      Interface::CStartLevelWindow* start = Interface::CStartLevelWindow::Instance();
+      for (int i = 0; i < 200 && !CWindowStack::GetInstance()->Contains(start); ++i) ASSERT_TRUE(harness.Frame());
+      EXPECT_TRUE(CWindowStack::GetInstance()->Contains(start)) << name << " target " << map->GetTargetPoint();
+      EXPECT_EQ(map->GetCurrentPoint(), point);
+      start->Hide();
+      ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
     }
     EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -216,39 +217,64 @@ std::string ObjectsWithoutReveal() {
   return all.erase(begin, end - begin);
 }
 
-// Island 3 opened after island 2's craft: on the next entry the camera pans, the lock shakes
-// and springs open, the island glows once and island 2's craft model voyages along
-// "P_Craft2_01" (5 points, 4.08 / 5 s a segment), fading on the last segment; then island 3's
-// map is entered by itself. The same without the track's reveal: the timeline runs on its own
-// clock and ends.
-void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions& options);
+// An island opened after the craft of the island before it: on the next entry the camera pans,
+// the lock shakes and springs open, the island glows once and the crafted object voyages along
+// the path from the island before (M points, 4.08 / M s a segment, to the last marker but one),
+// fading on its last segment; then the new island's map is entered by itself. Island 2 (island
+// 1's craft along "P_Craft1_01", 4 points) and island 3 (island 2's along "P_Craft2_01", 5
+// points), each with the pack's track reveal and lock animations; island 3 also without its
+// track's reveal: the timeline runs on its own clock and ends.
+struct SOpening {
+  int island;
+  const char* name;   // the island's record name
+  const char* craft;  // the first craft model of the island before
+  std::vector<std::pair<double, double>> markers;
+};
+const SOpening kIsland2 = {2, "Floating_Island", "Craft_Part_00", {{-600, 60}, {-500, 40}, {-380, 60}, {-300, 110}}};
+const SOpening kIsland3 = {
+    3, "Musterious_Forest", "Craft2_Part_00", {{-230, 60}, {-120, 10}, {0, -10}, {120, -40}, {200, -60}}};
+
+void ExpectOpening(const std::string& name, const SOpening& opening, const moru_harness::SHarnessOptions& options);
 
 TEST(WorldMapTest, AnOpeningPansShakesAndOpensTheLockAndTheCraftVoyages) {
-  ExpectOpening("worldmap_opening", moru_harness::SHarnessOptions());
+  {
+    SCOPED_TRACE("island 2");
+    ExpectOpening("worldmap_opening2", kIsland2, moru_harness::SHarnessOptions());
+  }
+  {
+    SCOPED_TRACE("island 3");
+    ExpectOpening("worldmap_opening", kIsland3, moru_harness::SHarnessOptions());
+  }
   moru_harness::SHarnessOptions withoutReveal;
   withoutReveal.written = {{"Data/Scene/Main_Map_anim.xml", ObjectsWithoutReveal()}};
   ASSERT_EQ(withoutReveal.written[0].second.find("A_Alfa_02"), std::string::npos);
-  SCOPED_TRACE("without the track's reveal");
-  ExpectOpening("worldmap_opening_noreveal", withoutReveal);
+  SCOPED_TRACE("island 3 without the track's reveal");
+  ExpectOpening("worldmap_opening_noreveal", kIsland3, withoutReveal);
 }
 
-void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions& options) {
+void ExpectOpening(const std::string& name, const SOpening& opening, const moru_harness::SHarnessOptions& options) {
   CHarness harness(name, options);
   ASSERT_TRUE(harness.Start()) << harness.Failure();
-  const std::vector<std::string> what = {"scene", "object Musterious_Forest_Lock", "object Musterious_Forest_dis",
-                                         "object Craft2_Part_00", "sound Zamochek_1", "sound Zamochek_2"};
+  const std::string island = opening.name;
+  const std::vector<std::string> what = {"scene",
+                                         "object " + island + "_Lock",
+                                         "object " + island + "_dis",
+                                         std::string("object ") + opening.craft,
+                                         "sound Zamochek_1",
+                                         "sound Zamochek_2"};
   const int kFrames = 6 * 60 + 50;
   ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n0 startscene 1\n"
-                          "0 frames 2\n0 console openall\n0 frames 1\n0 notify 3\n0 changescene 0\n0 frames 28\n" +
+                          "0 frames 2\n0 console openall\n0 frames 1\n0 notify " + std::to_string(opening.island) +
+                          "\n0 changescene 0\n0 frames 28\n" +
                           EveryFrame(6, {"sound Peremeschaemsya"}) + "0 frames 26\n" +
                           // A release on the open first island while the opening runs: ignored.
                           EveryFrame(10, what) + "0 move 374 362\n0 frames 1\n0 down\n0 frames 1\n0 up\n" +
                           EveryFrame(kFrames, what) + "0 frames 60\n0 dump scene\n"))
       << harness.Failure();
   const std::vector<SDump> scene = DumpsOf(harness, "scene");
-  const std::vector<SDump> lock = DumpsOf(harness, "object Musterious_Forest_Lock");
-  const std::vector<SDump> dis = DumpsOf(harness, "object Musterious_Forest_dis");
-  const std::vector<SDump> craft = DumpsOf(harness, "object Craft2_Part_00");
+  const std::vector<SDump> lock = DumpsOf(harness, "object " + island + "_Lock");
+  const std::vector<SDump> dis = DumpsOf(harness, "object " + island + "_dis");
+  const std::vector<SDump> craft = DumpsOf(harness, std::string("object ") + opening.craft);
   ASSERT_EQ(lock.size(), size_t(kFrames + 10));
   ASSERT_TRUE(craft[0].found);
   auto when = [&](const std::vector<SDump>& dumps, auto test) {
@@ -301,31 +327,36 @@ void ExpectOpening(const std::string& name, const moru_harness::SHarnessOptions&
   EXPECT_EQ(lastDis["visible"], 0.0) << lastDis.Line();
   EXPECT_EQ(lastDis["alpha"], 1.0);
 
-  // The craft model: at marker 0 on entry, then 0.816 s a segment to marker 3, fading on the
-  // last; hidden when the opening has ended, and island 3's map entered with a zoom.
-  const double markers[5][2] = {{-230, 60}, {-120, 10}, {0, -10}, {120, -40}, {200, -60}};
-  EXPECT_NEAR(craft[0]["x"], -230.0, 30.0) << craft[0].Line();
-  const double segment = 4.08 / 5.0;
-  const double moved = when(craft, [](const SDump& d) { return d["x"] > -229.0; });
+  // The craft model: at marker 0 on entry, then 4.08 / M s a segment to marker M - 2, fading on
+  // the last; hidden when the opening has ended, and the island's map entered with a zoom.
+  const auto& markers = opening.markers;
+  const int segments = int(markers.size()) - 2;
+  const double x0 = markers[0].first;
+  EXPECT_NEAR(craft[0]["x"], x0, 30.0) << craft[0].Line();
+  const double segment = 4.08 / double(markers.size());
+  const double moved = when(craft, [&](const SDump& d) { return d["x"] > x0 + 1.0; });
   ASSERT_GT(moved, 0.0);
+  int checked = 0;
   for (const SDump& d : craft) {
     const double u = (d.time - moved + kFrame) / segment;
-    if (u <= 0.05 || u >= 2.95 || std::fabs(u - std::round(u)) < 0.05) continue;
+    if (u <= 0.05 || u >= segments - 0.05 || std::fabs(u - std::round(u)) < 0.05) continue;
     const int k = int(u);
     const double f = u - k;
-    EXPECT_NEAR(d["x"], markers[k][0] + (markers[k + 1][0] - markers[k][0]) * f, 4.0) << d.Line();
-    EXPECT_NEAR(d["z"], markers[k][1] + (markers[k + 1][1] - markers[k][1]) * f, 4.0) << d.Line();
-    EXPECT_NEAR(d["alpha"], k == 2 ? 1.0 - f : 1.0, 0.05) << d.Line();
+    EXPECT_NEAR(d["x"], markers[k].first + (markers[k + 1].first - markers[k].first) * f, 4.0) << d.Line();
+    EXPECT_NEAR(d["z"], markers[k].second + (markers[k + 1].second - markers[k].second) * f, 4.0) << d.Line();
+    EXPECT_NEAR(d["alpha"], k == segments - 1 ? 1.0 - f : 1.0, 0.05) << d.Line();
+    ++checked;
   }
+  EXPECT_GT(checked, 60);
   const double hidden = when(craft, [](const SDump& d) { return d["visible"] == 0.0; });
   EXPECT_NEAR(hidden, ended, kFrame);
   const SDump* switching = nullptr;
   for (const SDump& d : scene)
     if (!switching && d["switching"] == 1.0 && d.time >= ended - kFrame) switching = &d;
   ASSERT_NE(switching, nullptr);
-  EXPECT_EQ((*switching)["next"], 3.0) << "the release on the first island was ignored";
+  EXPECT_EQ((*switching)["next"], double(opening.island)) << "the release on the first island was ignored";
   EXPECT_NEAR((*switching)["zoomTarget"], 1.2, 1e-5);
-  EXPECT_EQ(harness.Dumps().back()["id"], 3.0);
+  EXPECT_EQ(harness.Dumps().back()["id"], double(opening.island));
   for (const SDump& d : scene)
     if (d.time < ended) {
       EXPECT_EQ(d["switching"], 0.0) << d.Line();
