@@ -143,7 +143,8 @@ SGold GoldOf(CHarness& harness) {
   int width = 0, height = 0;
   const std::vector<uint8_t> frame = harness.ReadBack(width, height);
   SGold gold;
-  for (int y = 0; y < height; ++y) {
+  // Only the middle band of the view, where the buoy sways: the panels' gold stars lie above it.
+  for (int y = height / 4; y < height - height / 4; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t* p = &frame[(size_t(y) * size_t(width) + size_t(x)) * 4];
       if (p[2] < 200 || p[1] < 170 || p[0] > 60) continue;  // BGRX: gold is (255, 215, 0)
