@@ -130,18 +130,6 @@ island_map_models() {
   done
 }
 
-island_map_pick() {
-  cat <<MODEL
-model $1
-point -$2 0 $3
-point $2 0 $3
-point $2 0 -$3
-point -$2 0 -$3
-triangle 0 1 2
-triangle 0 2 3
-transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
-MODEL
-}
 
 island_map_picks() {
   local name i=1 x z
@@ -150,10 +138,10 @@ island_map_picks() {
     case "$name" in
       T_Level_*)
         read -r x z <<< "$(island_map_place "$i")"
-        island_map_pick "$name" 28 28 "$x" "$z"
+        pick_area "$name" 28 28 "$x" "$z"
         i=$(( i + 1 )) ;;
-      T_Craft) island_map_pick T_Craft 64 54 "$island_map_craft_x" "$island_map_craft_z" ;;
-      Marker_Craft_ico) island_map_pick Marker_Craft_ico 8 8 "$island_map_craft_x" $(( island_map_craft_z + 90 )) ;;
+      T_Craft) pick_area T_Craft 64 54 "$island_map_craft_x" "$island_map_craft_z" ;;
+      Marker_Craft_ico) pick_area Marker_Craft_ico 8 8 "$island_map_craft_x" $(( island_map_craft_z + 90 )) ;;
     esac
   done < <(island_map_list pick)
 }

@@ -32,19 +32,6 @@ placed() {
   quad "$1" "$2" "$3" "$4"
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
-# A pick rectangle moved to (X, 0, Z): pick NAME HALFWIDTH HALFHEIGHT X Z
-pick() {
-  cat <<MODEL
-model $1
-point -$2 0 $3
-point $2 0 $3
-point $2 0 -$3
-point -$2 0 -$3
-triangle 0 1 2
-triangle 0 2 3
-transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
-MODEL
-}
 
 underlay='#2a2418'
 picture podlojka "$underlay"
@@ -111,10 +98,10 @@ bonus_places="1 406 400
 "$zelmodel" "$tmp/Game_panel.txt" "$models/Game_panel.ZELM"
 {
   echo "kind ZELT"
-  pick BtnMap_T 48 14 -600 365
-  pick BtnPause_T 48 14 -490 365
-  while read -r i x z; do pick "BtnBonus${i}_T" 32 32 "$x" "$z"; done <<< "$bonus_places"
-  pick Move_T 341 50 -342 395
+  pick_area BtnMap_T 48 14 -600 365
+  pick_area BtnPause_T 48 14 -490 365
+  while read -r i x z; do pick_area "BtnBonus${i}_T" 32 32 "$x" "$z"; done <<< "$bonus_places"
+  pick_area Move_T 341 50 -342 395
 } > "$tmp/Game_panel_t.txt"
 "$zelmodel" "$tmp/Game_panel_t.txt" "$models/Game_panel.ZELT"
 
@@ -130,8 +117,8 @@ bonus_places="1 406 400
 "$zelmodel" "$tmp/Message.txt" "$models/Message.ZELM"
 {
   echo "kind ZELT"
-  pick BtnLeft_T 70 20 -120 -80
-  pick BtnCentral_T 70 20 0 -80
-  pick BtnRight_T 70 20 120 -80
+  pick_area BtnLeft_T 70 20 -120 -80
+  pick_area BtnCentral_T 70 20 0 -80
+  pick_area BtnRight_T 70 20 120 -80
 } > "$tmp/Message_t.txt"
 "$zelmodel" "$tmp/Message_t.txt" "$models/Message.ZELT"

@@ -23,18 +23,6 @@ placed() {
   case "$2" in Results/star*) echo "alphatexture 1" ;; esac
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
-pick() {
-  cat <<MODEL
-model $1
-point -$2 0 $3
-point $2 0 $3
-point $2 0 -$3
-point -$2 0 -$3
-triangle 0 1 2
-triangle 0 2 3
-transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
-MODEL
-}
 
 picture back '#1e3a34'
 picture button_def '#3a6a40'
@@ -80,6 +68,6 @@ MenuEndGame 435 -440 70 20"
 "$zelmodel" "$tmp/Results.txt" "$models/Results.ZELM"
 {
   echo "kind ZELT"
-  while read -r name x z w h; do pick "${name}_T" "$w" "$h" "$x" "$z"; done <<< "$buttons"
+  while read -r name x z w h; do pick_area "${name}_T" "$w" "$h" "$x" "$z"; done <<< "$buttons"
 } > "$tmp/Results_t.txt"
 "$zelmodel" "$tmp/Results_t.txt" "$models/Results.ZELT"

@@ -23,18 +23,6 @@ placed() {
   quad "$1" "$2" "$3" "$4"
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
-pick() {
-  cat <<MODEL
-model $1
-point -$2 0 $3
-point $2 0 $3
-point $2 0 -$3
-point -$2 0 -$3
-triangle 0 1 2
-triangle 0 2 3
-transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
-MODEL
-}
 tone() {  # tone NAME SECONDS SOX-SYNTH...
   local name="$1" seconds="$2"
   shift 2
@@ -53,7 +41,7 @@ picture skip_down '#202a40'
 "$zelmodel" "$tmp/Story_panel.txt" "$models/Story_panel.ZELM"
 {
   echo "kind ZELT"
-  pick BtnSkip_T 60 18 603 354
+  pick_area BtnSkip_T 60 18 603 354
 } > "$tmp/Story_panel_t.txt"
 "$zelmodel" "$tmp/Story_panel_t.txt" "$models/Story_panel.ZELT"
 
@@ -96,8 +84,8 @@ broken_x() { echo $(( -260 + 130 * ($1 - 1) )); }
 "$zelmodel" "$tmp/Sea_Craft.txt" "$models/Sea_Craft.ZELM"
 {
   echo "kind ZELT"
-  pick T_Push 260 80 0 120
-  for k in 1 2 3 4 5; do pick "T_Step_$(printf '%02d' "$k")" 40 26 "$(broken_x "$k")" -200; done
+  pick_area T_Push 260 80 0 120
+  for k in 1 2 3 4 5; do pick_area "T_Step_$(printf '%02d' "$k")" 40 26 "$(broken_x "$k")" -200; done
 } > "$tmp/Sea_Craft_t.txt"
 "$zelmodel" "$tmp/Sea_Craft_t.txt" "$models/Sea_Craft.ZELT"
 

@@ -319,18 +319,6 @@ lagoon_picture 3 '#a04070' 683
 # highlight "S_Step_k_broken_Sel"; the drop area "T_Push" and the broken pieces' click areas
 # "T_Step_k". Coral's pieces are warm, Storm's cold.
 story="$data/Data/Textures/Story"
-craft_pick() {
-  cat <<MODEL
-model $1
-point -$2 0 $3
-point $2 0 $3
-point $2 0 -$3
-point -$2 0 -$3
-triangle 0 1 2
-triangle 0 2 3
-transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
-MODEL
-}
 craft_object() {  # craft_object NAME BASE WHOLE1..5 BROKEN1..5
   local name="$1" stem k n wx bx
   stem="$(echo "$1" | tr '[:upper:]' '[:lower:]')"
@@ -357,8 +345,8 @@ craft_object() {  # craft_object NAME BASE WHOLE1..5 BROKEN1..5
   "$zelmodel" "$tmp/${name}_Craft.txt" "$models/${name}_Craft.ZELM"
   {
     echo "kind ZELT"
-    craft_pick T_Push 260 80 0 120
-    for k in 1 2 3 4 5; do craft_pick "T_Step_$(printf '%02d' "$k")" 40 26 $(( -260 + 130 * (k - 1) )) -200; done
+    pick_area T_Push 260 80 0 120
+    for k in 1 2 3 4 5; do pick_area "T_Step_$(printf '%02d' "$k")" 40 26 $(( -260 + 130 * (k - 1) )) -200; done
   } > "$tmp/${name}_Craft_t.txt"
   "$zelmodel" "$tmp/${name}_Craft_t.txt" "$models/${name}_Craft.ZELT"
 }

@@ -19,3 +19,17 @@ MODEL
 # The same rectangle centred on (X, Z) instead of the origin:
 #   quad_at NAME TEXTURE X Z HALFWIDTH HALFHEIGHT
 quad_at() { quad "$1" "$2" "$5" "$6" | awk -v x="$3" -v z="$4" '$1 == "vertex" { $2 += x; $4 += z } 1'; }
+# A pick rectangle (an invisible click area of two triangles) moved to (X, 0, Z):
+#   pick_area NAME HALFWIDTH HALFHEIGHT X Z
+pick_area() {
+  cat <<MODEL
+model $1
+point -$2 0 $3
+point $2 0 $3
+point $2 0 -$3
+point -$2 0 -$3
+triangle 0 1 2
+triangle 0 2 3
+transform 1 0 0 0 0 1 0 0 0 0 1 0 $4 0 $5 1
+MODEL
+}
