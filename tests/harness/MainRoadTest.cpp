@@ -1,15 +1,18 @@
-// The main road of a newcomer, with the mouse only (and "tutor", as the tutorial is not built):
+// The main road of a newcomer, with the mouse only (and "tutor", the tutorial walked elsewhere):
 // a click on the start screen plays the opening story, the skip control leads to the world map,
 // a click on the first island enters its map, a click on the first level point opens the start
 // window, Play enters the level, the level is won with real presses and the finish window shows
 // its stars, saved. Shots build/test-out/main_road_*.png at each step.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <functional>
 
 #include "harness/Harness.h"
 #include "harness/IslandMapFixture.h"
 #include "harness/LevelPlay.h"
+#include "support/TestSupport.h"
 #include "progress/Player.h"
 #include "scenes/LocalMapScene.h"
 #include "scenes/SceneManager.h"
@@ -78,6 +81,57 @@ TEST(MainRoadTest, ANewcomerGoesFromTheStartScreenToAWonLevelWithTheMouse) {
   CPlayer saved;
   ASSERT_TRUE(moru_harness::ReadSavedPlayer(saved));
   EXPECT_GE(saved.levels[0].stars, 1);
+}
+
+// Every place of the pack a player reaches, on a fresh save root: the start screen and a real
+// click, the opening story and its skip control, the world map, the three island maps, the
+// first level of each island on its own table, the closing story; no log of the save root
+// holds an error line. Shots build/test-out/pack_walk_*.png.
+TEST(MainRoadTest, EveryPlaceOfThePackOpensWithoutAnErrorLine) {
+  CHarness harness("pack_walk");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 frames 20\n" + ClickAtDesign(400, 300))) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 120, [] { return SceneId() == 1001; })) << "the story starts";
+  ASSERT_TRUE(harness.Run("0.5 frames 1\n" + ClickAtDesign(1286, 96))) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 180, [] { return SceneId() == 0; })) << harness.Log();
+  ASSERT_TRUE(harness.Run("0 console tutor\n0.5 frames 1\n0 shot pack_walk_world\n")) << harness.Failure();
+  for (int map : {1, 2, 3}) {
+    SCOPED_TRACE(map);
+    ASSERT_TRUE(harness.Run("0 changescene " + std::to_string(map) + "\n")) << harness.Failure();
+    ASSERT_TRUE(FramesUntil(harness, 240, [&] { return SceneId() == map; }));
+    ASSERT_TRUE(harness.Run("1 frames 1\n0 shot pack_walk_map_" + std::to_string(map) + "\n")) << harness.Failure();
+  }
+  for (int level : {1, 21, 41}) {
+    SCOPED_TRACE(level);
+    const int scene = 101 + (level - 1) / 20;
+    ASSERT_TRUE(harness.Run("0 console level " + std::to_string(level) + "\n")) << harness.Failure();
+    ASSERT_TRUE(FramesUntil(harness, 240, [&] { return SceneId() == scene; }));
+    ASSERT_TRUE(FramesUntil(harness, 400, [] {
+      const CZadezuved* table = moru_harness::CurrentTable();
+      return table && table->IsDealt();
+    })) << "the level dealt";
+    ASSERT_TRUE(harness.Run("2 frames 1\n0 shot pack_walk_level_" + std::to_string(level) + "\n")) << harness.Failure();
+  }
+  ASSERT_TRUE(harness.Run("0 changescene 1002\n")) << harness.Failure();
+  ASSERT_TRUE(FramesUntil(harness, 240, [] { return SceneId() == 1002; }));
+  ASSERT_TRUE(harness.Run("1 frames 1\n0 shot pack_walk_final\n")) << harness.Failure();
+  int errors = 0, logs = 0;
+  std::string lines;
+  if (DIR* dir = opendir(harness.SaveFolder().c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() < 5 || name.substr(name.size() - 5) != ".html") continue;
+      ++logs;
+      const std::string text = moru_test::ReadFile(harness.SaveFolder() + "/" + name);
+      for (size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) {
+        ++errors;
+        lines += name + ": " + text.substr(at, text.find('<', at) - at) + "\n";
+      }
+    }
+    closedir(dir);
+  }
+  EXPECT_EQ(logs, 3) << "the game's, the sound's and the video's";
+  EXPECT_EQ(errors, 0) << lines;
 }
 
 }  // namespace
