@@ -1,6 +1,7 @@
 #include "harness/Harness.h"
 
 #include <AL/al.h>
+#include <dirent.h>
 #include <unistd.h>
 
 #include <climits>
@@ -170,6 +171,25 @@ int CHarness::LogCount(const std::string& text) const {
   int count = 0;
   for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
   return count;
+}
+
+std::vector<std::string> CHarness::LogErrors(int* logs) const {
+  std::vector<std::string> lines;
+  int count = 0;
+  if (DIR* dir = opendir(SaveFolder().c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() < 5 || name.substr(name.size() - 5) != ".html") continue;
+      ++count;
+      const std::string text = moru_test::ReadFile(SaveFolder() + "/" + name);
+      for (size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) {
+        lines.push_back(name + ": " + text.substr(at, text.find('<', at) - at));
+      }
+    }
+    closedir(dir);
+  }
+  if (logs) *logs = count;
+  return lines;
 }
 
 void CHarness::WriteSavedFiles() const {

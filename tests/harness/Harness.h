@@ -138,6 +138,9 @@ class CHarness {
   double Time() const { return m_time; }
   std::string Log() const;
   int LogCount(const std::string& text) const;
+  // The error lines of every log of the save root (the game's, the sound's, the video's), each
+  // as "file: line"; `logs` gets how many logs there were.
+  std::vector<std::string> LogErrors(int* logs = nullptr) const;
   std::string SaveFolder() const;
   const std::string& Failure() const { return m_failure; }
   CGameApp* App() const { return m_app; }

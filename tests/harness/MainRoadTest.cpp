@@ -5,14 +5,11 @@
 // its stars, saved. Shots build/test-out/main_road_*.png at each step.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <functional>
 
 #include "harness/Harness.h"
 #include "harness/IslandMapFixture.h"
 #include "harness/LevelPlay.h"
-#include "support/TestSupport.h"
 #include "progress/Player.h"
 #include "scenes/LocalMapScene.h"
 #include "scenes/SceneManager.h"
@@ -115,23 +112,10 @@ TEST(MainRoadTest, EveryPlaceOfThePackOpensWithoutAnErrorLine) {
   ASSERT_TRUE(harness.Run("0 changescene 1002\n")) << harness.Failure();
   ASSERT_TRUE(FramesUntil(harness, 240, [] { return SceneId() == 1002; }));
   ASSERT_TRUE(harness.Run("1 frames 1\n0 shot pack_walk_final\n")) << harness.Failure();
-  int errors = 0, logs = 0;
-  std::string lines;
-  if (DIR* dir = opendir(harness.SaveFolder().c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() < 5 || name.substr(name.size() - 5) != ".html") continue;
-      ++logs;
-      const std::string text = moru_test::ReadFile(harness.SaveFolder() + "/" + name);
-      for (size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) {
-        ++errors;
-        lines += name + ": " + text.substr(at, text.find('<', at) - at) + "\n";
-      }
-    }
-    closedir(dir);
-  }
+  int logs = 0;
+  const std::vector<std::string> errors = harness.LogErrors(&logs);
   EXPECT_EQ(logs, 3) << "the game's, the sound's and the video's";
-  EXPECT_EQ(errors, 0) << lines;
+  EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
 }  // namespace

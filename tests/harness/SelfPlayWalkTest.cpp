@@ -4,8 +4,6 @@
 // scene 101. Frames are the main loop's longest (0.05 s). Every level is won in the save, and
 // no log of the save root holds an error line. It runs for many minutes of frames: the suite
 // skips it unless MORU_SELF_PLAY_WALK is set (scripts/test.sh leaves it out).
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,17 +89,8 @@ TEST(SelfPlayWalkTest, AutoPlayWinsAllSixtyLevelsAndComesBackToLevelOne) {
   EXPECT_EQ(savedWins, kLevels);
   RecordProperty("seconds_played", static_cast<int>(harness.Time()));
   // The save root's logs.
-  int errors = 0, logs = 0;
-  if (DIR* dir = opendir(harness.SaveFolder().c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() < 5 || name.substr(name.size() - 5) != ".html") continue;
-      ++logs;
-      const std::string text = moru_test::ReadFile(harness.SaveFolder() + "/" + name);
-      for (size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) ++errors;
-    }
-    closedir(dir);
-  }
+  int logs = 0;
+  const std::vector<std::string> errors = harness.LogErrors(&logs);
   EXPECT_GT(logs, 0);
-  EXPECT_EQ(errors, 0) << harness.Log();
+  EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
