@@ -2,7 +2,9 @@
 # Tries the game as a new user does: scripts/play.sh with a fresh data home on an Xvfb server of
 # its own, then real clicks (xdotool) from the start screen through the opening story, the world
 # map, island 1, level point 1 and Play, level 1 played card by card as a player does, the finish
-# window and its "Next" back to island 1. A picture of the screen (ImageMagick's import) at each
+# window and its "Next" back to island 1, and Play into level 2. The tutorial's overlay is
+# followed as a new user follows it (the card or stock its circle shows, a click elsewhere, the
+# menu and its help entry). A picture of the screen (ImageMagick's import) at each
 # step goes to OUT (default build/try-play), and the game's logs at the end; it says what a new
 # user meets: the game's error lines, what the libraries printed, whether a save was written.
 #
@@ -139,11 +141,56 @@ card_at() {
   table | awk -v px="$1" -v py="$2" '$1 == "face" && px >= $2 && px < $2 + $4 && py >= $3 && py < $3 + $5 { found = 1 } END { exit !found }'
 }
 
+# The screen's mean brightness, 0 to 1: the tutorial's overlay darkens all but its circle.
+brightness() { import -window root -depth 8 ppm:- | convert ppm:- -colorspace gray -format '%[fx:mean]' info:; }
+dark() { awk -v m="$(brightness)" 'BEGIN { exit !(m < 0.22) }'; }
+
+# One step of the tutorial, as a new user follows it: the one card or stock its circle shows
+# bright is pressed; with none, a click on the felt (a step that a click anywhere ends), then
+# the map panel's menu and its help entry, where the panel's form puts them at the top right.
+tutorial_idle=0
+tutorial_steps=0
+tutorial_step() {
+  local found x y w h
+  found="$(boxes)"
+  if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq 1 ]; then
+    read -r _ x y w h <<<"$found"
+    click_px "$((x + w / 2))" "$((y + h / 2))"
+    tutorial_idle=0
+  else
+    case "$tutorial_idle" in
+      0) click_px "$((screen_w * 9 / 10))" "$((screen_h * 11 / 20))" ;;
+      1) click_world 624 269 ;;
+      *) click_world 624 101 ;;
+    esac
+    tutorial_idle=$(( (tutorial_idle + 1) % 3 ))
+  fi
+  tutorial_steps=$((tutorial_steps + 1))
+  rest
+  sleep 0.8
+}
+
 play_level() {
   local tried=" " presses=0 plays=0 draws=0 turn lines open faces tbacks stock key cx cy
   for turn in $(seq 300); do
     rest
     sleep 0.2
+    if dark; then
+      [ "$tutorial_steps" -eq 0 ] && { say "the tutorial's overlay leads"; shot 10_tutorial; }
+      tutorial_step
+      continue
+    fi
+    # The tutorial's end writes the player's first save; the help window it opened is closed.
+    if [ "$tutorial_steps" -gt 0 ] && [ "${tutorial_ended:-0}" -eq 0 ] &&
+       ls "$data/Orvelle Games/Lanternfall/save/"*.dat >/dev/null 2>&1; then
+      tutorial_ended=1
+      say "the tutorial ended after $tutorial_steps steps and saved; a click closes the help it opened"
+      shot 10_tutorial_ended
+      click_world 300 200
+      rest
+      sleep 1
+      continue
+    fi
     lines="$(table)"
     open="$(grep '^open' <<<"$lines" || true)"
     faces="$(grep '^face' <<<"$lines" || true)"
@@ -246,6 +293,11 @@ if play_level; then
   shot 18_island_progress_later
   sleep 2
   shot 19_next_level_window
+  say "a click on Play"
+  click_world -80 -110
+  rest
+  sleep 4
+  shot 20_level_2
 else
   status=1
   shot 13_not_won
