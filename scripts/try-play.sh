@@ -4,7 +4,8 @@
 # map, island 1, level point 1 and Play, level 1 played card by card as a player does, the finish
 # window and its "Next" back to island 1, and Play into level 2. The tutorial's overlay is
 # followed as a new user follows it (the card or stock its circle shows, a click elsewhere, the
-# menu and its help entry). A picture of the screen (ImageMagick's import) at each
+# menu and its help entry); then the game is started again on the same data home. A picture of
+# the screen (ImageMagick's import) at each
 # step goes to OUT (default build/try-play), and the game's logs at the end; it says what a new
 # user meets: the game's error lines, what the libraries printed, whether a save was written.
 #
@@ -322,4 +323,43 @@ play=""
 say "the game ended; $(tail -1 "$out/play.out")"
 cp "$data/Orvelle Games/Lanternfall/"*.html "$out/" 2>/dev/null || true
 say "its logs are copied to $out"
+
+# The next start on the same data home: the player is found past the tutorial (no overlay on
+# the world map the opening story ends on).
+rm -f "$game_log"
+env -u DISPLAY XDG_DATA_HOME="$data" bash "$root/scripts/play.sh" >"$out/play2.out" 2>&1 &
+play=$!
+display=""
+for _ in $(seq 1200); do
+  display="$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$out/play2.out" | head -1)"
+  [ -n "$display" ] && break
+  kill -0 "$play" 2>/dev/null || break
+  sleep 0.5
+done
+export DISPLAY="$display"
+for _ in $(seq 240); do
+  grep -q "Start game. Ok!" "$game_log" 2>/dev/null && break
+  kill -0 "$play" 2>/dev/null || break
+  sleep 0.5
+done
+if grep -q "Start game. Ok!" "$game_log" 2>/dev/null; then
+  say "the game started again; a click on the start screen"
+  sleep 1
+  click_world 0 0
+  rest
+  sleep 11
+  shot 21_again_world
+  if dark; then
+    say "the next start shows the tutorial's overlay again"
+    status=1
+  else
+    say "the next start finds the player past the tutorial (no overlay)"
+  fi
+else
+  say "the game did not start again"
+  status=1
+fi
+kill -INT "$play" 2>/dev/null || true
+wait "$play" || status=$?
+play=""
 exit "$status"
