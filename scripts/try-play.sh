@@ -35,32 +35,38 @@ finish() {
 }
 trap finish EXIT
 
-# The game, as a new user starts it: no display of its own, a data home never used.
-env -u DISPLAY XDG_DATA_HOME="$data" bash "$root/scripts/play.sh" >"$out/play.out" 2>&1 &
-play=$!
-display=""
-for _ in $(seq 1200); do
-  display="$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$out/play.out" | head -1)"
-  [ -n "$display" ] && break
-  kill -0 "$play" 2>/dev/null || break
-  sleep 0.5
-done
-if [ -z "$display" ]; then
-  say "play.sh gave no display:"
-  cat "$out/play.out"
-  exit 1
-fi
-export DISPLAY="$display"
-for _ in $(seq 240); do
-  grep -q "Start game. Ok!" "$game_log" 2>/dev/null && break
-  kill -0 "$play" 2>/dev/null || break
-  sleep 0.5
-done
-if ! grep -q "Start game. Ok!" "$game_log" 2>/dev/null; then
-  say "the game did not reach its start; its output:"
-  cat "$out/play.out"
-  exit 1
-fi
+# The game started as a user starts it (no display of its own, the data home given), its output
+# into OUTFILE; true once it has reached its start, with DISPLAY set to its virtual display.
+start_game() {
+  local output="$1" display=""
+  env -u DISPLAY XDG_DATA_HOME="$data" bash "$root/scripts/play.sh" >"$output" 2>&1 &
+  play=$!
+  for _ in $(seq 1200); do
+    display="$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$output" | head -1)"
+    [ -n "$display" ] && break
+    kill -0 "$play" 2>/dev/null || break
+    sleep 0.5
+  done
+  if [ -z "$display" ]; then
+    say "play.sh gave no display:"
+    cat "$output"
+    return 1
+  fi
+  export DISPLAY="$display"
+  for _ in $(seq 240); do
+    grep -q "Start game. Ok!" "$game_log" 2>/dev/null && break
+    kill -0 "$play" 2>/dev/null || break
+    sleep 0.5
+  done
+  if ! grep -q "Start game. Ok!" "$game_log" 2>/dev/null; then
+    say "the game did not reach its start; its output:"
+    cat "$output"
+    return 1
+  fi
+}
+
+# A data home never used.
+start_game "$out/play.out" || exit 1
 
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 k="$(sed -n 's/.*CalculateInterfaceKoef fKoefW = \([0-9.]*\).*/\1/p' "$game_log" | tail -1)"
@@ -327,22 +333,7 @@ say "its logs are copied to $out"
 # The next start on the same data home: the player is found past the tutorial (no overlay on
 # the world map the opening story ends on).
 rm -f "$game_log"
-env -u DISPLAY XDG_DATA_HOME="$data" bash "$root/scripts/play.sh" >"$out/play2.out" 2>&1 &
-play=$!
-display=""
-for _ in $(seq 1200); do
-  display="$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$out/play2.out" | head -1)"
-  [ -n "$display" ] && break
-  kill -0 "$play" 2>/dev/null || break
-  sleep 0.5
-done
-export DISPLAY="$display"
-for _ in $(seq 240); do
-  grep -q "Start game. Ok!" "$game_log" 2>/dev/null && break
-  kill -0 "$play" 2>/dev/null || break
-  sleep 0.5
-done
-if grep -q "Start game. Ok!" "$game_log" 2>/dev/null; then
+if start_game "$out/play2.out"; then
   say "the game started again; a click on the start screen"
   sleep 1
   click_world 0 0
