@@ -720,4 +720,12 @@ bool CHarness::Text(std::istream& in) {
   return true;
 }
 
+bool FramesUntil(CHarness& harness, int limit, const std::function<bool()>& done) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    if (!harness.Frame()) return false;
+  }
+  return done();
+}
+
 }  // namespace moru_harness

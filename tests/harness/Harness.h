@@ -55,6 +55,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -172,5 +173,8 @@ class CHarness {
 
 // Whether two 0xRRGGBB colours differ by at most 3 in each channel.
 bool NearRgb(uint32_t pixel, uint32_t colour);
+
+// Runs frames until `done` holds, at most `limit` of them: whether it held.
+bool FramesUntil(CHarness& harness, int limit, const std::function<bool()>& done);
 
 }  // namespace moru_harness

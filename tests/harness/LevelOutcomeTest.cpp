@@ -81,13 +81,7 @@ std::string ClickElement(const Interface::CWSBase* window, const wchar_t* name) 
   const auto p = element->GetPosition3D();
   return Click(p.x, p.z);
 }
-bool FramesUntil(CHarness& harness, int limit, const std::function<bool()>& done) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    if (!harness.Frame()) return false;
-  }
-  return done();
-}
+using moru_harness::FramesUntil;
 
 // A level's deck file and layout (the pack's Level_1 files) from its readable description.
 bool FixtureLevel(const std::string& text, SHarnessOptions& options) {

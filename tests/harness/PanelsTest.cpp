@@ -73,13 +73,7 @@ std::string ClickElement(const Interface::CWSBase* window, const wchar_t* name) 
   const auto p = element->GetPosition3D();
   return Click(p.x, p.z);
 }
-bool FramesUntil(CHarness& harness, int limit, const std::function<bool()>& done) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    if (!harness.Frame()) return false;
-  }
-  return done();
-}
+using moru_harness::FramesUntil;
 // The drop-down opened by a click on the menu button, settled.
 std::string OpenDropdown() {
   return ClickElement(Interface::CMapPanel::Instance(), L"BtnMenu") + "0 frames 40\n";

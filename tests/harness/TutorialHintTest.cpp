@@ -15,13 +15,7 @@
 
 namespace {
 
-bool FramesUntil(moru_harness::CHarness& harness, int limit, const std::function<bool()>& done) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    if (!harness.Frame()) return false;
-  }
-  return done();
-}
+using moru_harness::FramesUntil;
 
 TEST(TutorialHintTest, AChainShowsItsHintOnceAndALaterOneNone) {
   moru_harness::CHarness harness("tutorial_hint");

@@ -35,13 +35,7 @@ using moru_harness::SHarnessOptions;
 
 int SceneId() { return CSceneManager::Instance() ? CSceneManager::Instance()->GetCurrentId() : -1; }
 
-bool FramesUntil(CHarness& harness, int limit, const std::function<bool()>& done) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    if (!harness.Frame()) return false;
-  }
-  return done();
-}
+using moru_harness::FramesUntil;
 
 std::string ClickAtDesign(double x, double y) {
   char line[240];
