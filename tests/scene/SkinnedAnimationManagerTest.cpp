@@ -9,6 +9,7 @@
 
 #include "SceneTestSupport.h"
 #include "core/FileSystemWinPC.h"
+#include "core/PathRules.h"
 #include "scene/SkinnedAnimationManager.h"
 
 using zelgame::AnimationList;
@@ -37,10 +38,7 @@ std::string SkinnedFile(int32_t first, int32_t end, int32_t c, int32_t d, int32_
 class SkinnedAnimationManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A lower-case folder: the store logs paths in their normal form.
-    std::string name = "skinned_" + moru_test::CurrentTestName();
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    m_dir = std::make_unique<moru_test::CScratchDir>(name);
+    m_dir = std::make_unique<moru_test::CScratchDir>("skinned_" + moru_test::CurrentTestName());
     m_log = std::make_unique<scene_test::CCapturedLog>("skinned_" + moru_test::CurrentTestName());
     zelfile::GlobalFileSystemDestroy();
     zelfile::CGlobalFileSystemGetInstance()->SetRootDataPath(moru_test::Wide(m_dir->Path()).c_str());
@@ -56,6 +54,12 @@ class SkinnedAnimationManagerTest : public ::testing::Test {
     return moru_test::Wide(*m_dir / name);
   }
   int Count(const std::string& text) const { return m_log->Count(text); }
+  // The store logs the paths it looked up in their normal form (lower case).
+  static std::string Normal(const std::wstring& path) {
+    std::wstring normal = path;
+    zel::NormalizePath(normal);
+    return moru_test::Narrow(normal);
+  }
 
   std::unique_ptr<moru_test::CScratchDir> m_dir;
   std::unique_ptr<scene_test::CCapturedLog> m_log;
@@ -87,8 +91,7 @@ TEST_F(SkinnedAnimationManagerTest, FilesNamesAndUses) {
   // given when that file is known, its full path when it is not.
   const std::wstring third = Write("third.anim", SkinnedFile(0, 1, 0, 0, 1));
   EXPECT_FALSE(store->LoadAnimation(third.c_str(), L"walk"));
-  EXPECT_EQ(Count("LoadAnimation. invalid name animation. Name animation walk exist full file name " +
-                  moru_test::Narrow(third)),
+  EXPECT_EQ(Count("LoadAnimation. invalid name animation. Name animation walk exist full file name " + Normal(third)),
             1);
   EXPECT_TRUE(store->LoadAnimation(other.c_str(), L"x"));
   EXPECT_FALSE(store->LoadAnimation(other.c_str(), L"walk"));
@@ -147,7 +150,7 @@ TEST_F(SkinnedAnimationManagerTest, ArgumentsUnusedNamesAndRelease) {
   EXPECT_EQ(Count("LoadAnimation. name animation not valid."), 1);
   const std::wstring missing = moru_test::Wide(*m_dir / "missing.anim");
   EXPECT_FALSE(store->LoadAnimation(missing.c_str(), L"a"));
-  EXPECT_EQ(Count("LoadAnimation. No find animation file " + moru_test::Narrow(missing)), 1);
+  EXPECT_EQ(Count("LoadAnimation. No find animation file " + Normal(missing)), 1);
 
   // Key count 0 (and below): a list without keys.
   const std::wstring negative = Write("negative.anim", SkinnedFile(0, 3, 0, 0, -5));
@@ -195,8 +198,8 @@ TEST_F(SkinnedAnimationManagerTest, DamagedFilesAreRefusedAsShortOnes) {
     SCOPED_TRACE(c.what);
     const std::wstring file = Write("bad" + std::to_string(n++) + ".anim", c.bytes);
     EXPECT_FALSE(store->LoadAnimation(file.c_str(), L"bad"));
-    EXPECT_EQ(Count("TestFile. Invalid size file " + moru_test::Narrow(file)), 1);
-    EXPECT_EQ(Count("LoadAnimation. Can't load animation from file " + moru_test::Narrow(file)), 1);
+    EXPECT_EQ(Count("TestFile. Invalid size file " + Normal(file)), 1);
+    EXPECT_EQ(Count("LoadAnimation. Can't load animation from file " + Normal(file)), 1);
     EXPECT_EQ(store->GetNameSlot(L"bad"), -1);
   }
   EXPECT_EQ(store->CountNodes(), 0u);

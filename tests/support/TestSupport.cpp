@@ -22,6 +22,7 @@
 
 #include "platform/os/Utf8.h"
 #include "platform/os/Counter.h"
+#include "platform/os/FileReplaceOs.h"
 #include "core/Random.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
@@ -177,6 +178,11 @@ std::string Narrow(const std::wstring& wide) {
   std::vector<char> out(wide.size() * 3 + 1);
   zel::WideToUtf8(wide.c_str(), out.data(), static_cast<int>(out.size()));
   return out.data();
+}
+
+std::string DiskPath(const std::wstring& enginePath) {
+  std::string disk;
+  return zelos::ResolveExactName(enginePath.c_str(), disk) ? disk : Narrow(enginePath);
 }
 
 bool UseStarterPack() {

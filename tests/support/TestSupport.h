@@ -86,5 +86,9 @@ std::wstring Wide(const std::string& utf8);
 // False when the folder cannot be entered.
 bool UseStarterPack();
 std::string Narrow(const std::wstring& wide);
+// An engine path (its folders in the engine's lower-case normal form) as the disk spells it:
+// the folders found without regard to case, the last component kept as given, the way the
+// engine opens a save. For plain file calls of a test on what the engine names.
+std::string DiskPath(const std::wstring& enginePath);
 
 }  // namespace moru_test

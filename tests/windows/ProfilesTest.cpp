@@ -99,7 +99,7 @@ class ProfilesTest : public windows_test::CPackWindowTest {
     return label && label->GetVisible() && label->GetText() ? label->GetText() : L"(hidden)";
   }
   bool Files(const std::wstring& name) const {
-    const std::string base = moru_test::Narrow(m_players->GetPlayersFolder() + name + L".dat");
+    const std::string base = moru_test::DiskPath(m_players->GetPlayersFolder() + name + L".dat");
     return moru_test::FileExists(base) || moru_test::FileExists(base + ".olds") || moru_test::FileExists(base + ".oldr");
   }
   bool Entered() const { return CSceneManager::GetInstance()->GetNextId() != kParked; }
@@ -232,7 +232,8 @@ TEST_F(ProfilesTest, MendsRefusedNamesADeletedCurrentPlayerAndAReplacedQuestion)
   EXPECT_EQ(m_menu->GetUserNames().size(), 2u);
   EXPECT_EQ(m_players->GetPlayerCount(), 2);
   // Only the two players' files, all in the players' folder.
-  const std::string folder = moru_test::Narrow(m_players->GetPlayersFolder());
+  const std::wstring players = m_players->GetPlayersFolder();
+  const std::string folder = moru_test::DiskPath(players.substr(0, players.size() - 1)) + "/";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(m_saves->Path())) {
     if (!entry.is_regular_file()) continue;
     const std::string path = entry.path().string();

@@ -127,7 +127,7 @@ TEST_F(ShopWindowTest, LivesAtFiveForTwelveStarsFailAtThreeAndBuyAtTwo) {
   EXPECT_EQ(m_player->items[ITEM_STARS], 2);
   EXPECT_EQ(m_player->items[ITEM_LIVES], lives + 2);
   EXPECT_TRUE(m_player->itemFlags[ITEM_LIVES]);
-  EXPECT_TRUE(moru_test::FileExists(moru_test::Narrow(CPlayerManager::GetInstance()->GetPlayersFolder() +
+  EXPECT_TRUE(moru_test::FileExists(moru_test::DiskPath(CPlayerManager::GetInstance()->GetPlayersFolder() +
                                                       m_player->name + L".dat")))
       << "saved";
   EXPECT_EQ(Text(Interface::CMapPanel::Instance(), L"LblLivesNumber"), std::to_wstring(lives + 2));
