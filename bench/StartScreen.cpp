@@ -2,12 +2,17 @@
 // logo images, in the same run: the program beside its pack is started (from a copy of the pack
 // as its working folder) on the display, and the time runs until the start screen's blue
 // backdrop shows at the left of the screen, where neither the logos nor the loading screen draw.
-// Each start is ended with SIGTERM. The ratio is the counter "ratio_to_no_logos" of the start
-// with logos; the starter logos are short enough for it to stay at 1.5 or below.
+// Each logo is clicked as soon as it shows, as a player in a hurry does: the middle row of the
+// screen is read every millisecond or so, and each new logo picture on it gets a left click
+// (XTest) at the screen's centre, once for each logo image of the pack. Each start is ended with
+// SIGTERM. The ratio is the counter "ratio_to_no_logos" of the start with logos, and
+// "logos_clicked" the clicks a start with logos gave. Each clicked logo still costs a frame to
+// be seen, up to a frame until the click is read, and its fade-out.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +32,8 @@ double g_noLogoSeconds = 0.0;
 Display* g_display = nullptr;
 
 std::string Pack(bool logos) { return g_scratch + (logos ? "/with-logos" : "/without-logos"); }
+// How many logo images the pack with logos holds: the clicks a start with logos gives.
+int g_logoImages = 0;
 
 // Whether the display shows the start screen's backdrop: blue well above red at 5% across and
 // half way down (the backdrop reaches there on every screen shape).
@@ -42,8 +49,42 @@ bool StartScreenShows(Display* display) {
   return blue > red + 20;
 }
 
+// What the screen's middle row shows while the logos run: 0 nothing (the dark clear colour),
+// else the kind of its brightest pixel, 1 warm (red above blue) or 2 cool. The logos are drawn
+// alone on the clear colour, and the pack's two emblems cross the middle row in a warm and a
+// cool colour, so a change of kind is the next logo even where no dark frame came between
+// (the loading screen draws every 0.04 s or so, and a fade-out's last frame can still be lit).
+int LogoKind(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return 0;
+  XImage* image = XGetImage(display, root, 0, attributes.height / 2, unsigned(attributes.width), 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  int best = 0, kind = 0;
+  for (int x = 0; x < attributes.width; ++x) {
+    const unsigned long pixel = XGetPixel(image, x, 0);
+    const int red = int((pixel >> 16) & 0xFF), green = int((pixel >> 8) & 0xFF), blue = int(pixel & 0xFF);
+    if (red + green + blue > best) {
+      best = red + green + blue;
+      kind = red > blue ? 1 : 2;
+    }
+  }
+  XDestroyImage(image);
+  return best > 24 ? kind : 0;
+}
+
+void ClickAtCentre(Display* display) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, DefaultRootWindow(display), &attributes)) return;
+  XTestFakeMotionEvent(display, -1, attributes.width / 2, attributes.height / 2, 0);
+  XTestFakeButtonEvent(display, 1, True, 0);
+  XTestFakeButtonEvent(display, 1, False, 0);
+  XFlush(display);
+}
+
 // Starts the program from the pack copy and waits for the start screen: its seconds, or -1.
-double ExecToStartScreen(bool logos, Display* display) {
+// `clicks` counts the logos clicked.
+double ExecToStartScreen(bool logos, Display* display, int* clicks) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -52,12 +93,27 @@ double ExecToStartScreen(bool logos, Display* display) {
     _exit(98);
   }
   double seconds = -1.0;
+  int clicked = 0;  // the kind of picture last seen: each new one got its click
+  *clicks = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    int status = 0;
+    if (logos && *clicks < g_logoImages) {
+      const int kind = LogoKind(display);
+      if (kind != 0 && kind != clicked) {
+        ClickAtCentre(display);
+        ++*clicks;
+      }
+      clicked = kind;
+      if (*clicks < g_logoImages) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return -1.0;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        continue;
+      }
+    }
     if (StartScreenShows(display)) {
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       break;
     }
-    int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return -1.0;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -72,14 +128,17 @@ void Run(benchmark::State& state, bool logos) {
   Display* display = g_display;
   if (!display) return state.SkipWithError("no display");
   double total = 0.0;
+  int clicks = 0;
   for (auto _ : state) {
-    const double seconds = ExecToStartScreen(logos, display);
+    const double seconds = ExecToStartScreen(logos, display, &clicks);
     if (seconds < 0.0) return state.SkipWithError("the start screen did not show");
+    if (logos && clicks != g_logoImages) return state.SkipWithError("a logo was not clicked");
     state.SetIterationTime(seconds);
     total += seconds;
   }
   const double mean = total / static_cast<double>(state.iterations());
   state.counters["s_to_start_screen"] = mean;
+  state.counters["logos_clicked"] = clicks;
   if (!logos) g_noLogoSeconds = mean;
   if (logos && g_noLogoSeconds > 0.0) state.counters["ratio_to_no_logos"] = mean / g_noLogoSeconds;
 }
@@ -104,6 +163,11 @@ int main(int argc, char** argv) {
     const std::string copy = "mkdir -p '" + Pack(logos) + "' && cp -r '" + packDir + "/DataUnpack' '" + packDir + "/Data' '" +
                              Pack(logos) + "/'" + (logos ? "" : " && rm -f '" + Pack(logos) + "'/DataUnpack/Logo/Logo00*");
     if (std::system(copy.c_str()) != 0) return 1;
+  }
+  const std::string count = "ls '" + Pack(true) + "'/DataUnpack/Logo/Logo00* | wc -l";
+  if (FILE* list = popen(count.c_str(), "r")) {
+    if (std::fscanf(list, "%d", &g_logoImages) != 1) g_logoImages = 0;
+    pclose(list);
   }
   setenv("XDG_DATA_HOME", folder, 1);
   const std::string conf = g_scratch + "/alsoft.conf";

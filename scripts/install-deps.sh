@@ -15,8 +15,8 @@ PACKAGES=(
   # tools that make test fixtures and the starter data
   zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth x11-utils
   # the program tests: keys, the pointer and clicks on the game's window through the X server
-  # (xdotool), closing the window (Xlib)
-  xdotool libx11-dev
+  # (xdotool), closing the window (Xlib); the start screen's benchmark clicks through XTest
+  xdotool libx11-dev libxtst-dev
 )
 
 missing=()

@@ -504,13 +504,19 @@ LRESULT CGameAppWinPC::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE:
       PointerEvent(8, x, y, 0);
       return -1;
+    // The window class asks for double clicks, so the second press of a quick pair comes as a
+    // DBLCLK message instead of a DOWN one: it is a press like any other (the mouse object finds
+    // double clicks itself), else every second card of a quick pair of clicks went unplayed.
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
       PointerEvent(8, x, y, 1);
       return -1;
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
       PointerEvent(1, x, y, 1);
       return -1;
     case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
       PointerEvent(2, x, y, 1);
       return -1;
     case WM_LBUTTONUP:

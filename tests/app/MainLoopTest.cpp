@@ -96,6 +96,26 @@ TEST_F(MainLoopTest, WindowProcedureAnswers) {
   EXPECT_EQ(m_app.pointers[1].y, 20);
 }
 
+TEST_F(MainLoopTest, TheSecondPressOfAQuickPairIsAPress) {
+  // Down, up, then the double-click message the window class asks for: two presses each.
+  const struct {
+    UINT down, up, dblclk;
+    uint32_t id;
+  } buttons[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, 8u},
+                 {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, 1u},
+                 {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, 2u}};
+  for (const auto& b : buttons) {
+    m_app.pointers.clear();
+    for (UINT message : {b.down, b.up, b.dblclk, b.up}) m_app.WindowProc(nullptr, message, 0, MAKELPARAM(30, 40));
+    ASSERT_EQ(m_app.pointers.size(), 4u) << b.id;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(m_app.pointers[i].id, b.id);
+      EXPECT_EQ(m_app.pointers[i].flags, i % 2 == 0 ? 1 : 2) << b.id << " event " << i;
+      EXPECT_EQ(m_app.pointers[i].x, 30);
+    }
+  }
+}
+
 TEST_F(MainLoopTest, CloseWhileStartingOnlyStopsTheLoadingScreen) {
   EXPECT_EQ(m_app.WindowProc(nullptr, WM_CLOSE, 0, 0), 0);
   EXPECT_FALSE(m_app.IsExitRequested());
