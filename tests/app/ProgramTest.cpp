@@ -523,6 +523,39 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   EXPECT_EQ(text.find("Not find render settings"), std::string::npos) << "every drawing finds its render setting";
 }
 
+// Two real clicks a moment apart skip both logos: the second comes from the system as the
+// second click of a double click, and is a press all the same. The pack copy's logos stay 60 s
+// unless clicked and end at once when clicked (no fade-out), so the second click finds the
+// second logo on view; the double-click time is long enough for any machine's pace.
+TEST(ProgramTest, TwoQuickClicksSkipBothLogos) {
+  const SSize display = DisplaySize();
+  ASSERT_GT(display.width, 0) << "xwininfo";
+  CScratchDir scratch("program-quick-clicks");
+  CPackCopy pack(scratch);
+  ASSERT_TRUE(moru_test::WriteFile(pack.Root() + "/DataUnpack/config_pc.xml",
+                                   "<Config>\n  <Logo TimePlus=\"0.1\" TimeVisible=\"60\" TimeMinus=\"0\" Skip=\"1\"/>\n</Config>\n"));
+  moru_test::MakeDirs(scratch / "xdg");
+  const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
+  setenv("SDL_MOUSE_DOUBLE_CLICK_TIME", "3000", 1);
+  CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
+  unsetenv("SDL_MOUSE_DOUBLE_CLICK_TIME");
+  ASSERT_TRUE(program.WaitFor(log, "Total load time = ", 90)) << ReadFile(scratch / "stdout.txt");
+  const SView view = ViewOf(ReadFile(log), display);
+  ASSERT_GT(view.fovX, 0.0f) << "the view extents in the log";
+
+  ASSERT_EQ(moru_test::RunTool("xdotool mousemove " + std::to_string(display.width / 2) + " " +
+                               std::to_string(display.height / 2) + " click 1 sleep 0.4 click 1"),
+            0);
+  const std::string picture = moru_test::TestOutDir() + "/app-quick-clicks.png";
+  std::vector<int> back;
+  EXPECT_TRUE(GrabUntil(picture, 20, [&] {
+    back = PixelAt(picture, view.X(-600), view.Y(-100));
+    return back[2] > back[0] + 20;
+  })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
+  ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+  EXPECT_EQ(program.Wait(60), 0) << ReadFile(scratch / "stdout.txt");
+}
+
 // A saved player past the tutorial leaves the game from the map panel's drop-down: the start
 // screen's click enters the maps; the menu button, the leave entry and yes are real clicks
 // (build/test-out/app-leave.png holds the question).
