@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the starter data pack's animated scene effects into the data folder given: their
 # pictures (ImageMagick, Data/Textures/Effects), their own models (Data/Models/Effects_Surface.ZELM
-# by zelmodel: jellyfish frames Jelly01-04, flip-book frames Loop01-10, a still and a blinking
+# by zelmodel: jellyfish frames Jelly01-04, flip-book frames Loop01-10 (a flame), a still and a blinking
 # model, bolts, a glow, a stream, a mask), two model animations (Data/Animation/Effects_Anims.xml),
 # the frame animation's own animation file and object list, and the scenes' share of them:
 # for each scene NAME, Data/Scene/Extras/NAME.models (model text the scene's model file takes
@@ -29,10 +29,21 @@ for i in 1 2 3; do
   convert -size 32x32 xc:'#2060c0' -fill '#a0e0ff' -draw "rectangle 0,$(( (i - 1) * 10 )) 31,$(( (i - 1) * 10 + 6 ))" \
     -type TrueColorAlpha "$textures/water0$i.tga"
 done
-# Texture loop frames: three colours.
-convert -size 16x16 xc:'#e04040' -type TrueColorAlpha "$textures/loop01.tga"
-convert -size 16x16 xc:'#40e040' -type TrueColorAlpha "$textures/loop02.tga"
-convert -size 16x16 xc:'#4040e0' -type TrueColorAlpha "$textures/loop03.tga"
+# Texture loop frames: a lantern's warm halo at three strengths, so that it flickers.
+i=1
+for strength in 0.85 0.55 0.7; do
+  convert -size 32x32 radial-gradient:"rgba(255,200,110,$strength)-rgba(255,150,40,0)" \
+    -type TrueColorAlpha "$textures/loop0$i.tga"
+  i=$(( i + 1 ))
+done
+# The level's flip-book: a lantern flame, its tongue taller and narrower from page to page and
+# back again.
+for i in $(seq 1 10); do
+  h=$(( i <= 5 ? 18 + i * 2 : 38 - i * 2 )); w=$(( i <= 5 ? 12 - i / 2 : 7 + i / 2 ))
+  convert -size 32x40 xc:none -fill 'rgba(255,170,60,0.9)' -draw "ellipse 16,24 $(( w / 2 + 2 )),$(( h / 2 )) 0,360" \
+    -fill 'rgba(255,240,180,1)' -draw "ellipse 16,27 $(( w / 4 + 1 )),$(( h / 4 )) 0,360" -blur 0x1.5 \
+    -type TrueColorAlpha "$textures/flame$(printf %02d "$i").tga"
+done
 # The scrolled texture: stripes, so that the offset shows.
 convert -size 32x32 xc:'#204080' -fill '#80c0ff' -draw 'rectangle 0,0 7,31' -draw 'rectangle 16,0 23,31' \
   -type TrueColorAlpha "$textures/scroll.tga"
@@ -43,8 +54,9 @@ convert -size 32x32 radial-gradient:'#ffffffff-#ffffff00' -type TrueColorAlpha "
 convert -size 16x16 xc:'#ffffe0' -type TrueColorAlpha "$textures/flash.tga"
 convert -size 16x16 xc:'#c09060' -type TrueColorAlpha "$textures/still.tga"
 convert -size 16x16 xc:'#603010' -type TrueColorAlpha "$textures/blink.tga"
-convert -size 32x32 xc:none -fill '#000000a0' -draw 'rectangle 0,0 31,31' -fill none -draw 'circle 16,16 16,4' \
-  -type TrueColorAlpha "$textures/mask.tga"
+# The mask: a storm cloud that drifts a little with the pointer.
+convert -size 64x64 xc:none -fill 'rgba(52,60,74,0.7)' -draw 'ellipse 22,38 16,11 0,360' -draw 'ellipse 38,32 18,14 0,360' \
+  -draw 'ellipse 48,40 13,9 0,360' -blur 0x3 -type TrueColorAlpha "$textures/mask.tga"
 for i in $(seq 1 10); do
   convert -size 16x16 xc:"hsl($(( i * 36 )),80%,55%)" -type TrueColorAlpha "$textures/book$(printf %02d "$i").tga"
 done
@@ -53,10 +65,10 @@ done
 {
   echo "kind ZELM"
   for i in 1 2 3 4; do quad_alpha "Jelly0$i" Effects/jelly $(( 14 + i * 2 )) $(( 18 - i )); done
-  # Level scene 102's flip-book of models, in its upper left corner.
+  # Level scene 102's flip-book of models, a flame in its upper left corner.
   for i in $(seq 1 10); do
     n="$(printf %02d "$i")"
-    quad "Loop$n" "Effects/book$n" 30 40
+    quad_alpha "Loop$n" "Effects/flame$n" 30 40
     echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -560 0 300 1"
   done
   # The island's flip-book: the same pages where island map 2 shows them.
@@ -71,7 +83,7 @@ done
   quad_alpha Swim01 Effects/jelly 30 30
   quad_alpha Swim02 Effects/jelly 34 26
   quad_alpha Glint Effects/glint 10 10
-  quad TexLoop Effects/loop01 40 40
+  quad_alpha TexLoop Effects/loop01 40 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 300 1"
   quad Crackle_Bolt1 Effects/bolt 6 60
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 200 1"
@@ -252,9 +264,9 @@ XML
 
 # Level scene 102: a flip-book of models and a texture loop.
 {
-  quad Fx_ModelLoop Effects/book01 4 4
+  quad_alpha Fx_ModelLoop Effects/flame01 4 4
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -580 0 330 1"
-  quad Fx_TexLoop Effects/loop01 4 4
+  quad_alpha Fx_TexLoop Effects/loop01 4 4
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 580 0 330 1"
   echo "--"
   for n in Fx_ModelLoop Fx_TexLoop; do echo "    <Object NameModel=\"$n\"/>"; done
