@@ -35,7 +35,18 @@ picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/map/$1.t
 picture sea "#2060a0"
 picture reveal "#2060a0"
 convert -size 16x16 xc:white -type TrueColorAlpha "$textures/podlojka.tga"
-convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
+# The buoy, 40 by 40 units: a gold float with a red band on its own ripple, a small lantern on
+# top with a warm glow.
+convert -size 80x80 xc:none \
+  -fill 'rgba(230,245,255,0.45)' -draw 'ellipse 40,64 34,9 0,360' -fill '#2060a0' -draw 'ellipse 40,62 30,7 0,360' \
+  -fill '#3a2a10' -draw 'ellipse 40,58 27,10 0,360' \
+  -fill '#ffd700' -draw 'ellipse 40,56 25,9 0,360' -draw 'polygon 22,56 30,28 50,28 58,56' \
+  -fill '#b02a20' -draw 'polygon 25,46 27,38 53,38 55,46' -fill '#fff4b0' -draw 'polygon 30,29 33,29 27,54 24,54' \
+  -fill '#3a2a10' -draw 'rectangle 33,10 35,24' -draw 'rectangle 45,10 47,24' \
+  \( -size 80x80 xc:none -fill 'rgba(255,190,80,0.8)' -draw 'circle 40,17 40,3' -blur 0x4 \) -compose over -composite \
+  -fill '#fff0a0' -draw 'rectangle 36,12 44,23' -fill '#ffffff' -draw 'rectangle 38,14 42,20' \
+  -fill '#3a2a10' -draw 'rectangle 31,24 49,28' -draw 'polygon 31,11 40,4 49,11' \
+  -type TrueColorAlpha "$textures/buoy.tga"
 
 # An island of half size W by H units: a beach ring round its ground of COLOUR, hills and trees
 # of SHADE in its upper left; its dark overlay is the same outline, its highlight a soft glow
@@ -138,7 +149,7 @@ islands=(
   quad_at Background "$tex/sea" -112 62 960 498
   quad Podlojka Scenes/podlojka 683 225
   # The buoy floats in the middle of the start view.
-  placed Buoy Scenes/buoy -341 62 20 20
+  placed Buoy Scenes/buoy -341 62 20 20; echo "alphatexture 1"
   quad_at A_Water_01 "$tex/water" -250 -300 300 50; echo "alphatexture 1"
   quad_at Track_01 "$tex/track_01" -460 140 130 8; echo "alphatexture 1"
   quad_at Track_02 "$tex/track_02" -30 50 200 8; echo "alphatexture 1"
@@ -300,18 +311,123 @@ if ! grep -q '"A_Alfa_01"' "$anim_objects"; then
 fi
 
 # The island maps' grounds over the plain ones of make-starter-scenes.sh: the island's land with
-# a lagoon in its middle, whose shore the surf rings (island-map.sh), the shore sandy. One pixel
-# is two units.
-lagoon_picture() {  # lagoon_picture N LAND HALFWIDTH
-  local n="$1" land="$2" w="$3" sx sz
+# a lagoon in its middle, whose shore the surf rings (island-map.sh), and a trail that joins the
+# twenty level points in their order (island_map_place), a clearing round each point. One pixel
+# is two units. The land is its colour with grain, darker and lighter patches and the island's
+# own plants and rocks; the trail, the clearings and a few spots the tests read at the view's
+# edges keep the land's plain colour, so that a closed point shows on bare ground.
+#   lagoon_picture N LAND WIDTH DARK LIGHT SHORE RIM KIND
+lagoon_picture() {
+  local n="$1" land="$2" w="$3" dark="$4" light="$5" shore="$6" rim="$7" kind="$8" sx sz i x z
   read -r sx sz <<< "$(island_map_surf_size "$n")"
   local cx="$(( w / 2 ))" rx=$(( sx * 40 / 100 )) rz=$(( sz * 40 / 100 ))
-  convert -size "${w}x450" "xc:$land" -fill '#e6d49a' -draw "ellipse $cx,225 $(( rx + 8 )),$(( rz + 8 )) 0,360" \
-    -fill '#2a78b8' -draw "ellipse $cx,225 $rx,$rz 0,360" -type TrueColorAlpha "$textures/island_$n.tga"
+  local trail="" points=""
+  for i in $(seq 1 20); do
+    read -r x z <<< "$(island_map_place "$i")"
+    trail+=" $(( cx + x / 2 )),$(( 225 - z / 2 ))"; points+=" $(( cx + x / 2 )) $(( 225 - z / 2 ))"
+  done
+  # The spots kept plain besides the trail: the left and right edges and the view's sides at the
+  # lagoon's height, beside the flag flying in to the first point, by the craft site (whose
+  # highlight shows over it), and where the world map's view shows this ground in its place.
+  local spots="0 5 0 225 0 445 $(( w - 1 )) 5 $(( w - 1 )) 225 $(( w - 1 )) 445 $(( cx - 332 )) 225 $(( cx + 328 )) 225"
+  spots+=" $(( cx - 169 )) 303 $(( cx + 212 )) 173 $(( cx - 312 )) 194"
+  local g="$tmp/ground_$n"
+  # Grain and patches over the land.
+  convert -size "${w}x450" xc:gray50 -seed "$n" +noise Random -colorspace gray -blur 0x1 -auto-level +level 44%,56% \
+    \( -size "${w}x450" xc:gray50 -seed "$(( n + 10 ))" +noise Random -colorspace gray -blur 0x5 -auto-level +level 35%,65% \) \
+    -compose softlight -composite "$g.grain.png"
+  awk -v w="$w" -v seed="$n" -v dark="$dark" -v light="$light" -v spots="$spots" 'BEGIN {
+    srand(seed); ns = split(spots, s, " ")
+    for (k = 0; k < 34; ++k) {
+      x = rand() * w; y = rand() * 450; a = 20 + rand() * 60; b = 12 + rand() * 30
+      near = 0
+      for (i = 1; i < ns; i += 2) if (((x - s[i]) / (a + 50)) ^ 2 + ((y - s[i + 1]) / (b + 50)) ^ 2 < 1) near = 1
+      if (!near) printf "fill %s ellipse %d,%d %d,%d 0,360 ", (k % 2 ? dark : light), x, y, a, b
+    }
+  }' > "$g.patches.mvg"
+  convert -size "${w}x450" "xc:$land" "$g.grain.png" -compose softlight -composite \
+    \( -size "${w}x450" xc:none -draw "$(cat "$g.patches.mvg")" -blur 0x16 \) -compose over -composite \
+    -fill none -stroke "$rim" -strokewidth 22 -draw "polyline$trail" -stroke none -fill "$rim" \
+    -draw "$(printf 'circle %d,%d %d,%d ' $(for p in $points; do echo "$p"; done | paste - - | awk '{ print $1, $2, $1 + 19, $2 }'))" \
+    "$g.land.png"
+  # The plain parts: the trail's middle, the clearings, the spots.
+  convert -size "${w}x450" xc:black -fill none -stroke white -strokewidth 14 -draw "polyline$trail" -stroke none -fill white \
+    -draw "$(printf 'circle %d,%d %d,%d ' $(for p in $points; do echo "$p"; done | paste - - | awk '{ print $1, $2, $1 + 15, $2 }'))" \
+    -draw "$(printf 'circle %d,%d %d,%d ' $(for p in $spots; do echo "$p"; done | paste - - | awk '{ print $1, $2, $1 + 18, $2 }'))" \
+    -blur 0x3 "$g.mask.png"
+  # The island's plants and rocks, off the lagoon, the trail and the spots.
+  awk -v w="$w" -v cx="$cx" -v rx="$rx" -v rz="$rz" -v seed="$n" -v kind="$kind" -v spots="$spots $points" 'BEGIN {
+    srand(seed * 7 + 3); ns = split(spots, s, " ")
+    placed = 0
+    for (tries = 0; tries < 4000 && placed < 26; ++tries) {
+      x = 16 + rand() * (w - 32); y = 20 + rand() * 410
+      dx = (x - cx) / (rx + 40); dy = (y - 225) / (rz + 40)
+      if (dx * dx + dy * dy < 1) continue
+      if (y > 290 && x > cx - 320 && x < cx + 320) continue
+      near = 0
+      for (k = 1; k < ns; k += 2) if ((x - s[k]) ^ 2 + (y - s[k + 1]) ^ 2 < 40 * 40) near = 1
+      for (k = 0; k < placed; ++k) if ((x - px[k]) ^ 2 + (y - py[k]) ^ 2 < 50 * 50) near = 1
+      if (near) continue
+      px[placed] = x; py[placed] = y; ++placed
+      r = rand()
+      if (kind == "sea") what = r < 0.45 ? "palm" : r < 0.7 ? "rock" : "tuft"
+      else if (kind == "coral") what = r < 0.35 ? "bush" : r < 0.6 ? "palm" : r < 0.8 ? "coral" : "tuft"
+      else what = r < 0.6 ? "rock" : r < 0.8 ? "crag" : "tuft"
+      if (what == "palm") {
+        printf "fill rgba(0,0,0,0.25) ellipse %d,%d 14,5 0,360 ", x + 4, y + 2
+        printf "fill none stroke #6a4422 stroke-width 4 path \"M %d,%d Q %d,%d %d,%d\" ", x, y, x + 8, y - 14, x + 3, y - 28
+        for (a = 0; a < 6; ++a) {
+          t = a * 3.14159 / 3 + 0.3; ex = x + 3 + 18 * cos(t); ey = y - 28 + 10 * sin(t) + 4
+          printf "stroke %s stroke-width 4 path \"M %d,%d Q %d,%d %d,%d\" ", (a % 2 ? "#2e7a2a" : "#3c9a34"), x + 3, y - 28,
+            x + 3 + 10 * cos(t), y - 34 + 6 * sin(t), ex, ey
+        }
+        printf "stroke none fill #5a3a18 circle %d,%d %d,%d ", x + 3, y - 28, x + 6, y - 28
+      } else if (what == "rock") {
+        sz = 6 + rand() * 8
+        printf "stroke none fill rgba(0,0,0,0.25) ellipse %d,%d %d,%d 0,360 ", x + 3, y + 3, sz + 2, sz * 0.6
+        printf "fill %s ellipse %d,%d %d,%d 0,360 ", (kind == "storm" ? "#4a4450" : "#7a7060"), x, y, sz, sz * 0.7
+        printf "fill %s ellipse %d,%d %d,%d 0,360 ", (kind == "storm" ? "#6a6474" : "#a09880"), x - sz / 3, y - sz / 4, sz / 2, sz / 3
+      } else if (what == "crag") {
+        printf "stroke none fill rgba(0,0,0,0.3) polygon %d,%d %d,%d %d,%d ", x - 14, y + 4, x + 18, y + 4, x + 4, y - 6
+        printf "fill #3e3844 polygon %d,%d %d,%d %d,%d %d,%d ", x - 14, y + 2, x - 4, y - 22, x + 6, y - 12, x + 14, y + 2
+        printf "fill #5e5868 polygon %d,%d %d,%d %d,%d ", x - 4, y - 22, x - 1, y + 2, x - 12, y + 2
+      } else if (what == "bush") {
+        printf "stroke none fill rgba(0,0,0,0.25) ellipse %d,%d 14,5 0,360 ", x + 3, y + 4
+        printf "fill #2a7a2a circle %d,%d %d,%d fill #389638 circle %d,%d %d,%d fill #48aa44 circle %d,%d %d,%d ",
+          x - 5, y, x + 3, y, x + 5, y - 2, x + 13, y - 2, x, y - 6, x + 6, y - 6
+      } else if (what == "coral") {
+        printf "fill none stroke #f08088 stroke-width 3 path \"M %d,%d L %d,%d L %d,%d M %d,%d L %d,%d M %d,%d L %d,%d\" ",
+          x, y, x, y - 10, x - 6, y - 18, x, y - 10, x + 7, y - 17, x - 3, y - 14, x - 9, y - 12
+        printf "stroke none fill #f8b0a8 circle %d,%d %d,%d circle %d,%d %d,%d ", x - 6, y - 18, x - 4, y - 18, x + 7, y - 17, x + 9, y - 17
+      } else {
+        c = kind == "storm" ? "#6a6a4a" : kind == "coral" ? "#2c802c" : "#7a8a30"
+        printf "fill none stroke %s stroke-width 2 path \"M %d,%d L %d,%d M %d,%d L %d,%d M %d,%d L %d,%d\" stroke none ",
+          c, x, y, x - 5, y - 10, x + 2, y, x + 2, y - 12, x + 4, y, x + 9, y - 9
+      }
+    }
+  }' > "$g.plants.mvg"
+  # Lantern glows between the points, warm on the trail.
+  local lanterns
+  lanterns="$(for p in $points; do echo "$p"; done | paste - - | awk 'NR > 1 {
+      x = (px + $1) / 2; y = (py + $2) / 2
+      printf "fill rgba(255,200,90,0.55) circle %d,%d %d,%d ", x, y, x + 6, y } { px = $1; py = $2 }')"
+  local lantern_cores
+  lantern_cores="$(for p in $points; do echo "$p"; done | paste - - | awk 'NR > 1 {
+      x = (px + $1) / 2; y = (py + $2) / 2
+      printf "fill #5a3a1a circle %d,%d %d,%d fill #ffe8a0 circle %d,%d %d,%d ", x, y, x + 3, y, x, y, x + 2, y } { px = $1; py = $2 }')"
+  convert "$g.land.png" \( -size "${w}x450" "xc:$land" \) "$g.mask.png" -compose over -composite \
+    -draw "$(cat "$g.plants.mvg")" \
+    \( -size "${w}x450" xc:none -draw "$lanterns" -blur 0x4 \) -compose over -composite -draw "$lantern_cores" \
+    \( -size "${w}x450" xc:none -fill "$shore" -draw "ellipse $cx,225 $(( rx + 10 )),$(( rz + 10 )) 0,360" \
+       -fill "$rim" -draw "ellipse $cx,225 $(( rx + 2 )),$(( rz + 2 )) 0,360" \
+       -fill '#7cc4e0' -draw "ellipse $cx,225 $rx,$rz 0,360" \
+       -fill '#4a9ccc' -draw "ellipse $cx,225 $(( rx - 12 )),$(( rz - 10 )) 0,360" \
+       -fill '#2a78b8' -draw "ellipse $cx,225 $(( rx - 24 )),$(( rz - 20 )) 0,360" -blur 0x3 \) -compose over -composite \
+    -type TrueColorAlpha "$textures/island_$n.tga"
 }
-lagoon_picture 1 '#c08030' 983
-lagoon_picture 2 '#40a040' 683
-lagoon_picture 3 '#a04070' 683
+lagoon_picture 1 '#c08030' 983 '#9a6420' '#e0a858' '#f0dca0' '#d8b070' sea
+lagoon_picture 2 '#40a040' 683 '#2a7a30' '#70c060' '#f4a8a0' '#d88878' coral
+lagoon_picture 3 '#a04070' 683 '#5a2a48' '#b86890' '#8a8090' '#6a5868' storm
 
 # Islands 2 and 3's craft objects, laid out as the first island's (make-starter-story.sh): the
 # base "S_Default"; per step k (01 to 05) its whole piece "S_Step_k" on the base with its

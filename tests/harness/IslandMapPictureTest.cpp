@@ -98,7 +98,8 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   // The flag covers its own place, and the island shows beside it. Its alpha clip is a gradient
   // that moves from the lower left corner on, so the clip's first picture covers that quarter.
   EXPECT_FALSE(NearRgb(run.harness.PixelRgb(PixelX(fx - 16.0f * fs), PixelY(fz - 10.0f * fs)), kIsland));
-  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(PixelX(fx + 34.0f * fs + 12.0f), PixelY(fz + 22.0f * fs + 12.0f)), kIsland));
+  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(PixelX(fx + 34.0f * fs + 12.0f), PixelY(fz + 22.0f * fs + 12.0f)), kIsland))
+      << "beside the flag at " << fx << " " << fz;
 }
 
 }  // namespace

@@ -173,10 +173,11 @@ TEST(SceneSwitchTest, TheWorldMapsBuoyFloatsOnItsSea) {
         << harness.Failure();
     for (const auto& spot : kSpots) EXPECT_TRUE(Near(PixelOf(harness, spot[0], spot[1]), kMap, 1.0, 3)) << "the sea";
     const SGold gold = GoldOf(harness);
-    // A 40 by 40 quad, one design unit a pixel, within its sway (30 across, 12 up and down).
-    EXPECT_NEAR(gold.pixels, 1600, 90);
+    // A 40 by 40 quad, one design unit a pixel, within its sway (30 across, 12 up and down): the
+    // buoy's gold float, about 216 pixels, whose middle lies 6 below the quad's.
+    EXPECT_NEAR(gold.pixels, 216, 20);
     EXPECT_NEAR(gold.x, 683, 31);
-    EXPECT_NEAR(gold.y, 450, 13);
+    EXPECT_NEAR(gold.y, 456, 13);
     seen.push_back(gold);
   }
   EXPECT_GT(std::fabs(seen[1].x - seen[0].x) + std::fabs(seen[2].x - seen[1].x), 2.0) << "it bobs";
