@@ -19,6 +19,14 @@ trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/island-map.sh"
+# lantern_at X Y: the draw commands of a paper lantern hanging from its cord at (X, Y).
+lantern_at() {
+  local x="$1" y="$2"
+  printf "stroke #3a2410 stroke-width 2 line %d,%d %d,%d stroke none " "$x" $(( y - 26 )) "$x" $(( y - 16 ))
+  printf "fill #4a2c12 rectangle %d,%d %d,%d rectangle %d,%d %d,%d " $(( x - 8 )) $(( y - 18 )) $(( x + 8 )) $(( y - 14 )) $(( x - 8 )) $(( y + 14 )) $(( x + 8 )) $(( y + 18 ))
+  printf "fill #e85a28 ellipse %d,%d 14,16 0,360 fill #ffa040 ellipse %d,%d 9,13 0,360 fill #fff0b0 ellipse %d,%d 4,8 0,360 " "$x" "$y" "$x" "$y" "$x" "$y"
+  printf "fill none stroke #b03a18 stroke-width 1 ellipse %d,%d 6,16 0,360 stroke none " "$x" "$y"
+}
 # The islands whose scenes are island maps (level points, flag, craft site: island-map.sh).
 island_maps="1 2 3"
 is_island_map() { [ "${1#Island_}" != "$1" ] && case " $island_maps " in *" ${1#Island_} "*) true ;; *) false ;; esac; }
@@ -86,23 +94,40 @@ scene() {
       convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
       quad Buoy Scenes/buoy 20 20
     fi
-    # Island 1's particle effects stand on small markers; the torch's carries its place.
+    # Island 1's particle effects stand on small markers, little lamps; the torch's carries its
+    # place.
     if [ "$name" = Island_1 ]; then
-      convert -size 16x16 xc:orange -type TrueColorAlpha "$textures/fxmarker.tga"
-      quad FxTorch Scenes/fxmarker 8 8 | sed '2i transform 1 0 0 0  0 1 0 0  0 0 1 0  300 0 150 1'
-      quad FxGlow Scenes/fxmarker 8 8
-      quad FxGroup Scenes/fxmarker 8 8
-      # Two lanterns of exported animations (make-starter-animations.sh): striped, so that the
-      # texture's offset shows.
-      convert -size 32x32 xc:gold -fill darkorange -draw 'rectangle 0,0 15,31' -type TrueColorAlpha \
-        "$textures/lantern.tga"
-      quad Lantern_Loop Scenes/lantern 40 40
+      # Lantern_Loop's picture: a cord of lanterns across it, repeating across, so that the texture's
+      # offset shows as the lanterns drifting along the cord.
+      convert -size 160x160 xc:none \
+        \( -size 160x160 xc:none -fill 'rgba(255,180,80,0.8)' -draw 'circle 40,92 40,44 circle 120,92 120,44' -blur 0x12 \) -compose over -composite \
+        -fill none -stroke '#3a2410' -strokewidth 3 -draw 'bezier 0,40 20,58 60,58 80,40 bezier 80,40 100,58 140,58 160,40' \
+        -draw "$(for x in 40 120; do lantern_at "$x" 92 | sed 's/14,16/22,26/; s/9,13/15,21/; s/4,8/6,13/; s/6,16/10,26/' |
+          sed "s/rectangle $(( x - 8 )),74 $(( x + 8 )),78/rectangle $(( x - 12 )),62 $(( x + 12 )),67/;
+               s/rectangle $(( x - 8 )),106 $(( x + 8 )),110/rectangle $(( x - 12 )),117 $(( x + 12 )),122/;
+               s/line $x,66 $x,76/line $x,52 $x,64/"; done)" \
+        -type TrueColorAlpha "$textures/lantern.tga"
+      # Lantern_Group's: one lantern on its hook, its glow round it.
+      convert -size 160x160 xc:none \
+        \( -size 160x160 xc:none -fill 'rgba(255,190,90,0.8)' -draw 'circle 80,92 80,40' -blur 0x14 \) -compose over -composite \
+        -fill none -stroke '#3a2410' -strokewidth 3 -draw 'line 80,20 80,52 line 70,20 90,20' \
+        -draw "$(lantern_at 80 92 | sed 's/14,16/28,32/; s/9,13/18,26/; s/4,8/8,16/; s/6,16/12,32/')" \
+        -fill '#4a2c12' -draw 'rectangle 64,54 96,62 rectangle 64,122 96,130' -type TrueColorAlpha "$textures/lantern_one.tga"
+      # The particle effects' markers: a small lamp, warm in a dark ring.
+      convert -size 32x32 xc:none -fill 'rgba(255,190,90,0.6)' -draw 'circle 16,16 16,1' -blur 0x3 -fill '#4a2c12' \
+        -draw 'circle 16,16 16,7' -fill '#ffd080' -draw 'circle 16,16 16,10' -type TrueColorAlpha "$textures/fxmarker.tga"
+      quad FxTorch Scenes/fxmarker 8 8 | sed '2i transform 1 0 0 0  0 1 0 0  0 0 1 0  300 0 150 1'; echo "alphatexture 1"
+      quad FxGlow Scenes/fxmarker 8 8; echo "alphatexture 1"
+      quad FxGroup Scenes/fxmarker 8 8; echo "alphatexture 1"
+      # Two lanterns of exported animations (make-starter-animations.sh): a cord of lanterns that
+      # drifts along with the texture's offset, and one lantern that swells.
+      quad Lantern_Loop Scenes/lantern 40 40; echo "alphatexture 1"
       echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -250 0 150 1"
-      quad Lantern_Group Scenes/lantern 40 40
+      quad Lantern_Group Scenes/lantern_one 40 40; echo "alphatexture 1"
       echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 250 0 150 1"
-      quad DemoModifiers Scenes/fxmarker 8 8
-      quad DemoLine Scenes/fxmarker 8 8
-      quad DemoSpline Scenes/fxmarker 8 8
+      quad DemoModifiers Scenes/fxmarker 8 8; echo "alphatexture 1"
+      quad DemoLine Scenes/fxmarker 8 8; echo "alphatexture 1"
+      quad DemoSpline Scenes/fxmarker 8 8; echo "alphatexture 1"
     fi
     # What other starter-data steps give the scene (make-starter-surface-effects.sh).
     if [ -f "$scenes/Extras/$name.models" ]; then cat "$scenes/Extras/$name.models"; fi

@@ -24,9 +24,15 @@ own=Data/Models/Effects_Surface.ZELM
 quad_alpha() { quad "$@" | sed '/^submesh$/a alphatexture 1'; }
 
 tga() { convert "$@" -type TrueColorAlpha "${@: -1}"; }
-# Water frames: a light band moving down the picture.
+# The pool's frames: a small pool in a ring of stones, a ripple ring widening from frame to frame.
 for i in 1 2 3; do
-  convert -size 32x32 xc:'#2060c0' -fill '#a0e0ff' -draw "rectangle 0,$(( (i - 1) * 10 )) 31,$(( (i - 1) * 10 + 6 ))" \
+  r=$(( 6 + i * 6 ))
+  convert -size 64x48 xc:none -fill '#6a6050' -draw 'ellipse 32,24 31,23 0,360' -fill '#8a8070' \
+    -draw 'ellipse 31,23 29,21 0,360' -fill '#2a6aa8' -draw 'ellipse 32,24 26,18 0,360' \
+    -fill '#3a88c0' -draw 'ellipse 32,22 20,13 0,360' \
+    -fill none -stroke 'rgba(200,236,255,0.8)' -strokewidth 2 -draw "ellipse 32,23 $r,$(( r * 2 / 3 )) 0,360" \
+    -stroke 'rgba(255,240,190,0.7)' -strokewidth 1 -draw "ellipse 26,18 $(( 4 + i )),2 0,360" \
+    -stroke none -fill '#5a5040' -draw 'circle 6,20 9,20 circle 58,28 61,28 circle 20,43 23,43 circle 46,5 49,5' \
     -type TrueColorAlpha "$textures/water0$i.tga"
 done
 # Texture loop frames: a lantern's warm halo at three strengths, so that it flickers.
@@ -44,21 +50,47 @@ for i in $(seq 1 10); do
     -fill 'rgba(255,240,180,1)' -draw "ellipse 16,27 $(( w / 4 + 1 )),$(( h / 4 )) 0,360" -blur 0x1.5 \
     -type TrueColorAlpha "$textures/flame$(printf %02d "$i").tga"
 done
-# The scrolled texture: stripes, so that the offset shows.
-convert -size 32x32 xc:'#204080' -fill '#80c0ff' -draw 'rectangle 0,0 7,31' -draw 'rectangle 16,0 23,31' \
+# The scrolled texture: a water channel between sandy banks, its wave crests repeating across,
+# so that the scroll shows as flowing water.
+convert -size 128x48 xc:none -fill '#b89058' -draw 'rectangle 0,3 127,44' -fill '#8a6a40' -draw 'rectangle 0,6 127,41' \
+  -fill '#2a70b0' -draw 'rectangle 0,9 127,38' -fill '#3a88c4' -draw 'rectangle 0,14 127,33' \
+  -fill none -stroke 'rgba(210,240,255,0.85)' -strokewidth 2 \
+  -draw "$(for x in 0 32 64 96; do printf 'bezier %d,18 %d,14 %d,22 %d,18 ' $x $(( x + 10 )) $(( x + 22 )) $(( x + 32 )); \
+    printf 'bezier %d,29 %d,25 %d,33 %d,29 ' $(( x + 16 )) $(( x + 26 )) $(( x + 38 )) $(( x + 48 )); done)" \
+  -stroke 'rgba(255,235,180,0.6)' -strokewidth 1 -draw 'line 4,24 18,24 line 70,23 84,23' \
   -type TrueColorAlpha "$textures/scroll.tga"
-convert -size 16x64 gradient:'#c0f0ff-#2080c0' -type TrueColorAlpha "$textures/stream.tga"
+# The stream: a little waterfall, white streaks down blue water that repeat down the picture,
+# its sides soft.
+convert -size 32x128 xc:'#3a8cc8' -fill '#2a70b0' -draw 'rectangle 0,0 5,127 rectangle 26,0 31,127' \
+  -fill none -stroke 'rgba(230,248,255,0.9)' -strokewidth 2 \
+  -draw "$(for y in 0 32 64 96; do printf 'line 9,%d 9,%d line 16,%d 16,%d line 22,%d 22,%d ' $y $(( y + 14 )) $(( y + 10 )) $(( y + 28 )) $(( y + 20 )) $(( y + 34 )); done)" \
+  \( -size 32x128 xc:black -fill white -draw 'rectangle 4,0 27,127' -blur 0x2 \) -alpha off -compose copy-opacity -composite \
+  -type TrueColorAlpha "$textures/stream.tga"
 convert -size 32x32 xc:none -fill '#ffc0f0c0' -draw 'circle 16,16 16,2' -type TrueColorAlpha "$textures/jelly.tga"
-convert -size 16x16 xc:'#f0f0ff' -type TrueColorAlpha "$textures/bolt.tga"
+# A bolt: a bright jagged stroke down a narrow picture, a pale halo round it.
+convert -size 16x128 xc:none -fill none -stroke 'rgba(200,210,255,0.55)' -strokewidth 6 \
+  -draw 'polyline 8,0 5,22 11,40 4,62 10,84 6,104 9,127' -blur 0x2 -stroke '#f4f4ff' -strokewidth 2 \
+  -draw 'polyline 8,0 5,22 11,40 4,62 10,84 6,104 9,127' -type TrueColorAlpha "$textures/bolt.tga"
 convert -size 32x32 radial-gradient:'#ffffffff-#ffffff00' -type TrueColorAlpha "$textures/glow.tga"
-convert -size 16x16 xc:'#ffffe0' -type TrueColorAlpha "$textures/flash.tga"
+# The storm's flash: the lit underside of a cloud, bright in its middle and fading out to its edges.
+convert -size 128x64 radial-gradient:'#fffff0ff-#d0d8ff00' -type TrueColorAlpha "$textures/flash.tga"
 convert -size 16x16 xc:'#c09060' -type TrueColorAlpha "$textures/still.tga"
 convert -size 16x16 xc:'#603010' -type TrueColorAlpha "$textures/blink.tga"
 # The mask: a storm cloud that drifts a little with the pointer.
 convert -size 64x64 xc:none -fill 'rgba(52,60,74,0.7)' -draw 'ellipse 22,38 16,11 0,360' -draw 'ellipse 38,32 18,14 0,360' \
   -draw 'ellipse 48,40 13,9 0,360' -blur 0x3 -type TrueColorAlpha "$textures/mask.tga"
+# Island 2's flip-book: a lantern on its post whose flame flickers taller and lower from page to
+# page, its glow with it.
 for i in $(seq 1 10); do
-  convert -size 16x16 xc:"hsl($(( i * 36 )),80%,55%)" -type TrueColorAlpha "$textures/book$(printf %02d "$i").tga"
+  h=$(( i <= 5 ? 8 + i * 2 : 28 - i * 2 )); g=$(( 14 + h ))
+  convert -size 60x80 xc:none \
+    \( -size 60x80 xc:none -fill 'rgba(255,190,90,0.7)' -draw "circle 30,30 30,$(( 30 - g ))" -blur 0x6 \) -compose over -composite \
+    -fill '#4a2c12' -draw 'rectangle 28,44 32,79 rectangle 20,76 40,79 rectangle 20,16 40,19 rectangle 22,42 38,45' \
+    -fill 'rgba(255,220,150,0.35)' -draw 'rectangle 22,19 38,42' -fill none -stroke '#4a2c12' -strokewidth 2 \
+    -draw 'line 22,19 22,42 line 38,19 38,42' -stroke none -fill '#4a2c12' -draw 'polygon 18,16 30,8 42,16' \
+    -fill 'rgba(255,160,50,0.95)' -draw "ellipse 30,$(( 40 - h / 2 )) 5,$(( h / 2 )) 0,360" \
+    -fill '#fff4c0' -draw "ellipse 30,$(( 41 - h / 4 )) 2,$(( h / 4 + 1 )) 0,360" \
+    -type TrueColorAlpha "$textures/book$(printf %02d "$i").tga"
 done
 
 # The effects' own models, each at the origin (the objects place them).
@@ -74,7 +106,7 @@ done
   # The island's flip-book: the same pages where island map 2 shows them.
   for i in $(seq 1 10); do
     n="$(printf %02d "$i")"
-    quad "Book$n" "Effects/book$n" 30 40
+    quad_alpha "Book$n" "Effects/book$n" 30 40
     echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -280 1"
   done
   quad Idle_Still Effects/still 40 40
@@ -85,9 +117,9 @@ done
   quad_alpha Glint Effects/glint 10 10
   quad_alpha TexLoop Effects/loop01 40 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 300 1"
-  quad Crackle_Bolt1 Effects/bolt 6 60
+  quad_alpha Crackle_Bolt1 Effects/bolt 6 60
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 200 1"
-  quad Crackle_Bolt2 Effects/bolt 6 50
+  quad_alpha Crackle_Bolt2 Effects/bolt 6 50
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 440 0 180 1"
   quad_alpha Crackle_Glow Effects/glow 90 90
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 410 0 190 1"
@@ -138,8 +170,18 @@ extras() {
 
 # Pictures and models of the moving effects: a tree of three branches, a swaying plant, a
 # reflection strip, glints, cloud puffs, a ship and light rays.
-convert -size 16x16 xc:'#6a4a2a' -type TrueColorAlpha "$textures/bark.tga"
-convert -size 16x16 xc:'#3a9a3a' -type TrueColorAlpha "$textures/leaf.tga"
+# The palm's trunk, ringed, on a transparent ground; its fronds and the swaying fern.
+convert -size 16x64 xc:none -fill '#7a5028' -draw 'polygon 1,63 15,63 12,0 4,0' -fill none -stroke '#4a2c10' -strokewidth 1 \
+  -draw "$(for y in 4 12 20 28 36 44 52 60; do printf 'line %d,%d %d,%d ' $(( 4 - y / 22 )) $y $(( 12 + y / 22 )) $(( y - 2 )); done)" \
+  -stroke '#a07040' -draw 'line 6,1 5,62' -type TrueColorAlpha "$textures/bark.tga"
+convert -size 64x32 xc:none -fill none -stroke '#2e7a2a' -strokewidth 2 \
+  -draw "$(awk 'BEGIN { for (x = 5; x <= 59; x += 3) { u = (x - 32) / 30; y = 22 - 12 * (1 - u * u)
+    l = 9 - 5 * u * u; printf "line %d,%d %d,%d line %d,%d %d,%d ", x, y, x - 3, y - l, x, y, x - 3, y + l } }')" \
+  -stroke '#58b048' -strokewidth 2 -draw 'bezier 2,22 20,4 44,4 62,22' -type TrueColorAlpha "$textures/leaf.tga"
+convert -size 32x64 xc:none -fill none -stroke '#3c9a34' -strokewidth 3 \
+  -draw 'bezier 16,63 14,40 6,24 2,10 bezier 16,63 16,40 18,20 16,2 bezier 16,63 18,40 26,26 30,12' \
+  -stroke '#5ab848' -strokewidth 2 -draw 'bezier 16,63 12,48 6,40 4,30 bezier 16,63 20,48 26,42 28,34' \
+  -stroke none -fill '#f0d060' -draw 'circle 16,4 18,4' -type TrueColorAlpha "$textures/fern.tga"
 convert -size 16x64 gradient:'#ffffff80-#ffffff00' -type TrueColorAlpha "$textures/reflection.tga"
 convert -size 32x32 xc:none -fill white -draw 'polygon 16,0 19,13 32,16 19,19 16,32 13,19 0,16 13,13' \
   -type TrueColorAlpha "$textures/glint.tga"
@@ -157,11 +199,11 @@ convert -size 16x64 gradient:'#fff0c0c0-#fff0c000' -type TrueColorAlpha "$textur
 
 # Island map 1: a texture sequence, a scrolled texture and a stream, in its lower left.
 {
-  quad Fx_Water Effects/water01 60 40
+  quad_alpha Fx_Water Effects/water01 60 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -560 0 -300 1"
-  quad Fx_Scroll Effects/scroll 90 30
+  quad_alpha Fx_Scroll Effects/scroll 90 30
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -560 0 -200 1"
-  quad Fx_Stream Effects/stream 20 120
+  quad_alpha Fx_Stream Effects/stream 20 120
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -400 0 -260 1"
   echo "--"
   for n in Fx_Water Fx_Scroll Fx_Stream; do echo "    <Object NameModel=\"$n\"/>"; done
@@ -184,7 +226,7 @@ XML
 
 # Island map 2: a flip-book and a jellyfish.
 {
-  quad Fx_Book Effects/book01 30 40
+  quad_alpha Fx_Book Effects/book01 30 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -280 1"
   quad Fx_Jelly Effects/jelly 4 4
   echo "--"
@@ -299,7 +341,7 @@ XML
 # Island map 1: a tree whose trunk and two branches sway on their pivots, and a swaying plant
 # whose name gives its swing (5 degrees), in its lower right.
 {
-  quad Fx_Tree_Trunk Effects/bark 8 60
+  quad_alpha Fx_Tree_Trunk Effects/bark 8 60
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -320 1"
   quad_alpha Fx_Tree_Left Effects/leaf 40 20
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 -250 1"
@@ -307,7 +349,7 @@ XML
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 460 0 -230 1"
   quad Fx_Tree Effects/bark 2 2
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -320 1"
-  quad_alpha Fx_Plant_A_5 Effects/leaf 20 40
+  quad_alpha Fx_Plant_A_5 Effects/fern 20 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 -320 1"
   echo "--"
   for n in Fx_Tree Fx_Tree_Trunk Fx_Tree_Left Fx_Tree_Right Fx_Plant_A_5; do echo "    <Object NameModel=\"$n\"/>"; done

@@ -2,8 +2,9 @@
 # Makes the starter data pack's videos (Data/Video) into the data folder given, with ffmpeg's
 # Theora encoder: the opening story film with its sound track (a tone by sox and oggenc in
 # DataUnpack/Sounds, named in the sound table), and the island map's looping flag with its
-# alpha clip (a moving grey gradient: a clip of unchanging frames would be coded as dropped
-# frames, which an alpha clip cannot follow). The coded frame is what the game shows, so every
+# alpha clip: a red pennant with a gold band on its pole, waving once a second, its alpha clip
+# the pennant's waving outline (a clip of unchanging frames would be coded as dropped frames,
+# which an alpha clip cannot follow). The coded frame is what the game shows, so every
 # size is a multiple of 16, and the pixels are always 4:2:0.
 set -euo pipefail
 data="${1:?usage: make-starter-videos.sh DATADIR}"
@@ -22,5 +23,16 @@ theora "$video/Story_Opening_Video.ogv" "testsrc=size=480x320:rate=25:duration=6
 sox -n -r 44100 -c 1 -b 16 "$tmp/Story_Opening_Video.wav" synth 6.0 sine 330 vol 0.3 fade 0.2 6.0 0.5
 oggenc -Q -q 4 -o "$sounds/Story_Opening_Video.ogg" "$tmp/Story_Opening_Video.wav"
 
-theora "$video/Flag.ogv" "testsrc2=size=256x160:rate=25:duration=2"
-theora "$video/Flag_alpha.ogv" "gradients=size=256x160:rate=25:duration=2:c0=white:c1=black:speed=0.05,format=gray"
+# The pennant's middle line waves more towards its tip; its half height narrows from the pole
+# (the left 10 pixels) to the tip, its gold band a third of it; the folds shade it.
+wave='(sin(2*PI*(X/140-T))*10*X/256)'
+half='(74*(1-X/270))'
+off="abs(Y-80-$wave)"
+band="lt($off,$half*0.32)"
+shade='(0.85+0.2*cos(2*PI*(X/140-T)))'
+theora "$video/Flag.ogv" "color=c=black:size=256x160:rate=25:duration=2,format=rgb24,geq=\
+r='if(lt(X,10),96,clip(if($band,250,200)*$shade,0,255))':\
+g='if(lt(X,10),62,clip(if($band,196,44)*$shade,0,255))':\
+b='if(lt(X,10),30,clip(if($band,70,40)*$shade,0,255))'"
+theora "$video/Flag_alpha.ogv" "color=c=black:size=256x160:rate=25:duration=2,format=gray,geq=\
+lum='if(lt(X,10),255,clip(($half-$off)*40+128,0,255))'"
