@@ -324,7 +324,7 @@ lagoon_picture() {
   local trail="" points=""
   for i in $(seq 1 20); do
     read -r x z <<< "$(island_map_place "$i")"
-    trail+=" $(( cx + x / 2 )),$(( 225 - z / 2 ))"; points+=" $(( cx + x / 2 )) $(( 225 - z / 2 ))"
+    trail+="${trail:+ L} $(( cx + x / 2 )),$(( 225 - z / 2 ))"; points+=" $(( cx + x / 2 )) $(( 225 - z / 2 ))"
   done
   # The spots kept plain besides the trail: the left and right edges and the view's sides at the
   # lagoon's height, beside the flag flying in to the first point, by the craft site (whose
@@ -347,11 +347,11 @@ lagoon_picture() {
   }' > "$g.patches.mvg"
   convert -size "${w}x450" "xc:$land" "$g.grain.png" -compose softlight -composite \
     \( -size "${w}x450" xc:none -draw "$(cat "$g.patches.mvg")" -blur 0x16 \) -compose over -composite \
-    -fill none -stroke "$rim" -strokewidth 22 -draw "polyline$trail" -stroke none -fill "$rim" \
+    -fill none -stroke "$rim" -strokewidth 22 -draw "stroke-linejoin round path 'M$trail'" -stroke none -fill "$rim" \
     -draw "$(printf 'circle %d,%d %d,%d ' $(for p in $points; do echo "$p"; done | paste - - | awk '{ print $1, $2, $1 + 19, $2 }'))" \
     "$g.land.png"
   # The plain parts: the trail's middle, the clearings, the spots.
-  convert -size "${w}x450" xc:black -fill none -stroke white -strokewidth 14 -draw "polyline$trail" -stroke none -fill white \
+  convert -size "${w}x450" xc:black -fill none -stroke white -strokewidth 14 -draw "stroke-linejoin round path 'M$trail'" -stroke none -fill white \
     -draw "$(printf 'circle %d,%d %d,%d ' $(for p in $points; do echo "$p"; done | paste - - | awk '{ print $1, $2, $1 + 15, $2 }'))" \
     -draw "$(printf 'circle %d,%d %d,%d ' $(for p in $spots; do echo "$p"; done | paste - - | awk '{ print $1, $2, $1 + 18, $2 }'))" \
     -blur 0x3 "$g.mask.png"
