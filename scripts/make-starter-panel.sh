@@ -44,13 +44,34 @@ picture bonus_sel '#5a5080'
 picture bonus_down '#241e34'
 picture bonus_back '#f0d060'
 picture counter '#101010'
-picture ico1 '#e04040'
-picture ico2 '#40a0e0'
-picture ico3 '#e0e040'
-picture ico4 '#e08020'
-picture ico5 '#a040e0'
-picture star_dis '#606060'
-picture star_def '#ffd020'
+# The bonus icons, each on a transparent ground: 1 gathers the open cards (a fan of cards), 2
+# adds stock cards (a card back and a plus), 3 a joker (a card with a star), 4 undoes a move (a
+# turning arrow), 5 shows the closed cards (an eye).
+icon() { convert -size 64x64 xc:none "$@"; }
+card() {  # card FILL OUTPUT
+  convert -size 22x30 xc:none -fill "$1" -stroke '#202028' -strokewidth 1.5 -draw 'roundrectangle 1,1 20,28 3,3' "$2"
+}
+card white "$tmp/card.png"
+card '#3060b0' "$tmp/back.png"
+icon \( "$tmp/card.png" -background none -rotate -25 \) -geometry +6+14 -composite "$tmp/card.png" -geometry +21+10 \
+  -composite \( "$tmp/card.png" -background none -rotate 25 \) -geometry +30+14 -composite \
+  -type TrueColorAlpha "$textures/ico1.tga"
+icon \( "$tmp/back.png" -resize 150% \) -geometry +10+7 -composite -fill '#40c050' -stroke '#103010' -strokewidth 1.5 \
+  -draw 'circle 44,44 44,32' -fill white -stroke none -draw 'rectangle 41,36 47,52' -draw 'rectangle 36,41 52,47' \
+  -type TrueColorAlpha "$textures/ico2.tga"
+star_points='32,16 36,27 48,27 38,34 42,46 32,39 22,46 26,34 16,27 28,27'
+icon \( "$tmp/card.png" -resize 150% \) -geometry +15+7 -composite -fill '#f0c020' -stroke '#805000' -strokewidth 1 \
+  -draw "polygon $star_points" -type TrueColorAlpha "$textures/ico3.tga"
+icon -fill none -stroke '#f0e0a0' -strokewidth 7 -draw 'arc 12,16 52,56 180,360' -draw 'line 52,36 52,46' \
+  -fill '#f0e0a0' -stroke none -draw 'polygon 1,32 23,32 12,46' -type TrueColorAlpha "$textures/ico4.tga"
+icon -fill white -stroke '#202028' -strokewidth 2 -draw 'ellipse 32,32 26,15 0,360' -fill '#4090e0' -stroke none \
+  -draw 'circle 32,32 32,22' -fill '#101018' -draw 'circle 32,32 32,27' -fill white -draw 'circle 36,28 36,26' \
+  -type TrueColorAlpha "$textures/ico5.tga"
+# The points scale's star marks: a grey star until reached, then a gold one.
+icon -fill '#707070' -stroke '#303030' -strokewidth 2 -draw "polygon $star_points" \
+  -type TrueColorAlpha "$textures/star_dis.tga"
+icon -fill '#ffd020' -stroke '#805000' -strokewidth 2 -draw "polygon $star_points" \
+  -type TrueColorAlpha "$textures/star_def.tga"
 picture bar '#40a0e0'
 picture line '#f0e0a0'
 picture combo '#ffffff'
@@ -77,12 +98,13 @@ bonus_places="1 406 400
   while read -r i x z; do
     for state in def sel down; do placed "BtnBonus${i}_$state" "Panel/bonus_$state" 32 32 "$x" 0 "$z"; done
     placed "Bkgbonus${i}Back" Panel/bonus_back 38 38 "$x" 0 "$z"
-    placed "BkgBonusIco$i" "Panel/ico$i" 16 16 "$x" 0 "$z"
+    quad_alpha "BkgBonusIco$i" "Panel/ico$i" 24 24
+    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $x 0 $z 1"
     placed "BkgBonusCounter$i" Panel/counter 12 10 $(( x + 22 )) 0 $(( z - 24 ))
   done <<< "$bonus_places"
   for i in 1 2 3; do
-    quad "Star_dis$i" Panel/star_dis 9 9
-    quad "Star_def$i" Panel/star_def 9 9
+    quad_alpha "Star_dis$i" Panel/star_dis 20 20
+    quad_alpha "Star_def$i" Panel/star_def 20 20
   done
   right_ended Shkala_passing Panel/bar 295 8 -300 0 425
   right_ended Shkala_strok Panel/line 295 2 -300 0 415
@@ -91,7 +113,7 @@ bonus_places="1 406 400
   right_ended Shkala_combo_strok Panel/line 245 2 -350 0 387
   right_ended AlfaShkala_combo Panel/mask 245 11 -350 20 392
   # The bonus icons the found items window shows (60 units wide, at the origin).
-  for i in 1 2 3 4 5; do quad "Bonus$i" "Panel/ico$i" 30 30; done
+  for i in 1 2 3 4 5; do quad_alpha "Bonus$i" "Panel/ico$i" 30 30; done
   # Left of both scales' left ends (-595): the bars slide under it.
   placed Alfa Panel/mask 350 32 -944 20 410
 } > "$tmp/Game_panel.txt"

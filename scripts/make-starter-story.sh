@@ -2,7 +2,7 @@
 # Makes the starter data pack's story and crafting data into the data folder given:
 #   Data/Models/Story_panel.ZELM/ZELT   the story panel's skip button (pictures and pick area
 #                                       placed by their transforms at the upper right)
-#   Data/Video/Story_Final_Video.ogv    the final story's film (3 s, ffmpeg's Theora encoder)
+#   Data/Video/Story_Final_Video.ogv    the final story's film (3 s, the boat's arrival, film.sh)
 #   DataUnpack/Sounds/*.ogg             its sound track and the crafting sounds (sox, oggenc)
 # ImageMagick draws the pictures into Data/Textures/Story.
 set -euo pipefail
@@ -17,6 +17,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/film.sh"
 
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
 placed() {
@@ -46,8 +47,7 @@ picture skip_down '#202a40'
 "$zelmodel" "$tmp/Story_panel_t.txt" "$models/Story_panel.ZELT"
 
 # The final story's film and its track.
-ffmpeg -v error -y -f lavfi -i "testsrc=size=480x320:rate=25:duration=3" -an -c:v libtheora -q:v 7 \
-  -pix_fmt yuv420p "$video/Story_Final_Video.ogv"
+lantern_film "$video/Story_Final_Video.ogv" 3 arrival
 tone Story_Final_Video 3.0 sine 440
 # The crafting sounds: a placed part, the hint on the next part, the found items' fanfare.
 tone Craft_Step 0.4 pluck 523

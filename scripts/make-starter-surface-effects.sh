@@ -74,8 +74,14 @@ convert -size 16x128 xc:none -fill none -stroke 'rgba(200,210,255,0.55)' -stroke
 convert -size 32x32 radial-gradient:'#ffffffff-#ffffff00' -type TrueColorAlpha "$textures/glow.tga"
 # The storm's flash: the lit underside of a cloud, bright in its middle and fading out to its edges.
 convert -size 128x64 radial-gradient:'#fffff0ff-#d0d8ff00' -type TrueColorAlpha "$textures/flash.tga"
-convert -size 16x16 xc:'#c09060' -type TrueColorAlpha "$textures/still.tga"
-convert -size 16x16 xc:'#603010' -type TrueColorAlpha "$textures/blink.tga"
+# The idle model: a hanging lantern, its glass glowing; it blinks to a dimmer glass now and then.
+lantern_picture() {  # lantern_picture GLASS OUTPUT
+  convert -size 32x32 xc:none -fill '#3a2a1a' -draw 'rectangle 14,1 17,5' -draw 'rectangle 9,5 22,8' \
+    -fill "$1" -draw 'roundrectangle 10,8 21,25 3,3' -fill '#3a2a1a' -draw 'rectangle 9,25 22,28' \
+    -draw 'line 15,8 15,25' -draw 'line 16,8 16,25' -type TrueColorAlpha "$2"
+}
+lantern_picture '#ffd070' "$textures/still.tga"
+lantern_picture '#a06830' "$textures/blink.tga"
 # The mask: a storm cloud that drifts a little with the pointer.
 convert -size 64x64 xc:none -fill 'rgba(52,60,74,0.7)' -draw 'ellipse 22,38 16,11 0,360' -draw 'ellipse 38,32 18,14 0,360' \
   -draw 'ellipse 48,40 13,9 0,360' -blur 0x3 -type TrueColorAlpha "$textures/mask.tga"
@@ -109,9 +115,9 @@ done
     quad_alpha "Book$n" "Effects/book$n" 30 40
     echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -280 1"
   done
-  quad Idle_Still Effects/still 40 40
-  quad Blink01 Effects/blink 40 40
-  quad Blink02 Effects/still 44 36
+  quad_alpha Idle_Still Effects/still 40 40
+  quad_alpha Blink01 Effects/blink 40 40
+  quad_alpha Blink02 Effects/still 44 36
   quad_alpha Swim01 Effects/jelly 30 30
   quad_alpha Swim02 Effects/jelly 34 26
   quad_alpha Glint Effects/glint 10 10
@@ -285,7 +291,7 @@ XML
 {
   quad Fx_Anim Effects/jelly 4 4
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -560 0 330 1"
-  quad Fx_Idle Effects/still 4 4
+  quad_alpha Fx_Idle Effects/still 4 4
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 330 1"
   echo "--"
   for n in Fx_Anim Fx_Idle; do echo "    <Object NameModel=\"$n\"/>"; done

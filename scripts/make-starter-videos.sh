@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the starter data pack's videos (Data/Video) into the data folder given, with ffmpeg's
-# Theora encoder: the opening story film with its sound track (a tone by sox and oggenc in
-# DataUnpack/Sounds, named in the sound table), and the island map's looping flag with its
-# alpha clip: a red pennant with a gold band on its pole, waving once a second, its alpha clip
-# the pennant's waving outline (a clip of unchanging frames would be coded as dropped frames,
-# which an alpha clip cannot follow). The coded frame is what the game shows, so every
-# size is a multiple of 16, and the pixels are always 4:2:0.
+# Theora encoder: the opening story film (a boat's voyage on the night sea, film.sh) with its
+# sound track (a tone by sox and oggenc in DataUnpack/Sounds, named in the sound table), and the
+# island map's looping flag with its alpha clip: a red pennant with a gold band on its pole,
+# waving once a second, its alpha clip the pennant's waving outline (a clip of unchanging frames
+# would be coded as dropped frames, which an alpha clip cannot follow). The coded frame is what
+# the game shows, so every size is a multiple of 16, and the pixels are always 4:2:0.
 set -euo pipefail
 data="${1:?usage: make-starter-videos.sh DATADIR}"
 video="$data/Data/Video"
@@ -13,13 +13,14 @@ sounds="$data/DataUnpack/Sounds"
 mkdir -p "$video" "$sounds"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/film.sh"
 
 theora() {
   local out="$1" source="$2"
   ffmpeg -v error -y -f lavfi -i "$source" -an -c:v libtheora -q:v 7 -pix_fmt yuv420p "$out"
 }
 
-theora "$video/Story_Opening_Video.ogv" "testsrc=size=480x320:rate=25:duration=6"
+lantern_film "$video/Story_Opening_Video.ogv" 6 voyage
 sox -n -r 44100 -c 1 -b 16 "$tmp/Story_Opening_Video.wav" synth 6.0 sine 330 vol 0.3 fade 0.2 6.0 0.5
 oggenc -Q -q 4 -o "$sounds/Story_Opening_Video.ogg" "$tmp/Story_Opening_Video.wav"
 

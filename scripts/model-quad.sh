@@ -16,6 +16,9 @@ vertex $w 0 -$h 0 1 0 1 0
 vertex -$w 0 -$h 0 1 0 0 0
 MODEL
 }
+# The same rectangle drawn blended by its picture's alpha (a picture with transparent parts):
+#   quad_alpha NAME TEXTURE HALFWIDTH HALFHEIGHT
+quad_alpha() { quad "$@" | sed '/^submesh$/a alphatexture 1'; }
 # The same rectangle centred on (X, Z) instead of the origin:
 #   quad_at NAME TEXTURE X Z HALFWIDTH HALFHEIGHT
 quad_at() { quad "$1" "$2" "$5" "$6" | awk -v x="$3" -v z="$4" '$1 == "vertex" { $2 += x; $4 += z } 1'; }
