@@ -71,7 +71,9 @@ island_map_craft_models() {
 }
 
 island_map_textures() {
-  [ -f "$textures/map_number_60.tga" ] && return 0
+  # Made once a run, for all three islands.
+  [ -n "${island_map_textures_made:-}" ] && return 0
+  island_map_textures_made=1
   convert -size 32x32 xc:none -fill '#2050c0' -draw 'circle 15.5,15.5 15.5,1' -type TrueColorAlpha "$textures/map_point.tga"
   # A foam ring, drawn twice as large as it shows at 1366 by 900 on the island map.
   convert -size 256x256 xc:none -fill none -stroke 'rgba(236,248,255,0.85)' -strokewidth 10 \
@@ -88,8 +90,15 @@ island_map_textures() {
       -pointsize 28 -fill '#14284a' -gravity center -annotate +0+3 "$i" -type TrueColorAlpha \
       "$textures/map_number_$i.tga"
   done
-  for i in 0 1 2 3 4 5; do
-    convert -size 16x16 "xc:rgb($(( 120 + 20 * i )),$(( 70 + 10 * i )),40)" -type TrueColorAlpha "$textures/map_craft_$i.tga"
+  # The craft site: a plank platform (the base), and the pieces stacked on it as planks in
+  # lighter woods, each with its grain.
+  convert -size 120x60 xc:none -fill '#784628' -draw 'roundrectangle 0,0 119,59 4,4' -stroke '#4a2e16' -strokewidth 1 \
+    -draw 'line 6,20 113,20 line 6,40 113,40 line 40,3 40,17 line 85,23 85,37 line 60,43 60,56' \
+    -type TrueColorAlpha "$textures/map_craft_0.tga"
+  for i in 1 2 3 4 5; do
+    convert -size 20x60 xc:none -fill "rgb($(( 130 + 20 * i )),$(( 80 + 14 * i )),$(( 40 + 6 * i )))" \
+      -draw 'roundrectangle 1,0 18,59 4,4' -stroke 'rgba(60,36,16,0.6)' -strokewidth 1 \
+      -draw 'line 7,4 7,55 line 13,8 13,50' -type TrueColorAlpha "$textures/map_craft_$i.tga"
   done
 }
 
@@ -101,6 +110,7 @@ island_map_models() {
     # Part 0 is the site's base, the others stack on it; all stand at the origin.
     if [ "$i" -eq 0 ]; then quad_at "$name" "Scenes/map_craft_0" 0 -10 60 30
     else quad_at "$name" "Scenes/map_craft_$(( i > 5 ? 5 : i ))" $(( -60 + 24 * i )) $(( -10 + 8 * i )) 10 $(( 8 + 4 * i )); fi
+    echo "alphatexture 1"
     i=$(( i + 1 ))
   done < <(island_map_craft_models "$island")
   while read -r name; do

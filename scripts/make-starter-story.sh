@@ -89,10 +89,14 @@ broken_x() { echo $(( -260 + 130 * ($1 - 1) )); }
 } > "$tmp/Sea_Craft_t.txt"
 "$zelmodel" "$tmp/Sea_Craft_t.txt" "$models/Sea_Craft.ZELT"
 
-# The craft icon's background (CraftIco.ZELM "CraftIco"), at the form's origin.
-picture craft_ico '#c09040'
+# The craft icon's background (CraftIco.ZELM "CraftIco"), at the form's origin: a round wooden
+# badge in a gold rim, dark in the middle where the placed-parts counter stands.
+convert -size 80x80 xc:none -fill '#d8a040' -draw 'circle 39.5,39.5 39.5,1' -fill '#6a4424' \
+  -draw 'circle 39.5,39.5 39.5,6' -stroke '#80542c' -strokewidth 2 -draw 'line 12,30 67,30 line 9,50 70,50' \
+  -stroke none -fill 'rgba(20,12,6,0.55)' -draw 'roundrectangle 16,26 63,53 8,8' -type TrueColorAlpha \
+  "$textures/craft_ico.tga"
 {
   echo "kind ZELM"
-  quad CraftIco Story/craft_ico 40 40
+  quad_alpha CraftIco Story/craft_ico 40 40
 } > "$tmp/CraftIco.txt"
 "$zelmodel" "$tmp/CraftIco.txt" "$models/CraftIco.ZELM"
