@@ -20,8 +20,6 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/model-quad.sh"
 own=Data/Models/Effects_Surface.ZELM
-# A quad whose picture has transparent parts: drawn blended by its texture's alpha.
-quad_alpha() { quad "$@" | sed '/^submesh$/a alphatexture 1'; }
 
 tga() { convert "$@" -type TrueColorAlpha "${@: -1}"; }
 # The pool's frames: a small pool in a ring of stones, a ripple ring widening from frame to frame.
