@@ -61,7 +61,7 @@ std::wstring CurrentFolder() {
 }  // namespace
 
 CBaseFileSystem::CBaseFileSystem()
-    : m_findType(1), m_foundCacheLimit(kFoundCacheLimit), m_currentFound(nullptr) {
+    : m_findType(1), m_foundCacheLimit(kFoundCacheLimit) {
   m_packEntries.reserve(kReservedPackEntries);
 }
 
@@ -216,20 +216,34 @@ std::wstring CBaseFileSystem::OverlayFolder(const std::wstring& overlay) const {
   return zel::IsFullPath(overlay) ? overlay : Join(m_rootAppPath, overlay);
 }
 
+std::shared_ptr<const SFoundFile> CBaseFileSystem::CurrentFound() const {
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
+  const auto found = m_currentFound.find(std::this_thread::get_id());
+  return found == m_currentFound.end() ? nullptr : found->second;
+}
+
+void CBaseFileSystem::SetCurrentFound(std::shared_ptr<const SFoundFile> found) {
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
+  m_currentFound[std::this_thread::get_id()] = std::move(found);
+}
+
 void CBaseFileSystem::AddFoundFile(const wchar_t* name, const std::wstring& fullPath,
                                    int packEntry, DWORD typeMask, int language) {
-  if (m_foundCache.size() >= m_foundCacheLimit) m_foundCache.pop_front();
-  std::unique_ptr<SFoundFile> found(new SFoundFile);
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
+  // The new record is filled before the oldest goes: the name or path may be the oldest's.
+  auto found = std::make_shared<SFoundFile>();
   found->requestedName = name;
   found->fullPath = fullPath;
   found->packEntry = packEntry;
   found->typeMask = typeMask;
   found->language = language;
-  m_currentFound = found.get();
+  if (m_foundCache.size() >= m_foundCacheLimit) m_foundCache.pop_front();
+  SetCurrentFound(found);
   m_foundCache.push_back(std::move(found));
 }
 
 bool CBaseFileSystem::FindFileInFullPath(const wchar_t* name, bool normalize) {
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
   if (!zel::IsFullPath(name)) return false;
   return FindInFullPath(name, normalize ? Normal(name) : std::wstring(name));
 }
@@ -242,6 +256,7 @@ bool CBaseFileSystem::FindInFullPath(const wchar_t* name, const std::wstring& pa
 
 bool CBaseFileSystem::FindFileInDirectory(const wchar_t* name, bool normalize,
                                           const std::wstring& folder, DWORD typeMask) {
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
   if (zel::IsFullPath(name)) return false;
   return FindInDirectory(name, normalize ? Normal(name) : std::wstring(name), folder, typeMask);
 }
@@ -303,23 +318,25 @@ bool CBaseFileSystem::FindFileInResourcesIsFullPath(const wchar_t* name,
 
 bool CBaseFileSystem::FindFileInResources(const wchar_t* name, bool normalize, DWORD typeMask,
                                           bool packs) {
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
   return FindInResources(name, normalize ? Normal(name) : std::wstring(name), typeMask, packs);
 }
 
 bool CBaseFileSystem::FindInResources(const wchar_t* name, const std::wstring& normalizedName,
                                       DWORD typeMask, bool packs) {
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
   for (auto cached = m_foundCache.rbegin(); cached != m_foundCache.rend(); ++cached) {
     const SFoundFile& found = **cached;
     if ((found.typeMask & typeMask) && (packs || found.packEntry == -1) &&
         found.requestedName == name) {
-      std::unique_ptr<SFoundFile> hit = std::move(*cached);
+      std::shared_ptr<SFoundFile> hit = std::move(*cached);
       m_foundCache.erase(std::next(cached).base());
-      m_currentFound = hit.get();
+      SetCurrentFound(hit);
       m_foundCache.push_back(std::move(hit));
       return true;
     }
   }
-  m_currentFound = nullptr;
+  SetCurrentFound(nullptr);
 
   if (!m_rootAppPath.empty() && zel::IsFullPath(name)) {
     for (auto overlay = m_subFolders.rbegin(); overlay != m_subFolders.rend(); ++overlay) {
@@ -356,6 +373,7 @@ bool CBaseFileSystem::FindInResources(const wchar_t* name, const std::wstring& n
 bool CBaseFileSystem::FileExist(const wchar_t* name, bool normalize, DWORD typeMask,
                                 bool packs) {
   if (!name || !*name) return false;
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
   // The name is brought into normal form once, for every step of the search.
   const std::wstring searchName = normalize ? Normal(name) : std::wstring(name);
   const bool relative = !zel::IsFullPath(name);
@@ -396,12 +414,14 @@ bool CBaseFileSystem::FileExist(const wchar_t* name, bool normalize, DWORD typeM
 }
 
 void CBaseFileSystem::GetFullPathTempFile(std::wstring& path) const {
-  path = m_currentFound ? m_currentFound->fullPath : std::wstring();
+  const std::shared_ptr<const SFoundFile> found = CurrentFound();
+  path = found ? found->fullPath : std::wstring();
 }
 
 void CBaseFileSystem::GetFullPathTempFile(wchar_t* buffer) const {
   if (!buffer) return;
-  const std::wstring& path = m_currentFound ? m_currentFound->fullPath : std::wstring();
+  const std::shared_ptr<const SFoundFile> found = CurrentFound();
+  const std::wstring path = found ? found->fullPath : std::wstring();
   std::copy(path.begin(), path.end(), buffer);
   buffer[path.size()] = 0;
 }
@@ -413,11 +433,13 @@ void CBaseFileSystem::SetFindType(int findType) {
 int CBaseFileSystem::GetFindType() const { return m_findType; }
 
 bool CBaseFileSystem::IsTempFilePack() const {
-  return m_currentFound && m_currentFound->packEntry >= 0;
+  const std::shared_ptr<const SFoundFile> found = CurrentFound();
+  return found && found->packEntry >= 0;
 }
 
 bool CBaseFileSystem::IsTempFileLanguage() const {
-  return m_currentFound && m_currentFound->language == 1;
+  const std::shared_ptr<const SFoundFile> found = CurrentFound();
+  return found && found->language == 1;
 }
 
 }  // namespace zelfile

@@ -14,8 +14,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ZipArchive.h"
@@ -177,6 +179,9 @@ class CBaseFileSystem {
   std::wstring OverlayFolder(const std::wstring& overlay) const;
   const SPackEntry* FoundPackEntry() const;
 
+  std::shared_ptr<const SFoundFile> CurrentFound() const;
+  void SetCurrentFound(std::shared_ptr<const SFoundFile> found);
+
   std::vector<SPackRecord> m_packs;
   std::vector<SPackEntry> m_packEntries;
   std::map<std::wstring, int> m_fullPathPackIndex;
@@ -190,9 +195,14 @@ class CBaseFileSystem {
   std::wstring m_rootAppPath;
   std::wstring m_tempLanguage;
   int m_findType;
-  std::deque<std::unique_ptr<SFoundFile>> m_foundCache;  // oldest first
+  std::deque<std::shared_ptr<SFoundFile>> m_foundCache;  // oldest first
   size_t m_foundCacheLimit;
-  SFoundFile* m_currentFound;  // the newest cache record, or null
+  // Each thread's last search result (a record the cache may since have dropped), or none: the
+  // sound thread reopens looping streams while the main thread loads, and a search of one must
+  // not change what the other reads next. Every search and every read of a result holds the
+  // lookup lock.
+  std::map<std::thread::id, std::shared_ptr<const SFoundFile>> m_currentFound;
+  mutable std::recursive_mutex m_lookupMutex;
   std::vector<std::wstring> m_subFolders;
 };
 

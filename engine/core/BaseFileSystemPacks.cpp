@@ -127,11 +127,11 @@ bool CBaseFileSystem::FindFileInPacks(const wchar_t* name, const std::wstring& n
 }
 
 const SPackEntry* CBaseFileSystem::FoundPackEntry() const {
-  if (!m_currentFound || m_currentFound->packEntry < 0 ||
-      m_currentFound->packEntry >= static_cast<int>(m_packEntries.size())) {
+  const std::shared_ptr<const SFoundFile> found = CurrentFound();
+  if (!found || found->packEntry < 0 || found->packEntry >= static_cast<int>(m_packEntries.size())) {
     return nullptr;
   }
-  const SPackEntry& entry = m_packEntries[m_currentFound->packEntry];
+  const SPackEntry& entry = m_packEntries[found->packEntry];
   return (entry.externalAttributes & PACK_ENTRY_FOLDER) ? nullptr : &entry;
 }
 
@@ -141,6 +141,8 @@ uint32_t CBaseFileSystem::GetSizeTempPackFile() const {
 }
 
 bool CBaseFileSystem::GetBufferTempPackFile(uint8_t* buffer) {
+  // One reader of the packs at a time: an archive keeps its read position.
+  std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
   const SPackEntry* entry = FoundPackEntry();
   if (!entry || !buffer) return false;
   SPackRecord& pack = m_packs[entry->pack];
@@ -148,7 +150,7 @@ bool CBaseFileSystem::GetBufferTempPackFile(uint8_t* buffer) {
   if (!pack.archive) return false;
   // Each failure logs `message` with the pack's and the entry's full paths and gives false.
   auto fail = [&](const wchar_t* message) {
-    return ZEL_FAIL(false, "", kSourceFile, message, pack.fullPath.c_str(), m_currentFound->fullPath.c_str());
+    return ZEL_FAIL(false, "", kSourceFile, message, pack.fullPath.c_str(), entry->fullPath.c_str());
   };
   if (ZipGoToFilePos(pack.archive, entry->position) != ZIP_OK) {
     return fail(L"CBaseFileSystem::GetBufferTempPackFile. unzGoToFilePos zipFile : %s file : %s");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/FileWinPC.h"
@@ -104,6 +107,30 @@ TEST_F(BaseFileSystemTest, CacheServesARepeatedSearch) {
   EXPECT_EQ(fresh->GetFindType(), 1);
   EXPECT_FALSE(fresh->FileExist(L"cached.png", true, zelfile::RESOURCE_TEXTURE, true));
   EXPECT_TRUE(zel::PopCurrentDirectory());
+}
+
+// Two threads searching at once (the sound thread reopens a looping stream while the main thread
+// loads a texture): each reads back the file it found itself, and the small cache that both
+// churn never hands out a dropped record.
+TEST_F(BaseFileSystemTest, TwoThreadsSearchingAtOnceEachReadTheirOwnResult) {
+  const int kFiles = 12;
+  for (int i = 0; i < kFiles; ++i) Write("Game/Data/Textures/t" + std::to_string(i) + ".png", "x");
+  zelfile::CBaseFileSystem* fs = Configure(false);
+  std::atomic<int> wrong{0};
+  auto search = [&](int first) {
+    for (int round = 0; round < 400; ++round) {
+      const int i = (first + round) % kFiles;
+      const std::wstring name = L"t" + std::to_wstring(i) + L".png";
+      if (!fs->FileExist(name.c_str(), true, zelfile::RESOURCE_TEXTURE, true)) ++wrong;
+      std::wstring found;
+      fs->GetFullPathTempFile(found);
+      if (found != Normal("game/data/textures/t" + std::to_string(i) + ".png")) ++wrong;
+    }
+  };
+  std::thread other(search, 5);
+  search(0);
+  other.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(BaseFileSystemTest, DataFileFoundWithoutRegardToCase) {
