@@ -11,7 +11,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev
   libogg-dev libvorbis-dev libtheora-dev libopenal-dev libalut-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   # tools that make test fixtures and the starter data
   zip unzip imagemagick libjpeg-turbo-progs vorbis-tools ffmpeg sox xvfb xauth x11-utils
   # the program tests: keys, the pointer and clicks on the game's window through the X server
