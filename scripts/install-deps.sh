@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine dependencies
   zlib1g-dev libminizip-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev

@@ -18,6 +18,7 @@
 #include "platform/os/DisplayOs.h"
 #include "platform/os/FileOs.h"
 #include "platform/os/ProcessOs.h"
+#include "sound/SoundLibraryLog.h"
 
 namespace {
 
@@ -95,6 +96,13 @@ void PrepareProcess() {
   // on every processor, and the pinned main thread only queues them. A value the user set is
   // kept; other drivers ignore the variable.
   setenv("mesa_glthread", "true", 0);
+  // The libraries' own messages stay off the player's terminal, unless the user asks for them:
+  // Mesa's notice that the option above came from the environment (MESA_DEBUG), the OpenAL
+  // library's attempts at each sound back end (ALSOFT_LOGLEVEL), and ALSA's, which go to the
+  // sound log.
+  setenv("MESA_DEBUG", "silent", 0);
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  zelsound::RouteSoundLibraryMessages();
   zelos::PinMainThreadToFirstProcessor();
   ResetAppSettings();
   gDesignSize = SSize2f{1366.0f, 900.0f};

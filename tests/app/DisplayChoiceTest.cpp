@@ -6,6 +6,7 @@
 
 #include "app/AppSettings.h"
 #include "app/PathText.h"
+#include "render/BaseRenderSystem.h"
 #include "render/DisplayModes.h"
 
 namespace {
@@ -57,6 +58,15 @@ TEST(DisplayChoiceTest, ViewExtentsOfAFullHdScreen) {
 }
 
 TEST(DisplayChoiceTest, FullScreenFallbacksWhenNoModeMatchesTheDesktop) {
+  // The screen's orientation is asked of the render system, which that makes: it goes with the
+  // test, so that the next test of the program starts one of its own.
+  const bool hadRender = zelcore::GlobalRenderSystemExists();
+  struct SRenderGone {
+    bool keep;
+    ~SRenderGone() {
+      if (!keep) zelcore::GlobalRenderSystemDestroy();
+    }
+  } renderGone{hadRender};
   ResetAppSettings();
   zelcore::SDisplayModes modes;
   modes.Modes = {Mode(1024, 768), Mode(1600, 900), Mode(1280, 1024)};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "app/AppSettings.h"
@@ -19,6 +20,7 @@
 #include "core/DebugLog.h"
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
+#include "core/Random.h"
 #include "core/WindowSystemWinPC.h"
 #include "platform/os/CursorOs.h"
 #include "platform/os/WindowOs.h"
@@ -235,6 +237,14 @@ bool CHarness::Start() {
   m_clock = std::make_unique<moru_test::CFakeClock>();
 
   PrepareProcess();
+  // The game seeds its random numbers with the clock; a test's run is reproducible with the
+  // seed it prints (MORU_TEST_SEED gives it again).
+  {
+    const char* given = std::getenv("MORU_TEST_SEED");
+    const uint32_t seed = given ? uint32_t(std::strtoul(given, nullptr, 10)) : uint32_t(std::time(nullptr));
+    zel::SRand(seed);
+    std::printf("harness: random seed %u (MORU_TEST_SEED)\n", seed);
+  }
   m_app = CGameApp::GetInstance();
   TheFrameLimiter().Stop();
   if (m_app->Init(L"gameini.xml", L"Data/Xml/fps.xml") != 1) return Fail("Init failed");
@@ -244,6 +254,9 @@ bool CHarness::Start() {
   if ((gInitParams.FullScreen != 0) != m_options.fullScreen || gInitParams.Width != m_options.width || gInitParams.Height != m_options.height)
     return Fail("not a " + std::to_string(m_options.width) + " by " + std::to_string(m_options.height) + " window: " + std::to_string(gInitParams.Width) + " by " +
                 std::to_string(gInitParams.Height));
+  // The pointer starts where a new display has it, the screen's centre, whatever an earlier
+  // test of the process left: the drawn cursor then never stands on a spot a picture test reads.
+  zelos::SetCursorPos(gDesktopSize.x / 2, gDesktopSize.y / 2);
   // What the application's Run does before its loop.
   CGame* game = m_app->GetGame();
   if (!game || !game->StartGame()) return Fail("StartGame failed");

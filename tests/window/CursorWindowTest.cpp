@@ -628,8 +628,11 @@ TEST_F(ButtonTreeWindowTest, CommandsReloadingOrDeletingTheirOwnTreeActAfterTheW
     g_form = std::make_unique<zelgame::CGUIForm>();
     LoadForm();
     g_loads = 0;
-    const zelgame::CGUIBaseObject* clicked = g_form->GetChild(c.button);
+    zelgame::CGUIBaseObject* clicked = g_form->GetChild(c.button);
     ASSERT_NE(clicked, nullptr);
+    // A mark on the clicked button that a fresh load does not carry (an address proves nothing:
+    // the allocator may hand the freed one back).
+    clicked->SetAlpha(0.5f);
     auto step = [this] {
       Frame(0.1);
       if (g_form) g_form->Update(0.1f, nullptr);
@@ -646,7 +649,8 @@ TEST_F(ButtonTreeWindowTest, CommandsReloadingOrDeletingTheirOwnTreeActAfterTheW
       ASSERT_NE(g_form, nullptr);
       EXPECT_EQ(g_loads, 1);
       EXPECT_EQ(g_form->GetChildCount(), 2);
-      EXPECT_NE(g_form->GetChild(c.button), clicked);
+      ASSERT_NE(g_form->GetChild(c.button), nullptr);
+      EXPECT_EQ(g_form->GetChild(c.button)->GetAlpha(), 1.0f) << "the clicked button is gone, a fresh one stands";
       const std::vector<uint8_t> pixels = DrawElements({g_form.get()}, "button_tree_reloaded");
       EXPECT_EQ(Pixel(pixels, 70, 40), Rgb(kReload));
       EXPECT_EQ(Pixel(pixels, 190, 40), Rgb(kDelete));
