@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,10 @@ const std::string kSaveFolder = "/Orvelle Games/Lanternfall";
 // A running Lanternfall with its own environment and current folder.
 class CProgram {
  public:
-  CProgram(const std::string& workingFolder, const std::string& dataHome, const std::string& stdoutPath) {
+  // environment: variables set (or, with a null value, unset) after the test's own.
+  using CEnvironment = std::vector<std::pair<std::string, const char*>>;
+  CProgram(const std::string& workingFolder, const std::string& dataHome, const std::string& stdoutPath,
+           const CEnvironment& environment = {}) {
     const std::string conf = dataHome + "/../alsoft.conf";
     moru_test::WriteFile(conf, "[general]\ndrivers=null\n");
     m_pid = fork();
@@ -43,6 +47,10 @@ class CProgram {
       if (chdir(workingFolder.c_str()) != 0) _exit(97);
       setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
       setenv("ALSOFT_CONF", conf.c_str(), 1);
+      for (const auto& variable : environment) {
+        if (variable.second) setenv(variable.first.c_str(), variable.second, 1);
+        else unsetenv(variable.first.c_str());
+      }
       // The program is built with the sanitizers too: its leak check at exit skips the same
       // system libraries as the test programs' (tests/lsan.supp), and runs without the
       // thread-local interceptor that crashes its tracer (support/TestSupport.cpp says why).
@@ -322,6 +330,29 @@ bool WaitForCount(CProgram& program, const std::string& file, const std::string&
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+// As a player starts it on a machine without a sound card: the OpenAL library tries its back
+// ends and ALSA finds no card. The terminal shows none of the libraries' lines (ALSA's go to the
+// sound log as information), and the sound log says once that the game runs silent.
+TEST(ProgramTest, WithoutASoundCardTheTerminalShowsNoLibraryLine) {
+  CScratchDir scratch("program_quiet");
+  moru_test::MakeDirs(scratch / "xdg");
+  const std::string save = scratch / "xdg" + kSaveFolder;
+  CProgram program(scratch.Path(), scratch / "xdg", scratch / "stdout.txt",
+                   {{"ALSOFT_CONF", nullptr}, {"ALSOFT_DRIVERS", "alsa"}, {"ALSA_CARD", "NoSuchCard"},
+                    {"ALSOFT_LOGLEVEL", nullptr}, {"MESA_DEBUG", nullptr}, {"mesa_glthread", nullptr}});
+  ASSERT_TRUE(program.WaitFor(save + "/log.html", "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  kill(program.Pid(), SIGTERM);
+  EXPECT_EQ(program.Wait(60), 0);
+  const std::string terminal = ReadFile(scratch / "stdout.txt");
+  for (const char* library : {"ALSA lib", "AL lib", "ATTENTION", "libGL", "Mesa"})
+    EXPECT_EQ(terminal.find(library), std::string::npos) << library << " in:\n" << terminal;
+  const std::string sound = ReadFile(save + "/soundlog.html");
+  EXPECT_NE(sound.find("ALSA ("), std::string::npos) << "ALSA's lines in the sound log";
+  EXPECT_NE(sound.find("No sound device: the game runs without sound."), std::string::npos) << sound;
+  for (const char* name : {"log.html", "soundlog.html", "videolog.html"})
+    EXPECT_EQ(ReadFile(save + "/" + name).find("#FF0000"), std::string::npos) << "a red line in " << name;
 }
 
 TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {

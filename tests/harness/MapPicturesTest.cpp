@@ -363,29 +363,35 @@ TEST(MapPicturesTest, ATrackRevealedThroughItsMaskAndTheSurf) {
   EXPECT_EQ(harness.Dumps().back()["id"], 2.0) << harness.Dumps().back().Line();
 
   // The surf: island 1's rings about its place on the world map, gone with "wave" off.
-  ASSERT_TRUE(harness.Run("0 frames 100\n0 changescene 0\n0 frames 200\n0 dump scene\n0 shot harness_maps_surf\n"))
+  ASSERT_TRUE(harness.Run("0 frames 100\n0 changescene 0\n0 frames 200\n0 dump scene\n"))
       << harness.Failure();
   ASSERT_EQ(harness.Dumps().back()["id"], 0.0);
   auto surfPixels = [&]() {
     // The ring's foam is lighter than the sea and the beach: count it in a band round the lower
     // half of the island (its title stands above it).
     zelgame::CTriangleObject3D* pick = Current()->GetRenderObject(L"T_Valley");
+    const SPicture picture(harness);
     int count = 0;
     for (int a = 183; a < 360; a += 3) {
       const float t = float(a) * 3.14159265f / 180.0f;
       for (float r = 0.9f; r <= 1.3f; r += 0.05f) {
-        int px = 0, py = 0;
-        if (!PixelOf(harness, pick->GetPosition3D() + Vec3(143.0f * r * std::cos(t), 0.0f, 110.0f * r * std::sin(t)),
-                     px, py))
+        uint32_t c = 0;
+        if (!picture.At(pick->GetPosition3D() + Vec3(143.0f * r * std::cos(t), 0.0f, 110.0f * r * std::sin(t)), c))
           continue;
-        const uint32_t c = harness.PixelRgb(px, py);
         if (((c >> 16) & 0xFF) > 0x60 && (c & 0xFF) > 0xC0) ++count;
       }
     }
     return count;
   };
-  const int with = surfPixels();
-  ASSERT_TRUE(harness.Run("0 console wave\n0 frames 2\n0 shot harness_maps_nosurf\n")) << harness.Failure();
+  // The rings swell and fade in their loops, each from a random delay: the foam is looked for
+  // over a few seconds of them, a frame at a time, not in one chosen frame.
+  int with = surfPixels();
+  for (int frame = 0; frame < 6 * 60 && with <= 20; ++frame) {
+    ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
+    with = surfPixels();
+  }
+  ASSERT_TRUE(harness.Run("0 shot harness_maps_surf\n0 console wave\n0 frames 2\n0 shot harness_maps_nosurf\n"))
+      << harness.Failure();
   EXPECT_GT(with, 20) << "surf round the first island";
   EXPECT_EQ(surfPixels(), 0) << harness.LastShot();
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
