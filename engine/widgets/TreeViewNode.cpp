@@ -20,8 +20,9 @@ namespace {
 // The inner views alive, each with its row: a command's sender is looked up here before it is
 // taken for a row's viewer (a deferred command may name a viewer that is gone).
 std::set<const CBaseObject*>& InnerViews() {
-  static std::set<const CBaseObject*> views;
-  return views;
+  // Never destroyed: rows held by objects that outlive the statics still leave it at exit.
+  static std::set<const CBaseObject*>* views = new std::set<const CBaseObject*>();
+  return *views;
 }
 
 enum : int { VIEW_VISIBLE_WHEN_SET = 14, VIEW_VISIBLE_WHEN_CLEAR = 15 };
