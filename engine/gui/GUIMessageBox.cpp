@@ -458,8 +458,9 @@ void CGUIMessageBox::LayOut() {
     m_checkBox->SetVisible(1);
     yc -= m_checkBottom + ch;
   }
-  // The row, first button on the right, each next one ButtonCenter past it, centred on the
-  // frame as a whole.
+  // The row, first button on the right; each next button's left edge lies ButtonCenter plus
+  // the width of the button before it to the left of that button's left edge (so buttons of one
+  // width stand ButtonCenter apart). The row is centred on the frame as a whole.
   if (!row.empty()) {
     float x = 0, lowest = 0, highest = 0;
     std::vector<float> lefts;
@@ -467,8 +468,7 @@ void CGUIMessageBox::LayOut() {
       lefts.push_back(x);
       lowest = i == 0 ? x : std::min(lowest, x);
       highest = i == 0 ? x + row[i].width : std::max(highest, x + row[i].width);
-      // The next button's right edge ButtonCenter left of this one's left edge.
-      if (i + 1 < row.size()) x -= m_buttonCenter + row[i + 1].width;
+      x -= m_buttonCenter + row[i].width;
     }
     const float shift = cx - (lowest + highest) / 2;
     for (size_t i = 0; i < row.size(); ++i) {

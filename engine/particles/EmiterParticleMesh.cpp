@@ -1,14 +1,11 @@
 #include "particles/EmiterParticleMesh.h"
 
-#include <cmath>
-
 #include "core/DebugLog.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
 #include "particles/ParamInitEmiterMesh.h"
 #include "particles/ParticleEmiterState.h"
 #include "render/BaseRenderSystem.h"
-#include "scene/MatrixRoutines.h"
 
 namespace zelgame {
 
@@ -55,59 +52,37 @@ int CEmiterParticleMesh::Init(CBaseParamInitEmiter* params, CParticleSystem* sys
   m_frameCount = static_cast<int>(m_models.size());
   m_state->SetMaxIndexAddIndex(m_instance, m_frameCount);
   m_drawnAlone = 1;
-  m_world.SetIdentity();
+  m_matrices.ResetWorld();
   return 1;
 }
 
 void CEmiterParticleMesh::PushParticle(SParticle& particle) {
   if (m_maxCount < 1) return;
-  if (static_cast<int>(m_particles.size()) >= m_maxCount && !m_matrices.empty()) m_matrices.erase(m_matrices.begin());
+  m_matrices.Push(m_particles.size(), m_maxCount);
   CBaseEmiterParticle::PushParticle(particle);
-  m_matrices.push_back(Mat4());
 }
 
 void CEmiterParticleMesh::ClearParticles() {
   CBaseEmiterParticle::ClearParticles();
-  m_matrices.clear();
+  m_matrices.Clear();
 }
 
 int CEmiterParticleMesh::CalculateParticles(float dt, int firstVertex, int capacity, SVertexParticle* vertices) {
   const int written = CBaseEmiterParticle::CalculateParticles(dt, firstVertex, capacity, vertices);
-  // Every particle kept was placed again at its new index; the rest belonged to ended ones.
-  m_matrices.resize(m_particles.size());
+  m_matrices.Resize(m_particles.size());
   return written;
-}
-
-void CEmiterParticleMesh::PlaceParticle(int i, const SParticle& p) {
-  if (i < 0 || static_cast<size_t>(i) >= m_matrices.size()) return;
-  Vec3 d(0, 0, 1);
-  if (p.angle != 0) {
-    Mat4 turn;
-    zelmath::MatrixRotationY(turn, p.angle);
-    d = Vec3(turn.m20, turn.m21, turn.m22);
-  }
-  const Mat4 basis = ParticleBasis(p.position, d, Vec3(0, 1, 0));
-  zelmath::MatrixMultiply(m_matrices[i], basis, m_world);
 }
 
 void CEmiterParticleMesh::UpdateStateParticle(int i, SParticle& particle, float step, float spin) {
   CBaseEmiterParticle::UpdateStateParticle(i, particle, step, spin);
-  PlaceParticle(i, particle);
-}
-
-CEmiterParticleMesh::Mat4 CEmiterParticleMesh::DrawMatrix(int i, const SParticle& p) const {
-  Mat4 m = m_matrices[i];
-  m.m00 *= p.scaleX, m.m01 *= p.scaleX, m.m02 *= p.scaleX, m.m03 *= p.scaleX;
-  m.m20 *= p.scaleY, m.m21 *= p.scaleY, m.m22 *= p.scaleY, m.m23 *= p.scaleY;
-  return m;
+  m_matrices.Place(i, particle);
 }
 
 void CEmiterParticleMesh::RenderParticle(int i, SParticle& p) {
-  if (p.frame < 0 || static_cast<size_t>(p.frame) >= m_models.size()) return;
-  if (i < 0 || static_cast<size_t>(i) >= m_matrices.size()) return;
+  if (p.frame < 0 || static_cast<size_t>(p.frame) >= m_models.size() || !m_matrices.Has(i)) return;
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!render) return;
-  const Mat4 m = DrawMatrix(i, p);
+  const Mat4 m = m_matrices.Draw(i, p);
   zelcore::CMesh& model = m_models[p.frame];
   model.SetAlphaAll(m_alpha * p.alpha);
   render->SetTransform(zelcore::ZEL_TS_WORLD, &m);
@@ -116,7 +91,7 @@ void CEmiterParticleMesh::RenderParticle(int i, SParticle& p) {
 
 void CEmiterParticleMesh::Release() {
   CBaseEmiterParticle::Release();
-  m_matrices.clear();
+  m_matrices.Clear();
   m_models.clear();
 }
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "core/Mat4.h"
 #include "mesh/Mesh.h"
 #include "particles/BaseEmiterParticle.h"
+#include "particles/ModelParticleMatrices.h"
 
 namespace zelgame {
 
@@ -30,23 +30,17 @@ class CEmiterParticleMesh : public CBaseEmiterParticle {
   int AddInfoParticleForBuffer(SParticle&, int, int, int, SVertexParticle*) override { return 0; }
   void RenderParticle(int i, SParticle& particle) override;
   int Load(const zelxml::TiXmlElement* element, CParticleSystem* system, const wchar_t* path) override;
-  void SetWorldMatrix(const Mat4& matrix) override { m_world = matrix; }
+  void SetWorldMatrix(const Mat4& matrix) override { m_matrices.SetWorld(matrix); }
   // The base Init, then the models of the parameters (a CParamInitEmiterMesh) as the frames.
   int Init(CBaseParamInitEmiter* params, CParticleSystem* system, float layer) override;
   void Release() override;
 
-  const std::vector<Mat4>& Matrices() const { return m_matrices; }
+  const std::vector<Mat4>& Matrices() const { return m_matrices.All(); }
   size_t ModelCount() const { return m_models.size(); }
 
- protected:
-  // The particle's matrix from its position and angle, then the system's matrix.
-  void PlaceParticle(int i, const SParticle& particle);
-  // The matrix that draws particle i: rows 0 and 2 scaled by the particle's scales.
-  Mat4 DrawMatrix(int i, const SParticle& particle) const;
-
+ private:
   std::vector<zelcore::CMesh> m_models;
-  std::vector<Mat4> m_matrices;
-  Mat4 m_world;
+  CModelParticleMatrices m_matrices;
 };
 
 }  // namespace zelgame

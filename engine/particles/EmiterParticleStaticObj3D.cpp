@@ -30,7 +30,7 @@ int CEmiterParticleStaticObj3D::Init(CBaseParamInitEmiter* params, CParticleSyst
   m_frameCount = static_cast<int>(m_objects.size());
   m_state->SetMaxIndexAddIndex(m_instance, m_frameCount);
   m_drawnAlone = 1;
-  m_world.SetIdentity();
+  m_matrices.ResetWorld();
   return 1;
 }
 
@@ -52,20 +52,38 @@ bool CEmiterParticleStaticObj3D::InitParticle(SParticle& p) {
   return true;
 }
 
+void CEmiterParticleStaticObj3D::PushParticle(SParticle& particle) {
+  if (m_maxCount < 1) return;
+  m_matrices.Push(m_particles.size(), m_maxCount);
+  CBaseEmiterParticle::PushParticle(particle);
+}
+
+void CEmiterParticleStaticObj3D::ClearParticles() {
+  CBaseEmiterParticle::ClearParticles();
+  m_matrices.Clear();
+}
+
+int CEmiterParticleStaticObj3D::CalculateParticles(float dt, int firstVertex, int capacity, SVertexParticle* vertices) {
+  const int written = CBaseEmiterParticle::CalculateParticles(dt, firstVertex, capacity, vertices);
+  m_matrices.Resize(m_particles.size());
+  return written;
+}
+
 void CEmiterParticleStaticObj3D::UpdateStateParticle(int i, SParticle& particle, float step, float spin) {
-  CEmiterParticleMesh::UpdateStateParticle(i, particle, step, spin);
+  CBaseEmiterParticle::UpdateStateParticle(i, particle, step, spin);
+  m_matrices.Place(i, particle);
   // Followed by the object at the particle's index among the live ones, not at its frame.
   CStaticObject3D* object = m_followObject ? Object(i) : nullptr;
-  if (!object || static_cast<size_t>(i) >= m_matrices.size()) return;
-  zelmath::MatrixMultiply(m_matrices[i], m_matrices[i], object->GetWorldMatrix3D());
+  if (!object || !m_matrices.Has(i)) return;
+  zelmath::MatrixMultiply(m_matrices.At(i), m_matrices.At(i), object->GetWorldMatrix3D());
 }
 
 void CEmiterParticleStaticObj3D::RenderParticle(int i, SParticle& p) {
   CStaticObject3D* object = Object(p.frame);
-  if (!object || i < 0 || static_cast<size_t>(i) >= m_matrices.size()) return;
+  if (!object || !m_matrices.Has(i)) return;
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!render) return;
-  const Mat4 m = DrawMatrix(i, p);
+  const Mat4 m = m_matrices.Draw(i, p);
   zelcore::CMesh& model = object->GetMesh();
   model.SetAlphaAll(m_alpha * p.alpha);
   render->SetTransform(zelcore::ZEL_TS_WORLD, &m);
@@ -73,7 +91,8 @@ void CEmiterParticleStaticObj3D::RenderParticle(int i, SParticle& p) {
 }
 
 void CEmiterParticleStaticObj3D::Release() {
-  CEmiterParticleMesh::Release();
+  CBaseEmiterParticle::Release();
+  m_matrices.Clear();
   m_objects.clear();
   m_startAtObject = 0;
   m_followObject = 0;

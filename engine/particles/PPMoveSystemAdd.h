@@ -66,6 +66,8 @@ class CPPMoveSystemAdd {
   void SetEndTime(int i, float t) {
     if (Valid(i)) m_instances[i].t1 = t;
   }
+  // Whether instance i has reached a key (started on a start-flagged key or advanced since).
+  bool Active(int i) const { return Valid(i) && m_instances[i].k >= 0; }
   // The generator instance i bursts with: -1 when the track has no keys or is inactive.
   int Current(int i) const {
     if (m_keys.empty() || !Valid(i) || m_instances[i].k < 0) return -1;

@@ -146,15 +146,16 @@ void CParticleEmiterState::KorectEmiterValueSystem(int i, uint32_t flags) {
     if (!(flags & bit)) continue;
     float t = 0;
     const bool next = m_timeline.NextChangeTime(i, bit, t);
-    if (bit == PP_TRACK_ADD) {
-      // The frame that ended names the generator that bursts now, also when it was the last
-      // frame of the timeline and nothing changes after it.
-      if (!next) t = m_timeline.Cursor(i)->time;
-      m_add.Advance(i, t);
+    if (bit == PP_TRACK_ADD && !next) {
+      // Nothing changes after the frame that ended: a generator track that has a generator
+      // keeps it, and one still waiting for its first key takes it now, so that a timeline
+      // whose only frame names a generator bursts once at that frame's end.
+      if (!m_add.Active(i)) m_add.Advance(i, m_timeline.Cursor(i)->time);
       continue;
     }
     if (!next) continue;  // the track keeps the value it reached
     switch (bit) {
+      case PP_TRACK_ADD: m_add.Advance(i, t); break;
       case PP_TRACK_POS: m_pos.Advance(i, t); break;
       case PP_TRACK_POSARRAY: m_posArray.Advance(i, t); break;
       case PP_TRACK_SILA: m_sila.Advance(i, t); break;

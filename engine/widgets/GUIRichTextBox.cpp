@@ -288,8 +288,7 @@ void CGUIRichTextBox::SetWordCut(bool value) {
 void CGUIRichTextBox::SetRect(const Rect& rect) {
   m_rect = rect;
   m_rect.UpdateSize();
-  // Alignment works in the rectangle the box was given, as a loaded box's does.
-  m_layoutRect = m_rect;
+  // The alignment rectangle stays: the loaded control rectangle, or the last adapt-size layout's.
   Layout();
 }
 

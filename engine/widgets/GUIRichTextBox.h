@@ -119,6 +119,9 @@ class CGUIRichTextBox : public CGUIBaseObject {
   CInlineElement* InsertBlock(int position, CInlineElement* block, int flag, bool relayout);
   CNewLineBlock* InsertNewLine(int position, int flag);
   void UpdateCursor(float frameTime);
+  // Draws the caret's strip as it stands, whatever the focus, without rebuilding its vertices
+  // (for looking at where the caret is).
+  HRESULT RenderDebugRect() { return RenderCaret(); }
   struct SCaretVertex {
     float x, y, z;
     uint32_t color;

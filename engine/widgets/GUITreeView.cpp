@@ -28,18 +28,13 @@ const wchar_t kCollapseCommand[] = L"GUITreeViewCollapseBtnClick";
 
 enum : uint8_t { VKEY_RETURN = 13, VKEY_LEFT = 37, VKEY_UP = 38, VKEY_RIGHT = 39, VKEY_DOWN = 40 };
 
-// The row whose button sent the command: the button's parent.
-TreeViewNode* NodeOf(const CBaseObject* sender) {
-  const CGUIBaseObject* button = dynamic_cast<const CGUIBaseObject*>(sender);
-  return button ? dynamic_cast<TreeViewNode*>(button->GetParentObject()) : nullptr;
-}
-
+// The buttons' commands come from a row's inner view, whose bound data is the row.
 void OnExpandClick(const CBaseObject* sender) {
-  if (TreeViewNode* node = NodeOf(sender)) node->OnExpandButton();
+  if (TreeViewNode* node = TreeViewNode::FromInnerView(sender)) node->OnExpandButton();
 }
 
 void OnCollapseClick(const CBaseObject* sender) {
-  if (TreeViewNode* node = NodeOf(sender)) node->OnCollapseButton();
+  if (TreeViewNode* node = TreeViewNode::FromInnerView(sender)) node->OnCollapseButton();
 }
 
 bool IsAncestorIn(const TreeViewNode* node, const CGUITreeView* view) { return node && node->GetHolder() == view; }

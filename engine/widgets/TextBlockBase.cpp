@@ -8,6 +8,7 @@
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
 #include "font/Font.h"
+#include "gui/GUIDefaults.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
 #include "render/BaseRenderSystem.h"
@@ -191,6 +192,19 @@ HRESULT CTextBlockBase::LoadProperty(TiXmlElement* element, int root, uint32_t f
         m_text = found ? found : L"";
       }
   }
+  // The layout rectangle in screen units: a given one scaled by the interface factors, an
+  // empty one taken from the block's own model.
+  zelmath::Rect2<float>& rect = m_layout.Rect;
+  if (rect.left != 0.0f || rect.top != 0.0f || rect.right != 0.0f || rect.bottom != 0.0f) {
+    const float kw = GetKW(), kh = GetKH();
+    rect.left *= kw;
+    rect.right *= kw;
+    rect.top *= kh;
+    rect.bottom *= kh;
+  } else if (m_trigger) {
+    rect = GetRectTrigger(2, 0);
+  }
+  rect.UpdateSize();
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/TreeViewNode.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/BaseInputMouse.h"
 #include "core/InputMouseWinPC.h"
@@ -13,6 +14,26 @@
 #include "widgets/TVNodeStyle.h"
 
 namespace zelgame {
+
+namespace {
+
+// The inner views alive, each with its row: a command's sender is looked up here before it is
+// taken for a row's viewer (a deferred command may name a viewer that is gone).
+std::set<const CBaseObject*>& InnerViews() {
+  // Never destroyed: rows held by objects that outlive the statics still leave it at exit.
+  static std::set<const CBaseObject*>* views = new std::set<const CBaseObject*>();
+  return *views;
+}
+
+enum : int { VIEW_VISIBLE_WHEN_SET = 14, VIEW_VISIBLE_WHEN_CLEAR = 15 };
+
+}  // namespace
+
+TreeViewNode* TreeViewNode::FromInnerView(const CBaseObject* sender) {
+  if (!sender || !InnerViews().count(sender)) return nullptr;
+  const auto* viewer = static_cast<const CGUIPropertyViewer<void*>*>(sender);
+  return static_cast<TreeViewNode*>(viewer->GetOriginalData());
+}
 
 TreeViewNode::TreeViewNode(CGUITreeView* holder, CGUIBaseObject* parent) : CGUIBaseObject(parent), m_holder(holder) {
   const float height = holder ? holder->GetRowHeight() : 0.0f;
@@ -29,11 +50,32 @@ TreeViewNode::~TreeViewNode() {
   for (TreeViewNode* child : m_childNodes) delete child;
   m_childNodes.clear();
   DeleteStyle();
+  delete m_dataView;
+  m_dataView = nullptr;
 }
 
 void TreeViewNode::DeleteStyle() {
+  // The inner view shows the style's buttons: it goes with them.
+  if (m_innerView) {
+    InnerViews().erase(m_innerView);
+    delete m_innerView;
+    m_innerView = nullptr;
+  }
   delete m_style;
   m_style = nullptr;
+}
+
+void TreeViewNode::SetDataView(CGUIPropertyViewer<void*>* view) {
+  if (view == m_dataView) return;
+  delete m_dataView;
+  m_dataView = view;
+  PlaceViews(GetWorldPosition());
+}
+
+void TreeViewNode::PlaceViews(const Vec3& world) {
+  if (m_innerView)
+    m_innerView->SetPosition3D(Vec3(world.x + (m_holder ? m_holder->GetIndent(m_level) : 0.0f), world.y, world.z));
+  if (m_dataView) m_dataView->SetPosition3D(world);
 }
 
 // ---- building ----
@@ -99,6 +141,7 @@ void TreeViewNode::RefreshPos() {
     } else if (node->m_parentNode) {
       node->SetPosition3D(Vec3(0.0f, 0.0f, 0.0f));
     }
+    node->PlaceViews(node->GetWorldPosition());
   }
 }
 
@@ -221,9 +264,19 @@ void TreeViewNode::RefreshStyle() {
   const TVNodeStyle* source = m_holder->GetStyle(m_level, parent);
   if (!source) return;
   m_style = source->Clone();
-  // The buttons' commands find the row through their parent.
-  if (m_style->expandBtn) m_style->expandBtn->SetParentObject(this);
-  if (m_style->collapseBtn) m_style->collapseBtn->SetParentObject(this);
+  if (!parent) return;
+  // The collapse button shows while the row is open, the expand button while it is shut; the
+  // buttons' commands reach the row through the viewer, which is bound to it.
+  m_innerView = new CGUIPropertyViewer<void*>(this);
+  InnerViews().insert(m_innerView);
+  static_assert(sizeof(m_expanded) == 1, "the visibility views read one byte");
+  if (m_style->collapseBtn)
+    m_innerView->AddView(&m_expanded, View::ViewType(VIEW_VISIBLE_WHEN_SET), m_style->collapseBtn, true, false, true);
+  if (m_style->expandBtn)
+    m_innerView->AddView(&m_expanded, View::ViewType(VIEW_VISIBLE_WHEN_CLEAR), m_style->expandBtn, true, false, true);
+  m_innerView->RefreshValue();
+  m_innerView->SetVisible(1);
+  PlaceViews(GetWorldPosition());
 }
 
 CGUIButton* TreeViewNode::GetShownButton() const {
@@ -266,11 +319,11 @@ HRESULT TreeViewNode::Update(float frameTime, CMouseCursor* cursor) {
         m_holder->SetActivNode(this);
       }
     }
-    if (CGUIButton* button = GetShownButton()) {
-      const Vec3 world = GetWorldPosition();
-      button->SetPosition3D(Vec3(world.x + m_holder->GetIndent(m_level), world.y, world.z));
-      button->Update(frameTime, cursor);
-    }
+  }
+  if (m_innerView) m_innerView->Update(frameTime, cursor);
+  if (m_dataView) {
+    m_dataView->SetPosition3D(GetWorldPosition());
+    m_dataView->Update(frameTime, cursor);
   }
   if (m_expanded) {
     // A row's click may change the list (a button expanding a row): walk a copy.
@@ -283,7 +336,6 @@ HRESULT TreeViewNode::Update(float frameTime, CMouseCursor* cursor) {
 HRESULT TreeViewNode::Render() {
   if (m_level == 0 || !m_holder) return 0;
   RefreshStyle();
-  if (!m_style) return 0;
   const Vec3 w = GetWorldPosition();
   const CGUITreeView::STreeLines& lines = m_holder->m_lines;
   if (m_level > 1) {
@@ -300,18 +352,17 @@ HRESULT TreeViewNode::Render() {
       lines.verticalLine->Render();
     }
   const Vec3 row(w.x, w.y - 10.0f, w.z);
-  if (CStaticObject3D* model = m_active ? m_style->selModel : m_style->defModel) {
+  if (CStaticObject3D* model = !m_style ? nullptr : m_active ? m_style->selModel : m_style->defModel) {
     PlaceModel(model, row);
     model->Render();
   }
-  if (m_selected && m_style->actModel) {
+  if (m_style && m_selected && m_style->actModel) {
     PlaceModel(m_style->actModel, row);
     m_style->actModel->Render();
   }
-  if (CGUIButton* button = GetShownButton()) {
-    button->SetPosition3D(Vec3(w.x + m_holder->GetIndent(m_level), w.y, w.z));
-    button->Render();
-  }
+  PlaceViews(w);
+  if (m_innerView) m_innerView->Render();
+  if (m_dataView) m_dataView->Render();
   return 0;
 }
 

@@ -1,13 +1,16 @@
 // zelgame::TreeViewNode: one row of a tree view and the rows below it. A node owns its child
-// nodes (in display order) and the clone of its level's style; its position is relative to its
-// parent node (the root's to the view's world). The block of a node is its own row and its shown
-// descendants. Rows are made by the view's root and the node operations. Main thread only.
+// nodes (in display order), the clone of its level's style and its two property viewers: the
+// inner view, which shows a parent row's expand or collapse button by its state, and the data
+// view an application may attach to show its own values on the row. Its position is relative to
+// its parent node (the root's to the view's world). The block of a node is its own row and its
+// shown descendants. Rows are made by the view's root and the node operations. Main thread only.
 #pragma once
 
 #include <vector>
 
 #include "core/Rect2.h"
 #include "gui/GUIBaseObject.h"
+#include "widgets/GUIPropertyViewer.h"
 
 namespace zelgame {
 
@@ -44,8 +47,16 @@ class TreeViewNode : public CGUIBaseObject {
   bool IsParent() const { return !m_childNodes.empty(); }
   TreeViewNode* NextSibling() const { return m_nextSibling; }
   TreeViewNode* PrevSibling() const { return m_prevSibling; }
-  void* GetViewData() const { return m_viewData; }
-  void SetViewData(void* data) { m_viewData = data; }
+  // The data bound to the data view, or null without one.
+  void* GetViewData() const { return m_dataView ? m_dataView->GetOriginalData() : nullptr; }
+  // Attaches the application's view of the row's data (owned from now on; the former one is
+  // deleted); null takes it away. It is placed, updated and drawn at the row's place.
+  void SetDataView(CGUIPropertyViewer<void*>* view);
+  CGUIPropertyViewer<void*>* GetDataView() const { return m_dataView; }
+  // The viewer of the row's expand and collapse buttons (parent rows with a style), or null.
+  CGUIPropertyViewer<void*>* GetInnerView() const { return m_innerView; }
+  // The row whose inner view `sender` is, or null when it is none (a command's sender).
+  static TreeViewNode* FromInnerView(const CBaseObject* sender);
   const std::vector<TreeViewNode*>& GetChildNodes() const { return m_childNodes; }
   const zelmath::Rect2<float>& GetBlockRect() const { return m_blockRect; }
   const zelmath::Rect2<float>& GetRowRect() const { return m_rowRect; }
@@ -75,6 +86,8 @@ class TreeViewNode : public CGUIBaseObject {
   void RefreshSiblings();
   void RefreshStyle();
   void PlaceModel(CBaseGeometryObject* model, const Vec3& at) const;
+  // The inner view at the row's place moved in by its level's indentation, the data view at it.
+  void PlaceViews(const Vec3& world);
   void DeleteStyle();
 
   bool m_buttonHandled = false;
@@ -89,7 +102,8 @@ class TreeViewNode : public CGUIBaseObject {
   TreeViewNode* m_nextSibling = nullptr;
   std::vector<TreeViewNode*> m_childNodes;
   TVNodeStyle* m_style = nullptr;
-  void* m_viewData = nullptr;
+  CGUIPropertyViewer<void*>* m_innerView = nullptr;
+  CGUIPropertyViewer<void*>* m_dataView = nullptr;
   CGUITreeView* m_holder = nullptr;
 };
 

@@ -256,10 +256,6 @@ void DeleteGlobalObjects() {
   delete gEmptyCursor;
   gEmptyCursor = nullptr;
   gCurrentCursor = nullptr;
-  delete gWideScreenBack;
-  gWideScreenBack = nullptr;
-  delete gPauseBack;
-  gPauseBack = nullptr;
 }
 
 void DeleteObjectTypes() {

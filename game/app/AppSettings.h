@@ -115,7 +115,8 @@ bool InitGlobalLight();
 // Both cursors loaded from the cursor description, visible, system look, at the centre of the
 // display mode; false (logged) when either cannot be loaded.
 bool LoadCursors(const wchar_t* file);
-// Deletes the global objects that exist (camera, light, cursors, back models).
+// Deletes the global objects that exist (camera, light, cursors); the back models go later,
+// after the load progress (the application's Release).
 void DeleteGlobalObjects();
 // Deletes the scene-object type registry.
 void DeleteObjectTypes();

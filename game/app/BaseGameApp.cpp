@@ -34,6 +34,7 @@
 #include "render/DisplayModes.h"
 #include "scene/ModelAnimationManager.h"
 #include "scene/SkinnedAnimationManager.h"
+#include "scene/StaticObject3D.h"
 #include "sound/GameSoundSystem.h"
 #include "sound/SoundSystemWinPC.h"
 
@@ -611,6 +612,16 @@ void CBaseGameApp::Release() {
     delete gLoadProgress;
     gLoadProgress = nullptr;
     APP_INFO(L"LoadProgress Release OK.");
+  }
+  if (gWideScreenBack) {
+    delete gWideScreenBack;
+    gWideScreenBack = nullptr;
+    APP_INFO(L"WideBack Release OK.");
+  }
+  if (gPauseBack) {
+    delete gPauseBack;
+    gPauseBack = nullptr;
+    APP_INFO(L"PauseBack Release OK.");
   }
   DeleteObjectTypes();
   if (zelcore::GlobalKeyboardExists()) zelcore::GlobalKeyboardDestroy();

@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppSettings.h"
+#include "app/SettingsFile.h"
 #include "app/PendingServices.h"
 #include "core/DebugLog.h"
 #include "gui/MouseCursor.h"
@@ -68,6 +69,7 @@ void HandOptionsTheDisplay() {
     return codes;
   };
   host.currentLanguage = []() { return gCurrentLanguage; };
+  host.setSetting = [](const wchar_t* section, const wchar_t* key, int value) { CSettingsFile().SetInt(section, key, value); };
 }
 
 // A back model of the given file at (0, 490, 0); null when it cannot be loaded.

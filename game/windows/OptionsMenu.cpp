@@ -364,8 +364,9 @@ void COptionsMenu::OnApply() {
 }
 
 void COptionsMenu::SaveCloudOption() {
-  // The cloud-save choice has no service here: the box is cleared and the window hidden.
+  // The cloud-save choice is switched off and remembered so in the settings file.
   if (m_steam) m_steam->SetCheck(0);
+  if (Host().setSetting) Host().setSetting(L"Steam", L"EnabledCloud", 0);
   Hide();
 }
 

@@ -51,6 +51,8 @@ struct SOptionsHost {
   // The language codes of the configuration, in its order, and the current one.
   std::vector<std::wstring> (*languages)() = nullptr;
   std::wstring (*currentLanguage)() = nullptr;
+  // Stores an integer under a section and key of the settings file.
+  void (*setSetting)(const wchar_t* section, const wchar_t* key, int value) = nullptr;
 };
 
 class COptionsMenu : public CAnimatedWindow, public CWindowSingleton<COptionsMenu> {
@@ -71,6 +73,8 @@ class COptionsMenu : public CAnimatedWindow, public CWindowSingleton<COptionsMen
   bool RequestClose() override;
 
   void UnPause() override;
+  // Unchecks the cloud box, stores 0 under the settings file's Steam/EnabledCloud and hides
+  // the window.
   virtual void SaveCloudOption();
   virtual void FillLists();
 

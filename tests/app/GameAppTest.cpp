@@ -9,11 +9,14 @@
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
 #include "app/GameApp.h"
+#include "app/SettingsFile.h"
 #include "play/Game.h"
 #include "render/RenderSystemFixture.h"
 #include "render/VertexBufferManagerWinPC.h"
 #include "scene/StaticObject3D.h"
 #include "scenes/SceneManager.h"
+#include "support/TestSupport.h"
+#include "windows/OptionsMenu.h"
 
 namespace {
 
@@ -109,6 +112,20 @@ TEST_F(GameAppTest, LosingTheFocusPausesUnlessTheGameKeepsRunningInAWindow) {
     app.SetFocus(true);
     CParamsAccess::Of(*m_render).FullScreen = 0;
   }
+}
+
+TEST_F(GameAppTest, TheOptionsWindowStoresItsSettingsInTheSettingsFile) {
+  moru_test::CScratchDir dir("game_app_settings");
+  CSettingsFile::SetPath(moru_test::Wide(dir / "gameini.xml"));
+  {
+    CFocusApp app;
+    auto store = Interface::COptionsMenu::Host().setSetting;
+    ASSERT_NE(store, nullptr);
+    store(L"Steam", L"EnabledCloud", 0);
+  }
+  EXPECT_EQ(CSettingsFile().GetInt(L"Steam", L"EnabledCloud", -1), 0);
+  EXPECT_NE(moru_test::ReadFile(dir / "gameini.xml").find("<Steam>"), std::string::npos);
+  CSettingsFile::SetPath(L"");
 }
 
 TEST_F(GameAppTest, ARenderReInitialisationThatFailsEndsTheLoopWithUpdateGame) {

@@ -242,7 +242,8 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   const std::string text = ReadFile(log);
   ExpectInOrder(text, {"WinMain. Beg.", "New App. OK.", "New Game Ok.", "Init. Beg", "Init window [OK].",
                        "Init input [OK].", "Init render [OK].", "Init Load Progress. OK.", "Init sound [OK].", "Init video [OK].", "<b>Init. OK.",
-                       "LoadProgress Release OK.", "RenderSys Release OK.", "WindowSys Release OK.", "FileSystem Release OK.", "WinApp. OK."});
+                       "LoadProgress Release OK.", "WideBack Release OK.", "PauseBack Release OK.", "RenderSys Release OK.",
+                       "WindowSys Release OK.", "FileSystem Release OK.", "WinApp. OK."});
   const std::string rect = "WinRect left = 0 top = 0 right = " + std::to_string(display.width) +
                            " bottom = " + std::to_string(display.height);
   EXPECT_NE(text.find(rect), std::string::npos) << "a full-screen window of the display's size";

@@ -4,6 +4,7 @@
 // overlaps at an interface scale above 1; then the result word and the bad descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -179,6 +180,26 @@ TEST_F(GUIMessageBoxTest, PlacementsRowAndCheckBoxLieInsideTheFrame) {
   EXPECT_FLOAT_EQ(box->GetPosition3D().x, -30.0f + 7.0f);
   m_box->SetCheckProperty(0, L"");
   EXPECT_EQ(box->GetVisible(), 0);
+}
+
+TEST_F(GUIMessageBoxTest, TheRowStepsByTheWidthOfTheButtonItLeaves) {
+  ASSERT_EQ(Load("", "ButtonX=\"5\" ButtonCenter=\"20\"", Button("A", 60) + Button("B", 100)), 0) << Log();
+  // Each next button's left edge lies ButtonCenter + the width of the one before it to the left
+  // of that one's left edge: 20 + 60 after A, 20 + 100 after B.
+  const struct {
+    const wchar_t *first, *second;
+    float firstHalf, secondHalf, step;
+  } rows[] = {{L"A", L"B", 30, 50, 80}, {L"B", L"A", 50, 30, 120}};
+  for (const auto& r : rows) {
+    m_box->SetButtonProperty(r.first, r.second, L"");
+    m_box->VisibleBox(1, 4);
+    const float firstLeft = ButtonX(r.first) - r.firstHalf, secondLeft = ButtonX(r.second) - r.secondHalf;
+    EXPECT_FLOAT_EQ(firstLeft - secondLeft, r.step) << r.first;
+    // The row's span is centred on the frame.
+    const Rect f = m_box->GetFrameRect();
+    EXPECT_FLOAT_EQ(std::min(firstLeft, secondLeft) + std::max(ButtonX(r.first) + r.firstHalf, ButtonX(r.second) + r.secondHalf),
+                    f.left + f.right) << r.first;
+  }
 }
 
 TEST_F(GUIMessageBoxTest, FixedButtonsScaleWithTheFrameAndTwoOfANameUseTheLater) {

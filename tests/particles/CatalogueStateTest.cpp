@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/DebugLog.h"
 #include "core/XmlDocument.h"
@@ -107,6 +108,32 @@ TEST_F(CatalogueStateTest, AOneSecondFrameBurstsOnTheThirdPushThenIsOver) {
   EXPECT_EQ(state.GetAddParticleIndexMove(i), 1);
   EXPECT_EQ(state.Calculate(i, consumed), zelgame::PP_RESULT_OVER);
   EXPECT_EQ(state.Calculate(9, consumed), zelgame::PP_RESULT_OVER);
+  state.SubRef(i);
+}
+
+TEST_F(CatalogueStateTest, AGeneratorTrackWithNoNextChangeKeepsItsGenerator) {
+  // Frame 0 starts on G (3 particles), frame 1 names H (5); no loop. The end of frame 0 moves
+  // the track on to H; the end of the last frame has no change after it, so H bursts again.
+  CParticleEmiterState state;
+  Load(state, R"(<EmiterParameters Name="TwoFrames">
+    <Add Name="G" b="3"/><Add Name="H" b="5"/>
+    <Move><Emiter><Time b="1" start="1"><Add Name="G"/></Time><Time b="1"><Add Name="H"/></Time></Emiter>
+      <Particles Name="def"><Time b="1"/></Particles></Move>
+    </EmiterParameters>)");
+  const int i = state.AddRef();
+  state.Start(i);
+  std::vector<int> bursts;
+  float consumed = 0;
+  for (int push = 0; push < 3; ++push) {
+    state.PushTime(i, 0.75f);
+    while (state.Calculate(i, consumed) == zelgame::PP_RESULT_BURST) {
+      int particles = 0;
+      while (state.IsAddParticle(i)) ++particles;
+      bursts.push_back(particles);
+    }
+  }
+  EXPECT_EQ(bursts, std::vector<int>({5, 5}));
+  EXPECT_EQ(state.Calculate(i, consumed), zelgame::PP_RESULT_OVER);
   state.SubRef(i);
 }
 

@@ -15,6 +15,7 @@
 #include "core/XmlElement.h"
 #include "particles/BaseParamInitEmiter.h"
 #include "particles/EmiterParticleMesh.h"
+#include "particles/EmiterParticleStaticObj3D.h"
 #include "particles/ParamInitEmiterStaticObj3D.h"
 #include "particles/ParticleEmiterState.h"
 #include "particles/ParticleEmiterStateManager.h"
@@ -284,6 +285,8 @@ TEST_F(CatalogueSystemTest, StaticObjectParticlesStartAtTheirFramesObject) {
   EXPECT_EQ(emiter->IsDrawnAlone(), 1);
   m_system->Update(0.016f, nullptr);
   ASSERT_EQ(emiter->Particles().size(), 5u);
+  ASSERT_NE(dynamic_cast<CEmiterParticleStaticObj3D*>(emiter), nullptr);
+  EXPECT_EQ(dynamic_cast<CEmiterParticleStaticObj3D*>(emiter)->Matrices().size(), 5u);
   // Frames 0, 1, 0, 1, 0: at the object, else at the origin (the empty slot); then the deltas.
   const float x[5] = {11.01f, 2.01f, 13.01f, 4.01f, 15.01f};
   for (int k = 0; k < 5; ++k) {

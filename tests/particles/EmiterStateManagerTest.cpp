@@ -8,6 +8,7 @@
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
 #include "particles/EmiterParticleMesh.h"
+#include "particles/EmiterParticleStaticObj3D.h"
 #include "particles/ParticleEmiterState.h"
 #include "particles/ParticleEmiterStateManager.h"
 #include "support/TestSupport.h"
@@ -140,7 +141,10 @@ TEST_F(EmiterStateManagerTest, TheRegistryMakesTheThreeClassesByExactName) {
   std::unique_ptr<zelgame::CBaseEmiterParticle> base(states->NewEmiter(L"TBaseEmiter"));
   EXPECT_NE(base, nullptr);
   std::unique_ptr<zelgame::CBaseEmiterParticle> objects(states->NewEmiter(L"TEmiterStaticObj3D"));
-  EXPECT_NE(objects, nullptr);
+  EXPECT_NE(dynamic_cast<zelgame::CEmiterParticleStaticObj3D*>(objects.get()), nullptr);
+  // The two model emitters are siblings under the base emitter: neither is the other.
+  EXPECT_EQ(dynamic_cast<zelgame::CEmiterParticleMesh*>(objects.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<zelgame::CEmiterParticleStaticObj3D*>(mesh.get()), nullptr);
   EXPECT_EQ(states->NewEmiter(L"temitermesh"), nullptr);
   EXPECT_EQ(states->NewEmiter(L""), nullptr);
 }

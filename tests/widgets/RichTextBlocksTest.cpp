@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
+#include "gui/GUIDefaults.h"
 #include "widgets/NewLineBlock.h"
 #include "widgets/ReturnCaretBlock.h"
 #include "widgets/RichTextFixture.h"
@@ -136,6 +139,41 @@ TEST_F(RichTextBlocksTest, ACopiedStyleDrawsAfterItsSourceIsGone) {
   EXPECT_EQ(block.Render(), 0) << Log();
   m_render->EndRender();
   EXPECT_GT(CountCalls("DrawPrimitive"), before) << Log();
+}
+
+TEST_F(RichTextBlocksTest, ALoadedLayoutRectangleIsScaledOrTakenFromTheModel) {
+  // Twice the design size on screen: 640 by 480 pixels for a 320 by 240 design.
+  const float fovX = m_render->GetOrthoFovX(), fovY = m_render->GetOrthoFovY();
+  m_render->Set2DOrthoInfo(320.0f, 240.0f);
+  zelgame::CalculateInterfaceKoef();
+  ASSERT_FLOAT_EQ(zelgame::GetKW(), 2.0f);
+  const struct {
+    const char* name;
+    const char* xml;
+    float left, top, right, bottom;
+  } cases[] = {
+      {"a given rectangle is scaled", R"(<TextBlock><Text Value="hi"><Rect left="10" top="20" right="110" bottom="-20"/></Text></TextBlock>)",
+       20, 40, 220, -40},
+      {"an empty one is the model's",
+       R"(<TextBlock><BaseProperty><TriggerMouse><Rect left="-40" top="10" right="40" bottom="-10"/></TriggerMouse></BaseProperty><Text Value="hi"/></TextBlock>)",
+       -40, 10, 40, -10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zelxml::TiXmlDocument doc;
+    doc.Parse(c.xml);
+    CTextBlockBase block(L"", Style());
+    ASSERT_EQ(block.LoadProperty(doc.RootElement(), 0, 0), 0) << Log();
+    EXPECT_EQ(block.GetTextStr(), L"hi");
+    const zelmath::Rect2<float>& r = block.GetLayout().Rect;
+    EXPECT_FLOAT_EQ(r.left, c.left);
+    EXPECT_FLOAT_EQ(r.top, c.top);
+    EXPECT_FLOAT_EQ(r.right, c.right);
+    EXPECT_FLOAT_EQ(r.bottom, c.bottom);
+    EXPECT_FLOAT_EQ(r.width, c.right - c.left);
+  }
+  m_render->Set2DOrthoInfo(fovX, fovY);
+  zelgame::CalculateInterfaceKoef();
 }
 
 }  // namespace

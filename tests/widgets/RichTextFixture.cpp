@@ -1,9 +1,14 @@
 #include "widgets/RichTextFixture.h"
 
+#include <string>
+
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "font/BaseFontManager.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
 #include "support/RenderSettingsFixture.h"
+#include "widgets/GUIRichTextBox.h"
 
 namespace moru_test {
 
@@ -29,6 +34,15 @@ void CRichTextTest::Prepare() {
   m_font.GetTextLength(0, 2, L"a", m_advance, h);
   m_lineHeight = h + m_font.GetIntervalY(0, 2, L'a');
   ASSERT_GT(m_advance, 0.0f);
+}
+
+void CRichTextTest::LoadControlRect(zelgame::CGUIRichTextBox& box, const zelmath::Rect2<float>& rect) {
+  const std::string xml = "<RichTextBox><BaseProperty><TriggerMouse><Rect left=\"" + std::to_string(rect.left) +
+                          "\" top=\"" + std::to_string(rect.top) + "\" right=\"" + std::to_string(rect.right) +
+                          "\" bottom=\"" + std::to_string(rect.bottom) + "\"/></TriggerMouse></BaseProperty></RichTextBox>";
+  zelxml::TiXmlDocument doc;
+  doc.Parse(xml.c_str());
+  ASSERT_EQ(box.Load(doc.RootElement(), 0u), 0) << Log();
 }
 
 zelgame::CBaseTextBlockStyle CRichTextTest::Style(const wchar_t* name, uint32_t colour) {

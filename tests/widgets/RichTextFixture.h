@@ -6,10 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "core/Rect2.h"
 #include "font/Font.h"
 #include "render/RenderSystemFixture.h"
 #include "widgets/BaseTextBlockStyle.h"
 #include "widgets/MonoFont.h"
+
+namespace zelgame {
+class CGUIRichTextBox;
+}
 
 namespace moru_test {
 
@@ -19,6 +24,9 @@ class CRichTextTest : public CRenderSystemTest {
   void TearDown() override;
   // Adds the font and the render settings to a started render system.
   void Prepare();
+  // Loads `box` from a description whose control rectangle is `rect` (top > bottom): the box's
+  // rectangle and the rectangle its lines align in.
+  void LoadControlRect(zelgame::CGUIRichTextBox& box, const zelmath::Rect2<float>& rect);
   // A style named `name` whose default font is the monospace font.
   zelgame::CBaseTextBlockStyle Style(const wchar_t* name = L"mono", uint32_t colour = 0xFF000000u);
   float Advance() const { return m_advance; }

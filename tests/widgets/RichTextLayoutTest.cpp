@@ -125,7 +125,8 @@ TEST_F(RichTextLayoutTest, Alignments) {
     box.SetDefStyle(Style());
     box.SetMultiline(true);
     box.SetOrientation(c.orientation);
-    box.SetRect(Rect(0.0f, 0.0f, 10 * a, -100.0f));
+    // Lines align in the loaded control rectangle.
+    LoadControlRect(box, Rect(0.0f, 0.0f, 10 * a, -100.0f));
     box.SetText(c.text);
     ASSERT_GT(box.GetLinesCount(), c.line);
     const zelgame::CInlineElement* block = box.GetBlock(box.GetLineStarts()[size_t(c.line)]);
@@ -192,6 +193,27 @@ TEST_F(RichTextLayoutTest, PiecesGoInOrderWholeAndTheLastBlockIsReturned) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->GetTextStr(), piece);
   EXPECT_EQ(last, box.GetBlock(box.GetBlocksCount() - 1));
+}
+
+TEST_F(RichTextLayoutTest, SetRectKeepsTheAlignmentRectangleOfTheLastAdaptSizeLayout) {
+  CGUIRichTextBox box;
+  box.SetDefStyle(Style());
+  box.SetMultiline(true);
+  box.SetAdaptSize(true);
+  box.SetText(L"word");
+  ASSERT_FLOAT_EQ(box.GetLayoutRect().height, box.GetRect().height);
+  const float line = box.GetLayoutRect().height;
+  ASSERT_GT(line, 0.0f);
+  // A fixed-size box ten lines high: the rectangle changes, the alignment rectangle stays.
+  box.SetAdaptSize(false);
+  box.SetRect(Rect(0.0f, 0.0f, 200.0f, -10.0f * line));
+  EXPECT_FLOAT_EQ(box.GetRect().height, 10.0f * line);
+  EXPECT_FLOAT_EQ(box.GetLayoutRect().height, line);
+  // Bottom alignment works in it: the line ends at its bottom, not the box's.
+  box.SetOrientation(8);
+  box.SetRect(Rect(0.0f, 0.0f, 200.0f, -10.0f * line));
+  EXPECT_FLOAT_EQ(box.GetBlock(0)->GetBottom(), box.GetLayoutRect().bottom);
+  EXPECT_GT(box.GetBlock(0)->GetBottom(), box.GetRect().bottom);
 }
 
 }  // namespace

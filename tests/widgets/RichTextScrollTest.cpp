@@ -24,7 +24,8 @@ class RichTextScrollTest : public moru_test::CRichTextTest {
     box.SetDefStyle(Style());
     box.SetMultiline(true);
     box.SetOrientation(orientation);
-    box.SetRect(Rect(0.0f, 0.0f, 20 * Advance(), -height));
+    // Lines align in the loaded control rectangle.
+    LoadControlRect(box, Rect(0.0f, 0.0f, 20 * Advance(), -height));
     std::wstring text;
     for (int i = 0; i < lines; ++i) text += L"line" + std::to_wstring(i) + (i + 1 < lines ? L"\r\n" : L"");
     box.SetText(text);

@@ -3,6 +3,7 @@
 // drawn by OpenGL. One at a time: they move the real pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "core/BaseFileSystem.h"
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
+#include "core/XmlDocument.h"
+#include "core/XmlElement.h"
 #include "font/Font.h"
 #include "gui/TextManager.h"
 #include "gui/MouseCursor.h"
@@ -60,12 +63,19 @@ class RichTextWindowTest : public moru_test::CRenderWindowTest {
   // A box over the fixture's pixels; `advances` narrows it to that many characters.
   void MakeBox(bool multiline, bool wrap, float advances = 0.0f) {
     m_box = std::make_unique<CGUIRichTextBox>();
+    const float left = m_render->Convert2DToX3D(float(kLeft), 0);
+    const float right = advances > 0.0f ? left + advances * m_advance + 0.5f : m_render->Convert2DToX3D(float(kRight), 0);
+    // The control rectangle of its description: the box's rectangle and the one its lines align in.
+    const float top = m_render->Convert2DToZ3D(float(kTop), 0), bottom = m_render->Convert2DToZ3D(float(kBottom), 0);
+    const std::string xml = "<RichTextBox><BaseProperty><TriggerMouse><Rect left=\"" + std::to_string(left) + "\" top=\"" +
+                            std::to_string(top) + "\" right=\"" + std::to_string(right) + "\" bottom=\"" +
+                            std::to_string(bottom) + "\"/></TriggerMouse></BaseProperty></RichTextBox>";
+    zelxml::TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    ASSERT_EQ(m_box->Load(doc.RootElement(), 0u), 0);
     m_box->SetDefStyle(Style());
     m_box->SetMultiline(multiline);
     m_box->SetWordWrap(wrap);
-    const float left = m_render->Convert2DToX3D(float(kLeft), 0);
-    const float right = advances > 0.0f ? left + advances * m_advance + 0.5f : m_render->Convert2DToX3D(float(kRight), 0);
-    m_box->SetRect(Rect(left, m_render->Convert2DToZ3D(float(kTop), 0), right, m_render->Convert2DToZ3D(float(kBottom), 0)));
     ASSERT_EQ(m_box->ReInit(), 0);
   }
   void Step(float seconds = 0.05f) {
@@ -251,6 +261,50 @@ TEST_F(RichTextWindowTest, TheCaretStandsAtTheBlockAndBlinks) {
   for (int y = kTop; y < kBottom; ++y)
     for (int x = kLeft; x < kRight; ++x) white += Rgb(Pixel(pixels, x, y)) == 0xFFFFFFu;
   EXPECT_GT(white, 20) << "the text and the caret are drawn in white";
+}
+
+TEST_F(RichTextWindowTest, TheDebugRectDrawsTheCaretWhereItStandsWithoutTheFocus) {
+  MakeBox(false, false);
+  Focus();
+  Type("abc");
+  const auto caret = CaretFromBuffer();
+  ASSERT_EQ(caret[0].color, 0xFFFFFFFFu);
+  // The focus goes with a press outside the box; the caret is no longer drawn with the box.
+  Click(kRight + 20, kBottom + 20);
+  ASSERT_EQ(m_box->GetFocus(), 0);
+  auto whiteColumns = [this](const std::vector<uint8_t>& pixels, int& count) {
+    int left = 1 << 20, right = -1;
+    count = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (Rgb(Pixel(pixels, x, y)) == 0xFFFFFFu) {
+          ++count;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return std::make_pair(left, right);
+  };
+  int text = 0, strip = 0;
+  const std::vector<uint8_t> unfocused = DrawAndRead("rich_text_unfocused", [this] { EXPECT_EQ(m_box->Render(), 0); });
+  whiteColumns(unfocused, text);
+  EXPECT_GT(text, 0) << "the text is drawn";
+  const auto columns =
+      whiteColumns(DrawAndRead("rich_text_debug_rect", [this] { EXPECT_EQ(m_box->RenderDebugRect(), 0); }), strip);
+  // Only the caret's strip, one pixel wide and a line high, after the third character; the
+  // box itself drew nothing there.
+  EXPECT_GT(strip, 5);
+  EXPECT_LE(columns.second - columns.first, 1);
+  EXPECT_NEAR(float(columns.first), caret[0].x + 160.0f, 1.0f);
+  int unfocusedInStrip = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = columns.first; x <= columns.second; ++x) unfocusedInStrip += Rgb(Pixel(unfocused, x, y)) == 0xFFFFFFu;
+  EXPECT_EQ(unfocusedInStrip, 0);
+  // The strip drawn as it stood: its vertices are not rebuilt.
+  const auto after = CaretFromBuffer();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(after[i].x, caret[i].x) << i;
+    EXPECT_FLOAT_EQ(after[i].z, caret[i].z) << i;
+  }
 }
 
 }  // namespace

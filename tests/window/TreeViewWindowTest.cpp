@@ -1,6 +1,8 @@
 // The tree view with the real pointer and keys through the os layer's pump: clicks select, open
 // and close rows, collapsing moves a child's selection, the arrow keys walk the shown rows, the
-// content height follows the rows and a shrinking content scrolls back. Rows are 20 high.
+// content height follows the rows and a shrinking content scrolls back; a parent row's inner
+// view shows its expand or collapse button and the buttons open and shut it, and an attached
+// data view is placed, updated and drawn on its row. Rows are 20 high.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +11,13 @@
 #include <string>
 
 #include "ModelFileWriter.h"
+#include "core/ScriptFunctions.h"
 #include "core/XmlDocument.h"
+#include "gui/GUIButton.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"
+#include "widgets/GUIPropertyViewer.h"
 #include "widgets/GUITreeView.h"
 #include "widgets/TreeViewNode.h"
 #include "window/RenderWindowFixture.h"
@@ -20,6 +25,7 @@
 namespace {
 
 using zelgame::TreeViewNode;
+typedef zelgame::CGUIBaseObject::Vec3 Vec3;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -43,6 +49,9 @@ class TreeViewWindowTest : public moru_test::CRenderWindowTest {
     picks.models.push_back(PickModel("Row_T", 0, 0, 0, 0));
     zelmodelfile::SModel& row = picks.models.back();
     row.points = {{0, 0, 10}, {200, 0, 10}, {200, 0, -10}, {0, 0, -10}};
+    // Parent rows with buttons pick from 40 on, so that the button before it is apart.
+    picks.models.push_back(PickModel("Parent_T", 0, 0, 0, 0));
+    picks.models.back().points = {{40, 0, 10}, {200, 0, 10}, {200, 0, -10}, {40, 0, -10}};
     std::string error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(points, *m_data / "tree.zelp", error)) << error;
     ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, *m_data / "tree.ZELT", error)) << error;
@@ -51,8 +60,9 @@ class TreeViewWindowTest : public moru_test::CRenderWindowTest {
     m_view.reset();
     CRenderWindowTest::TearDown();
   }
-  // `styles` Style elements of rows named "Row"; the offsets spline unless left out.
-  void Load(int styles = 3, bool offsets = true) {
+  // `styles` Style elements of rows named "Row"; the offsets spline unless left out; the parent
+  // rows' style as given.
+  void Load(int styles = 3, bool offsets = true, const std::string& parentStyle = "<ParentStyle LoadName=\"Row\"/>") {
     std::string xml =
         "<TreeView><BaseProperty Default_FileName_Trigger=\"tree.ZELT\"/>"
         "<Spline Name=\"PosSizeSpline\" FileName=\"tree.zelp\" ModelName=\"Area\"/>";
@@ -60,7 +70,7 @@ class TreeViewWindowTest : public moru_test::CRenderWindowTest {
     xml += "<NodeStyles>";
     for (int i = 0; i < styles; ++i)
       xml += "<Style Level=\"" + std::to_string(i + 1) +
-             "\"><ChildStyle LoadName=\"Row\"/><ParentStyle LoadName=\"Row\"/></Style>";
+             "\"><ChildStyle LoadName=\"Row\"/>" + parentStyle + "</Style>";
     xml += "</NodeStyles></TreeView>";
     zelxml::TiXmlDocument doc;
     doc.Parse(xml.c_str());
@@ -214,6 +224,88 @@ TEST_F(TreeViewWindowTest, AShrinkingContentScrollsBackToTheTop) {
   EXPECT_FLOAT_EQ(ContentHeight(), 60.0f);
   EXPECT_FLOAT_EQ(m_view->GetScrollZ(), 0.0f);
   EXPECT_FLOAT_EQ(m_nodes["A"]->GetWorldPosition().z, 90.0f);
+}
+
+// A control that counts its draws and remembers where it was drawn.
+class CCountingControl : public zelgame::CGUIBaseObject {
+ public:
+  CCountingControl() : zelgame::CGUIBaseObject(nullptr) {}
+  HRESULT Render() override {
+    ++renders;
+    drawnAt = GetPosition3D();
+    return 0;
+  }
+  int renders = 0;
+  Vec3 drawnAt{0.0f, 0.0f, 0.0f};
+};
+
+TEST_F(TreeViewWindowTest, RowViewsShowTheButtonsAndTheAttachedData) {
+  // Each parent row's buttons: 20 wide from the row's indented place, before its pick area.
+  const std::string button = "<BaseProperty><TriggerMouse><Rect left=\"0\" top=\"10\" right=\"20\" bottom=\"-10\"/>"
+                             "</TriggerMouse></BaseProperty>";
+  Load(3, true,
+       "<ParentStyle LoadName=\"Parent\"><Button Name=\"ExpandBtn\">" + button + "</Button><Button Name=\"CollapseBtn\">" +
+           button + "</Button></ParentStyle>");
+  TreeViewNode* a = m_nodes["A"];
+  TreeViewNode* a1 = m_nodes["A1"];
+  // The application's view of row B's data: the value becomes the control's alpha.
+  float alpha = 0.25f;
+  // The control is the application's; the data view, given to the row, is the row's.
+  auto owned = std::make_unique<CCountingControl>();
+  CCountingControl* control = owned.get();
+  auto* data = new zelgame::CGUIPropertyViewerVoid(&alpha);
+  data->AddView(&alpha, zelgame::View::ViewType(9), control, true, false, true);
+  m_nodes["B"]->SetDataView(data);
+  EXPECT_EQ(m_nodes["B"]->GetViewData(), &alpha);
+  EXPECT_EQ(a->GetViewData(), nullptr);
+  // Rows update while the pointer is inside the view: here it is off every row.
+  Point(100, 50);
+
+  // A parent row's inner view: bound to the row, the expand button shown while it is shut.
+  ASSERT_NE(a->GetInnerView(), nullptr);
+  EXPECT_EQ(a->GetInnerView()->GetOriginalData(), a);
+  EXPECT_EQ(a->GetInnerView()->GetViewCount(), 2);
+  EXPECT_EQ(m_nodes["B"]->GetInnerView(), nullptr) << "a leaf has no buttons";
+  ASSERT_NE(a->GetShownButton(), nullptr);
+  const zelgame::CGUIButton* expand = a->GetShownButton();
+  EXPECT_EQ(expand->GetVisible(), 1);
+
+  // The data view is placed and updated at its row, and drawn there.
+  EXPECT_EQ(control->GetPosition3D(), m_nodes["B"]->GetWorldPosition());
+  EXPECT_FLOAT_EQ(control->GetAlpha(), 0.25f);
+  alpha = 0.75f;
+  ASSERT_EQ(m_view->Render(), 0);
+  EXPECT_EQ(control->renders, 1);
+  EXPECT_EQ(control->drawnAt, Vec3(-140.0f, 0.0f, 70.0f));
+  EXPECT_FLOAT_EQ(control->GetAlpha(), 0.75f) << "the value is read again for the draw";
+
+  // The buttons switch the row, without selecting it.
+  const struct {
+    const char* what;
+    bool expanded;
+    float content;
+  } clicks[] = {{"the expand button opens the row", true, 100.0f}, {"the collapse button shuts it", false, 60.0f}};
+  for (const auto& k : clicks) {
+    Point(-130, 90, true);
+    EXPECT_EQ(a->GetExpanded(), k.expanded) << k.what;
+    EXPECT_FLOAT_EQ(ContentHeight(), k.content) << k.what;
+    EXPECT_EQ(m_view->GetSelectedNode(), nullptr) << k.what;
+    // Only the button for the new state shows.
+    ASSERT_NE(a->GetShownButton(), nullptr);
+    EXPECT_EQ(a->GetShownButton()->GetVisible(), 1) << k.what;
+    EXPECT_EQ(expand->GetVisible(), k.expanded ? 0 : 1) << k.what;
+  }
+  // Opened, B's data view moves down with its row; the level 2 row's button stands indented.
+  a->Expand();
+  Point(100, 50);
+  EXPECT_EQ(control->GetPosition3D(), Vec3(-140.0f, 0.0f, 30.0f));
+  ASSERT_EQ(m_view->Render(), 0);
+  ASSERT_NE(a1->GetShownButton(), nullptr);
+  EXPECT_EQ(a1->GetShownButton()->GetPosition3D(), Vec3(-120.0f, 0.0f, 70.0f));
+  // A command from anything but a row's inner view does nothing.
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"GUITreeViewCollapseBtnClick", control);
+  EXPECT_TRUE(a->GetExpanded());
+  m_view.reset();  // the rows and their views before the control they show
 }
 
 TEST_F(TreeViewWindowTest, RowsWithoutAStyleTakeNoClick) {

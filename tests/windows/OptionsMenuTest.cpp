@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gui/GUICheckBox.h"
@@ -40,6 +41,7 @@ struct SDisplay {
   SOptionsHost::SSize windowed{1280, 1024};
   std::vector<std::wstring> languages{L"de", L"en"};
   std::map<int, float> videoVolumes;
+  std::vector<std::tuple<std::wstring, std::wstring, int>> settings;  // what was stored
 };
 SDisplay* g_display = nullptr;
 
@@ -101,6 +103,9 @@ class OptionsMenuTest : public windows_test::CPackWindowTest {
     host.bestWindowedMode = []() { return g_display->windowed; };
     host.languages = []() { return g_display->languages; };
     host.currentLanguage = []() { return std::wstring(L"en"); };
+    host.setSetting = [](const wchar_t* section, const wchar_t* key, int value) {
+      g_display->settings.emplace_back(section, key, value);
+    };
     m_savedVideo = CGame::Host().setVideoVolume;
     CGame::Host().setVideoVolume = [](int group, float volume) { g_display->videoVolumes[group] = volume; };
     gRequestedGameState = gCurrentGameState = kGameStateMaps;
@@ -329,6 +334,17 @@ TEST_F(OptionsMenuTest, TheCursorOptionFollowsItsBox) {
   EXPECT_EQ(m_player->cursorOption, 1);
   Command(L"CloseOptionsMenu");
   EXPECT_EQ(m_player->cursorOption, 1) << "not reverted";
+}
+
+TEST_F(OptionsMenuTest, SavingTheCloudOptionStoresItOffAndHides) {
+  COptionsMenu* window = Open();
+  Click(L"CheckSteam");
+  ASSERT_EQ(Checked(L"CheckSteam"), 1);
+  window->SaveCloudOption();
+  EXPECT_EQ(Checked(L"CheckSteam"), 0);
+  const std::vector<std::tuple<std::wstring, std::wstring, int>> stored = {{L"Steam", L"EnabledCloud", 0}};
+  EXPECT_EQ(m_display.settings, stored);
+  EXPECT_EQ(window->GetState(), Interface::CAnimatedWindow::kClosing);
 }
 
 TEST_F(OptionsMenuTest, WithoutModesApplyKeepsTheSize) {
