@@ -40,7 +40,7 @@ for b in "$build"/bench/bench_*; do
   summary+=$(jq -r --arg program "$name" '
     [.benchmarks[] | select(.run_type == "iteration" and (.error_occurred | not))]
     | group_by(.run_name)[] | . as $runs
-    | ([$runs[] | keys_unsorted[]] | unique | map(select(test("ratio")))) as $keys
+    | ([$runs[] | keys_unsorted[]] | unique | map(select(test("(^|_)ratio(_|$)")))) as $keys
     | $keys[] as $k | [$runs[] | .[$k] | select(. != null)] | sort
     | select(length > 0)
     | (if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end) as $median
