@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ModelFileWriter.h"
+#include "Paired.h"
 #include "RecordingStart.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
@@ -25,7 +26,6 @@ namespace {
 
 const int kChained = 901;
 const int kUnchained = 902;
-double g_unchainedSeconds = 0.0;
 
 // Ten places in a row, the first four chained when `chained`.
 bool WriteLayout(const std::string& folder, int level, bool chained) {
@@ -73,35 +73,29 @@ bool Start() {
   return ok;
 }
 
-// Loads the level and releases it again; the seconds of each load.
-void Load(benchmark::State& state, int level, size_t groups, double& secondsPerLoad) {
-  if (!Start()) return state.SkipWithError("no render system or layouts");
-  double seconds = 0.0;
-  for (auto _ : state) {
-    CZadezuved table;
-    const auto begin = std::chrono::steady_clock::now();
-    table.LoadLevel(level);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (table.GetBlockerAnims().size() != groups) return state.SkipWithError("the layout did not load");
-    state.PauseTiming();
-    table.DeletePlaces();
-    table.ReleaseModels();
-    state.ResumeTiming();
-  }
-  secondsPerLoad = seconds / double(state.iterations());
+// One load of the level, released again (untimed): its seconds, or -1 when the places did not load.
+double LoadOnce(int level, size_t groups) {
+  CZadezuved table;
+  const double begin = moru_bench::ThreadSeconds();
+  table.LoadLevel(level);
+  const double seconds = moru_bench::ThreadSeconds() - begin;
+  const bool loaded = table.GetBlockerAnims().size() == groups;
+  table.DeletePlaces();
+  table.ReleaseModels();
+  return loaded ? seconds : -1.0;
 }
 
-void BM_LevelUnchained(benchmark::State& state) { Load(state, kUnchained, 0, g_unchainedSeconds); }
-
+// The chained level against the unchained one, each iteration loading both.
 void BM_LevelWithFourChains(benchmark::State& state) {
-  double seconds = 0.0;
-  Load(state, kChained, 4, seconds);
-  if (g_unchainedSeconds > 0.0) state.counters["ratio_to_unchained"] = seconds / g_unchainedSeconds;
+  if (!Start()) return state.SkipWithError("no render system or layouts");
+  const moru_bench::SPaired pair = moru_bench::RunPaired(
+      state, [] { return LoadOnce(kChained, 4); }, [] { return LoadOnce(kUnchained, 0); });
+  if (!pair.ok) return state.SkipWithError("the layout did not load");
+  moru_bench::ReportPaired(state, pair, "chained_ms", "unchained_ms", "ratio_to_unchained", 1e3);
   state.counters["animations"] = 48;
 }
 
 }  // namespace
 
-BENCHMARK(BM_LevelUnchained)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelWithFourChains)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "Paired.h"
 #include "RecordingStart.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-double g_twentySeconds = 0.0;
 std::string g_root;
 
 // A pack folder whose Data links every folder of the built pack's but Info, which holds the
@@ -92,39 +92,33 @@ void UsePack(const std::string& folder) {
   CModelCache::GetInstance()->PreloadCardResources();
 }
 
-void Load(benchmark::State& state, const char* pack, int levels, double& secondsPerLoad) {
-  if (!Start()) return state.SkipWithError("no render system or pack folders");
+// One load of a pack's islands file (the pack made current untimed): its seconds, or -1 when it
+// did not load the `levels` levels.
+double LoadOnce(const char* pack, int levels) {
   UsePack(g_root + "/" + pack);
-  double seconds = 0.0;
-  for (auto _ : state) {
-    CPlayerManager::DestroyInstance();
-    CIslandsInfoManager::DestroyInstance();
-    CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
-    const auto begin = std::chrono::steady_clock::now();
-    const bool loaded = islands->Load();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    int count = 0;
-    for (int island = 1; island <= 3; ++island) count += islands->GetLevelCount(island);
-    if (!loaded || count != levels) return state.SkipWithError("the islands file did not load");
-    state.PauseTiming();
-    CIslandsInfoManager::DestroyInstance();
-    CPlayerManager::DestroyInstance();
-    state.ResumeTiming();
-  }
-  secondsPerLoad = seconds / double(state.iterations());
-  state.counters["levels"] = levels;
+  CPlayerManager::DestroyInstance();
+  CIslandsInfoManager::DestroyInstance();
+  CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
+  const double begin = moru_bench::ThreadSeconds();
+  const bool loaded = islands->Load();
+  const double seconds = moru_bench::ThreadSeconds() - begin;
+  int count = 0;
+  for (int island = 1; island <= 3; ++island) count += islands->GetLevelCount(island);
+  CIslandsInfoManager::DestroyInstance();
+  CPlayerManager::DestroyInstance();
+  return loaded && count == levels ? seconds : -1.0;
 }
 
-void BM_IslandsTwentyLevels(benchmark::State& state) { Load(state, "twenty", 20, g_twentySeconds); }
-
+// Sixty levels against twenty, each iteration loading both.
 void BM_IslandsSixtyLevels(benchmark::State& state) {
-  double seconds = 0.0;
-  Load(state, "sixty", 60, seconds);
-  if (g_twentySeconds > 0.0) state.counters["ratio_to_twenty"] = seconds / g_twentySeconds;
+  if (!Start()) return state.SkipWithError("no render system or pack folders");
+  const moru_bench::SPaired pair =
+      moru_bench::RunPaired(state, [] { return LoadOnce("sixty", 60); }, [] { return LoadOnce("twenty", 20); });
+  if (!pair.ok) return state.SkipWithError("the islands file did not load");
+  moru_bench::ReportPaired(state, pair, "sixty_ms", "twenty_ms", "ratio_to_twenty", 1e3);
 }
 
 }  // namespace
 
-BENCHMARK(BM_IslandsTwentyLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IslandsSixtyLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,13 +1,15 @@
 // Processor time of one frame of level 1 (the game's active pass: the window stack with the
 // in-level panel over the table, the scene with its decor, the table, the drawing) against the
-// same frame after the developer word "gpoff" has hidden the panel, in the same run. The ratio
-// is the counter "ratio_to_without_panel" of the second benchmark. Runs in a 1366 by 900 window
+// same frame after the developer word "gpoff" has hidden the panel, in the same run, each
+// iteration of the second benchmark a batch of frames of both. The ratio is its counter
+// "ratio_to_without_panel". Runs in a 1366 by 900 window
 // on the display (Xvfb in the scripts), from the pack beside the program.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include "GameStart.h"
+#include "Paired.h"
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
 #include "app/GameApp.h"
@@ -21,7 +23,6 @@
 namespace {
 
 CGameApp* g_app = nullptr;
-double g_withPanel = 0.0;
 
 double ThreadSeconds() {
   timespec t;
@@ -54,39 +55,54 @@ bool EnterLevel() {
   return gCurrentGameState == kGameStateLevel;
 }
 
-double MeasureFrames(benchmark::State& state) {
+Interface::CGamePanel* Panel() { return Interface::CGamePanel::Instance(); }
+
+// The developer word as the console hands it to the game: the level scene reads it in the frame
+// it was typed in.
+void Gpoff() {
+  gCommandString = L"gpoff";
+  CSceneManager::GetInstance()->DebugCommand({L"gpoff"});
+  gCommandString.clear();
+}
+
+// A batch of frames: its main-thread seconds.
+constexpr int kBatch = 20;
+double Frames() {
   const double start = ThreadSeconds();
-  for (auto _ : state) Pass();
-  return (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+  for (int i = 0; i < kBatch; ++i) Pass();
+  return ThreadSeconds() - start;
 }
 
 void BM_LevelFrameWithPanel(benchmark::State& state) {
-  if (!g_app && !EnterLevel()) {
-    state.SkipWithError("level 1 was not reached");
-    return;
-  }
-  g_withPanel = MeasureFrames(state);
-  state.counters["main_thread_ms_per_frame"] = g_withPanel * 1000.0;
+  if (!g_app && !EnterLevel()) return state.SkipWithError("level 1 was not reached");
+  if (Panel()) Panel()->SetVisible(1);
+  const double start = ThreadSeconds();
+  for (auto _ : state) Pass();
+  state.counters["main_thread_ms_per_frame"] = (ThreadSeconds() - start) / double(state.iterations()) * 1000.0;
 }
 BENCHMARK(BM_LevelFrameWithPanel)->Iterations(600)->Unit(benchmark::kMillisecond);
 
+// Each iteration a batch of frames with the panel shown, then one after "gpoff" has hidden it.
 void BM_LevelFrameAfterGpoff(benchmark::State& state) {
-  if (!g_app) {
-    state.SkipWithError("level 1 was not reached");
-    return;
-  }
-  gCommandString = L"gpoff";
-  Pass();
-  gCommandString.clear();
-  if (Interface::CGamePanel::Instance() && Interface::CGamePanel::Instance()->GetVisible()) {
-    state.SkipWithError("the panel is still shown");
-    return;
-  }
-  const double without = MeasureFrames(state);
-  state.counters["main_thread_ms_per_frame"] = without * 1000.0;
-  if (without > 0.0) state.counters["ratio_to_without_panel"] = g_withPanel / without;
+  if (!g_app && !EnterLevel()) return state.SkipWithError("level 1 was not reached");
+  if (!Panel()) return state.SkipWithError("the level has no panel");
+  bool hidden = true;
+  const auto withPanel = [] {
+    Panel()->SetVisible(1);
+    return Frames();
+  };
+  const auto afterGpoff = [&hidden] {
+    Gpoff();
+    hidden = hidden && !Panel()->GetVisible();
+    return Frames();
+  };
+  const moru_bench::SPaired pair = moru_bench::RunPaired(state, withPanel, afterGpoff);
+  Panel()->SetVisible(1);
+  if (!hidden) return state.SkipWithError("the panel is still shown");
+  moru_bench::ReportPaired(state, pair, "with_panel_ms_per_frame", "main_thread_ms_per_frame",
+                           "ratio_to_without_panel", 1000.0 / kBatch);
 }
-BENCHMARK(BM_LevelFrameAfterGpoff)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameAfterGpoff)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

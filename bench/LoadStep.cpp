@@ -16,6 +16,7 @@
 
 #include "app/AppSettings.h"
 #include "GameStart.h"
+#include "Paired.h"
 #include "app/GameApp.h"
 #include "app/WinMain.h"
 #include "core/Timer.h"
@@ -28,8 +29,6 @@ namespace {
 int64_t g_ticks = 0;
 int64_t CreepingClock(void*) { return ++g_ticks; }
 
-double g_plainSecondsPerStep = 0.0;
-
 bool StartGame() {
   static bool started = false;
   static bool ok = false;
@@ -41,12 +40,13 @@ bool StartGame() {
   return ok;
 }
 
-void BM_PlainPumpAndTimer(benchmark::State& state) {
-  if (!StartGame()) return state.SkipWithError("the game did not start");
-  zelcore::CTimerWinPC timer;
+// A batch of steps of each side: its seconds.
+constexpr int kBatch = 64;
+
+double PlainBatch(zelcore::CTimerWinPC& timer) {
   double sum = 0.0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  const double start = moru_bench::ThreadSeconds();
+  for (int i = 0; i < kBatch; ++i) {
     MSG message;
     while (zelos::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       zelos::TranslateMessage(&message);
@@ -55,22 +55,25 @@ void BM_PlainPumpAndTimer(benchmark::State& state) {
     sum += timer.GetElapsedTime();
   }
   benchmark::DoNotOptimize(sum);
-  g_plainSecondsPerStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
-  state.counters["us_per_step"] = g_plainSecondsPerStep * 1e6;
+  return moru_bench::ThreadSeconds() - start;
 }
-BENCHMARK(BM_PlainPumpAndTimer)->Unit(benchmark::kMicrosecond);
 
+double StepBatch() {
+  bool stepped = true;
+  const double start = moru_bench::ThreadSeconds();
+  for (int i = 0; i < kBatch; ++i) stepped = gLoadProgress->Step(false) && stepped;
+  const double seconds = moru_bench::ThreadSeconds() - start;
+  return stepped ? seconds : -1.0;
+}
+
+// The loading step against the plain pump and timer, each iteration a batch of both.
 void BM_LoadStepDrawingNothing(benchmark::State& state) {
   if (!StartGame()) return state.SkipWithError("the game did not start");
-  bool stepped = true;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) stepped = gLoadProgress->Step(false) && stepped;
-  const double perStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                         static_cast<double>(state.iterations());
-  if (!stepped) state.SkipWithError("a step failed");
-  state.counters["us_per_step"] = perStep * 1e6;
-  if (g_plainSecondsPerStep > 0.0) state.counters["ratio_to_plain"] = perStep / g_plainSecondsPerStep;
+  zelcore::CTimerWinPC timer;
+  const moru_bench::SPaired pair =
+      moru_bench::RunPaired(state, [] { return StepBatch(); }, [&timer] { return PlainBatch(timer); });
+  if (!pair.ok) return state.SkipWithError("a step failed");
+  moru_bench::ReportPaired(state, pair, "us_per_step", "plain_us_per_step", "ratio_to_plain", 1e6 / kBatch);
 }
 BENCHMARK(BM_LoadStepDrawingNothing)->Unit(benchmark::kMicrosecond);
 

@@ -37,10 +37,6 @@ namespace {
 
 const int kFrames = 300;
 
-double g_plainCpuPerFrame = 0.0;
-double g_plainMainThreadPerFrame = 0.0;
-double g_blitMainThreadPerFrame = 0.0;
-
 double CpuSeconds(clockid_t clock) {
   timespec t;
   clock_gettime(clock, &t);
@@ -127,46 +123,34 @@ bool PacedActivePass(moru_bench::SFigures& figures) {
   return true;
 }
 
-void BM_PlainSdlLoop(benchmark::State& state) {
-  for (auto _ : state) {
-    moru_bench::SFigures figures{};
-    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return PlainSdlLoop(false, f); }, figures))
-      return state.SkipWithError("no GL window");
-    g_plainCpuPerFrame = figures[0];
-    g_plainMainThreadPerFrame = figures[1];
-  }
-  state.counters["cpu_ms_per_frame"] = g_plainCpuPerFrame * 1000.0;
-  state.counters["main_thread_ms_per_frame"] = g_plainMainThreadPerFrame * 1000.0;
-}
-BENCHMARK(BM_PlainSdlLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_PlainSdlLoopThroughBackBuffer(benchmark::State& state) {
-  moru_bench::SFigures figures{};
-  for (auto _ : state) {
-    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return PlainSdlLoop(true, f); }, figures))
-      return state.SkipWithError("no GL window or back buffer");
-    g_blitMainThreadPerFrame = figures[1];
-  }
-  state.counters["cpu_ms_per_frame"] = figures[0] * 1000.0;
-  state.counters["main_thread_ms_per_frame"] = figures[1] * 1000.0;
-}
-BENCHMARK(BM_PlainSdlLoopThroughBackBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
-
+// The paced pass against the plain loops: each iteration runs all three, each in its own child.
 void BM_PacedActivePass(benchmark::State& state) {
-  moru_bench::SFigures figures{};
+  moru_bench::SFigures plain{}, blit{}, figures{};
+  double plainCpu = 0.0, plainThread = 0.0, blitThread = 0.0, cpu = 0.0, thread = 0.0;
   for (auto _ : state) {
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return PlainSdlLoop(false, f); }, plain))
+      return state.SkipWithError("no GL window");
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return PlainSdlLoop(true, f); }, blit))
+      return state.SkipWithError("no GL window or back buffer");
     if (!moru_bench::RunInChild(PacedActivePass, figures))
       return state.SkipWithError("the application did not initialise");
+    plainCpu += plain[0];
+    plainThread += plain[1];
+    blitThread += blit[1];
+    cpu += figures[0];
+    thread += figures[1];
   }
-  state.counters["cpu_ms_per_frame"] = figures[0] * 1000.0;
-  state.counters["main_thread_ms_per_frame"] = figures[1] * 1000.0;
+  const double n = double(state.iterations());
+  state.counters["plain_cpu_ms_per_frame"] = plainCpu / n * 1000.0;
+  state.counters["plain_main_thread_ms_per_frame"] = plainThread / n * 1000.0;
+  state.counters["blit_main_thread_ms_per_frame"] = blitThread / n * 1000.0;
+  state.counters["cpu_ms_per_frame"] = cpu / n * 1000.0;
+  state.counters["main_thread_ms_per_frame"] = thread / n * 1000.0;
   state.counters["draws_into_window"] = figures[2];
   state.counters["device_calls_per_frame"] = figures[3];
-  if (g_plainCpuPerFrame > 0.0) state.counters["ratio_to_plain"] = figures[0] / g_plainCpuPerFrame;
-  if (g_plainMainThreadPerFrame > 0.0)
-    state.counters["main_thread_ratio_to_plain"] = figures[1] / g_plainMainThreadPerFrame;
-  if (g_blitMainThreadPerFrame > 0.0)
-    state.counters["main_thread_ratio_to_plain_blit"] = figures[1] / g_blitMainThreadPerFrame;
+  if (plainCpu > 0.0) state.counters["ratio_to_plain"] = cpu / plainCpu;
+  if (plainThread > 0.0) state.counters["main_thread_ratio_to_plain"] = thread / plainThread;
+  if (blitThread > 0.0) state.counters["main_thread_ratio_to_plain_blit"] = thread / blitThread;
 }
 BENCHMARK(BM_PacedActivePass)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 // Laying out a rich text box of 200 wrapped lines against the font's own measuring of the same
 // text (GetTextLength over each line's words), in one run: the box's cost over the measuring it
 // cannot avoid is its block walk, cutting and alignment. The font is the starter pack's, from
-// the build's data folder, on the recording device.
+// the build's data folder, on the recording device. The paired benchmark's counter "ratio" is
+// the layout's time over the measuring's.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "Paired.h"
 #include "core/FileSystemWinPC.h"
 #include "font/BaseFontManager.h"
 #include "font/Font.h"
@@ -51,7 +53,8 @@ const std::wstring& Text() {
   return text;
 }
 
-void BM_RichTextWrappedLayout(benchmark::State& state) {
+// The layout against the font measuring the same words, each iteration both.
+void BM_RichTextLayoutAgainstMeasuring(benchmark::State& state) {
   zelcore::CFont* font = Font();
   if (!font) return state.SkipWithError("the pack's font is missing: build starter_data first");
   zelgame::CBaseTextBlockStyle style;
@@ -63,18 +66,6 @@ void BM_RichTextWrappedLayout(benchmark::State& state) {
   box.SetWordWrap(true);
   box.SetRect(zelmath::Rect2<float>(0.0f, 0.0f, 300.0f, -400.0f));
   box.SetText(Text());
-  for (auto _ : state) {
-    box.SetRect(box.GetRect());
-    benchmark::DoNotOptimize(box.GetBlocksCount());
-  }
-  state.counters["lines"] = box.GetLinesCount();
-  zelgame::ReleaseCBaseTextBlockStyle(style);
-}
-BENCHMARK(BM_RichTextWrappedLayout)->Unit(benchmark::kMillisecond);
-
-void BM_FontMeasuresTheSameWords(benchmark::State& state) {
-  zelcore::CFont* font = Font();
-  if (!font) return state.SkipWithError("the pack's font is missing: build starter_data first");
   std::vector<std::wstring> words;
   const std::wstring& text = Text();
   for (size_t at = 0; at < text.size();) {
@@ -82,7 +73,14 @@ void BM_FontMeasuresTheSameWords(benchmark::State& state) {
     words.push_back(text.substr(at, end - at + 1));
     at = end + 1;
   }
-  for (auto _ : state) {
+  const auto layout = [&box] {
+    const double start = moru_bench::ThreadSeconds();
+    box.SetRect(box.GetRect());
+    benchmark::DoNotOptimize(box.GetBlocksCount());
+    return moru_bench::ThreadSeconds() - start;
+  };
+  const auto measuring = [&] {
+    const double start = moru_bench::ThreadSeconds();
     float sum = 0.0f;
     for (const std::wstring& word : words) {
       float w = 0.0f, h = 0.0f;
@@ -90,9 +88,14 @@ void BM_FontMeasuresTheSameWords(benchmark::State& state) {
       sum += w;
     }
     benchmark::DoNotOptimize(sum);
-  }
+    return moru_bench::ThreadSeconds() - start;
+  };
+  const moru_bench::SPaired pair = moru_bench::RunPaired(state, layout, measuring);
+  moru_bench::ReportPaired(state, pair, "layout_ms", "measuring_ms", "ratio", 1e3);
+  state.counters["lines"] = box.GetLinesCount();
+  zelgame::ReleaseCBaseTextBlockStyle(style);
 }
-BENCHMARK(BM_FontMeasuresTheSameWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichTextLayoutAgainstMeasuring)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

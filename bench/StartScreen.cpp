@@ -5,9 +5,9 @@
 // Each logo is clicked as soon as it shows, as a player in a hurry does: the middle row of the
 // screen is read every millisecond or so, and each new logo picture on it gets a left click
 // (XTest) at the screen's centre, once for each logo image of the pack. Each start is ended with
-// SIGTERM. The ratio is the counter "ratio_to_no_logos" of the start with logos, and
-// "logos_clicked" the clicks a start with logos gave. Each clicked logo still costs a frame to
-// be seen, up to a frame until the click is read, and its fade-out.
+// SIGTERM. Each iteration starts the program both ways. The ratio is the counter
+// "ratio_to_no_logos", and "logos_clicked" the clicks a start with logos gave. Each clicked logo
+// still costs a frame to be seen, up to a frame until the click is read, and its fade-out.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -23,10 +23,11 @@
 #include <string>
 #include <thread>
 
+#include "Paired.h"
+
 namespace {
 
 std::string g_scratch;
-double g_noLogoSeconds = 0.0;
 // One connection for the whole run: the server resets when its last client leaves, and a
 // connection opened during the reset fails.
 Display* g_display = nullptr;
@@ -124,30 +125,28 @@ double ExecToStartScreen(bool logos, Display* display, int* clicks) {
   return seconds;
 }
 
-void Run(benchmark::State& state, bool logos) {
+// The start with the starter logos against the start without them, each iteration both.
+void BM_ExecToStartScreenWithTheStarterLogos(benchmark::State& state) {
   Display* display = g_display;
   if (!display) return state.SkipWithError("no display");
-  double total = 0.0;
   int clicks = 0;
-  for (auto _ : state) {
-    const double seconds = ExecToStartScreen(logos, display, &clicks);
-    if (seconds < 0.0) return state.SkipWithError("the start screen did not show");
-    if (logos && clicks != g_logoImages) return state.SkipWithError("a logo was not clicked");
-    state.SetIterationTime(seconds);
-    total += seconds;
-  }
-  const double mean = total / static_cast<double>(state.iterations());
-  state.counters["s_to_start_screen"] = mean;
+  bool allClicked = true;
+  const auto withLogos = [&] {
+    const double seconds = ExecToStartScreen(true, display, &clicks);
+    allClicked = allClicked && clicks == g_logoImages;
+    return seconds;
+  };
+  const auto withoutLogos = [&] {
+    int none = 0;
+    return ExecToStartScreen(false, display, &none);
+  };
+  const moru_bench::SPaired pair = moru_bench::RunPaired(state, withLogos, withoutLogos);
+  if (!pair.ok) return state.SkipWithError("the start screen did not show");
+  if (!allClicked) return state.SkipWithError("a logo was not clicked");
+  moru_bench::ReportPaired(state, pair, "s_to_start_screen", "s_without_logos", "ratio_to_no_logos", 1.0);
   state.counters["logos_clicked"] = clicks;
-  if (!logos) g_noLogoSeconds = mean;
-  if (logos && g_noLogoSeconds > 0.0) state.counters["ratio_to_no_logos"] = mean / g_noLogoSeconds;
 }
-
-void BM_ExecToStartScreenWithoutLogos(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_ExecToStartScreenWithoutLogos)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_ExecToStartScreenWithTheStarterLogos(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_ExecToStartScreenWithTheStarterLogos)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecToStartScreenWithTheStarterLogos)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Loading a 1024 x 1024 JPEG: through the texture manager (decode, pad, upload to the device)
 // against libjpeg alone decoding the same bytes, in the same run. The figure that matters is
-// the ratio of the two times. Needs a display (run under xvfb-run when there is none).
+// the ratio of the two times, the counter "ratio" of the paired benchmark. Needs a display (run under xvfb-run when there is none).
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "Paired.h"
 
 #include "platform/os/NativeWindow.h"
 #include "render/BaseTextureManager.h"
@@ -60,31 +62,6 @@ const std::vector<unsigned char>& Jpeg() {
   return bytes;
 }
 
-void BM_LibjpegDecode(benchmark::State& state) {
-  const std::vector<unsigned char>& bytes = Jpeg();
-  for (auto _ : state) {
-    // A decoded image lives in memory of its own, as the texture's pixels do.
-    std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * kSide * 3);
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, bytes.data(), bytes.size());
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&d);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW row = &pixels[static_cast<size_t>(d.output_scanline) * d.output_width * 3];
-      jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    benchmark::DoNotOptimize(pixels.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide * 3);
-}
-BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond);
-
 // The render system on a hidden window, made once for the whole run.
 zelcore::CRenderSystemWinPC* RenderSystem() {
   static zelcore::CRenderSystemWinPC* render = [] () -> zelcore::CRenderSystemWinPC* {
@@ -104,27 +81,51 @@ zelcore::CRenderSystemWinPC* RenderSystem() {
   return render;
 }
 
-void BM_TextureManagerLoad(benchmark::State& state) {
-  zelcore::CRenderSystemWinPC* render = RenderSystem();
-  if (!render || !render->GetTextureManager()) {
-    state.SkipWithError("no render device (run under a display)");
-    return;
+// One load through the texture manager: its processor seconds, or -1.
+double ManagerOnce(zelcore::CBaseTextureManager* textures, std::vector<unsigned char>& bytes) {
+  const double start = moru_bench::ThreadSeconds();
+  zelcore::CTexture texture;
+  if (FAILED(textures->CreateTextureFromFile(L"bench.jpg", bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                             texture, 0, static_cast<zelcore::ED3D_USAGE>(0))))
+    return -1.0;
+  texture.Release(0);
+  return moru_bench::ThreadSeconds() - start;
+}
+
+// One decode through libjpeg alone into memory of its own: its processor seconds.
+double LibjpegOnce(const std::vector<unsigned char>& bytes) {
+  const double start = moru_bench::ThreadSeconds();
+  std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * kSide * 3);
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, bytes.data(), bytes.size());
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = &pixels[static_cast<size_t>(d.output_scanline) * d.output_width * 3];
+    jpeg_read_scanlines(&d, &row, 1);
   }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  benchmark::DoNotOptimize(pixels.data());
+  return moru_bench::ThreadSeconds() - start;
+}
+
+// The texture manager's load against libjpeg's decode, each iteration both.
+void BM_TextureManagerAgainstLibjpeg(benchmark::State& state) {
+  zelcore::CRenderSystemWinPC* render = RenderSystem();
+  if (!render || !render->GetTextureManager()) return state.SkipWithError("no render device (run under a display)");
   std::vector<unsigned char> bytes = Jpeg();
   zelcore::CBaseTextureManager* textures = render->GetTextureManager();
-  for (auto _ : state) {
-    zelcore::CTexture texture;
-    if (FAILED(textures->CreateTextureFromFile(L"bench.jpg", bytes.data(),
-                                               static_cast<unsigned long>(bytes.size()), texture,
-                                               0, static_cast<zelcore::ED3D_USAGE>(0)))) {
-      state.SkipWithError("the texture manager refused the JPEG");
-      return;
-    }
-    texture.Release(0);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide * 3);
+  const moru_bench::SPaired pair = moru_bench::RunPaired(
+      state, [&] { return ManagerOnce(textures, bytes); }, [&] { return LibjpegOnce(bytes); });
+  if (!pair.ok) return state.SkipWithError("the texture manager refused the JPEG");
+  moru_bench::ReportPaired(state, pair, "manager_ms", "libjpeg_ms", "ratio", 1e3);
 }
-BENCHMARK(BM_TextureManagerLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureManagerAgainstLibjpeg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

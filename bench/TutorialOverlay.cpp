@@ -1,19 +1,19 @@
 // Processor time of one frame of the world map with the tutorial overlay in motion (the game's
 // active pass: the window stack with the overlay over the map, the map, the drawing) against the
-// same frame after the overlay was closed as the developer word "tutor" does, in the same run. The ratio
-// is the counter "ratio_to_without_overlay" of the second benchmark. The first also counts the
-// allocations made by the overlay's own update and drawing while it moves ("allocations_moving",
-// which must be 0). Runs in a 1366 by 900 window on the display (Xvfb in the scripts), from the
+// same frame after the overlay was closed as the developer word "tutor" does, in the same run,
+// each iteration of the second benchmark a batch of frames of both. The ratio is its counter
+// "ratio_to_without_overlay". The first also counts the allocations made by the overlay's own
+// update and drawing while it moves ("allocations_moving", which must be 0: it fails otherwise). Runs in a 1366 by 900 window on the display (Xvfb in the scripts), from the
 // pack beside the program, for a new player.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "GameStart.h"
+#include "Paired.h"
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
 #include "app/GameApp.h"
@@ -26,13 +26,15 @@
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+// Only the benchmark's own thread counts: the sound thread reopens its looping streams (and
+// allocates) whenever it likes.
+thread_local bool t_counting = false;
+long g_allocations = 0;
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (t_counting) ++g_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -45,7 +47,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 CGameApp* g_app = nullptr;
-double g_withOverlay = 0.0;
 
 double ThreadSeconds() {
   timespec t;
@@ -95,7 +96,7 @@ void BM_WorldMapFrameOverlayMoving(benchmark::State& state) {
   Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
   double seconds = 0.0;
   long frames = 0, moving = 0, allocations = 0, counted = 0;
-  // One overlay frame uncounted first: the render settings' switch stacks reach their depth.
+  // One overlay frame uncounted first.
   tutorial->Update(1.0f / 600.0f, gCurrentCursor);
   tutorial->Render();
   for (auto _ : state) {
@@ -113,45 +114,66 @@ void BM_WorldMapFrameOverlayMoving(benchmark::State& state) {
     if (tutorial->IsMoving()) {
       state.PauseTiming();
       g_allocations = 0;
-      g_counting = true;
+      t_counting = true;
       tutorial->Update(1.0f / 600.0f, gCurrentCursor);
       tutorial->Render();
-      g_counting = false;
+      t_counting = false;
       if (tutorial->IsMoving()) {
-        allocations += g_allocations.load();
+        allocations += g_allocations;
         ++counted;
       }
       state.ResumeTiming();
     }
   }
-  g_withOverlay = frames ? seconds / double(frames) : 0.0;
-  state.counters["main_thread_ms_per_frame"] = g_withOverlay * 1000.0;
+  state.counters["main_thread_ms_per_frame"] = frames ? seconds / double(frames) * 1000.0 : 0.0;
   state.counters["moving_share"] = frames ? double(moving) / double(frames) : 0.0;
   state.counters["allocations_moving"] = double(allocations);
   state.counters["overlay_frames_counted"] = double(counted);
+  if (allocations != 0) state.SkipWithError("the moving overlay allocated");
 }
 BENCHMARK(BM_WorldMapFrameOverlayMoving)->Iterations(600)->Unit(benchmark::kMillisecond);
 
-void BM_WorldMapFrameOverlayClosed(benchmark::State& state) {
-  if (!g_app) {
-    state.SkipWithError("the world map was not reached");
-    return;
+// A batch of frames: its main-thread seconds.
+constexpr int kBatch = 20;
+double Frames(Interface::CTutorial* tutorial) {
+  double seconds = 0.0;
+  for (int i = 0; i < kBatch; ++i) {
+    if (tutorial && !tutorial->IsMoving()) RestartMotion(tutorial);
+    const double start = ThreadSeconds();
+    Pass();
+    seconds += ThreadSeconds() - start;
   }
-  // What the developer word "tutor" does: the overlay closed, the player past the tutorial.
-  Interface::CTutorial::Instance()->Hide();
-  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
-  for (int i = 0; i < 5000 && CWindowStack::GetInstance()->Contains(Interface::CTutorial::Instance()); ++i) Pass();
-  if (CWindowStack::GetInstance()->Contains(Interface::CTutorial::Instance())) {
-    state.SkipWithError("the overlay is still shown");
-    return;
-  }
-  const double start = ThreadSeconds();
-  for (auto _ : state) Pass();
-  const double without = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
-  state.counters["main_thread_ms_per_frame"] = without * 1000.0;
-  if (without > 0.0) state.counters["ratio_to_without_overlay"] = g_withOverlay / without;
+  return seconds;
 }
-BENCHMARK(BM_WorldMapFrameOverlayClosed)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Each iteration a batch of frames with the overlay moving and one with it closed: the window
+// taken off the stack and the player past the tutorial, as the developer word "tutor" leaves
+// them; the overlay is put back on the stack for the next batch with it.
+void BM_WorldMapFrameOverlayClosed(benchmark::State& state) {
+  if (!g_app && !EnterWorldMap()) return state.SkipWithError("the world map with the overlay was not reached");
+  Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
+  CWindowStack* stack = CWindowStack::GetInstance();
+  uint8_t& done = CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone;
+  bool closed = true;
+  const auto withOverlay = [&] {
+    done = 0;
+    if (!stack->Contains(tutorial)) stack->PushTop(tutorial);
+    return Frames(tutorial);
+  };
+  const auto withoutOverlay = [&] {
+    stack->Remove(tutorial);
+    done = 1;
+    closed = closed && !stack->Contains(tutorial);
+    return Frames(nullptr);
+  };
+  const moru_bench::SPaired pair = moru_bench::RunPaired(state, withOverlay, withoutOverlay);
+  done = 0;
+  if (!stack->Contains(tutorial)) stack->PushTop(tutorial);
+  if (!closed) return state.SkipWithError("the overlay is still shown");
+  moru_bench::ReportPaired(state, pair, "with_overlay_ms_per_frame", "main_thread_ms_per_frame",
+                           "ratio_to_without_overlay", 1000.0 / kBatch);
+}
+BENCHMARK(BM_WorldMapFrameOverlayClosed)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The whole of a clip decoded by the Theora clip, each picture converted into the player's
 // B, G, R, A layout (decodeNextFrame, the frame then given back), against libtheora alone
 // decoding the same packets into its Y'CbCr planes, on the starter pack's story film and on a
-// noisy 480 by 320 clip made by zelclip. Prints the ratio of the two for each clip at the end.
+// noisy 480 by 320 clip made by zelclip, each iteration doing both. The ratio is the counter "ratio".
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "Paired.h"
 #include "video/TheoraDecodedFrame.h"
 #include "video/TheoraDecodedFrameQueue.h"
 #include "video/TheoraVideoClip.h"
@@ -22,7 +23,6 @@ namespace {
 
 const std::string kStory = std::string(MORU_BINARY_DIR) + "/data/Data/Video/Story_Opening_Video.ogv";
 const std::string kNoise = std::string(MORU_BINARY_DIR) + "/bench-clips/noise480.ogv";
-const char* const kClips[] = {"story", "noise"};
 
 const std::string& PathOf(int64_t clip) { return clip == 0 ? kStory : kNoise; }
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
@@ -77,59 +77,55 @@ bool STheoraPackets::Read(const std::string& path) {
   return headers == 3 && !packets.empty();
 }
 
-void TheoraClip(benchmark::State& state) {
+// The whole clip through the Theora clip, every picture converted: its seconds.
+double ClipOnce(TheoraVideoClip* clip, int64_t& pictures) {
+  const double start = moru_bench::ThreadSeconds();
+  clip->startPlayback(nullptr);
+  for (;;) {
+    clip->decodeNextFrame();
+    TheoraDecodedFrame* frame = clip->getFrameQueue()->getFirstReadyFrame();
+    if (!frame) break;
+    benchmark::DoNotOptimize(frame->getBuffer()[0]);
+    clip->getFrameQueue()->releaseFront();
+    ++pictures;
+  }
+  return moru_bench::ThreadSeconds() - start;
+}
+
+// The same packets through libtheora alone into its Y'CbCr planes: its seconds.
+double LibtheoraOnce(STheoraPackets& stream, int64_t& pictures) {
+  const double start = moru_bench::ThreadSeconds();
+  th_dec_ctx* decoder = th_decode_alloc(&stream.info, stream.setup);
+  for (ogg_packet& packet : stream.packets) {
+    ogg_int64_t granule = 0;
+    if (th_decode_packetin(decoder, &packet, &granule) != 0) continue;
+    th_ycbcr_buffer picture;
+    th_decode_ycbcr_out(decoder, picture);
+    benchmark::DoNotOptimize(picture[0].data[0]);
+    ++pictures;
+  }
+  th_decode_free(decoder);
+  return moru_bench::ThreadSeconds() - start;
+}
+
+// The clip against libtheora alone, each iteration decoding the whole clip both ways.
+void BM_ClipAgainstLibtheora(benchmark::State& state) {
   TheoraVideoManager manager;
   TheoraVideoClip* clip = manager.openClip(Wide(PathOf(state.range(0))), TH_BGRA);
   if (!clip || clip->getWidth() == 0) return state.SkipWithError("the clip did not open");
-  int64_t pictures = 0;
-  for (auto _ : state) {
-    clip->startPlayback(nullptr);
-    for (;;) {
-      clip->decodeNextFrame();
-      TheoraDecodedFrame* frame = clip->getFrameQueue()->getFirstReadyFrame();
-      if (!frame) break;
-      benchmark::DoNotOptimize(frame->getBuffer()[0]);
-      clip->getFrameQueue()->releaseFront();
-      ++pictures;
-    }
-  }
-  state.counters["pictures"] = benchmark::Counter(double(pictures), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(TheoraClip)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void LibtheoraAlone(benchmark::State& state) {
   STheoraPackets stream;
   if (!stream.Read(PathOf(state.range(0)))) return state.SkipWithError("the clip did not read");
-  int64_t pictures = 0;
-  for (auto _ : state) {
-    th_dec_ctx* decoder = th_decode_alloc(&stream.info, stream.setup);
-    for (ogg_packet& packet : stream.packets) {
-      ogg_int64_t granule = 0;
-      if (th_decode_packetin(decoder, &packet, &granule) != 0) continue;
-      th_ycbcr_buffer picture;
-      th_decode_ycbcr_out(decoder, picture);
-      benchmark::DoNotOptimize(picture[0].data[0]);
-      ++pictures;
-    }
-    th_decode_free(decoder);
-  }
-  state.counters["pictures"] = benchmark::Counter(double(pictures), benchmark::Counter::kAvgIterations);
+  int64_t ours = 0, alone = 0;
+  const moru_bench::SPaired pair = moru_bench::RunPaired(
+      state, [&] { return ClipOnce(clip, ours); }, [&] { return LibtheoraOnce(stream, alone); });
+  moru_bench::ReportPaired(state, pair, "clip_ms", "libtheora_ms", "ratio", 1e3);
+  state.counters["pictures"] = benchmark::Counter(double(ours), benchmark::Counter::kAvgIterations);
+  if (ours != alone) state.SkipWithError("the clip and libtheora gave different numbers of pictures");
   th_setup_free(stream.setup);
   th_comment_clear(&stream.comment);
   th_info_clear(&stream.info);
 }
-BENCHMARK(LibtheoraAlone)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// Keeps the mean real time of each benchmark to print their ratio.
-class CRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_times;
-};
+BENCHMARK(BM_ClipAgainstLibtheora)->ArgName("clip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -139,13 +135,7 @@ int main(int argc, char** argv) {
                            "' --width 480 --height 320 --frames 30 --content noise)";
   if (std::system(make.c_str()) != 0) return 1;
   benchmark::Initialize(&argc, argv);
-  CRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (int clip = 0; clip < 2; ++clip) {
-    const std::string arg = "/clip:" + std::to_string(clip);
-    const double ours = reporter.m_times["TheoraClip" + arg], alone = reporter.m_times["LibtheoraAlone" + arg];
-    if (ours > 0 && alone > 0) std::printf("%s: Theora clip / libtheora alone: %.3f\n", kClips[clip], ours / alone);
-  }
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

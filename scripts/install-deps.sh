@@ -17,6 +17,8 @@ PACKAGES=(
   # the program tests: keys, the pointer and clicks on the game's window through the X server
   # (xdotool), closing the window (Xlib); the start screen's benchmark clicks through XTest
   xdotool libx11-dev libxtst-dev
+  # the benchmarks' summary reads their JSON results
+  jq
 )
 
 missing=()

@@ -163,6 +163,27 @@ class CBaseFontManager {
   // left-to-right runs kept, brackets around right-to-left text mirrored.
   static void BuildRTLText(const std::wstring& source, std::wstring& out);
 
+  // What measuring each tail of one text of one line (the text from a character on) gives, found
+  // in one walk of the text: a run that is wrapped line by line measures only the line it cuts
+  // off, with results equal to GetTextLength's and GetTextDepth's on the tail.
+  struct STextTails {
+    std::wstring text;
+    int fontID = -1, mode = 0, kind = 0;
+    float kw = 0.0f, kh = 0.0f;
+    std::vector<uint16_t> glyphs;    // each character's glyph index
+    std::vector<float> tailHeight;   // the highest glyph from the character on (raster units)
+    std::vector<int32_t> tailCount;  // the glyph characters from the character on
+  };
+  // False (and nothing made) for a text that has line breaks or carriage returns, for a font
+  // that writes right to left, and for a handle that is not usable.
+  bool MakeTextTails(CFont& handle, int mode, int kind, const std::wstring& text, STextTails& out);
+  // Whether `before` + the width of the tail from `at` (as GetTextLength gives it) is above
+  // `limit`: walks only as far as it takes while the width can only grow. 1 or 0; -1 when the
+  // tails were made for another font state.
+  int TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit);
+  // The height of the tail from `at` as GetTextLength gives it, for a tail of positive width.
+  float TailHeight(const STextTails& tails, size_t at) const;
+
   // One laid-out line of the shared line rules.
   struct SLineMetrics {
     float width = 0.0f;

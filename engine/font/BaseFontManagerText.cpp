@@ -515,6 +515,73 @@ int CBaseFontManager::GetTextLength(CFont& handle, int mode, int kind, const wch
   return 1;
 }
 
+bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const std::wstring& text, STextTails& out) {
+  if (text.empty() || !IsValidFontID(handle.m_fontID, L"MakeTextTails")) return false;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font || IsMetricsEnableRTLWriting(font)) return false;
+  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  const size_t n = text.size();
+  out.glyphs.assign(n, 0);
+  out.tailHeight.assign(n + 1, 0.0f);
+  out.tailCount.assign(n + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    uint16_t index = 0;
+    if (text[i] == 0 || GetNumberChar(text[i], index, font, false) != 0) return false;
+    out.glyphs[i] = index;
+  }
+  for (size_t i = n; i-- > 0;) {
+    const SGlyphStep step = StepOf(*font, out.glyphs[i]);
+    const float h = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
+    out.tailHeight[i] = std::max(out.tailHeight[i + 1], h);
+    out.tailCount[i] = out.tailCount[i + 1] + 1;
+  }
+  out.text = text;
+  out.fontID = handle.m_fontID;
+  out.mode = mode;
+  out.kind = kind;
+  out.kw = m_kw;
+  out.kh = m_kh;
+  return true;
+}
+
+int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
+  if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh || at >= tails.glyphs.size())
+    return -1;
+  SFontInfo* font = GetFontNode(handle.m_fontID);
+  if (!font) return -1;
+  CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  // The sums of MeasureLines in its order; while no step is negative the width only grows, and
+  // the first prefix past the limit answers for the whole tail.
+  float width = 0.0f, previousX = 0.0f, height = 0.0f;
+  bool growing = true;
+  for (size_t i = at; i < tails.glyphs.size(); ++i) {
+    const SGlyphStep step = StepOf(*font, tails.glyphs[i]);
+    if (i > at) {
+      const float gap = std::max(previousX, step.intervalX);
+      growing = growing && gap >= 0.0f;
+      width += gap;
+    }
+    previousX = step.intervalX;
+    const float advance = StepAdvance(step);
+    growing = growing && advance >= 0.0f;
+    width += advance;
+    if (growing && width > 0.0f) {
+      float w = std::max(0.0f, width), h = height;
+      OutConvert(tails.mode, tails.kind, w, h);
+      if (before + w > limit) return 1;
+    }
+  }
+  float w = std::max(0.0f, width), h = height;
+  OutConvert(tails.mode, tails.kind, w, h);
+  return before + w > limit ? 1 : 0;
+}
+
+float CBaseFontManager::TailHeight(const STextTails& tails, size_t at) const {
+  float w = 0.0f, h = std::max(0.0f, RoundNonZero(tails.tailHeight[std::min(at, tails.glyphs.size())]));
+  OutConvert(tails.mode, tails.kind, w, h);
+  return h;
+}
+
 int CBaseFontManager::TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width) {
   if (!IsValidFontID(handle.m_fontID, L"TestTextWidth")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);

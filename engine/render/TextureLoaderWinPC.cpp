@@ -282,11 +282,13 @@ CTextureLoaderWinPC::SPendingTexture::~SPendingTexture() {
 
 bool CTextureLoaderWinPC::BeginTexture(SPendingTexture& pending, IDirect3DDevice9* device,
                                        const wchar_t* caller, uint32_t width, uint32_t height,
-                                       EImageFormat format, bool mip) {
+                                       EImageFormat format, bool mip, uint32_t filledWidth,
+                                       uint32_t filledHeight) {
   pending.texture = new (std::nothrow) CTextureWinPC();
   bool lockFailed = false;
   if (!pending.texture ||
-      !pending.texture->CreateAndLock(device, width, height, format, mip, pending.level, lockFailed)) {
+      !pending.texture->CreateAndLock(device, width, height, format, mip, pending.level, lockFailed,
+                                      filledWidth, filledHeight)) {
     return ZEL_FAIL(false, "", kSource, lockFailed ? L"%s. Lock d3d texture." : L"%s. Create d3d texture.", caller);
   }
   pending.locked = true;

@@ -83,9 +83,11 @@ class CTextureLoaderWinPC : public CBaseTextureLoader {
     bool locked = false;
   };
   // Creates a width x height (device size) texture of `format` and locks its level 0, logging
-  // "<caller>. Create d3d texture." when the device refuses.
+  // "<caller>. Create d3d texture." when the device refuses. A decoder that writes the top-left
+  // filledWidth x filledHeight pixels whole gives them, and only the rest is zeroed.
   bool BeginTexture(SPendingTexture& pending, IDirect3DDevice9* device, const wchar_t* caller,
-                    uint32_t width, uint32_t height, EImageFormat format, bool mip);
+                    uint32_t width, uint32_t height, EImageFormat format, bool mip,
+                    uint32_t filledWidth = 0, uint32_t filledHeight = 0);
   // The end of every decoder: the usage-2 copy, unlock, mip maps (a failure logs
   // "<caller>. Generate mip map levels." and keeps the texture), the count; hands the object
   // to *out.

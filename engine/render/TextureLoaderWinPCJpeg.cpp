@@ -278,8 +278,10 @@ bool CTextureLoaderWinPC::LoadJpeg(uint32_t offset, EImageFormat format, bool re
     if (!l.loader->DeviceSize(l.caller, w, h, l.pow2, deviceWidth, deviceHeight)) return false;
     *l.width = int(w);
     *l.height = int(h);
+    // Every row of the image is written whole (the library's grey fill included), its alpha
+    // too, so only the padding needs clearing.
     if (!l.loader->BeginTexture(*l.pending, l.device, l.caller, deviceWidth, deviceHeight, l.format,
-                                l.mip)) {
+                                l.mip, w, h)) {
       return false;
     }
     *level = &l.pending->level;

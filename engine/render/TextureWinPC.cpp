@@ -2,6 +2,7 @@
 // filtering and the texture memory count.
 #include "render/TextureWinPC.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -79,7 +80,8 @@ HRESULT CTextureWinPC::UnlockLevel0() {
 
 bool CTextureWinPC::CreateAndLock(IDirect3DDevice9* device, uint32_t width, uint32_t height,
                                   EImageFormat format, bool mip, SLockedLevel& level,
-                                  bool& lockFailed) {
+                                  bool& lockFailed, uint32_t filledWidth,
+                                  uint32_t filledHeight) {
   lockFailed = false;
   if (FAILED(CreateDeviceTexture(device, width, height, format, mip))) return false;
   if (FAILED(LockLevel0(level))) {
@@ -87,7 +89,13 @@ bool CTextureWinPC::CreateAndLock(IDirect3DDevice9* device, uint32_t width, uint
     ReleaseDevice();
     return false;
   }
-  for (uint32_t y = 0; y < level.height; ++y) std::memset(level.Row(y), 0, size_t(level.width) * 4);
+  // Only the padding is cleared when the caller fills the image itself: the level is not
+  // written twice.
+  const uint32_t fillWidth = filledHeight ? std::min(filledWidth, level.width) : 0;
+  for (uint32_t y = 0; y < level.height; ++y) {
+    const uint32_t from = y < filledHeight ? fillWidth : 0;
+    if (from < level.width) std::memset(level.Row(y) + size_t(from) * 4, 0, size_t(level.width - from) * 4);
+  }
   return true;
 }
 

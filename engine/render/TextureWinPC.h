@@ -60,10 +60,12 @@ class CTextureWinPC : public CBaseTexture {
   // Keeps a copy of the locked level 0 as the system-memory copy (width x height x 4 bytes,
   // rows width x 4 apart). False when the memory cannot be had.
   bool KeepSystemCopy(const SLockedLevel& level);
-  // CreateDeviceTexture, then level 0 locked and zeroed. On failure nothing is held and
-  // `lockFailed` says whether it was the lock (else the creation) that failed.
+  // CreateDeviceTexture, then level 0 locked and zeroed, all but the top-left `filledWidth` x
+  // `filledHeight` pixels the caller writes whole (none unless given). On failure nothing is
+  // held and `lockFailed` says whether it was the lock (else the creation) that failed.
   bool CreateAndLock(IDirect3DDevice9* device, uint32_t width, uint32_t height,
-                     EImageFormat format, bool mip, SLockedLevel& level, bool& lockFailed);
+                     EImageFormat format, bool mip, SLockedLevel& level, bool& lockFailed,
+                     uint32_t filledWidth = 0, uint32_t filledHeight = 0);
   // After level 0 was filled while locked: the system-memory copy for usage 2, unlock, the mip
   // levels with `mip` (`mipFailed` set when filtering failed; the texture stays) and Finish.
   // False, with level 0 unlocked and nothing counted, when the copy cannot be had.

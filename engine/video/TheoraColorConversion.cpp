@@ -76,6 +76,77 @@ void ConvertPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w
   }
 }
 
+// The table values as whole multiples: one level apart at most from the tables, and what a
+// compiler turns into vector arithmetic where table lookups stay one load a pixel.
+const int32_t kY = 9536, kRV = 13075, kGU = 3204, kGV = 6661, kBU = 16532;
+
+// A level already shifted down (it fits 16 bits), clamped in 16 bits where vector minimum and
+// maximum exist for every machine of the target.
+inline uint32_t ClampByte(int32_t level) {
+  int16_t v = int16_t(level);
+  v = v < 0 ? int16_t(0) : v;
+  return uint32_t(uint16_t(v > 255 ? int16_t(255) : v));
+}
+
+// One output row of a four-byte colour layout: each pixel one 32-bit word (this machine's byte
+// order), its kept byte taken from what the row held. `cb` and `cr` have a sample for every two
+// pixels; `w` is even.
+template <int R, int G, int B>
+void ConvertWordRow(const unsigned char* __restrict y, const unsigned char* __restrict cb,
+                    const unsigned char* __restrict cr, uint32_t* __restrict out, int w) {
+  const uint32_t kept = 0xFFu << (8 * (6 - R - G - B));
+  for (int i = 0; i < w / 2; ++i) {
+    const int32_t u = int32_t(cb[i]) - 128, v = int32_t(cr[i]) - 128;
+    const int32_t rv = v * kRV, guv = u * kGU + v * kGV, bu = u * kBU;
+    for (int k = 0; k < 2; ++k) {
+      const int32_t yy = (int32_t(y[2 * i + k]) - 16) * kY;
+      const uint32_t r = ClampByte((yy + rv) >> 13);
+      const uint32_t g = ClampByte((yy - guv) >> 13);
+      const uint32_t b = ClampByte((yy + bu) >> 13);
+      out[2 * i + k] = (out[2 * i + k] & kept) | r << (8 * R) | g << (8 * G) | b << (8 * B);
+    }
+  }
+}
+
+// 4:2:0 into a four-byte colour layout, row by row.
+template <int R, int G, int B>
+void ConvertWordPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+  for (int r = 0; r < h; ++r) {
+    const unsigned char* y = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
+    const unsigned char* cb = p[1].data + static_cast<ptrdiff_t>(r >> 1) * p[1].stride;
+    const unsigned char* cr = p[2].data + static_cast<ptrdiff_t>(r >> 1) * p[2].stride;
+    // Output rows are whole pixels apart, so with an aligned start every word is aligned.
+    uint32_t* o = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(r) * outRow);
+    ConvertWordRow<R, G, B>(y, cb, cr, o, w);
+  }
+}
+
+template <class W>
+struct SWordLayout {
+  static const bool word = false;
+};
+template <int R, int G, int B>
+struct SWordLayout<CRgbWriter<R, G, B, 4>> {
+  static const bool word = true;
+  static void Pairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+    ConvertWordPairs<R, G, B>(p, out, outRow, w, h);
+  }
+};
+
+template <class W, bool Word = SWordLayout<W>::word>
+struct SPairs {
+  static void Run(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+    ConvertPairs<W>(p, out, outRow, w, h);
+  }
+};
+template <class W>
+struct SPairs<W, true> {
+  static void Run(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+    if (reinterpret_cast<uintptr_t>(out) % alignof(uint32_t) != 0) return ConvertPairs<W>(p, out, outRow, w, h);
+    SWordLayout<W>::Pairs(p, out, outRow, w, h);
+  }
+};
+
 template <class W>
 void ConvertChroma(const th_ycbcr_buffer p, unsigned char* out, int outStride, int w, int h) {
   const int cw = p[1].width < p[2].width ? p[1].width : p[2].width;
@@ -85,7 +156,7 @@ void ConvertChroma(const th_ycbcr_buffer p, unsigned char* out, int outStride, i
   const int ydec = ch < h ? 1 : 0;
   const int outRow = outStride * W::bpp;
   if (xdec && ydec && w % 2 == 0 && h % 2 == 0 && cw * 2 >= w && ch * 2 >= h) {
-    ConvertPairs<W>(p, out, outRow, w, h);
+    SPairs<W>::Run(p, out, outRow, w, h);
     return;
   }
   for (int r = 0; r < h; r += 1 << ydec) {

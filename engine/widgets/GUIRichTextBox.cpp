@@ -421,15 +421,25 @@ void CGUIRichTextBox::LayoutFixed() {
         continue;
       }
     }
-    const Rect r = block->Measure(depth);
-    depth += block->GetDepth();
+    // A run that will be cut at this line's end is measured only as far as the line: the rest
+    // it leaves is measured when its own line comes.
     const float before = lineWidth;
-    lineWidth += r.width;
-    x += r.width;
-    lineHeight = std::max(lineHeight, r.height);
-    if (m_multiline && lineWidth > W && text && (m_wordWrap || m_wordCut)) {
+    const bool cuts = m_multiline && text && (m_wordWrap || m_wordCut);
+    float height = 0.0f, runDepth = 0.0f;
+    const int cutAt = cuts ? CutPoint(*text, W, before) : -1;
+    const bool past = cutAt >= 0 && text->MeasurePastLine(depth, before, W, height, runDepth);
+    if (!past) {
+      const Rect r = block->Measure(depth);
+      runDepth = block->GetDepth();
+      height = r.height;
+      lineWidth += r.width;
+      x += r.width;
+    }
+    depth += runDepth;
+    lineHeight = std::max(lineHeight, height);
+    if (cuts && (past || lineWidth > W)) {
       if (m_wordWrap) {
-        int index = text->CutIndex(W - before);
+        int index = past ? cutAt : text->CutIndex(W - before);
         // A box narrower than one character keeps one on each line, so the wrap ends.
         if (index == 0 && before == 0.0f) index = 1;
         CTextBlockBase* rest = index >= 0 ? text->CutAt(index, false) : nullptr;
@@ -446,7 +456,10 @@ void CGUIRichTextBox::LayoutFixed() {
           advance(1);
         }
       } else {
-        text->Cut(W - before, true);
+        if (past)
+          text->CutAt(cutAt, true);
+        else
+          text->Cut(W - before, true);
         advance(1);
       }
       y += lineHeight;
@@ -460,6 +473,12 @@ void CGUIRichTextBox::LayoutFixed() {
     for (int b = LineBegin(line); b < LineEnd(line); ++b) height = std::max(height, m_blocks[size_t(b)]->GetHeight());
     for (int b = LineBegin(line); b < LineEnd(line); ++b) m_blocks[size_t(b)]->SetHeight(height);
   }
+}
+
+int CGUIRichTextBox::CutPoint(CTextBlockBase& text, float W, float before) const {
+  int index = text.CutIndex(W - before);
+  if (m_wordWrap && index == 0 && before == 0.0f) index = 1;
+  return index >= 0 && index < text.GetTextLength() ? index : -1;
 }
 
 void CGUIRichTextBox::LayoutAdapt() {

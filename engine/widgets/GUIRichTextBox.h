@@ -154,6 +154,9 @@ class CGUIRichTextBox : public CGUIBaseObject {
   HRESULT LoadProperty(TiXmlElement* element, int root, uint32_t flags) override;
 
   void Layout();
+  // Where the wrap or the cut of a run that passes the line would cut it, the line being
+  // `before` wide of W; -1 when it would not cut it (no index inside the run).
+  int CutPoint(CTextBlockBase& text, float W, float before) const;
   void LayoutFixed();
   void LayoutAdapt();
   void RefreshLinesPos();

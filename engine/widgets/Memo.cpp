@@ -166,8 +166,16 @@ void CMemo::FillWhole(SLine& row, const std::wstring& text, int caret) {
 }
 
 void CMemo::Rewrap() {
+  size_t first = 0, last = m_rows.empty() ? 0 : m_rows.size() - 1;
+  RewrapRows(first, last);
+}
+
+void CMemo::RewrapRows(size_t& first, size_t& last) {
   const float limit = m_rect.width;
-  for (size_t a = 0; a < m_rows.size();) {
+  size_t a = std::min(first, m_rows.size());
+  while (a > 0 && a < m_rows.size() && m_rows[a - 1].endKind != END_HARD) --a;
+  first = a;
+  while (a < m_rows.size() && a <= last) {
     size_t b = a;
     while (b + 1 < m_rows.size() && m_rows[b].endKind != END_HARD) ++b;
     if (a == b && m_rows[a].width <= limit) {
@@ -197,6 +205,8 @@ void CMemo::Rewrap() {
     made.back().endKind = endKind;
     m_rows.erase(m_rows.begin() + long(a), m_rows.begin() + long(b) + 1);
     m_rows.insert(m_rows.begin() + long(a), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    // The rows asked for keep their place in the new numbering.
+    last = last >= b ? last + made.size() - (b - a + 1) : a + made.size() - 1;
     a += made.size();
   }
   m_pending.clear();
@@ -206,8 +216,13 @@ void CMemo::Rewrap() {
 }
 
 void CMemo::RemoveEmptyLines() {
+  if (m_rows.empty()) return;
+  RemoveEmptyRows(0, m_rows.size() - 1);
+}
+
+void CMemo::RemoveEmptyRows(size_t first, size_t last) {
   if (m_rows.size() <= 1) return;
-  for (size_t i = m_rows.size(); i-- > 0 && m_rows.size() > 1;) {
+  for (size_t i = std::min(last + 1, m_rows.size()); i-- > first && m_rows.size() > 1;) {
     const SLine& row = m_rows[i];
     if (!row.pieces.empty() || row.endKind == END_HARD || row.caretFlag) continue;
     // The row after a final line feed stays: it is where the text goes on.
@@ -216,9 +231,9 @@ void CMemo::RemoveEmptyLines() {
   }
 }
 
-void CMemo::FindCursorLine() {
+void CMemo::FindCursorRow(size_t first, size_t last) {
   int found = -1;
-  for (size_t i = 0; i < m_rows.size(); ++i) {
+  for (size_t i = first; i <= last && i < m_rows.size(); ++i) {
     SLine& row = m_rows[i];
     if (row.caretFlag && found < 0) {
       found = int(i);
@@ -229,6 +244,23 @@ void CMemo::FindCursorLine() {
   }
   m_caretRow = found;
 }
+
+void CMemo::AfterEdit(size_t first, size_t last) {
+  if (!m_wrapped || m_rows.empty()) {
+    Rewrap();
+    RemoveEmptyLines();
+    FindCursorLine();
+    m_wrapped = true;
+    return;
+  }
+  RewrapRows(first, last);
+  first = first > 0 ? first - 1 : 0;
+  last = std::min(last + 1, m_rows.size() - 1);
+  RemoveEmptyRows(first, last);
+  FindCursorRow(first, last);
+}
+
+void CMemo::FindCursorLine() { FindCursorRow(0, m_rows.size()); }
 
 void CMemo::EnsureLine() {
   if (m_rows.empty()) {
@@ -284,7 +316,8 @@ void CMemo::AddChar(wchar_t ch) {
   if (ch == L'\r' || (ch < 32 && ch != L'\n' && ch != L'\t')) return;
   EnsureLine();
   KeepInView();
-  SLine& row = m_rows[size_t(m_caretRow)];
+  const size_t edited = size_t(m_caretRow);
+  SLine& row = m_rows[edited];
   const int offset = RowCaret(row);
   std::wstring text = RowText(row);
   if (ch == L'\n') {
@@ -302,9 +335,7 @@ void CMemo::AddChar(wchar_t ch) {
     text.insert(size_t(offset), 1, ch);
     FillWhole(row, text, offset + 1);
   }
-  Rewrap();
-  RemoveEmptyLines();
-  FindCursorLine();
+  AfterEdit(edited, ch == L'\n' ? edited + 1 : edited);
   KeepInView();
   UpdateEndOffset();
   if (!m_unlimited && int(m_rows.size()) > m_visible) DeleteChar(1);
@@ -313,7 +344,8 @@ void CMemo::AddChar(wchar_t ch) {
 void CMemo::DeleteChar(int back) {
   EnsureLine();
   KeepInView();
-  SLine& row = m_rows[size_t(m_caretRow)];
+  const size_t edited = size_t(m_caretRow);
+  SLine& row = m_rows[edited];
   const int offset = RowCaret(row);
   const int length = RowLength(row);
   std::wstring text = RowText(row);
@@ -341,9 +373,9 @@ void CMemo::DeleteChar(int back) {
     text.erase(size_t(offset), 1);
     FillWhole(row, text, offset);
   }
-  Rewrap();
-  RemoveEmptyLines();
-  FindCursorLine();
+  // A join takes in the row above (Backspace at a row's start) or the rows below (Delete at its
+  // end, which the paragraph's walk reaches).
+  AfterEdit(edited > 0 && back ? edited - 1 : edited, edited);
   KeepInView();
   UpdateEndOffset();
 }
@@ -503,6 +535,7 @@ const wchar_t* CMemo::GetVisibleText() {
 }
 
 void CMemo::SetText(const wchar_t* text) {
+  m_wrapped = false;
   m_rows.clear();
   m_caretRow = -1;
   m_first = 0;
@@ -518,6 +551,7 @@ void CMemo::SetText(const wchar_t* text) {
 }
 
 void CMemo::SetFont(const zelcore::CFont& font) {
+  m_wrapped = false;
   const std::wstring kept = GetText();
   const zelmath::Rect2<float> rect = m_rect;
   Init(font, rect, uint32_t(m_alignment), m_unlimited);
@@ -527,6 +561,7 @@ void CMemo::SetFont(const zelcore::CFont& font) {
 void CMemo::SetOrientation(uint32_t flags) { m_alignment = int32_t(flags); }
 
 void CMemo::SetRect(const zelmath::Rect2<float>& rect) {
+  m_wrapped = false;
   const std::wstring kept = GetText();
   const zelcore::CFont font = m_font;
   Init(font, rect, uint32_t(m_alignment), m_unlimited);
@@ -534,6 +569,7 @@ void CMemo::SetRect(const zelmath::Rect2<float>& rect) {
 }
 
 void CMemo::Init(const zelcore::CFont& font, const zelmath::Rect2<float>& rect, uint32_t alignment, int unlimited) {
+  m_wrapped = false;
   Clear();
   if (&font != &m_font) m_font = font;
   m_rect = rect;
@@ -554,6 +590,7 @@ void CMemo::SetFirstLine(int first) {
 }
 
 void CMemo::Clear() {
+  m_wrapped = false;
   m_rows.clear();
   m_caretRow = -1;
   m_visible = 0;

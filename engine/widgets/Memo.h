@@ -75,7 +75,10 @@ class CMemo {
 
   // ---- outside the virtual table ----
   // The text render type the widths are measured with (the control's).
-  void SetRenderType(int type) { m_renderType = type; }
+  void SetRenderType(int type) {
+    m_renderType = type;
+    m_wrapped = false;
+  }
   int GetCursorLine() const { return m_caretRow; }
   // The caret's character offset inside its row; -1 without a caret row.
   int GetCursorOffset() const;
@@ -103,6 +106,17 @@ class CMemo {
   float TopOffset() const;
   int RowsShown() const;
   void MeasureLineHeight();
+  // Rewrap for the paragraphs that hold the rows from `first` to `last`; both become the first
+  // and last rows of what was laid out again (in the new numbering).
+  void RewrapRows(size_t& first, size_t& last);
+  // RemoveEmptyLines and FindCursorLine for the rows from `first` to `last` only.
+  void RemoveEmptyRows(size_t first, size_t last);
+  void FindCursorRow(size_t first, size_t last);
+  // After an edit of the rows from `first` to `last`: Rewrap, RemoveEmptyLines and
+  // FindCursorLine. Once a whole pass has left every row as it leaves them (`m_wrapped`), the
+  // rows outside the edit's paragraphs are as a whole pass would leave them again, and only
+  // those paragraphs are walked.
+  void AfterEdit(size_t first, size_t last);
 
   zelcore::CFont m_font;
   zelmath::Rect2<float> m_rect;
@@ -125,6 +139,7 @@ class CMemo {
   bool m_pendingPreferEnd = false;
   // Set by an edit that leaves the caret at the end of its row.
   bool m_preferEnd = false;
+  bool m_wrapped = false;
 };
 
 }  // namespace zelgame

@@ -39,7 +39,12 @@ CTextBlockBase::CTextBlockBase(const std::wstring& text, const CBaseTextBlockSty
 }
 
 CTextBlockBase::CTextBlockBase(const CTextBlockBase& other)
-    : CInlineElement(other), m_style(other.m_style), m_layout(other.m_layout), m_text(other.m_text) {}
+    : CInlineElement(other),
+      m_style(other.m_style),
+      m_layout(other.m_layout),
+      m_text(other.m_text),
+      m_tails(other.m_tails),
+      m_tailsAt(other.m_tailsAt) {}
 
 CTextBlockBase::~CTextBlockBase() { ReleaseCBaseTextBlockStyle(m_style); }
 
@@ -84,13 +89,40 @@ zelmath::Rect2<float> CTextBlockBase::Measure(float depth) {
   return m_rect;
 }
 
+bool CTextBlockBase::MeasurePastLine(float depth, float before, float limit, float& height, float& runDepth) {
+  zelcore::CFont* font = m_style.defFont;
+  zelcore::CBaseFontManager* fonts = font ? font->GetManager() : nullptr;
+  if (!fonts || m_text.empty()) return false;
+  const int mode = GetTypeTextRender(0);
+  if (!TailsHold() || m_tails->mode != mode) {
+    auto made = std::make_shared<zelcore::CBaseFontManager::STextTails>();
+    if (!fonts->MakeTextTails(*font, mode, 2, m_text, *made)) {
+      m_tails.reset();
+      return false;
+    }
+    m_tails = std::move(made);
+    m_tailsAt = 0;
+  }
+  if (fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit) != 1) return false;
+  height = fonts->TailHeight(*m_tails, m_tailsAt) + font->GetIntervalY(mode, 2, m_text[0]);
+  // The font's depth adds 0.001 per glyph in turn: the same sums, kept.
+  static std::vector<float> sums(1, 0.0f);
+  const size_t glyphs = size_t(m_tails->tailCount[m_tailsAt]);
+  while (sums.size() <= glyphs) sums.push_back(sums.back() + 0.001f);
+  runDepth = sums[glyphs] + font->GetDeltaDepthSymbol();
+  m_rect.extra = depth;
+  return true;
+}
+
 void CTextBlockBase::InsertChar(wchar_t ch, int index) {
+  m_tails.reset();
   if (index < 0) index = 0;
   if (index > int(m_text.size())) index = int(m_text.size());
   m_text.insert(size_t(index), 1, ch);
 }
 
 void CTextBlockBase::DeleteCharCallback(int index, int backwards) {
+  m_tails.reset();
   if (index < 0) index = 0;
   if (index > int(m_text.size())) index = int(m_text.size());
   if (backwards) {
@@ -109,6 +141,7 @@ bool CTextBlockBase::SameStyle(const CTextBlockBase& other) const {
 bool CTextBlockBase::Concat(const CTextBlockBase& other) {
   if (!SameStyle(other)) return false;
   m_text += other.m_text;
+  m_tails.reset();
   return true;
 }
 
@@ -149,9 +182,13 @@ CTextBlockBase* CTextBlockBase::CutAt(int index, bool ellipsis) {
   CTextBlockBase* rest = nullptr;
   if (!ellipsis) {
     rest = MakeRest(m_text.substr(size_t(index)));
+    // The rest is a tail of the same run: it keeps the run's measures.
+    rest->m_tails = TailsHold() ? m_tails : nullptr;
+    rest->m_tailsAt = m_tailsAt + size_t(index);
     m_text.resize(size_t(index));
   } else {
     m_text.resize(size_t(index));
+    m_tails.reset();
     if (zelcore::CFont* font = m_style.defFont) {
       const int mode = GetTypeTextRender(0);
       float dot = 0.0f, h = 0.0f;
@@ -186,6 +223,7 @@ HRESULT CTextBlockBase::LoadProperty(TiXmlElement* element, int root, uint32_t f
     LoadInitInfoTextRich(m_layout, text);
     const zelxml::TiXmlAttribute* value = text->FindAttributeUpper("Value");
     m_text = value && value->ValueUtf8() ? value->ValueUtf8() : L"";
+    m_tails.reset();
     if (m_text.empty() && key.NameText[0])
       if (CTextManager* texts = CGlobalTextManagerGetInstance()) {
         const wchar_t* found = texts->GetText(key);

@@ -4,7 +4,10 @@
 // deletions, reacts to the mouse when selectable and draws its text into its rectangle.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "font/BaseFontManager.h"
 
 #include "widgets/BaseTextBlockStyle.h"
 #include "widgets/InitInfoText.h"
@@ -46,7 +49,16 @@ class CTextBlockBase : public CInlineElement {
 
   // Where Cut would cut (the text length when it all fits); -1 without a font.
   int CutIndex(float width);
-  void SetText(const std::wstring& text) { m_text = text; }
+  void SetText(const std::wstring& text) {
+    m_text = text;
+    m_tails.reset();
+  }
+  // For a run the box is about to cut at its line's end: with the line's width `before` it
+  // passes `limit`. Gives the height Measure and the depth GetDepth would give, and keeps the
+  // running depth as Measure does, without measuring the whole run: its tails are measured once
+  // and shared with the rests cut from it. False (nothing changed) when the run fits, or when it
+  // cannot be measured so; the box then measures it in full.
+  bool MeasurePastLine(float depth, float before, float limit, float& height, float& runDepth);
   CBaseTextBlockStyle& GetStyle() { return m_style; }
   const CBaseTextBlockStyle& GetStyle() const { return m_style; }
   SInitInfoText& GetLayout() { return m_layout; }
@@ -64,6 +76,12 @@ class CTextBlockBase : public CInlineElement {
   CBaseTextBlockStyle m_style;
   SInitInfoText m_layout;
   std::wstring m_text;
+  // The tails of the run this text was cut from, and where this text starts in it.
+  std::shared_ptr<const zelcore::CBaseFontManager::STextTails> m_tails;
+  size_t m_tailsAt = 0;
+
+ private:
+  bool TailsHold() const { return m_tails && m_tailsAt + m_text.size() == m_tails->text.size(); }
 };
 
 }  // namespace zelgame

@@ -810,7 +810,12 @@ void CMainMap::DrawTracks() {
       if (render) render->SetGlobalZEnable(1, true);
       if (zelgame::CStaticObject3D* mask = island.trackReveal->GetModel()) mask->RenderTruncateTexture();
       if (island.track && !AnimStopped(island.trackReveal)) island.track->Render();
-      if (render) render->SetGlobalZEnable(0, false);
+      // The depth test off again, the value pushed above dropped, so the switch's stack is as
+      // deep as before the frame.
+      if (render) {
+        render->PopGlobalZEnable();
+        render->SetGlobalZEnable(0, false);
+      }
     }
   }
 }

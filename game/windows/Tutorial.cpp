@@ -625,7 +625,12 @@ HRESULT CTutorial::Render() {
   }
   SetColourWrites(render, true);
   if (m_dark) m_dark->Render();
-  if (render) render->SetGlobalZEnable(0, false);
+  // The depth test off again, the value pushed above dropped, so the switch's stack is as
+  // deep as before the frame.
+  if (render) {
+    render->PopGlobalZEnable();
+    render->SetGlobalZEnable(0, false);
+  }
   if (m_shade) m_shade->Render();
   if (m_arrow) m_arrow->Render();
   return CAnimatedWindow::Render();

@@ -205,7 +205,12 @@ HRESULT CTutorialWindow::Render() {
   if (m_targetPage >= 0) {
     if (zelgame::CBaseStaticObject* picture = Picture(m_targetPage)) picture->Render();
   }
-  if (render) render->SetGlobalZEnable(0, false);
+  // The depth test off again, the value pushed above dropped, so the switch's stack is as
+  // deep as before the frame.
+  if (render) {
+    render->PopGlobalZEnable();
+    render->SetGlobalZEnable(0, false);
+  }
   return result;
 }
 

@@ -2,6 +2,8 @@
 // order of free, ready and shown frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "VideoFixture.h"
@@ -90,6 +92,52 @@ TEST_F(ConversionTest, RowsFollowTheOutputStrideAndTheRestIsKept) {
     for (int x = 0; x < 8; ++x) {
       for (int k = 0; k < 3; ++k) EXPECT_EQ(out[(row * 8 + x) * 3 + k], x < 4 ? 254 : 255) << row << "," << x;
     }
+  }
+}
+
+// The conversion as the five tables of 13 fraction bits give it, pixel by pixel: what the
+// pictures looked like before the conversion ran on whole rows.
+void TableBgra(const unsigned char* yuv, unsigned char* bgra) {
+  const auto term = [](int sample, int zero, double k) { return static_cast<int>((sample - zero) * k); };
+  const int y = term(yuv[0], 16, 9535.988), cb = yuv[1], cr = yuv[2];
+  const auto clamp = [](int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  bgra[2] = clamp((y + term(cr, 128, 13074.932)) >> 13);
+  bgra[1] = clamp((y - term(cb, 128, 3203.572) - term(cr, 128, 6660.596)) >> 13);
+  bgra[0] = clamp((y + term(cb, 128, 16531.956)) >> 13);
+}
+
+TEST(ConversionOnClipsTest, PicturesWithinOneLevelOfTheTableConversion) {
+  TheoraFillConversionTables();
+  // Odd sizes and the other chroma layouts take the pixel-by-pixel path, even 4:2:0 the rows.
+  for (const char* name : {"noise480", "ramp480", "flat30_narrow", "p420", "p422", "p444"}) {
+    TheoraVideoManager manager;
+    TheoraVideoClip* bgra = manager.openClip(video_test::WideClip(name), TH_BGRA);
+    TheoraVideoClip* yuv = manager.openClip(video_test::WideClip(name), TH_YUV);
+    ASSERT_TRUE(bgra && yuv) << name;
+    bgra->startPlayback(nullptr);
+    yuv->startPlayback(nullptr);
+    int pictures = 0, worst = 0;
+    for (;; ++pictures) {
+      bgra->decodeNextFrame();
+      yuv->decodeNextFrame();
+      TheoraDecodedFrame* a = bgra->getFrameQueue()->getFirstReadyFrame();
+      TheoraDecodedFrame* b = yuv->getFrameQueue()->getFirstReadyFrame();
+      ASSERT_EQ(a == nullptr, b == nullptr) << name;
+      if (!a) break;
+      for (int row = 0; row < bgra->getHeight(); ++row) {
+        for (int x = 0; x < bgra->getWidth(); ++x) {
+          const unsigned char* got = a->getBuffer() + (size_t(row) * bgra->getStride() + x) * 4;
+          unsigned char want[4];
+          TableBgra(b->getBuffer() + (size_t(row) * yuv->getStride() + x) * 3, want);
+          for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(got[k]) - int(want[k])));
+          ASSERT_EQ(got[3], 255) << name << " keeps the fourth byte";
+        }
+      }
+      bgra->getFrameQueue()->releaseFront();
+      yuv->getFrameQueue()->releaseFront();
+    }
+    EXPECT_GT(pictures, 0) << name;
+    EXPECT_LE(worst, 1) << name;
   }
 }
 

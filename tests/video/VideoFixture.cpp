@@ -30,6 +30,7 @@ const std::map<std::string, std::string> kClips = {
     {"p444", "--frames 2 --pixfmt 444 --chroma-split"},
     {"flat480", "--frames 30 --width 480 --height 320"},
     {"ramp480", "--frames 30 --width 480 --height 320 --content ramp"},
+    {"noise480", "--frames 10 --width 480 --height 320 --content noise"},
 };
 
 moru_test::CScratchDir& ClipDir() {

@@ -184,6 +184,51 @@ TEST_F(MemoTest, EditsScrollingAndGetters) {
   }
 }
 
+// An edit walks only the paragraphs it touched: a whole pass (Rewrap, RemoveEmptyLines,
+// FindCursorLine) after each edit finds no row left to change anywhere in the memo (the caret
+// is left out: a pass after a join places it by the join's own preference only once).
+TEST_F(MemoTest, AnEditLeavesNothingForAWholePass) {
+  CMemo memo;
+  Make(memo, 10, 4, true);
+  memo.SetText(L"one two three four five\r\nsix\r\nseven eight nine ten eleven\r\n\r\ntwelve thirteen\r\nlast");
+  struct SState {
+    std::vector<std::wstring> rows;
+    std::vector<int> ends;
+    bool operator==(const SState& o) const { return rows == o.rows && ends == o.ends; }
+  };
+  auto state = [&memo] {
+    SState out{Rows(memo), {}};
+    for (int i = 0; i < memo.GetCountLine(); ++i) out.ends.push_back(memo.GetLine(i)->endKind);
+    return out;
+  };
+  const std::vector<std::function<void()>> edits = {
+      [&] { memo.OnClick(0.0f, 0.0f); },
+      [&] { Type(memo, L"a wide "); },
+      [&] { memo.MoveCursor(5); },
+      [&] { memo.MoveCursor(5); },
+      [&] { Type(memo, L"xx yy"); },
+      [&] { memo.MoveCursor(2); },
+      [&] { memo.DeleteChar(1); },  // Backspace at a row's start joins the row above
+      [&] { memo.MoveCursor(3); },
+      [&] { memo.DeleteChar(0); },  // Delete at a row's end joins the row below
+      [&] { Type(memo, L"\n"); },
+      [&] { Type(memo, L"zz"); },
+      [&] { memo.DeleteChar(1); },
+      [&] { memo.MoveCursor(5); },
+      [&] { memo.MoveCursor(5); },
+      [&] { memo.MoveCursor(3); },
+      [&] { Type(memo, L" tail words here"); },
+  };
+  for (size_t i = 0; i < edits.size(); ++i) {
+    edits[i]();
+    const SState after = state();
+    memo.Rewrap();
+    memo.RemoveEmptyLines();
+    memo.FindCursorLine();
+    EXPECT_TRUE(state() == after) << "edit " << i;
+  }
+}
+
 TEST_F(MemoTest, OneLineTextEscapesQuotesInWordsOnly) {
   CMemo memo;
   Make(memo, 40, 3, true);

@@ -80,6 +80,40 @@ TEST_F(RichTextLayoutTest, BlocksAndLines) {
   }
 }
 
+// A run wrapped over many lines is measured by the line it cuts off, yet every line keeps what
+// measuring the whole rest gives: each rest's depth (the font's, in full) is added before the
+// next line, each line is as high as its rest, and each cut block's rectangle is its text's.
+TEST_F(RichTextLayoutTest, AWrappedRunKeepsTheDepthsAndHeightsOfItsWholeRests) {
+  std::wstring text;
+  for (int i = 0; i < 60; ++i) text += L"lantern" + std::to_wstring(i % 10) + L" ";
+  CGUIRichTextBox box;
+  Setup(box, 20, 2000.0f, true, false);
+  box.SetText(text);
+  for (int layout = 0; layout < 2; ++layout) {
+    SCOPED_TRACE(layout);
+    ASSERT_GT(box.GetLinesCount(), 20);
+    std::wstring rest = text;
+    float depth = 0.0f;
+    // One run: its lines' blocks with a carriage return between each two.
+    ASSERT_EQ(box.GetBlocksCount(), 2 * box.GetLinesCount() - 1);
+    for (int line = 0; line < box.GetLinesCount(); ++line) {
+      zelgame::CInlineElement* block = box.GetBlock(2 * line);
+      ASSERT_EQ(block->GetElementType(), zelgame::ET_TEXT_BLOCK);
+      EXPECT_EQ(block->GetRect().extra, depth) << line;
+      float restDepth = 0.0f, w = 0.0f, h = 0.0f, cw = 0.0f, ch = 0.0f;
+      m_font.GetTextDepth(rest.c_str(), restDepth);
+      depth += restDepth + m_font.GetDeltaDepthSymbol();
+      m_font.GetTextLength(0, 2, rest.c_str(), w, h);
+      EXPECT_EQ(block->GetHeight(), h + m_font.GetIntervalY(0, 2, rest[0])) << line;
+      m_font.GetTextLength(0, 2, block->GetText(), cw, ch);
+      EXPECT_EQ(block->GetRect().width, cw) << line;
+      rest = rest.substr(block->GetTextStr().size());
+    }
+    EXPECT_TRUE(rest.empty());
+    box.SetRect(box.GetRect());
+  }
+}
+
 TEST_F(RichTextLayoutTest, AdaptSizeTakesTheMaximumAndWrapsInIt) {
   CGUIRichTextBox box;
   box.SetDefStyle(Style());

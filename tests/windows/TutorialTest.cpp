@@ -17,6 +17,7 @@
 #include "interface/WindowStack.h"
 #include "platform/os/FileOs.h"
 #include "progress/IslandsInfoManager.h"
+#include "render/BaseRenderSystem.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "scene/StaticObject3D.h"
@@ -430,6 +431,25 @@ TEST_F(TutorialTest, TheArrowLeavesAndComesBackAtTheTarget) {
   const Vec3 far = Vec3(2024.0f + 300.0f, 0.0f, 2024.0f - 300.0f).Normalize();
   EXPECT_NEAR(m_tutorial->GetArrow()->GetDirection3D().x, far.x, 1e-3);
   EXPECT_NEAR(m_tutorial->GetArrow()->GetDirection3D().z, far.z, 1e-3);
+}
+
+// Each frame turns the depth test on (pushed) for the masks and off again after them: a frame
+// of the overlay leaves the depth switch's stack as deep as it found it and the test off.
+TEST_F(TutorialTest, FramesLeaveTheDepthSwitchAsDeepAsTheyFoundIt) {
+  Load(Step("ClickAreaName=\"A\"") + Step("ClickAreaName=\"B\" TextPosX=\"500\" TextPosZ=\"300\""));
+  Push();
+  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+  ASSERT_NE(render, nullptr);
+  while (render->PopGlobalZEnable()) {
+  }
+  render->SetGlobalZEnable(1, true);  // one value of the caller's own below the overlay's frames
+  for (int i = 0; i < 50; ++i) {
+    Frame(kB);
+    m_tutorial->Render();
+  }
+  EXPECT_EQ(render->GetGlobalZEnable(), 0);
+  EXPECT_EQ(render->PopGlobalZEnable(), 1);
+  EXPECT_EQ(render->PopGlobalZEnable(), 0) << "a frame left a pushed value behind";
 }
 
 TEST_F(TutorialTest, ANearPanelTurnsTheArrowAQuarter) {
