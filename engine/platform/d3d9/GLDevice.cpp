@@ -117,7 +117,6 @@ CGLDevice::~CGLDevice() {
     }
     DeleteBackBuffer();
     gl.DeleteTextures(kMaxStages, m_standIns);
-    for (const SSpareTexture& spare : m_spareTextures) gl.DeleteTextures(1, &spare.name);
     if (m_standInBuffer) gl.DeleteBuffers(1, &m_standInBuffer);
   }
   SDL_GL_DeleteContext(m_context);
@@ -635,9 +634,9 @@ bool CGLDevice::BackEndFenceWait(void* fence, DWORD milliseconds) {
 void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
   if (!MakeCurrent()) return;
   const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
-  if (UploadTexture(texture, int(unit - GL_TEXTURE0), !texture->m_backEndName)) {
-    WarmUpTexture(texture);
-  }
+  const bool made = !texture->m_backEndName;
+  UploadTexture(texture, int(unit - GL_TEXTURE0), made);
+  if (made) WarmUpTexture(texture);
 }
 
 void CGLDevice::BackEndDeleteFence(void* fence) {
@@ -663,51 +662,15 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
 }
 
 void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
-  if (texture->m_backEndName && MakeCurrent()) KeepSpareTexture(texture);
+  if (texture->m_backEndName && MakeCurrent()) {
+    GLuint name = texture->m_backEndName;
+    gl.DeleteTextures(1, &name);
+    // GL unbinds a deleted texture from every unit.
+    for (GLuint& bound : m_shadow.textures) {
+      if (bound == name) bound = 0;
+    }
+  }
   texture->m_backEndName = 0;
-}
-
-void CGLDevice::KeepSpareTexture(CTexture9* texture) {
-  const auto& levels = texture->Levels();
-  GLuint name = texture->m_backEndName;
-  size_t bytes = 0;
-  for (const CTexture9::SLevel& l : levels) bytes += size_t(l.width) * l.height * 4;
-  if (!levels.empty() && bytes <= kSpareBytes) {
-    while (m_spareBytes + bytes > kSpareBytes) {
-      GLuint oldest = m_spareTextures.front().name;
-      m_spareBytes -= m_spareTextures.front().bytes;
-      m_spareTextures.erase(m_spareTextures.begin());
-      gl.DeleteTextures(1, &oldest);
-      for (GLuint& bound : m_shadow.textures) {
-        if (bound == oldest) bound = 0;
-      }
-    }
-    m_spareTextures.push_back({name, levels[0].width, levels[0].height, levels.size(),
-                               TextureInternalFormat(texture->Format()), bytes});
-    m_spareBytes += bytes;
-    return;
-  }
-  gl.DeleteTextures(1, &name);
-  // GL unbinds a deleted texture from every unit.
-  for (GLuint& bound : m_shadow.textures) {
-    if (bound == name) bound = 0;
-  }
-}
-
-GLuint CGLDevice::TakeSpareTexture(const CTexture9* texture, GLint internal) {
-  const auto& levels = texture->Levels();
-  for (size_t i = m_spareTextures.size(); i-- > 0;) {
-    const SSpareTexture& spare = m_spareTextures[i];
-    if (spare.width != levels[0].width || spare.height != levels[0].height ||
-        spare.levels != levels.size() || spare.internal != internal) {
-      continue;
-    }
-    const GLuint name = spare.name;
-    m_spareBytes -= spare.bytes;
-    m_spareTextures.erase(m_spareTextures.begin() + std::ptrdiff_t(i));
-    return name;
-  }
-  return 0;
 }
 
 void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {

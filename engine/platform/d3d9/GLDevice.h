@@ -28,11 +28,6 @@
 
 namespace zeld3d9 {
 
-// The GL storage of a texture format: X8 keeps no alpha, so it reads 1.
-inline GLint TextureInternalFormat(D3DFORMAT format) {
-  return format == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
-}
-
 class CGLDevice final : public CDeviceBase {
  public:
   // Null with the reason in `error` when no context or back buffer can be made.
@@ -192,22 +187,8 @@ class CGLDevice final : public CDeviceBase {
   void BindFramebuffer(GLuint framebuffer);
   void BindTexture(int unit, GLuint name);
   void Toggle(GLenum capability, bool on, bool* shadow);
-  // Sends every level of the texture (making its GL texture first, or taking a spare one of
-  // its shape), or only the written ones. True when it made new GL storage.
-  bool UploadTexture(CTexture9* texture, int unit, bool all);
-  // Released GL textures kept for the next texture of the same shape: the driver's storage
-  // is then written over in place, where a new texture costs it fresh memory (page faults and
-  // clearing) at every load. Bounded by kSpareBytes; the oldest go first.
-  struct SSpareTexture {
-    GLuint name;
-    UINT width, height;
-    size_t levels;
-    GLint internal;
-    size_t bytes;
-  };
-  static const size_t kSpareBytes = 32u << 20;
-  GLuint TakeSpareTexture(const CTexture9* texture, GLint internal);
-  void KeepSpareTexture(CTexture9* texture);
+  // Sends every level of the texture (making its GL texture first), or only the written ones.
+  void UploadTexture(CTexture9* texture, int unit, bool all);
 
   SDL_Window* m_window;
   SDL_GLContext m_context = nullptr;
@@ -230,8 +211,6 @@ class CGLDevice final : public CDeviceBase {
   int32_t m_standInSampling[kMaxStages][4] = {};
   // Zeros the prepared draws' vertices come from (0 until needed).
   GLuint m_standInBuffer = 0;
-  std::vector<SSpareTexture> m_spareTextures;
-  size_t m_spareBytes = 0;
 };
 
 }  // namespace zeld3d9

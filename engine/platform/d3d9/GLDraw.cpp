@@ -532,35 +532,25 @@ bool CGLDevice::ApplyFixedStates(const SDeviceState& s) {
   return true;
 }
 
-bool CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
-  // Rows go up in memory order, so v = 0 is the first row as in Direct3D; the X8 format keeps
-  // no alpha, so it reads 1.
-  const GLint internal = TextureInternalFormat(texture->Format());
-  auto& levels = texture->Levels();
-  // A spare texture of the same shape already has storage for every level: the images go
-  // into it in place.
-  bool made = false, inPlace = false;
+void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
   if (!texture->m_backEndName) {
-    GLuint name = TakeSpareTexture(texture, internal);
-    inPlace = name != 0;
-    if (!name) {
-      gl.GenTextures(1, &name);
-      made = true;
-    }
+    GLuint name = 0;
+    gl.GenTextures(1, &name);
     texture->m_backEndName = name;
     all = true;
   }
   BindTexture(unit, texture->m_backEndName);
+  // Rows go up in memory order, so v = 0 is the first row as in Direct3D; the X8 format keeps
+  // no alpha, so it reads 1.
+  GLint internal = texture->Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
   bool pending = false;
+  auto& levels = texture->Levels();
   // The level count first: told it late, the driver makes storage for a whole mip chain at
   // the first image and copies everything into new storage at the texture's first draw.
-  if (made) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
+  if (all) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
   for (size_t level = 0; level < levels.size(); ++level) {
     CTexture9::SLevel& l = levels[level];
-    if (inPlace && (all || l.written)) {
-      gl.TexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height),
-                       GL_BGRA, GL_UNSIGNED_BYTE, l.pixels.data());
-    } else if (all || l.written) {
+    if (all || l.written) {
       gl.TexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.width), GLsizei(l.height), 0,
                     GL_BGRA, GL_UNSIGNED_BYTE, l.pixels.data());
     }
@@ -569,7 +559,6 @@ bool CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
     pending = pending || l.written;
   }
   texture->m_changed = pending;
-  return made;
 }
 
 void CGLDevice::BindTextures(const SProgramKey& key) {
