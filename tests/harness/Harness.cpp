@@ -1,6 +1,8 @@
 #include "harness/Harness.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -147,6 +149,37 @@ double SDump::operator[](const std::string& name) const {
   return found == values.end() ? NAN : found->second;
 }
 
+namespace {
+
+// The game's sound plays on a loopback device that the harness mixes a frame at a time, and the
+// sound system's update runs every 0.2 s of game time in place of its thread: what is heard
+// follows the harness's clock, so that a short sound is still playing a few frames after it
+// started however slowly the frames come.
+const int kSoundRate = 44100;
+const double kSoundUpdatePeriod = 0.2;
+const ALCint kLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_FLOAT_SOFT, ALC_FREQUENCY, kSoundRate, 0};
+
+ALCdevice* OpenLoopback(const char* name, void*) {
+  if (name) return nullptr;  // no device of that name: the default one is the loopback device
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  return open ? open(nullptr) : nullptr;
+}
+
+void MixSound(double seconds) {
+  if (!zelsound::GlobalSoundSystemExists()) return;
+  ALCdevice* device = zelsound::CGlobalSoundSystemGetInstance2()->GetDevice();
+  if (!device) return;
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
+  if (!render) return;
+  static std::vector<float> mixed;
+  const int frames = int(seconds * kSoundRate + 0.5);
+  mixed.resize(size_t(frames) * 2);
+  render(device, mixed.data(), frames);
+}
+
+}  // namespace
+
 CHarness::CHarness(const std::string& name, SHarnessOptions options) : m_name(name), m_options(std::move(options)) {}
 
 CHarness::~CHarness() {
@@ -155,6 +188,7 @@ CHarness::~CHarness() {
   m_app = nullptr;
   zelcore::StopAllDebugLogs();
   m_clock.reset();
+  zelsound::SetSoundDeviceHook(nullptr);
   unsetenv("XDG_DATA_HOME");
   unsetenv("ALSOFT_CONF");
   if (!m_startFolder.empty() && chdir(m_startFolder.c_str()) != 0) std::perror("harness: back to the start folder");
@@ -237,6 +271,14 @@ bool CHarness::Start() {
   m_clock = std::make_unique<moru_test::CFakeClock>();
 
   PrepareProcess();
+  {
+    zelsound::SSoundDeviceHook hook;
+    hook.openDevice = &OpenLoopback;
+    hook.contextAttributes = kLoopbackAttributes;
+    zelsound::SetSoundDeviceHook(&hook);
+    zelsound::CGlobalSoundSystemGetInstance2()->SetUpdateThreadEnabled(false);
+    m_soundUpdateDue = 0.0;
+  }
   // The game seeds its random numbers with the clock; a test's run is reproducible with the
   // seed it prints (MORU_TEST_SEED gives it again).
   {
@@ -284,6 +326,12 @@ bool CHarness::Frame() {
   if (zelcore::CBaseInputKeyboard* keys = zelcore::CGlobalKeyboardGetInstance()) keys->PreCallbacksUpdate();
   m_clock->Advance(m_options.frameTime);
   const int passed = m_app->RunActivePass();
+  MixSound(m_options.frameTime);
+  m_soundUpdateDue += m_options.frameTime;
+  if (m_soundUpdateDue >= kSoundUpdatePeriod - 1e-9) {
+    m_soundUpdateDue -= kSoundUpdatePeriod;
+    if (zelsound::GlobalSoundSystemExists()) zelsound::CGlobalSoundSystemGetInstance2()->UpdateActiveSound();
+  }
   if (m_consoleEnterDown) {
     // Enter went down for the console's line in this frame.
     zelos::InjectKey(VK_RETURN, false);

@@ -164,6 +164,8 @@ class CHarness {
   std::string m_pack;
   CGameApp* m_app = nullptr;
   double m_time = 0.0;
+  // Game time not yet handed to the sound system's update (its thread's period, in game time).
+  double m_soundUpdateDue = 0.0;
   int m_pointerX = 0, m_pointerY = 0;
   std::vector<SDump> m_dumps;
   std::string m_lastShot;

@@ -385,11 +385,12 @@ TEST(MapPicturesTest, ATrackRevealedThroughItsMaskAndTheSurf) {
   };
   // The rings swell and fade in their loops, each from a random delay: the foam is looked for
   // over a few seconds of them, a frame at a time, not in one chosen frame.
-  int with = surfPixels();
-  for (int frame = 0; frame < 6 * 60 && with <= 20; ++frame) {
+  int with = surfPixels(), waited = 0;
+  for (; waited < 6 * 60 && with <= 20; ++waited) {
     ASSERT_TRUE(harness.Run("0 frames 1\n")) << harness.Failure();
     with = surfPixels();
   }
+  std::printf("surf: %d foam pixels, %d frames after the first look\n", with, waited);
   ASSERT_TRUE(harness.Run("0 shot harness_maps_surf\n0 console wave\n0 frames 2\n0 shot harness_maps_nosurf\n"))
       << harness.Failure();
   EXPECT_GT(with, 20) << "surf round the first island";

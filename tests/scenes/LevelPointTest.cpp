@@ -10,6 +10,7 @@
 #include "core/BaseInputMouse.h"
 #include "core/InputMouseWinPC.h"
 #include "gui/MouseCursor.h"
+#include "render/BaseRenderSystem.h"
 #include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
 #include "scenes/LevelPoint.h"
@@ -73,7 +74,10 @@ class LevelPointTest : public ::testing::Test {
   ~LevelPointTest() override {
     SLevelPoint::SetSoundPlayer(nullptr);
     if (zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance()) mouse->SetEmulationActiveTouch(false);
+    // A point's drawing asks for the render system, which that makes: it goes with the test.
+    if (!m_hadRender) zelcore::GlobalRenderSystemDestroy();
   }
+  const bool m_hadRender = zelcore::GlobalRenderSystemExists();
   void Step() {
     ++m_frame;
     m_point.Update(kDt);

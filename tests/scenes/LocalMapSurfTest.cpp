@@ -8,6 +8,7 @@
 #include "SceneFixture.h"
 #include "core/DevicePerformance.h"
 #include "effects/MaxAnim.h"
+#include "render/BaseRenderSystem.h"
 #include "scenes/LocalMapScene.h"
 #include "table/ModelCache.h"
 
@@ -31,13 +32,18 @@ const char kObjects[] =
 
 class LocalMapSurfTest : public CSceneTest {
  protected:
-  LocalMapSurfTest() {
+  LocalMapSurfTest() : m_hadRender(zelcore::GlobalRenderSystemExists()) {
     m_types.Register<CMaxAnim>(L"MAX_ANIM");
     zelcore::CDevicePerformance* performance = zelcore::CGlobalDevicePerformanceGetInstance();
     performance->SetActiveDynamicDevicePerformance(false);
     performance->SetPerformance(3, 3);
   }
-  ~LocalMapSurfTest() override { CModelCache::DestroyInstance(); }
+  ~LocalMapSurfTest() override {
+    CModelCache::DestroyInstance();
+    // The scene's load asks for the render system, which that makes: it goes with the test.
+    if (!m_hadRender) zelcore::GlobalRenderSystemDestroy();
+  }
+  const bool m_hadRender;
   CLocalMapScene map;
 };
 

@@ -97,13 +97,24 @@ TEST(ProcessOsTest, OnlyThePinnedThreadKeepsOneProcessor) {
   outside.join();
 }
 
+// The process's whole processor mask, as a thread of the layer takes it: the pin lasts for the
+// process, and an earlier test of the program may have made it already.
+uint64_t WholeMask() {
+  uint64_t whole = 0;
+  std::thread([&whole] {
+    zelos::ApplySavedAffinityToThisThread();
+    whole = zelos::GetThreadProcessorMask(0);
+  }).join();
+  return whole;
+}
+
 TEST(ProcessOsTest, AnUnpinnedScopeLendsThePinnedThreadTheWholeMaskUntilTheOutermostEnds) {
-  const uint64_t whole = zelos::GetThreadProcessorMask(0);
-  {
+  if (zelos::GetPinnedThreadId() == 0) {
     zelos::CUnpinnedScope beforeAnyPin;
     EXPECT_FALSE(beforeAnyPin.Active());
+    ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
   }
-  ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
+  const uint64_t whole = WholeMask();
   const uint64_t pinned = zelos::GetThreadProcessorMask(0);
   {
     zelos::CUnpinnedScope outer;
@@ -134,7 +145,7 @@ TEST(ProcessOsTest, AnUnpinnedScopeLendsThePinnedThreadTheWholeMaskUntilTheOuter
 // libraries started runs on the whole mask, and the main thread stays on its one processor.
 TEST(ProcessOsTest, LibrariesStartedAfterThePinGetEveryProcessor) {
   REQUIRE_DISPLAY();
-  const uint64_t whole = zelos::GetThreadProcessorMask(0);
+  const uint64_t whole = WholeMask();
   const int processors = __builtin_popcountll(whole);
   const size_t threadsBefore = zelos::GetProcessThreadIds().size();
   ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
