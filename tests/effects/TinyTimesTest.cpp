@@ -15,6 +15,7 @@
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "effects/AnimTexture3D.h"
+#include "effects/Lampa.h"
 #include "effects/ROBliki.h"
 #include "effects/ROMoveSpline.h"
 #include "support/TgaWriter.h"
@@ -47,6 +48,8 @@ const STinyTimeCase kCases[] = {
     {"spline mover", "TimeMove", LoadAs<CROMoveSpline>,
      "<P><Model Model='Quad' CountKadr='1'/><Move TimeMove='1e-30' Loop='1'/></P>"},
     {"glints", "T", LoadAs<CROBliki>, "<P NameModel='B_Glint' T='1e-30' ProcentVisible='100'/>"},
+    {"lamp", "TimeVis, TimeUnVis or a phase time range", LoadAs<CLampa>,
+     "<P NameModel='Quad' TimeVis='1e-30' TimeUnVis='1e-30' MinAlpha='0' MaxAlpha='1'/>"},
 };
 
 class TinyTimesTest : public effects_test::CEffectsTest, public ::testing::WithParamInterface<STinyTimeCase> {};
@@ -77,6 +80,11 @@ TEST_P(TinyTimesTest, AFrameEndsWithOneWarningNamingTheFileAndAttribute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, TinyTimesTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<STinyTimeCase>& info) { return std::string(info.param.attribute); });
+                         [](const ::testing::TestParamInfo<STinyTimeCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
 
 }  // namespace
