@@ -41,6 +41,8 @@ void ResetOutside(float& field, float low, float high, float reset, const wchar_
   field = reset;
 }
 
+// The longest lives countdown a save holds: a day.
+const float kMaxLivesTimer = 86400.0f;
 // The longest a level's average time can be: a day.
 const float kMaxLevelSeconds = 86400.0f;
 // The longest play time a save holds: a hundred years.
@@ -139,7 +141,9 @@ int CPlayer::Read(FILE* stream) {
   ResetOutside(levelIndex, 0, LEVEL_COUNT - 1, 0, L"level position");
   ZEL_GET(saveTime);
   ZEL_GET(lifeTimeLeft);
-  ResetOutside(lifeTimeLeft, 0.0f, lifePeriod, lifePeriod, L"lives timer");
+  // A clock set backwards lengthens the wait past one period, so the game itself writes timers
+  // above it: a day is the bound.
+  ResetOutside(lifeTimeLeft, 0.0f, kMaxLivesTimer, lifePeriod, L"lives timer");
   int32_t levelCount = 0;
   ZEL_GET(levelCount);
   // More records than levels cannot be a file this game wrote.

@@ -322,11 +322,14 @@ TEST_F(PlayerSavesTest, FloatsOutsideTheirRangesAreReset) {
   };
   const SCase cases[] = {
       {[](SFileFields& f) { f.lifeTimeLeft = NAN; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 600.0f); },
-       "Player file: lives timer nan is outside 0 to 600: reset to 600"},
+       "Player file: lives timer nan is outside 0 to 86400: reset to 600"},
       {[inf](SFileFields& f) { f.lifeTimeLeft = -inf; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 600.0f); },
        "lives timer -inf is outside"},
       {[](SFileFields& f) { f.lifeTimeLeft = 3e38f; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 600.0f); },
        "lives timer 3e+38 is outside"},
+      // Above one period, as a clock set backwards leaves it, the timer is the game's own: kept.
+      {[](SFileFields& f) { f.lifeTimeLeft = 1087.0f; f.soundVolume = NAN; },
+       [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 1087.0f); }, "sound volume nan"},
       // Away for 700 s with 2 lives: one refills and the timer runs on from a full period.
       {[](SFileFields& f) {
          f.lifeTimeLeft = NAN;
