@@ -256,9 +256,11 @@ for file in "$work/particles/Data/Particles"/*/SettingsParticleEffect.xml; do
       -e 's|Data/Particles/[A-Za-z0-9_]*/[A-Za-z0-9_]*\.ZELP|Data/Particles/Points.ZELP|' "$file" > "$out/ParticleEffects/$name.xml"
 done
 
-# Theora clips: zelclip's flat, ramp, noise and 4:4:4 clips, one with a Vorbis track, one whose
-# header announces an oversized frame, a Vorbis file alone, one cut short; and ffmpeg's clips of
-# the starter pack (made here as the pack's script makes them).
+# Theora clips, each a few frames so that one run takes well under a second: zelclip's flat,
+# ramp, noise and 4:4:4 clips, one with a Vorbis track, one whose header announces an oversized
+# frame, two whose frame rate is beyond reason and one whose last granule is, a Vorbis file
+# alone, one cut short; and the first frames of ffmpeg's clips of the starter pack (made here as
+# the pack's script makes them), made small by ffmpeg.
 mkdir -p "$out/VideoDecode"
 clip() { "$build/tools/clipgen/zelclip" --out "$out/VideoDecode/$1.ogv" "${@:2}"; }
 clip flat --frames 12
@@ -267,10 +269,16 @@ clip noise --frames 6 --content noise --width 32 --height 32
 clip yuv444 --frames 4 --pixfmt 444 --chroma-split
 clip vorbis --frames 8 --vorbis
 clip huge --frames 2 --announce-mb 300 300
+clip fps_slow --frames 3 --announce-fps 30 0xFFFFFFFF
+clip fps_fast --frames 3 --announce-fps 0xFFFFFFFF 1
+clip granule_max --frames 3 --last-granule 0x7FFFFFFFFFFFFFFF
 clip audio --frames 8 --audio-only
 head -c 3000 "$out/VideoDecode/flat.ogv" > "$out/VideoDecode/short.ogv"
 bash "$root/scripts/make-starter-videos.sh" "$work/pack"
-cp "$work/pack/Data/Video/"*.ogv "$out/VideoDecode/"
+for film in "$work/pack/Data/Video/"*.ogv; do
+  ffmpeg -v error -y -i "$film" -frames:v 4 -vf scale=96:64 -an -c:v libtheora -q:v 5 \
+    "$out/VideoDecode/pack_$(basename "$film")"
+done
 # Every modifier type on a basic, a line and a spline emitter, with edge values (a window of no
 # length, a frame count that cannot be, a merge without bound); the spline on the target's
 # point file.

@@ -113,7 +113,11 @@ bool TiXmlAttribute::operator<(const TiXmlAttribute& other) const { return *Lib(
 bool TiXmlAttribute::operator>(const TiXmlAttribute& other) const { return *Lib(this) > *Lib(&other); }
 
 void TiXmlAttribute::Print(FILE* cfile, int depth) const {
-  if (cfile) Lib(this)->Print(cfile, depth);
+  // Through the string printer, so a stream gets the very bytes a string or a file would.
+  if (!cfile) return;
+  std::string text;
+  Print(text, depth);
+  std::fwrite(text.data(), 1, text.size(), cfile);
 }
 
 void TiXmlAttribute::Print(std::string& out, int) const { CXmlPrinter::Append(out, *Lib(this)); }

@@ -225,7 +225,11 @@ void TiXmlNode::Clear() {
 TiXmlNode* TiXmlNode::Clone() const { return WrapCopy(CXmlWrap::Lib(this)->Clone()); }
 
 void TiXmlNode::Print(FILE* cfile, int depth) const {
-  if (cfile) CXmlWrap::Lib(this)->Print(cfile, depth);
+  // Through the string printer, so a stream gets the very bytes a string or a file would.
+  if (!cfile) return;
+  std::string text;
+  Print(text, depth);
+  std::fwrite(text.data(), 1, text.size(), cfile);
 }
 
 void TiXmlNode::Print(std::string& out, int depth) const { CXmlPrinter::Append(out, *CXmlWrap::Lib(this), depth); }

@@ -42,9 +42,9 @@ HRESULT CGUIComboBox::Load(const wchar_t* file, uint32_t flags) {
 
 HRESULT CGUIComboBox::Load(TiXmlElement* element, uint32_t flags, uint32_t) { return CGUIForm::Load(element, flags); }
 
-void CGUIComboBox::Register(CGUIBaseObject* control, const wchar_t* name) {
+bool CGUIComboBox::Register(CGUIBaseObject* control, const wchar_t* name) {
   control->SetName(name);
-  AddChild(control);
+  return AddChild(control) != 0;
 }
 
 HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t flags) {
@@ -74,7 +74,7 @@ HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t fla
   const wchar_t* trigger = GetDefaultTriggerModel();
   const wchar_t* key = GetDefaultKeyText();
   // A part: made, loaded from its element (a failure is logged and the part kept), named after
-  // its tag; null without its element.
+  // its tag; null without its element, or when a child of its name (a Component) came first.
   auto part = [&](auto* control, const char* tag, const wchar_t* failure) -> decltype(control) {
     TiXmlElement* e = property->FirstChildElementUpper(tag);
     if (!e) {
@@ -83,7 +83,7 @@ HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t fla
     }
     if (FAILED(control->Load(e, model, trigger, key, flags))) ZEL_LOG_ERROR("", kSource, failure);
     const std::string narrow(tag);
-    Register(control, std::wstring(narrow.begin(), narrow.end()).c_str());
+    if (!Register(control, std::wstring(narrow.begin(), narrow.end()).c_str())) return nullptr;
     return control;
   };
   m_edit = part(new CGUIBackground(this), "EditFon", L"Load background edit for ComboBox.");
@@ -103,7 +103,7 @@ HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t fla
       if (FAILED(check->Load(e, model, trigger, key, flags)))
         ZEL_LOG_ERROR("", kSource, L"Load button row for ComboBox %d", c);
       std::swprintf(name, 64, L"Selected_%d_%d", r, c);
-      Register(check, name);
+      if (!Register(check, name)) check = nullptr;
     }
     CGUIBackground* icon = nullptr;
     if (TiXmlElement* e = cell->FirstChildElementUpper("IconRow")) {
@@ -111,7 +111,7 @@ HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t fla
       if (FAILED(icon->Load(e, model, trigger, key, flags)))
         ZEL_LOG_ERROR("", kSource, L"Load icon row for ComboBox %d", c);
       std::swprintf(name, 64, L"IconRow_%d_%d", r, c);
-      Register(icon, name);
+      if (!Register(icon, name)) icon = nullptr;
     }
     m_rows.emplace_back(icon, check);
     if (++c >= m_columnCount) {

@@ -80,7 +80,9 @@ class CGUIComboBox : public CGUIForm {
   void ShowClosedLook();
   void HideCells();
   void ShowEntryInIcon(const SComboBoxEntry& entry);
-  void Register(CGUIBaseObject* control, const wchar_t* name);
+  // Names `control` and adds it as a child: false when a child of that name was there already,
+  // and `control` was deleted.
+  bool Register(CGUIBaseObject* control, const wchar_t* name);
 
   CGUIBackground* m_edit = nullptr;
   CGUIBackground* m_icon = nullptr;

@@ -153,7 +153,8 @@ void CGUISlayder::KorectOpornPoint(Vec3& point, CGUIBaseObject* parent) {
 
 void CGUISlayder::SetPoint(float value) {
   m_value = value;
-  if (m_value < m_minimum) m_value = m_minimum;
+  // NaN compares false both ways: it is taken to the minimum too.
+  if (!(m_value >= m_minimum)) m_value = m_minimum;
   if (m_value > m_maximum) m_value = m_maximum;
   if (!m_trigger) return;
   const Rect r = m_trigger->GetRect(2, 0);

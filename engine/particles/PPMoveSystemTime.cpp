@@ -47,6 +47,7 @@ void CPPMoveSystemTime::Push(int i, float dt) {
   SCursor& c = m_cursors[i];
   c.pending = dt;
   c.pushed = dt;
+  c.steps = 0;
   c.target = c.time + dt;
 }
 
@@ -57,6 +58,7 @@ void CPPMoveSystemTime::Set(int i, float time) {
   c.pending = time - c.time;
   if (c.pending < 0) c.pending = 0;
   c.pushed = c.pending;
+  c.steps = 0;
 }
 
 int CPPMoveSystemTime::Advance(int i, uint32_t& flags, float& consumed) {
@@ -67,6 +69,11 @@ int CPPMoveSystemTime::Advance(int i, uint32_t& flags, float& consumed) {
   if (c.pending <= 0) return 0;
   if (c.time + c.pending < c.end) {
     c.time += c.pending;
+    c.pending = 0;
+    consumed = 0;
+    return 0;
+  }
+  if (!m_bound.Take(c.steps)) {
     c.pending = 0;
     consumed = 0;
     return 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/TimeStepBound.h"
 #include "particles/PPValue.h"
 
 namespace zelgame {
@@ -26,6 +27,7 @@ class CPPMoveSystemTime {
     float target = 0;
     float pushed = 0;     // the time handed over by the last push or set
     float loopBegin = 0;  // when the current pass through the frames began
+    int steps = 0;        // frame ends reached since the last push or set
     uint32_t flags = 0;
     int key = 0;
     int loopsLeft = 0;
@@ -37,6 +39,9 @@ class CPPMoveSystemTime {
   // 0 plays once, n repeats n more times, -1 endlessly.
   void SetLoopCount(int count) { m_loopCount = count; }
   int LoopCount() const { return m_loopCount; }
+  // Where the frame times come from, named by the warning of a frame too short to step.
+  void SetSource(const wchar_t* file, const wchar_t* attribute) { m_bound.SetSource(file, attribute); }
+  bool StepBoundReached() const { return m_bound.Reached(); }
   const SCursor* Cursor(int i) const { return Valid(i) ? &m_cursors[i] : nullptr; }
 
   void Resize(size_t count);
@@ -48,7 +53,8 @@ class CPPMoveSystemTime {
   void Set(int i, float time);
   // 1: a frame ended (its flags in `flags`, the time taken from what was pushed up to that end
   // in `consumed`); 0: the pushed time is used up inside a frame; -1: no keys or an invalid i;
-  // -2: the timeline is over.
+  // -2: the timeline is over. More frame ends than a frame affords after one push or set
+  // drop what is pending (0).
   int Advance(int i, uint32_t& flags, float& consumed);
   // When the next frame holding `bit` ends, from the cursor of i; false when there is none.
   bool NextChangeTime(int i, uint32_t bit, float& out) const;
@@ -60,6 +66,7 @@ class CPPMoveSystemTime {
   std::vector<SKey> m_keys;
   std::vector<SCursor> m_cursors;
   int m_loopCount = 0;
+  zelcore::CTimeStepBound m_bound;
 };
 
 }  // namespace zelgame

@@ -106,6 +106,8 @@ class CParticleEmiterState {
   // Fills the state from one EmiterParameters element: 1, or 0 (logged) for a null element or
   // one without Name.
   virtual int Load(const zelxml::TiXmlElement* element);
+  // The catalogue file the state is read from, named by its warnings; set before Load.
+  void SetSourceFile(const std::wstring& file) { m_file = file; }
 
   // ---- emitter instances ----
   // A new instance number: the lowest free one (restarted at once), else a new one at the end.
@@ -189,6 +191,7 @@ class CParticleEmiterState {
   void LoadMove(const zelxml::TiXmlElement* element, SParticleMove& out);
 
   std::wstring m_name;
+  std::wstring m_file;
   int m_used = 0;
   std::vector<int> m_inUse;
   std::map<std::wstring, int> m_generatorNames;

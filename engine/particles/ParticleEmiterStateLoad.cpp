@@ -64,11 +64,16 @@ int CParticleEmiterState::Load(const zelxml::TiXmlElement* element) {
     m_generators.push_back(generator);
   }
   if (!move) return 1;
+  // A frame's time is read from the mi and ma (or b and e) of its Time element.
+  const std::wstring source = m_file + L", state " + m_name;
+  const wchar_t kFrameTime[] = L"a Time element's mi or ma";
   LoadEmiterTimeline(move->FirstChildElementUpper("Emiter"));
+  m_timeline.SetSource(source.c_str(), kFrameTime);
   for (const zelxml::TiXmlElement* particles = move->IterateChildrenElementUpper("Particles", nullptr); particles;
        particles = move->IterateChildrenElementUpper("Particles", particles)) {
     SParticleMove particleMove;
     LoadMove(particles, particleMove);
+    particleMove.timeline.SetSource(source.c_str(), kFrameTime);
     std::wstring moveName = L"def";
     Text(particles, "Name", moveName);
     m_moveNames.emplace(moveName, static_cast<int>(m_moves.size()));

@@ -58,7 +58,9 @@ int CParticleEmiterStateManager::Add(const std::wstring& path) {
     // A name taken already keeps its state; the repeat is not read at all.
     if (m_states.count(text)) continue;
     std::unique_ptr<CParticleEmiterState> state(new (std::nothrow) CParticleEmiterState());
-    if (!state || !state->Load(element)) continue;
+    if (!state) continue;
+    state->SetSourceFile(path);
+    if (!state->Load(element)) continue;
     m_states.emplace(text, std::move(state));
   }
   return 1;

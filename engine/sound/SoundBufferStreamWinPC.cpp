@@ -30,6 +30,7 @@ bool CSoundBufferStreamWinPC::Load(const wchar_t* file) {
   if (HasExtension(file, L".ogg")) {
     if (m_kind != kKindOgg) Release();
     m_kind = kKindOgg;
+    if (m_fileName != file) m_linkRefused = false;
     m_fileName = file;
     return true;
   }
@@ -62,6 +63,7 @@ bool CSoundBufferStreamWinPC::OpenDecoder(const wchar_t* file) {
   m_damageLogged = false;
   if (unplayable >= 0) {
     CloseStream();
+    m_linkRefused = true;
     return ZEL_LOG_ERROR("S", kSource,
                          L"CSoundBufferStreamWinPC::LoadOgg. File %ls. Link %i: %i channels: only mono and stereo play.",
                          file, unplayable + 1, channels),
@@ -95,10 +97,11 @@ int32_t CSoundBufferStreamWinPC::ReadBlock(uint32_t& bufferAL) {
 }
 
 int32_t CSoundBufferStreamWinPC::ReadOggBlock(uint32_t& bufferAL) {
+  bufferAL = 0;
+  if (m_linkRefused) return READ_END;
   if (!m_decoder && !LoadOgg(m_fileName.c_str()))
     return ZEL_LOG_ERROR("S", kSource, L"CSoundBufferStreamWinPC::ReadOggBlock. Load file %ls", m_fileName.c_str()),
            READ_ERROR;
-  bufferAL = 0;
   SStreamBuffer* target = nullptr;
   for (SStreamBuffer& buffer : m_buffers) {
     if (buffer.free) {
@@ -123,11 +126,13 @@ int32_t CSoundBufferStreamWinPC::ReadOggBlock(uint32_t& bufferAL) {
     if (note.gaveUp)
       ZEL_LOG_ERROR("S", kSource, L"CSoundBufferStreamWinPC::ReadOggBlock. File %ls. Damaged data: the stream ends here.",
                     m_fileName.c_str());
-    else
+    else {
+      m_linkRefused = true;
       ZEL_LOG_ERROR("S", kSource,
                     L"CSoundBufferStreamWinPC::ReadOggBlock. File %ls. Link %i has another channel count: the stream "
                     L"ends there.",
                     m_fileName.c_str(), note.otherLink + 1);
+    }
   }
   if (bytes == 0) return READ_END;
   ClearALError();
@@ -158,6 +163,8 @@ void CSoundBufferStreamWinPC::SetAllBuffersFree() {
 
 bool CSoundBufferStreamWinPC::GoToBegin() {
   if (m_kind != kKindOgg) return true;
+  // A file that failed a link check would only fail it again: the stream stays ended.
+  if (m_linkRefused) return true;
   // An open stream rewinds by opening its file again, keeping its buffers and which of them are
   // queued: the decoder's own seek is not safe after it has read damaged data.
   if (m_decoder ? !OpenDecoder(m_fileName.c_str()) : !LoadOgg(m_fileName.c_str()))
@@ -196,6 +203,7 @@ void CSoundBufferStreamWinPC::DeleteBuffers() {
 bool CSoundBufferStreamWinPC::Release() {
   CloseStream();
   m_fileName.clear();
+  m_linkRefused = false;
   return true;
 }
 

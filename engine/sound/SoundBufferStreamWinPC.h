@@ -64,6 +64,10 @@ class CSoundBufferStreamWinPC {
   int32_t m_rate = 0;
   bool m_ended = false;  // stopped at damaged data or at a link of another channel count
   bool m_damageLogged = false;  // this opening logged skipped damage
+  // The file failed a link check (a link of a channel count that cannot play, or of another
+  // count than the first's): it is not opened again, and the stream stays ended until another
+  // file is loaded.
+  bool m_linkRefused = false;
   std::wstring m_fileName;
   std::vector<char> m_block;
 };

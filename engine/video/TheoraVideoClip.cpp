@@ -50,12 +50,28 @@ void TheoraVideoClip::loadStreams(TheoraDataSource* source) {
   if (mDecoder) th_decode_free(mDecoder);
   mDecoder = nullptr;
   if (mTheoraHeaders >= 3) {
+    const double fps = mInfo.fps_denominator ? double(mInfo.fps_numerator) / double(mInfo.fps_denominator) : 0.0;
     if (mInfo.frame_width > kMaxFrameSide || mInfo.frame_height > kMaxFrameSide) {
       ZEL_LOG_ERROR("V", kSource, L"TheoraVideoClip. Frame %u x %u too large. File %ls", mInfo.frame_width,
                     mInfo.frame_height, mName.c_str());
+    } else if (!(fps >= kMinFps && fps <= kMaxFps)) {
+      ZEL_LOG_ERROR("V", kSource, L"TheoraVideoClip. Frame rate %u / %u outside 1/1000 to 1000 a second. File %ls",
+                    mInfo.fps_numerator, mInfo.fps_denominator, mName.c_str());
     } else {
       mDecoder = th_decode_alloc(&mInfo, mSetup);
       mUsable = mDecoder != nullptr;
+    }
+  }
+  if (mDecoder) {
+    findDuration();
+    if (!(getDuration() <= kMaxDuration)) {
+      ZEL_LOG_ERROR("V", kSource, L"TheoraVideoClip. Duration %g s past a day. File %ls", double(getDuration()),
+                    mName.c_str());
+      th_decode_free(mDecoder);
+      mDecoder = nullptr;
+      mUsable = false;
+      mDuration.store(-1.0f, std::memory_order_release);  // unknown, as for a clip without a decoder
+      mFrameCount = 0;
     }
   }
   if (mDecoder) {
@@ -64,7 +80,6 @@ void TheoraVideoClip::loadStreams(TheoraDataSource* source) {
     mStride = mPow2Rows ? SmallestPowerOfTwo(mWidth) : mWidth;
   }
   mFrameQueue = new TheoraDecodedFrameQueue(mNumPrecachedFrames, this);
-  if (mDecoder) findDuration();
   ogg_sync_reset(&mOggSyncState);
   if (mStream) mStream->seekTo(0);
   mTheoraHeaders = 0;

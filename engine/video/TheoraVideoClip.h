@@ -26,6 +26,11 @@ class TheoraTimer;
 class TheoraVideoClip {
  public:
   static const int kMaxFrameSide = 4096;
+  // A clip's frame rate lies within 1/1000 and 1000 frames a second and it lasts a day at most;
+  // a header beyond that opens a clip of size 0, like a frame too large.
+  static constexpr double kMinFps = 0.001;
+  static constexpr double kMaxFps = 1000.0;
+  static constexpr float kMaxDuration = 86400.0f;
 
   // Takes ownership of the source and reads its headers at once.
   TheoraVideoClip(TheoraDataSource* source, TheoraOutputMode mode, int precacheCount, bool pow2Rows);

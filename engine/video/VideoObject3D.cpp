@@ -29,6 +29,9 @@ int IntAttribute(TiXmlElement* element, const char* name, int fallback) {
   return a ? a->IntValue() : fallback;
 }
 
+// The bytes WriteQuadPositions writes: six vertices of a position and a normal.
+const unsigned kQuadPositionBytes = 6 * 6 * sizeof(float);
+
 // Six corners of a quad lying at y = 0, x across and z up, with the normal (0, 1, 0).
 void WriteQuadPositions(float* v, int w, int h) {
   const float x = static_cast<float>(w) / 2.0f, z = static_cast<float>(h) / 2.0f;
@@ -306,6 +309,12 @@ bool CVideoObject3D::ReInitClip(int width, int height) {
   m_requestedHeight = height;
   zelcore::CSubMesh sub;
   if (FAILED(m_model.GetSubMesh(0, sub)) || sub.VertexBuffers.empty()) return true;
+  // A model's first buffer may hold fewer than the quad's six vertices: it is never written past.
+  if (sub.VertexBuffers[0].GetLength() < kQuadPositionBytes) {
+    VIDEO_OBJECT_ERROR(464, L"CVideoObject3D::ReInitClip. The model's vertex buffer holds %u bytes, less than the %u of the video rect: size kept. Name %ls",
+                       sub.VertexBuffers[0].GetLength(), kQuadPositionBytes, m_clipName.c_str());
+    return false;
+  }
   void* bits = nullptr;
   if (sub.VertexBuffers[0].Lock(&bits, 0) != 1 || !bits) {
     VIDEO_OBJECT_ERROR(464, L"CVideoObject3D::ReInitClip. Lock vertex buffer for video rect. Name %ls",

@@ -71,6 +71,7 @@ HRESULT CAnimTexture3D::Load(zelgame::TiXmlElement* element, const wchar_t* path
   }
   float alpha = 1.0f;
   element->QueryFloatAttributeUpper(L"DeltaTime", &m_deltaTime);
+  m_steps.SetSource(path, L"DeltaTime");
   element->QueryFloatAttributeUpper(L"Alpha", &alpha);
   if (alpha < 0.0f) alpha = 0.0f;
   if (alpha > 1.0f) alpha = 1.0f;
@@ -88,7 +89,12 @@ HRESULT CAnimTexture3D::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   (void)cursor;
   if (!IsUpdateForPriority() || m_frameCount < 1 || !(m_deltaTime > 0.0f)) return 0;
   m_time += frameTime;
+  m_steps.BeginFrame();
   while (m_time >= m_deltaTime) {
+    if (!m_steps.Take()) {
+      m_time = 0.0f;
+      break;
+    }
     m_time -= m_deltaTime;
     m_frameIndex = m_frameIndex + 1 < m_frameCount ? m_frameIndex + 1 : 0;
   }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/TimeStepBound.h"
 #include "mesh/Mesh.h"
 #include "render/Texture.h"
 #include "scene/BaseGeometryObject.h"
@@ -43,6 +44,7 @@ class CAnimTexture3D : public zelgame::CBaseGeometryObject {
  private:
   std::vector<zelcore::CTexture> m_frames;
   float m_time = 0.0f;
+  zelcore::CTimeStepBound m_steps;
   float m_deltaTime = 0.0f;
   int32_t m_frameIndex = 0;
   int32_t m_frameCount = 0;

@@ -64,6 +64,7 @@ HRESULT CLampa::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32
   if (FAILED(render->LoadMesh(file, m_mesh, model, flags))) return ZEL_FAIL(0, "", kSource, L"Load lampa model.");
 
   const zelxml::TiXmlAttributeSet& attributes = element->Attributes();
+  m_phaseSteps.SetSource(path, L"TimeVis, TimeUnVis or a phase time range");
   if (const zelxml::TiXmlAttribute* a = attributes.FindUpper("TVisible")) {
     const int visible = a->IntValue();
     // 1 starts lit; the other states are taken as they are, anything else starts unlit.
@@ -203,18 +204,18 @@ HRESULT CLampa::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   // consumed no time the frame stops there.
   const int cycleStart = m_state;
   float consumed = 0.0f;
-  int phases = 0;
+  m_phaseSteps.BeginFrame();
   while (m_tempTime >= m_phaseTime) {
+    if (!m_phaseSteps.Take()) {
+      m_tempTime = 0.0f;
+      break;
+    }
     m_tempTime -= m_phaseTime;
     consumed += m_phaseTime;
     NextState();
     if (m_state == cycleStart) {
       if (consumed == 0.0f) break;
       consumed = 0.0f;
-    }
-    if (++phases >= kMaxPhasesPerFrame) {
-      m_tempTime = 0.0f;
-      break;
     }
   }
 

@@ -10,14 +10,13 @@
 
 #include <cstdint>
 
+#include "core/TimeStepBound.h"
 #include "mesh/Mesh.h"
 #include "scene/BaseGeometryObject.h"
 
 class CLampa : public zelgame::CBaseGeometryObject {
  public:
   enum EState { UNLIT = 0, TURNING_ON = 1, LIT = 2, TURNING_OFF = 3 };
-  // A frame passes through at most this many phases; the time left is then dropped.
-  static constexpr int kMaxPhasesPerFrame = 10000;
 
   CLampa();
   ~CLampa() override;
@@ -76,6 +75,8 @@ class CLampa : public zelgame::CBaseGeometryObject {
   int m_state = UNLIT;
   float m_phaseTime = 0;
   float m_tempTime = 0;
+  // A frame passes through a bounded number of phases; the time left is then dropped.
+  zelcore::CTimeStepBound m_phaseSteps;
   float m_curAlpha = 0;
   float m_objectAlpha = 1.0f;
 };

@@ -1,5 +1,7 @@
 #include "effects/ROAnimTextureLoop.h"
 
+#include <cmath>
+
 #include <cstdio>
 #include <new>
 
@@ -107,8 +109,10 @@ HRESULT CROAnimTextureLoop::Update(float frameTime, zelgame::CMouseCursor* curso
   (void)cursor;
   if (!IsUpdateForPriority() || m_play != 1 || m_frameCount <= 0) return 0;
   m_phase += m_rate * frameTime * static_cast<float>(m_napr);
-  if (m_phase > 1.0f) m_phase -= 1.0f;
-  if (m_phase < -1.0f) m_phase += 1.0f;
+  // Whole cycles are dropped at once: a rate of a file may pass many in one frame.
+  if (m_phase > 1.0f) m_phase -= std::ceil(m_phase - 1.0f);
+  if (m_phase < -1.0f) m_phase += std::ceil(-1.0f - m_phase);
+  if (!std::isfinite(m_phase)) m_phase = 0.0f;
   if (!m_model) return 0;
   const float count = static_cast<float>(m_frameCount) - 0.001f;
   const int index = m_napr == -1 ? static_cast<int>((m_phase + 1.0f) * count) : static_cast<int>(count * m_phase);

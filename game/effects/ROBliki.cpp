@@ -64,6 +64,7 @@ HRESULT CROBliki::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint
   }
   if (m_model) m_model->SetRender2D(0);
   element->QueryFloatAttributeUpper(L"T", &m_t);
+  m_spawnSteps.SetSource(scenePath.c_str(), L"T");
   float percent = 0.0f;
   if (element->QueryFloatAttributeUpper(L"ProcentVisible", &percent) == zelxml::TIXML_SUCCESS) {
     m_procentVisible = percent / 100.0f;
@@ -138,7 +139,12 @@ HRESULT CROBliki::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   if (m_spawns) {
     m_spawnInterval = m_t / (float(m_maximum) * m_procentVisible);
     m_spawnTimer += frameTime;
+    m_spawnSteps.BeginFrame();
     while (m_spawnTimer > m_spawnInterval) {
+      if (!m_spawnSteps.Take()) {
+        m_spawnTimer = 0.0f;
+        break;
+      }
       m_spawnTimer -= m_spawnInterval;
       if (m_points && m_points->GetCountPoint() > 0) {
         const unsigned index = unsigned(zel::Rand() % m_points->GetCountPoint());

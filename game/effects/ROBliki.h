@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/TimeStepBound.h"
 #include "mesh/MeshPoint.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
@@ -78,5 +79,6 @@ class CROBliki : public zelgame::CBaseGeometryObject {
   float m_highestY = 0.0f;
   float m_lowestY = 0.0f;
   float m_spawnTimer = 0.0f;
+  zelcore::CTimeStepBound m_spawnSteps;
   bool m_spawns = true;
 };

@@ -86,6 +86,8 @@ HRESULT CROMoveSpline::Load(zelgame::TiXmlElement* element, const wchar_t* path,
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (render) m_renderSettings = render->GetRenderSettingsID(kSettings);
   m_modelFile = path ? path : L"";
+  m_animSteps.SetSource(m_modelFile.c_str(), L"TimeAnim");
+  m_moveSteps.SetSource(m_modelFile.c_str(), L"TimeMove");
   if (const zelgame::TiXmlElement* model = element->FirstChildElementUpper("Model")) {
     if (const wchar_t* name = model->AttributeUpper(L"Model")) m_modelName = name;
     if (const wchar_t* file = model->AttributeUpper(L"FileModel")) m_modelFile = file;
@@ -217,7 +219,14 @@ HRESULT CROMoveSpline::Update(float dt, zelgame::CMouseCursor* cursor) {
     if (m_stopTime > m_stopTimer) return 0;
   }
   m_phase += dt * m_animRate;
-  while (m_phase > 1.0f) m_phase -= 1.0f;
+  m_animSteps.BeginFrame();
+  while (m_phase > 1.0f) {
+    if (!m_animSteps.Take()) {
+      m_phase = 0.0f;
+      break;
+    }
+    m_phase -= 1.0f;
+  }
   m_currentFrame = std::max(0, int32_t(float(m_countKadr) * m_phase - 0.001f));
   if (m_textureMode) {
     if (m_currentFrame < kMaxFrames) {
@@ -238,7 +247,12 @@ HRESULT CROMoveSpline::Update(float dt, zelgame::CMouseCursor* cursor) {
     } else {
       m_progress += v * dt;
     }
+    m_moveSteps.BeginFrame();
     while (m_progress > 1.0f) {
+      if (!m_moveSteps.Take()) {
+        m_progress = 0.0f;
+        break;
+      }
       m_previousLength = m_currentLength;
       m_previousHeading = m_heading;
       m_pointIndex += m_direction;

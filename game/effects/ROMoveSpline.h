@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/TimeStepBound.h"
 #include "render/RGBColor.h"
 #include "render/Texture.h"
 #include "scene/BaseGeometryObject.h"
@@ -113,9 +114,11 @@ class CROMoveSpline : public zelgame::CBaseGeometryObject {
   std::wstring m_splineFile;
   std::wstring m_splineName;
   float m_phase = 0.0f;
+  zelcore::CTimeStepBound m_animSteps;
   float m_animRate = 1.0f;
   int32_t m_currentFrame = 0;
   float m_progress = 0.0f;
+  zelcore::CTimeStepBound m_moveSteps;
   int32_t m_pointIndex = 0;
   float m_moveRate = 1.0f;
   int32_t m_direction = 1;

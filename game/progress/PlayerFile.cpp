@@ -32,6 +32,22 @@ void ResetOutside(int32_t& field, int32_t low, int32_t high, int32_t reset, cons
   field = reset;
 }
 
+// A float outside [low, high], NaN and the infinities among them, takes `reset`, with a line
+// naming it.
+void ResetOutside(float& field, float low, float high, float reset, const wchar_t* name) {
+  if (field >= low && field <= high) return;
+  ZEL_LOG_WARNING("", kSource, L"Player file: %ls %g is outside %g to %g: reset to %g", name, double(field), double(low),
+                  double(high), double(reset));
+  field = reset;
+}
+
+// The longest lives countdown a save holds: a day.
+const float kMaxLivesTimer = 86400.0f;
+// The longest a level's average time can be: a day.
+const float kMaxLevelSeconds = 86400.0f;
+// The longest play time a save holds: a hundred years.
+const float kMaxPlaySeconds = 3.2e9f;
+
 int32_t OpenLevelCount(const SLevelProgress* levels) {
   int32_t count = 0;
   while (count < LEVEL_COUNT && levels[count].open) ++count;
@@ -125,6 +141,9 @@ int CPlayer::Read(FILE* stream) {
   ResetOutside(levelIndex, 0, LEVEL_COUNT - 1, 0, L"level position");
   ZEL_GET(saveTime);
   ZEL_GET(lifeTimeLeft);
+  // A clock set backwards lengthens the wait past one period, so the game itself writes timers
+  // above it: a day is the bound.
+  ResetOutside(lifeTimeLeft, 0.0f, kMaxLivesTimer, lifePeriod, L"lives timer");
   int32_t levelCount = 0;
   ZEL_GET(levelCount);
   // More records than levels cannot be a file this game wrote.
@@ -140,6 +159,7 @@ int CPlayer::Read(FILE* stream) {
     ZEL_GET(level.craftStepGranted);
     ZEL_GET(level.totalSeconds);
     ZEL_GET(level.averageSeconds);
+    ResetOutside(level.averageSeconds, 0.0f, kMaxLevelSeconds, 0.0f, L"level average time");
     level.open = true;
   }
   int32_t itemCount = 0;
@@ -162,6 +182,9 @@ int CPlayer::Read(FILE* stream) {
   ZEL_GET(soundVolume);
   ZEL_GET(ambienceVolume);
   ZEL_GET(musicVolume);
+  ResetOutside(soundVolume, 0.0f, 1.0f, 1.0f, L"sound volume");
+  ResetOutside(ambienceVolume, 0.0f, 1.0f, 1.0f, L"ambience volume");
+  ResetOutside(musicVolume, 0.0f, 1.0f, 1.0f, L"music volume");
   ZEL_GET(finishCount);
   ZEL_GET(selected);
   ZEL_GET(craftPartsFound);
@@ -186,6 +209,7 @@ int CPlayer::Read(FILE* stream) {
     ZEL_GET(tipShown[kind]);
   }
   if (version > 8) ZEL_GET(playTime);
+  ResetOutside(playTime, 0.0f, kMaxPlaySeconds, 0.0f, L"play time");
   if (version > 9) ZEL_GET(extraFlag);
   return 1;
 }

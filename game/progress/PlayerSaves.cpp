@@ -75,6 +75,25 @@ bool CopyOver(const std::wstring& from, const std::wstring& to) {
   return zelos::CopyFileOver(from.c_str(), to.c_str());
 }
 
+const wchar_t kDamagedSuffix[] = L".damaged";
+
+// Renames an unreadable player file to "<name>.damaged" ("<name>.2.damaged" and on when that is
+// taken), with a line naming both; a file that is not there is left alone.
+void MoveAside(const std::wstring& path) {
+  if (!zelos::ExistsExact(path.c_str())) return;
+  std::wstring aside = path + kDamagedSuffix;
+  for (int n = 2; zelos::ExistsExact(aside.c_str()) && n < 1000; ++n) {
+    aside = path + L"." + std::to_wstring(n) + kDamagedSuffix;
+  }
+  if (zelos::RenameFileExact(path.c_str(), aside.c_str())) {
+    ZEL_LOG_ERROR("", kSource, L"Player file %ls cannot be read and has no readable copy: moved aside as %ls",
+                  path.c_str(), aside.c_str());
+  } else {
+    ZEL_LOG_ERROR("", kSource, L"Player file %ls cannot be read and has no readable copy; it could not be moved aside",
+                  path.c_str());
+  }
+}
+
 }  // namespace
 
 int WriteCountedString(FILE* stream, const std::wstring& text) {
@@ -330,8 +349,8 @@ void CPlayerManager::LoadProfile(const std::wstring& folder, const std::wstring&
   for (int i = 0; i < 3; ++i) {
     const EFileCheck check = CheckExisting(paths[i]);
     if (check == FILE_DAMAGED) {
-      ZEL_LOG_WARNING("", kSource, L"Damaged player file %ls removed", paths[i].c_str());
-      zelos::RemoveFileExact(paths[i].c_str());
+      // Replaced by a readable copy below, or moved aside with the rest when there is none.
+      ZEL_LOG_WARNING("", kSource, L"Damaged player file %ls", paths[i].c_str());
     } else if (check == FILE_UNOPENABLE) {
       ZEL_LOG_ERROR("", kSource, L"Cannot open player file %ls; left as it is", paths[i].c_str());
       unopenable[i] = true;
@@ -380,5 +399,6 @@ void CPlayerManager::LoadProfile(const std::wstring& folder, const std::wstring&
     ZEL_LOG_ERROR("", kSource, L"Player %ls kept: a file of it cannot be opened", title.c_str());
     return;
   }
-  DeletePlayerFiles(title);
+  // No copy reads: the files are kept for the player under names the load does not list.
+  for (const std::wstring& path : paths) MoveAside(path);
 }

@@ -449,7 +449,9 @@ HRESULT CMapPanel::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   UpdateDropdown(frameTime);
   CPlayerManager* players = CPlayerManager::GetInstance();
   if (auto* counter = dynamic_cast<zelgame::CGUILabel*>(Element(L"LblLivesCounter"))) {
-    const float left = players ? players->GetLifeTimeLeft() : 0.0f;
+    float left = players ? players->GetLifeTimeLeft() : 0.0f;
+    // Only a countdown of under a day is shown as minutes and seconds (and converted to int).
+    if (!(left >= 0.0f && left <= 86400.0f)) left = 0.0f;
     const int minutes = int(left / 60.0f);
     const int seconds = int(left - 60.0f * float(minutes));
     wchar_t text[32];

@@ -219,6 +219,20 @@ TEST(XmlPrintTest, InvalidUtf8IsWrittenAsTheReplacementCharacter) {
     EXPECT_FALSE(again.Error()) << printed;
     EXPECT_NE(printed.find("\xef\xbf\xbd"), std::string::npos) << printed;
     EXPECT_EQ(Printed(again), printed);
+    // A C stream gets the same bytes, for the document, an element and an attribute.
+    const auto streamed = [](const zelxml::TiXmlBase& node) {
+      FILE* file = std::tmpfile();
+      node.Print(file, 0);
+      std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+      std::rewind(file);
+      text.resize(std::fread(&text[0], 1, text.size(), file));
+      std::fclose(file);
+      return text;
+    };
+    EXPECT_EQ(streamed(doc), printed) << input;
+    std::string attribute;
+    doc.RootElement()->FirstAttribute()->Print(attribute, 0);
+    EXPECT_EQ(streamed(*doc.RootElement()->FirstAttribute()), attribute) << input;
   }
   // Valid text, four-byte sequences included, is written as it is.
   TiXmlDocument doc;

@@ -153,6 +153,17 @@ TEST_F(AnimLoopsTest, TheTextureLoopWrapsAndSetsItsTexture) {
   EXPECT_TRUE(shown.Equal(loop.GetTexture(2))) << "phase 0.55 of four textures shows the third";
   EXPECT_FALSE(shown.Equal(loop.GetTexture(1)));
 
+  // A rate of 1e30 frames a second passes countless cycles in a frame: the phase stays a phase.
+  for (const char* rate : {"1e30", "-1e30", "1e39"}) {
+    CROAnimTextureLoop fast;
+    ASSERT_EQ(LoadFrom(fast, std::string("<P NameModel='Tex' CountKadr='4' CountKadrSek='") + rate +
+                                 "' TextreName='loop' TextreName2='.tga'/>",
+                       m_file),
+              0);
+    fast.Update(0.1f, nullptr);
+    EXPECT_TRUE(fast.GetPhase() >= -1.0f && fast.GetPhase() <= 1.0f) << rate << ": " << fast.GetPhase();
+  }
+
   CROAnimTextureLoop many;
   ASSERT_EQ(LoadFrom(many, "<P NameModel='Still' CountKadr='40' TextreName='loop' TextreName2='.tga'/>", m_file), 0);
   EXPECT_EQ(many.GetFrameCount(), 32);

@@ -13,6 +13,7 @@
 #include "font/FontFixture.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
+#include "gui/GUIComboBox.h"
 #include "gui/GUIForm.h"
 #include "gui/GUILabel.h"
 #include "gui/GUIListBox.h"
@@ -205,6 +206,32 @@ TEST_F(GUIFormTest, FormFilesPlainPackedMissingAndWithoutForm) {
   EXPECT_EQ(LogCount("Load label property."), 1);
   EXPECT_EQ(form.GetChildCount(), 0);
   EXPECT_EQ(form.GetChild(L"P"), nullptr);
+}
+
+// A combo box whose Component takes a part's name first (the edit field, a cell of the list):
+// the part made after it is refused and the box keeps no pointer to it, so filling, opening,
+// drawing and clearing the box touch only the controls it holds.
+TEST_F(GUIFormTest, AComboBoxPartRepeatingAComponentsNameIsNotKept) {
+  zelgame::CGUIComboBox combo;
+  const std::string xml =
+      "<ComboBox Name=\"c\"><BaseProperty/><Component>" + Label("Label", "EditFon", "first") +
+      Label("Label", "Selected_0_0", "cell") +
+      "</Component><Property CountRows=\"1\" CountColumns=\"2\"><EditFon/><Icon/><Slider/>"
+      "<Element><Selected/><IconRow/></Element><Element><Selected/><IconRow/></Element></Property></ComboBox>";
+  m_doc.Clear();
+  m_doc.Parse(xml.c_str());
+  combo.Load(m_doc.RootElement(), 0u, 0u);
+  EXPECT_EQ(LogCount("Child EditFon already exists."), 1) << Log();
+  EXPECT_EQ(LogCount("Child Selected_0_0 already exists."), 1) << Log();
+  EXPECT_STREQ(TextOf(combo.GetChild(L"EditFon")), L"first") << "the component stays";
+  zelcore::CTexture texture;
+  for (int i = 0; i < 4; ++i) combo.AddRow(i, &texture);
+  combo.ExpandList(true);
+  combo.SetSelectedElement(0);
+  combo.Update(0.1f, nullptr);
+  combo.Render();
+  combo.ExpandList(false);
+  combo.Clear();
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST_F(GUISlayderTest, TheValueStaysInTheRangeAndPlacesTheThumb) {
       {"vertical middle", "PointMax=\"1\" OrientationX=\"0\"", 0.5f, NAN, 0.5f, 0.0f, 5.0f},
       {"vertical at max", "PointMax=\"1\" OrientationX=\"0\"", 1.0f, NAN, 1.0f, 0.0f, 0.0f},
       {"vertical min equals max", "PointMax=\"0\" OrientationX=\"0\"", 1.0f, NAN, 0.0f, 0.0f, 10.0f},
+      {"NaN", "PointMin=\"0.2\" PointMax=\"1\"", NAN, NAN, 0.2f, 0.0f, 0.0f},
   };
   for (const auto& c : cases) {
     CGUISlayder slider;

@@ -158,3 +158,38 @@ TEST_F(EmiterStateManagerTest, MissingOrBrokenFilesFailWithTheirName) {
   Write("");
   EXPECT_EQ(states->Load(L"Data\\Particles\\Emiters.xml"), 0);
 }
+
+// A frame time of 1e-30 on an endless loop, in the emitter's timeline and in a particle move:
+// one pushed frame ends within the bound, with one warning each naming the file, the state and
+// the attribute, however many frames follow.
+TEST_F(EmiterStateManagerTest, AFrameTimeTooShortEndsTheFrameWithOneWarning) {
+  Write(R"(<Emiters><EmiterParameters Name="Tiny"><Move>
+      <Emiter><Time b="1e-30"><KS b="1"/></Time><Loop/></Emiter>
+      <Particles Name="def"><Time mi="1e-30" ma="1e-30"><Alpha b="1"/></Time><Loop/></Particles>
+    </Move></EmiterParameters></Emiters>)");
+  zelgame::CParticleEmiterStateManager* states = CGlobalParticleEmiterStateManagerGetInstance();
+  ASSERT_EQ(states->Load(L"Data\\Particles\\Emiters.xml"), 1);
+  zelgame::CParticleEmiterState* state = states->GetState(L"Tiny");
+  ASSERT_NE(state, nullptr);
+  const int i = state->AddRef();
+  state->Start(i);
+  const int c = state->AddPartRef(0);
+  ASSERT_GE(c, 0);
+  state->StartParticle(c, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    state->PushTime(i, 1.0f / 60.0f);
+    float consumed = 0;
+    while (state->Calculate(i, consumed) & zelgame::PP_RESULT_BURST) {
+    }
+    state->PartPushTime(c, 0, 1.0f / 60.0f);
+  }
+  EXPECT_TRUE(state->Timeline().StepBoundReached());
+  const std::string log = Log();
+  const auto count = [&log](const std::string& text) {
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("is too short a time"), 2) << log;
+  EXPECT_EQ(count("Emiters.xml, state Tiny: a Time element's mi or ma is too short a time"), 2) << log;
+}

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <limits>
+#include <set>
 
 #include "PlayerTestSupport.h"
 #include "core/DebugLog.h"
@@ -80,6 +83,8 @@ struct SLoadCase {
   // The markers of the three files afterwards (-1: missing).
   int main, save, readBack;
   std::function<void(const CPlayer&)> check;
+  // The files moved aside as unreadable, with their markers.
+  std::vector<std::pair<std::string, int>> aside = {};
 };
 
 std::string Bytes(int marker, std::function<void(SFileFields&)> change = nullptr) {
@@ -161,7 +166,8 @@ const SLoadCase kLoadCases[] = {
        Profile(d, 1, 2, 3);
        WriteFile(d + "last_operation.idat", JournalBytes(u"Kite.dat.oldr"));
      },
-     -1, -1, -1, -1, nullptr},
+     -1, -1, -1, -1, nullptr,
+     {{"Kite.dat.damaged", 1}, {"Kite.dat.olds.damaged", 2}, {"Kite.dat.oldr.damaged", 3}}},
     {"JournalOfAnotherCase",
      [](const std::string& d) {
        Profile(d, 1, 2, 3);
@@ -194,7 +200,7 @@ const SLoadCase kLoadCases[] = {
        WriteFile(d + "Kite.dat", Bytes(1).substr(0, 100));
        WriteFile(d + "Kite.dat.olds", Bytes(2, [](SFileFields& s) { s.storedSize = 5; }));
      },
-     -1, -1, -1, -1, nullptr},
+     -1, -1, -1, -1, nullptr, {{"Kite.dat.damaged", -1}, {"Kite.dat.olds.damaged", 2}}},
     {"TwoHoursAway",
      [](const std::string& d) {
        WriteFile(d + "Kite.dat", Bytes(5, [](SFileFields& s) {
@@ -245,7 +251,17 @@ TEST_P(PlayerLoadTable, Loads) {
   // Only the profile's files stay: no journal, no temporary file.
   std::set<std::string> expected;
   if (c.main >= 0) expected = {"Kite.dat", "Kite.dat.olds", "Kite.dat.oldr"};
+  // A profile with no readable copy keeps its files under names the load does not list.
+  for (const auto& file : c.aside) {
+    expected.insert(file.first);
+    EXPECT_EQ(MarkerOf(file.first), file.second) << file.first;
+  }
   EXPECT_EQ(SaveFiles(), expected);
+  if (!c.aside.empty()) {
+    Load();
+    EXPECT_EQ(m_players->GetPlayerCount(), 0) << "what was moved aside is not a profile";
+    EXPECT_EQ(SaveFiles(), expected);
+  }
 }
 
 // A version this game cannot have written refuses the file (the load takes the save backup); an
@@ -292,6 +308,88 @@ TEST_F(PlayerSavesTest, FieldsOutsideTheirRangesAreRefusedOrReset) {
     zelcore::StopAllDebugLogs();
     EXPECT_NE(log.find(c.line), std::string::npos) << log;
   }
+}
+
+// Every float a save holds is read within its range: a lives timer, volume, level time or play
+// time that is NaN, infinite or out of range is reset with a line naming it, and the rest of
+// the file is kept.
+TEST_F(PlayerSavesTest, FloatsOutsideTheirRangesAreReset) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct SCase {
+    std::function<void(SFileFields&)> change;
+    std::function<void(const CPlayer&)> check;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {[](SFileFields& f) { f.lifeTimeLeft = NAN; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 600.0f); },
+       "Player file: lives timer nan is outside 0 to 86400: reset to 600"},
+      {[inf](SFileFields& f) { f.lifeTimeLeft = -inf; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 600.0f); },
+       "lives timer -inf is outside"},
+      {[](SFileFields& f) { f.lifeTimeLeft = 3e38f; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 600.0f); },
+       "lives timer 3e+38 is outside"},
+      // Above one period, as a clock set backwards leaves it, the timer is the game's own: kept.
+      {[](SFileFields& f) { f.lifeTimeLeft = 1087.0f; f.soundVolume = NAN; },
+       [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.lifeTimeLeft, 1087.0f); }, "sound volume nan"},
+      // Away for 700 s with 2 lives: one refills and the timer runs on from a full period.
+      {[](SFileFields& f) {
+         f.lifeTimeLeft = NAN;
+         f.lives = 2;
+         f.saveTime = static_cast<int64_t>(std::time(nullptr)) - 700;
+       },
+       [](const CPlayer& p) {
+         EXPECT_EQ(p.items.at(ITEM_LIVES), 3);
+         EXPECT_NEAR(p.lifeTimeLeft, 500.0f, 5.0f);
+       },
+       "lives timer nan"},
+      {[](SFileFields& f) { f.soundVolume = NAN; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.soundVolume, 1.0f); },
+       "Player file: sound volume nan is outside 0 to 1: reset to 1"},
+      {[inf](SFileFields& f) { f.ambienceVolume = inf; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.ambienceVolume, 1.0f); },
+       "ambience volume inf is outside"},
+      {[](SFileFields& f) { f.musicVolume = -0.5f; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.musicVolume, 1.0f); },
+       "music volume -0.5 is outside"},
+      {[](SFileFields& f) { f.averageSeconds = NAN; },
+       [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.levels[0].averageSeconds, 0.0f); }, "level average time nan"},
+      {[inf](SFileFields& f) { f.playTime = inf; }, [](const CPlayer& p) { EXPECT_FLOAT_EQ(p.playTime, 0.0f); },
+       "play time inf is outside"},
+  };
+  const std::string folder = m_saveRoot + "/save/";
+  moru_test::MakeDirs(folder);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    moru_test::CScratchDir logs("player_floats_log");
+    zelcore::InitDebugSystem("", moru_test::Wide(logs.Path()).c_str(), L"log.html");
+    Profile(folder, -1, 2, 3);
+    WriteFile(folder + "Kite.dat", Bytes(1, c.change));
+    Load();
+    CPlayer* player = Only();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->finishCount, 1) << "the file is kept";
+    c.check(*player);
+    const std::string log = ReadFile(logs / "log.html");
+    zelcore::StopAllDebugLogs();
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+  }
+}
+
+// A profile with no readable copy is moved aside with a line naming each file, never deleted.
+TEST_F(PlayerSavesTest, AProfileWithNoReadableCopyIsMovedAsideWithALine) {
+  const std::string folder = m_saveRoot + "/save/";
+  moru_test::MakeDirs(folder);
+  moru_test::CScratchDir logs("player_aside_log");
+  zelcore::InitDebugSystem("", moru_test::Wide(logs.Path()).c_str(), L"log.html");
+  SFileFields layout;
+  layout.marker = 7;
+  WriteFile(folder + "Kite.dat", FileBytesWithLevelField(layout, -1));
+  WriteFile(folder + "Kite.dat.damaged", "an earlier one");
+  Load();
+  const std::string log = ReadFile(logs / "log.html");
+  zelcore::StopAllDebugLogs();
+  EXPECT_EQ(m_players->GetPlayerCount(), 0);
+  EXPECT_EQ(SaveFiles(), (std::set<std::string>{"Kite.dat.damaged", "Kite.dat.2.damaged"}));
+  EXPECT_EQ(ReadFile(folder + "Kite.dat.damaged"), "an earlier one") << "an earlier copy is kept too";
+  EXPECT_EQ(ReadFile(folder + "Kite.dat.2.damaged"), FileBytesWithLevelField(layout, -1));
+  EXPECT_NE(log.find("Kite.dat cannot be read and has no readable copy: moved aside as "), std::string::npos) << log;
+  EXPECT_NE(log.find("Kite.dat.2.damaged"), std::string::npos) << log;
 }
 
 // Opening fails for the chosen file only (as root, file modes would not stop it).

@@ -58,7 +58,7 @@ std::string Build(const SFileFields& layout, int32_t levelField) {
     b.I32(100 * i);
     b.U8(0);
     b.I32(0);
-    b.F32(0.0f);
+    b.F32(layout.averageSeconds);
   }
   const auto items = layout.Items();
   b.I32(static_cast<int32_t>(items.size()));
@@ -70,9 +70,9 @@ std::string Build(const SFileFields& layout, int32_t levelField) {
   b.U8(1);     // full screen
   b.I32(0);    // width
   b.I32(0);    // height
-  b.F32(1.0f);
-  b.F32(1.0f);
-  b.F32(1.0f);
+  b.F32(layout.soundVolume);
+  b.F32(layout.ambienceVolume);
+  b.F32(layout.musicVolume);
   b.I32(layout.marker);
   b.U8(layout.selected);
   b.I32(0);

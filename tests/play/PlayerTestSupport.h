@@ -37,6 +37,11 @@ struct SFileFields {
   uint8_t tutorialDone = 1;
   int32_t createdTime = 12345;
   float playTime = 0.0f;
+  // Each level record's average time.
+  float averageSeconds = 0.0f;
+  float soundVolume = 1.0f;
+  float ambienceVolume = 1.0f;
+  float musicVolume = 1.0f;
   // The default ids with their counts (lives from `lives`).
   std::vector<std::pair<int32_t, int32_t>> Items() const;
 };

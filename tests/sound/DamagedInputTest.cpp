@@ -300,6 +300,12 @@ TEST_F(DamagedInputTest, EachLinkOfAChainedFileIsChecked) {
     EXPECT_EQ(StreamBlocks(stream), c.blocks);
     if (c.line) {
       EXPECT_EQ(Count(SoundLog(), c.line), before + 2) << SoundLog();
+      // A file that failed its link check is not opened again: a rewind leaves it ended.
+      for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_TRUE(stream.GoToBegin());
+        EXPECT_EQ(StreamBlocks(stream), std::vector<int>{-zelsound::CSoundBufferStreamWinPC::READ_END}) << pass;
+      }
+      EXPECT_EQ(Count(SoundLog(), c.line), before + 2) << "no line of a new opening\n" << SoundLog();
     }
     stream.CloseStream();
     stream.DeleteBuffers();

@@ -206,6 +206,40 @@ TEST_F(ClipDecodingTest, AFrameAnnouncedAboveTheLimitGivesAClipOfSizeZero) {
   EXPECT_NE(video_test::VideoLog().find("4800 x 4800 too large"), std::string::npos) << video_test::VideoLog();
 }
 
+// A frame rate beyond reason (a frame every 4.5 years, or 4 billion a second) or a last
+// granule that makes the clip last 26 days opens a clip of size 0 with its line, which then
+// decodes nothing, looping or not.
+TEST_F(ClipDecodingTest, AFrameRateOrDurationBeyondReasonGivesAClipOfSizeZero) {
+  const struct {
+    const char* clip;
+    const char* line;
+  } cases[] = {
+      {"fps_slow", "Frame rate 30 / 4294967295 outside 1/1000 to 1000 a second"},
+      {"fps_fast", "Frame rate 4294967295 / 1 outside 1/1000 to 1000 a second"},
+      {"granule_max", "s past a day"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    TheoraVideoClip* clip = Open(c.clip);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->getWidth(), 0);
+    EXPECT_EQ(clip->getHeight(), 0);
+    EXPECT_LE(clip->getDuration(), 0.0f) << "no length";
+    clip->setLooping(true);
+    clip->startPlayback(nullptr);
+    for (int i = 0; i < 4; ++i) clip->decodeNextFrame();
+    EXPECT_EQ(clip->getReadyFrameCount(), 0);
+    EXPECT_NE(video_test::VideoLog().find(c.line), std::string::npos) << video_test::VideoLog();
+    m_manager.closeClip(clip);
+  }
+  // The same clip with its own header plays.
+  TheoraVideoClip* plain = Open("flat10");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->getWidth(), 64);
+  EXPECT_GT(plain->getDuration(), 0.25f);
+  EXPECT_LT(plain->getDuration(), 0.4f);
+}
+
 TEST_F(ClipDecodingTest, ChromaPlanesAreReadByTheirOwnSize) {
   // The bottom half of each clip has a red chroma: a reader taking the chroma at 4:2:0 size
   // would show the grey of the middle in the bottom rows.

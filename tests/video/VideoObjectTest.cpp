@@ -13,8 +13,10 @@
 #include "core/FileSystemWinPC.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "ModelFileWriter.h"
 #include "mesh/SubMesh.h"
 #include "render/RenderSystemFixture.h"
+#include "support/QuadModel.h"
 #include "support/RenderSettingsFixture.h"
 #include "support/TestSupport.h"
 #include "video/VideoObject3D.h"
@@ -230,6 +232,36 @@ TEST_F(VideoObjectTest, FailuresAreLoggedAndLeaveNothingBehind) {
   m_object = std::make_unique<CVideoObject3D>();
   EXPECT_FALSE(m_object->CreateClipForMesh(L"v", L"Data/Video/flat30.ogv", L""));
   EXPECT_NE(Log().find("CreateClip. Empty mesh. ClipName v"), std::string::npos);
+}
+
+// A model of one triangle has a first buffer of three vertices: a new size for the video rect
+// is refused with a line, and the buffer is never written past.
+TEST_F(VideoObjectTest, AModelTooSmallForTheRectKeepsItsVertices) {
+  zelmodelfile::SModelFile file;
+  zelmodelfile::SModel model = moru_test::WorldQuadModel("Screen", "screen.tga", -10, 10, 10, -10);
+  model.vertices.resize(3);
+  model.subMeshes[0].triangleCount = 1;
+  file.models.push_back(model);
+  std::string error;
+  ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(file, *m_data / "screen.zelm", error)) << error;
+  ASSERT_EQ(LoadFrom("<Properties><Video Name=\"v\" File=\"Data/Video/flat30.ogv\"/><Mesh File=\"" + (*m_data / "screen.zelm") +
+                     "\" Model=\"Screen\"/></Properties>"),
+            0)
+      << Log();
+  ASSERT_FALSE(m_object->GetMesh().Empty());
+  EXPECT_FALSE(m_object->ReInitClip(100, 50));
+  EXPECT_EQ(LogCount("less than the 144 of the video rect"), 1) << Log();
+  zelcore::CSubMesh sub;
+  ASSERT_FALSE(FAILED(m_object->GetMesh().GetSubMesh(0, sub)));
+  void* bits = nullptr;
+  ASSERT_EQ(sub.VertexBuffers[0].Lock(&bits, 0), 1);
+  EXPECT_EQ(static_cast<const float*>(bits)[0], -10.0f) << "the model's own corner";
+  sub.VertexBuffers[0].Unlock();
+  const int draws = CountCalls("DrawPrimitive");
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  m_object->Render();
+  m_render->EndRender();
+  EXPECT_EQ(CountCalls("DrawPrimitive") - draws, 1) << "the triangle is still drawn";
 }
 
 }  // namespace

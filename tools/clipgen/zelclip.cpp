@@ -2,7 +2,8 @@
 //
 //   zelclip --out FILE [--width 64] [--height 48] [--frames 30] [--fps 30]
 //           [--content flat|ramp|noise] [--pixfmt 420|422|444] [--chroma-split]
-//           [--vorbis] [--audio-only] [--announce-mb COLS ROWS]
+//           [--vorbis] [--audio-only] [--announce-mb COLS ROWS] [--announce-fps NUM DEN]
+//           [--last-granule G]
 //
 // flat:  frame n has luma 16 + 7 * (n mod 32) everywhere, chroma 128.
 // ramp:  a grey ramp across, luma 16 at the left edge to 235 at the right (an alpha clip), its
@@ -12,7 +13,9 @@
 // the chroma planes at the wrong size shows it in the wrong rows. --vorbis adds a quiet Vorbis
 // track beside the pictures; --audio-only writes that track alone. --announce-mb rewrites the
 // frame size in the identification header (in macroblocks) after encoding, so the header
-// announces a frame the pictures do not have.
+// announces a frame the pictures do not have; --announce-fps rewrites its frame rate (a
+// numerator and a denominator, unsigned 32-bit) the same way. --last-granule gives the last
+// packet that granule position instead of its own.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +43,11 @@ struct SOptions {
   bool audioOnly = false;
   int announceCols = 0;
   int announceRows = 0;
+  bool announceFps = false;
+  uint32_t fpsNumerator = 0;
+  uint32_t fpsDenominator = 0;
+  bool lastGranule = false;
+  int64_t lastGranuleValue = 0;
 };
 
 int Usage(const char* why) {
@@ -192,6 +200,13 @@ bool ParseOptions(int argc, char** argv, SOptions& o) {
     else if (a == "--announce-mb" && next(v) && next(w)) {
       o.announceCols = std::atoi(v.c_str());
       o.announceRows = std::atoi(w.c_str());
+    } else if (a == "--announce-fps" && next(v) && next(w)) {
+      o.announceFps = true;
+      o.fpsNumerator = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 0));
+      o.fpsDenominator = static_cast<uint32_t>(std::strtoul(w.c_str(), nullptr, 0));
+    } else if (a == "--last-granule" && next(v)) {
+      o.lastGranule = true;
+      o.lastGranuleValue = std::strtoll(v.c_str(), nullptr, 0);
     } else return false;
   }
   return !o.out.empty() && o.width > 0 && o.height > 0 && o.width % 16 == 0 && o.height % 16 == 0 &&
@@ -248,6 +263,13 @@ int main(int argc, char** argv) {
       packet.packet[12] = static_cast<unsigned char>(o.announceRows >> 8);
       packet.packet[13] = static_cast<unsigned char>(o.announceRows);
     }
+    if (first && o.announceFps) {
+      // Bytes 22 to 29: the frame rate's numerator and denominator, most significant first.
+      for (int i = 0; i < 4; ++i) {
+        packet.packet[22 + i] = static_cast<unsigned char>(o.fpsNumerator >> (24 - 8 * i));
+        packet.packet[26 + i] = static_cast<unsigned char>(o.fpsDenominator >> (24 - 8 * i));
+      }
+    }
     ogg_stream_packetin(&video, &packet);
     if (first) {
       ok = ok && WritePages(video, file, true);
@@ -266,7 +288,10 @@ int main(int argc, char** argv) {
       ok = false;
       break;
     }
-    while (th_encode_packetout(encoder, n + 1 == o.frames, &packet) > 0) ogg_stream_packetin(&video, &packet);
+    while (th_encode_packetout(encoder, n + 1 == o.frames, &packet) > 0) {
+      if (packet.e_o_s && o.lastGranule) packet.granulepos = o.lastGranuleValue;
+      ogg_stream_packetin(&video, &packet);
+    }
     // One page a frame keeps pages small, as players' files have them near the end.
     ok = ok && WritePages(video, file, true);
     if (o.vorbis) ok = ok && audio.Write(file, samplesPerFrame, n + 1 == o.frames);

@@ -175,20 +175,21 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
       case D3DDECLUSAGE_TEXCOORD: key->texCoordSize[e.UsageIndex] = uint8_t(format.components);
     }
     if (!point) continue;
-    const BYTE* base = nullptr;
+    // With a bound buffer GL takes the byte offset into it in the pointer argument: the offset
+    // is summed as an integer and converted once, never formed as arithmetic on a null pointer.
+    const GLvoid* pointer = nullptr;
     GLsizei stride = 0;
     if (request.userVertices && e.Stream == 0) {
       gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-      base = static_cast<const BYTE*>(request.userVertices);
+      pointer = static_cast<const BYTE*>(request.userVertices) + e.Offset;
       stride = GLsizei(request.userStride);
     } else {
       const SStream& stream = s.streams[e.Stream];
       UploadBuffer(stream.buffer);
-      base = reinterpret_cast<const BYTE*>(uintptr_t(stream.offset));
+      pointer = reinterpret_cast<const GLvoid*>(uintptr_t(stream.offset) + uintptr_t(e.Offset));
       stride = GLsizei(stream.stride);
     }
-    gl.VertexAttribPointer(GLuint(location), format.size, format.type, format.normalized, stride,
-                           base + e.Offset);
+    gl.VertexAttribPointer(GLuint(location), format.size, format.type, format.normalized, stride, pointer);
   }
   if (point) {
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);

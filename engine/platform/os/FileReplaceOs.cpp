@@ -100,6 +100,17 @@ bool RemoveFileExact(const wchar_t* path) {
   return unlink(diskPath.c_str()) == 0 || errno == ENOENT;
 }
 
+bool RenameFileExact(const wchar_t* from, const wchar_t* to) {
+  std::string fromDisk, toDisk;
+  if (!ResolveExactName(from, fromDisk) || !ResolveExactName(to, toDisk)) return false;
+  struct stat info;
+  if (lstat(fromDisk.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (lstat(toDisk.c_str(), &info) == 0 || errno != ENOENT) return false;
+  if (!StepAllowed(FILE_STEP_RENAME, fromDisk) || std::rename(fromDisk.c_str(), toDisk.c_str()) != 0) return false;
+  SyncFolder(toDisk);
+  return true;
+}
+
 bool CopyFileOver(const wchar_t* from, const wchar_t* to) {
   FILE* source = OpenStreamExact(from, "rb");
   if (!source) return false;

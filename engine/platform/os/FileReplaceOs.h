@@ -44,6 +44,9 @@ FILE* OpenStreamExact(const wchar_t* path, const char* mode);
 bool ExistsExact(const wchar_t* path);
 // Removes the exact file; true when it is gone (also when it was never there).
 bool RemoveFileExact(const wchar_t* path);
+// Renames the exact file `from` to `to`, which must not exist yet (nothing is ever renamed
+// over); true when done, with the folder synced.
+bool RenameFileExact(const wchar_t* from, const wchar_t* to);
 // Replaces `to` with a copy of `from` (a whole-file replace); false when `from` cannot be
 // read or the replace fails, and `to` is then unchanged.
 bool CopyFileOver(const wchar_t* from, const wchar_t* to);
