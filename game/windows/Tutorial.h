@@ -81,6 +81,13 @@ class CTutorial : public CAnimatedWindow, public CWindowSingleton<CTutorial> {
   // The hint of a kind, or null.
   const STutorialStep* GetCardHint(int32_t kind) const;
   bool IsMoving() const { return m_moving; }
+  // The deck step came while a card could still be played: the overlay is not drawn and lets
+  // every click through until the table runs out of moves (or the player draws).
+  bool IsWaitingForTable() const { return m_deckWaiting; }
+  // A tutorial step or a card hint on screen (the table's clocks wait meanwhile).
+  bool IsOnScreen() const;
+  // The place name a card step points at now (empty: the one the step file gives).
+  const std::wstring& GetAimedPlace() const { return m_aimedPlace; }
   // The overlay's models (null when one did not load).
   zelgame::CStaticObject3D* GetDarkModel() const { return m_dark; }
   zelgame::CStaticObject3D* GetCircleMask() const { return m_mask; }
@@ -116,6 +123,9 @@ class CTutorial : public CAnimatedWindow, public CWindowSingleton<CTutorial> {
   void PlaceAt(const STutorialStep& record);
   void Move(float frameTime);
   void Pulse(float frameTime, const STutorialStep& step);
+  // What the table's moment makes of the current step in a level.
+  enum ETableFit { kStepFits, kStepWaits, kStepMovedOn };
+  ETableFit FitTable();
   bool TutorialDone() const;
   void ShowText(const std::wstring& group, const std::wstring& key);
 
@@ -145,6 +155,9 @@ class CTutorial : public CAnimatedWindow, public CWindowSingleton<CTutorial> {
   int32_t m_lastHintKind = 0;
   float m_maskWidth = 1.0f;
   float m_maskDepth = 1.0f;
+  std::wstring m_aimedPlace;
+  bool m_deckWaiting = false;
+  size_t m_deckWaitStock = 0;
   int m_arrivalSounds = 0;
   int m_nextStepCount = 0;
 };
