@@ -60,6 +60,21 @@ std::string TutorialLines(const CHarness& harness) {
   return lines;
 }
 
+// Whether the tutorial's text panel (480 by 92 about its position) covers a tableau card.
+bool PanelCoversACard(const CTutorial& tutorial, const CZadezuved& table) {
+  const zelmath::Vec3<float> at = tutorial.GetPosition3D();
+  const zelmath::Mat4<float>& screen = table.GetScreenTransform();
+  for (const CCard& card : table.GetTableau()) {
+    const zelmath::AABBox3<float> box = card.GetPlaceBox();
+    const zelmath::Vec3<float> lo = screen.TransformPoint(card.GetPosition() + box.min);
+    const zelmath::Vec3<float> hi = screen.TransformPoint(card.GetPosition() + box.max);
+    if (std::min(lo.x, hi.x) < at.x + 240.0f && std::max(lo.x, hi.x) > at.x - 240.0f &&
+        std::min(lo.z, hi.z) < at.z + 46.0f && std::max(lo.z, hi.z) > at.z - 46.0f)
+      return true;
+  }
+  return false;
+}
+
 void PlayLevelOne(EPlayer who) {
   const std::string name = who == EPlayer::kFollowsHints ? "new_player_hints" : "new_player_cards";
   moru_test::CScriptedRandom random({30000});
@@ -110,6 +125,7 @@ void PlayLevelOne(EPlayer who) {
     if (step && step->target && step->cardTarget) {
       EXPECT_TRUE(TargetCardPlayable(*table, *step)) << "step " << index << " points at a card that cannot be played";
     }
+    if (step) EXPECT_FALSE(PanelCoversACard(*tutorial, *table)) << "the text of step " << index << " covers a card";
     if (step && index == tutorial->GetDeckStep()) {
       EXPECT_TRUE(onStock) << "the stock's hint while a card fits";
     }
