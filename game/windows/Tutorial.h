@@ -10,6 +10,13 @@
 // table after the awaited moves). Passing the last step sets the player's tutorial flag, saves
 // the player and closes the overlay.
 //
+// In a level the steps follow the table, so that the overlay never locks it: the press that ends
+// a click-anywhere step (or closes a card hint) is held back from the table; a card step points
+// at a card that can be played and takes any playable card, and moves on when none can; the
+// stock's step waits, undrawn and letting clicks through, while a card still fits; a step that
+// points at a panel control is passed by a press on a playable card or the stock, and a step on
+// a menu entry moves on while the menu is closed.
+//
 // Step files are checked when they load, each fix logged: a speed of 0 or less becomes 1; a
 // waiting step other than the awaited one, and a click area found nowhere, advance on a click
 // anywhere (else the tutorial could never end, and nothing would ever be saved); a deck step
