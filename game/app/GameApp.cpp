@@ -173,7 +173,12 @@ int CGameApp::UpdateGame(float dt) {
   if (!m_game) return 1;
   m_game->ResetCursor();
   if (!m_game->Update(dt)) {
-    ZEL_LOG_ERROR("", kSource, L"Update game.");
+    // The player's quit ends the loop as a success; only a real failure is an error.
+    if (m_game->IsNormalQuit()) {
+      ZEL_LOG_INFO("", kSource, L"Quit game.");
+    } else {
+      ZEL_LOG_ERROR("", kSource, L"Update game.");
+    }
     return 0;
   }
   m_game->UpdateCursor(dt);

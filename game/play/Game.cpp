@@ -180,6 +180,7 @@ bool CGame::StartGame() {
   TableServices().tutorialAwaitedStep = gamecalls::TutorialAwaitedStep;
   TableServices().tutorialNextStep = gamecalls::TutorialNextStep;
   TableServices().showCardHint = gamecalls::TutorialShowCardHint;
+  TableServices().hintOnScreen = gamecalls::TutorialOnScreen;
   TableServices().enableMapPanelButtons = gamecalls::MapPanelEnableButtons;
   TableServices().disableMapPanelButtons = gamecalls::MapPanelDisableButtons;
   TableServices().addCombo = gamecalls::PanelAddCombo;
@@ -307,11 +308,14 @@ bool CGame::Update(float dt) {
   return gCurrentGameState != kGameStateQuit;
 }
 
+bool CGame::IsNormalQuit() const { return gCurrentGameState == kGameStateQuit && !m_quitOnFailure; }
+
 void CGame::ReInitRender() {
   ZEL_LOG_INFO("", kSource, L"Game ReInit Beg.");
   auto reInit = Host().reInitRender;
   const bool ok = reInit && reInit();
   gRequestedGameState = ok ? gSavedGameState : kGameStateQuit;
+  if (!ok) m_quitOnFailure = true;
   ZEL_LOG_INFO("", kSource, L"Game ReInit Ok!.");
 }
 

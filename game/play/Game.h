@@ -100,6 +100,9 @@ class CGame {
   static std::vector<std::wstring> SplitCommand(const std::wstring& text);
 
   bool IsInterfaceVisible() const { return m_interfaceVisible; }
+  // The game is in its quit state because the player asked for it (the menu's quit, the
+  // window's close): Update's false then ends the loop as a success, not as a failure.
+  bool IsNormalQuit() const;
 
  private:
   void LogMemory(const wchar_t* comment);
@@ -108,4 +111,6 @@ class CGame {
   void ReInitRender();
 
   bool m_interfaceVisible = true;
+  // The quit state was asked for by a failure (a render re-initialisation that failed).
+  bool m_quitOnFailure = false;
 };

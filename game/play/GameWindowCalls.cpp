@@ -158,6 +158,11 @@ void TutorialNextStep() {
   if (Interface::CTutorial* tutorial = Interface::CTutorial::Instance()) tutorial->NextStep();
 }
 
+bool TutorialOnScreen() {
+  Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
+  return tutorial && tutorial->IsOnScreen();
+}
+
 void TutorialShowCardHint(int kind, ITablePlace* place) {
   if (Interface::CTutorial* tutorial = Interface::CTutorial::Instance())
     tutorial->ShowCardHint(kind, TrianglePlaceObject(place));

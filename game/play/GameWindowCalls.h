@@ -68,6 +68,8 @@ int TutorialStep();
 int TutorialAwaitedStep();
 void TutorialNextStep();
 void TutorialShowCardHint(int kind, ITablePlace* place);
+// A tutorial step or a card hint on screen.
+bool TutorialOnScreen();
 // The map panel's four locked buttons ("BtnMap", "BtnAddLives", "BtnMenu", "BtnAddMoney").
 void MapPanelEnableButtons();
 void MapPanelDisableButtons();

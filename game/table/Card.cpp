@@ -44,6 +44,15 @@ int32_t SFeatureScan::Kind() const {
   return bomb ? FEATURE_BOMB : turnover ? FEATURE_TURNOVER : lockOrKey ? FEATURE_LOCK_AND_KEY : chained ? FEATURE_CHAINED : FEATURE_NONE;
 }
 
+std::vector<int32_t> SFeatureScan::Kinds() const {
+  std::vector<int32_t> kinds;
+  if (bomb) kinds.push_back(FEATURE_BOMB);
+  if (turnover) kinds.push_back(FEATURE_TURNOVER);
+  if (lockOrKey) kinds.push_back(FEATURE_LOCK_AND_KEY);
+  if (chained) kinds.push_back(FEATURE_CHAINED);
+  return kinds;
+}
+
 void SBombTimer::Update(float dt) {
   if (!m_armed || m_exploded) return;
   m_shakePhase += (1.0f - m_timeLeft / m_totalTime) * m_shakeRate * dt;

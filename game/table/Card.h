@@ -199,5 +199,7 @@ struct SFeatureScan {
   enum { FEATURE_NONE = 0, FEATURE_CHAINED = 1, FEATURE_TURNOVER = 2, FEATURE_LOCK_AND_KEY = 3, FEATURE_BOMB = 4 };
   void Add(const std::wstring& name);
   int32_t Kind() const;
+  // Every kind found, the first in Kind's order (bomb, turnover, lock and key, chained).
+  std::vector<int32_t> Kinds() const;
   bool lockOrKey = false, bomb = false, turnover = false, chained = false;
 };

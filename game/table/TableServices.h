@@ -52,6 +52,9 @@ struct STableServices {
   int (*tutorialAwaitedStep)() = nullptr;
   void (*tutorialNextStep)() = nullptr;
   void (*showCardHint)(int featureKind, ITablePlace* place) = nullptr;
+  // A tutorial step or a card hint on screen: the bomb timers wait, and a second card hint
+  // waits for the first to close (null: none ever is).
+  bool (*hintOnScreen)() = nullptr;
   void (*enablePanelButtons)(bool enable) = nullptr;
   void (*enableMapPanelButtons)() = nullptr;
   // The map panel's buttons locked while a new player learns the game.

@@ -108,6 +108,20 @@ class CZadezuved {
   void OnLevelCompleted();
   // A press on tableau card `card`; true when it made a move (not a shake).
   bool PressCard(const CCard& card);
+  // Whether a press on the face-up tableau card `card` would make a move: it fits the open card
+  // (a lock or key: its partner lies face up). The tutorial asks before it lets a press through.
+  bool FitsPress(const CCard& card) const;
+  // Whether `card` is face up, at rest and fits a press.
+  bool IsPlayable(const CCard& card) const;
+  // The place name of a playable tableau card: `preferred` while its card is playable, else the
+  // top-most playable card's place; empty when no card can be played.
+  std::wstring PlayablePlaceName(const std::wstring& preferred) const;
+  // Whether the top-most tableau card under `point` (the cursor's point, as presses are tested)
+  // is playable.
+  bool IsPlayableAt(const zelmath::Vec3<float>& point) const;
+  // Whether a press at `point` would make a move: a playable card there, or the stock with a
+  // card left.
+  bool TakesPressAt(const zelmath::Vec3<float>& point) const;
   int GetOpenCardKind() const;
   bool HasClosedCards() const;
   int GetUndoCount() const { return static_cast<int>(m_undoHistory.size()); }
@@ -159,6 +173,9 @@ class CZadezuved {
   int GetScore() const { return m_score; }
   int GetPointsPerCard() const { return m_pointsPerCard; }
   int GetFeatureKind() const { return m_featureKind; }
+  // The special kinds of the level whose hint the player has not seen yet, in the order they
+  // are looked for (filled when play begins).
+  const std::vector<int32_t>& GetPendingHints() const { return m_pendingHints; }
   int GetPlacesCount() const { return m_placesCount; }
   bool IsDealt() const { return m_dealt; }
   bool IsInputHold() const { return m_inputHold; }
@@ -238,6 +255,8 @@ class CZadezuved {
   ITablePlace* m_deckModel;
   ITablePlace* m_openCardModel;
   int m_featureKind;
+  std::vector<int32_t> m_levelKinds;
+  std::vector<int32_t> m_pendingHints;
   zelmath::Vec3<float> m_placesMin;
   float m_stockSpacing;
   float m_showClosedTime;

@@ -61,6 +61,7 @@ void CZadezuved::StartLevel(int deckIndex, bool randomDeck, bool animate) {
   LoadDecks(m_levelId);
 
   m_bombExploded = false;
+  m_pendingHints.clear();
   m_dealSoundStopped = false;
   m_taskSoundPlayed = false;
   m_score = 0;

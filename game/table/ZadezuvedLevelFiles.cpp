@@ -237,6 +237,7 @@ void CZadezuved::LoadLevel(int levelId) {
   const std::vector<std::wstring> names = ListTableModels(layout);
   m_placesCount = static_cast<int>(names.size());
   m_featureKind = 0;
+  m_levelKinds.clear();
   SFeatureScan features;
   for (const std::wstring& listed : names) {
     ITablePlace* place = LoadTablePlace(layout, listed, kPlaceFlags);
@@ -258,6 +259,7 @@ void CZadezuved::LoadLevel(int levelId) {
     features.Add(name);
   }
   m_featureKind = features.Kind();
+  m_levelKinds = features.Kinds();
   if (m_openCardModel && m_cardEffect) m_cardEffect->SetPosition3D(m_openCardModel->GetPosition3D());
   FitToScreen();
 }

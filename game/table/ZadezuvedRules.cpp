@@ -122,6 +122,41 @@ void CZadezuved::CountTutorialAction() {
   if (services.tutorialStep() == services.tutorialAwaitedStep()) ++m_tutorialActions;
 }
 
+bool CZadezuved::FitsPress(const CCard& card) const {
+  // With no open card only a lock-and-key pair can be made.
+  return CCard::IsLockOrKey(card.GetKind()) ? CanPlay(card, card)
+                                            : !m_openPile.empty() && CanPlay(card, m_openPile.front());
+}
+
+bool CZadezuved::IsPlayable(const CCard& card) const {
+  return card.IsFaceUp() && !card.IsMoving() && FitsPress(card);
+}
+
+std::wstring CZadezuved::PlayablePlaceName(const std::wstring& preferred) const {
+  std::wstring first;
+  for (auto it = m_tableau.rbegin(); it != m_tableau.rend(); ++it) {
+    const int index = it->GetPlaceIndex() - 1;
+    if (index < 0 || index >= static_cast<int>(m_places.size()) || !m_places[size_t(index)]) continue;
+    if (!IsPlayable(*it)) continue;
+    const std::wstring& name = m_places[size_t(index)]->GetNameModel();
+    if (name == preferred) return name;
+    if (first.empty()) first = name;
+  }
+  return first;
+}
+
+bool CZadezuved::IsPlayableAt(const zelmath::Vec3<float>& point) const {
+  for (auto it = m_tableau.rbegin(); it != m_tableau.rend(); ++it) {
+    if (it->HitTest(point)) return IsPlayable(*it);
+  }
+  return false;
+}
+
+bool CZadezuved::TakesPressAt(const zelmath::Vec3<float>& point) const {
+  if (IsPlayableAt(point)) return true;
+  return m_deckModel && !m_stock.empty() && !m_stock.front().IsMoving() && m_deckModel->PickOrthoPointY(point);
+}
+
 bool CZadezuved::PressCard(const CCard& pressed) {
   auto it = std::find_if(m_tableau.begin(), m_tableau.end(), [&](const CCard& c) {
     return c.GetPlaceIndex() == pressed.GetPlaceIndex();
@@ -134,11 +169,7 @@ bool CZadezuved::PressCard(const CCard& pressed) {
     return false;
   }
   if (card.IsMoving()) return false;
-  // With no open card only a lock-and-key pair can be made.
-  const bool legal = CCard::IsLockOrKey(card.GetKind())
-                         ? CanPlay(card, card)
-                         : !m_openPile.empty() && CanPlay(card, m_openPile.front());
-  if (!legal) {
+  if (!FitsPress(card)) {
     card.MarkMissedMove();
     PlaySound(L"Karta_podergivayutsya");
     return false;

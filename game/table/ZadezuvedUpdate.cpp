@@ -35,6 +35,12 @@ bool AtRest(const std::list<CCard>& cards) {
                       [](const CCard& c) { return c.IsMoving() || c.IsFlipping(); });
 }
 
+// A tutorial step or a card hint on screen.
+bool HintOnScreen() {
+  auto onScreen = TableServices().hintOnScreen;
+  return onScreen && onScreen();
+}
+
 bool Finished(const SChainFlight& f) { return f.m_done || !f.m_active; }
 bool Finished(const SLockKeyFlight& f) { return f.m_done || !f.m_active; }
 
@@ -121,14 +127,17 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
       FlipTurnoverCards();
     }
 
-    // The tableau at double speed; bomb timers at normal speed while playing.
+    // The tableau at double speed; bomb timers at normal speed while playing, and waiting while
+    // a hint or a tutorial step is on screen (the player reads it; the bomb must not eat that
+    // time).
+    const bool bombsRun = m_state == TABLE_PLAYING && !HintOnScreen();
     bool movingBefore = false;
     bool movingAfter = false;
     bool allStarted = true;
     for (CCard& card : m_tableau) {
       if (card.IsMoving() || card.IsFlipping()) movingBefore = true;
       card.Update(2.0f * dt);
-      if (m_state == TABLE_PLAYING) card.UpdateBombTimer(dt);
+      if (bombsRun) card.UpdateBombTimer(dt);
       if (card.GetBombTimer().m_exploded) m_bombExploded = true;
       if (m_bombExploded && m_state == TABLE_PLAYING) {
         CheckEnd();
@@ -185,6 +194,9 @@ void CZadezuved::Update(float dt, ITableCursor* cursor) {
     }
 
     const bool openMoving = movingAfter;
+    // A hint that waited for another to close comes as soon as the table is at rest.
+    if (m_dealt && m_state == TABLE_PLAYING && !m_pendingHints.empty() && !tableauMoving && !openMoving)
+      FindFeatureCard();
 
     // The stock: its first card to land starts play.
     for (CCard& card : m_stock) {
@@ -269,32 +281,51 @@ void CZadezuved::BeginPlay() {
   }
   m_featureKind = features.Kind();
   const CPlayer* player = TableCurrentPlayer();
-  if (player && m_featureKind > SFeatureScan::FEATURE_NONE) {
-    auto shown = player->tipShown.find(m_featureKind);
-    if (shown != player->tipShown.end() && shown->second) m_featureKind = -1;
+  auto seen = [&](int32_t kind) {
+    if (!player) return false;
+    auto shown = player->tipShown.find(kind);
+    return shown != player->tipShown.end() && shown->second;
+  };
+  if (m_featureKind > SFeatureScan::FEATURE_NONE && seen(m_featureKind)) m_featureKind = -1;
+  // Every special kind of the level gets its hint, not only the first of the scan's order: a
+  // level with a turnover card and a lock and key shows both, each once per player.
+  m_pendingHints.clear();
+  for (int32_t kind : m_levelKinds) {
+    if (!seen(kind)) m_pendingHints.push_back(kind);
   }
 }
 
+namespace {
+
+bool MatchesFeature(const CCard& card, int32_t kind) {
+  switch (kind) {
+    case SFeatureScan::FEATURE_CHAINED: return card.IsChained();
+    case SFeatureScan::FEATURE_TURNOVER: return card.GetAdditionalKind() != CCard::KIND_NONE;
+    case SFeatureScan::FEATURE_LOCK_AND_KEY: return CCard::IsLockOrKey(card.GetKind());
+    case SFeatureScan::FEATURE_BOMB: return card.GetBombTimer().m_armed;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The hint of a special kind comes the first time a card of that kind lies face up, one hint at
+// a time: a second kind waits until the first hint has closed.
 void CZadezuved::FindFeatureCard() {
-  if (m_featureKind <= SFeatureScan::FEATURE_NONE) return;
-  for (const CCard& card : m_tableau) {
-    if (!card.IsFaceUp()) continue;
-    bool match = false;
-    switch (m_featureKind) {
-      case SFeatureScan::FEATURE_CHAINED: match = card.IsChained(); break;
-      case SFeatureScan::FEATURE_TURNOVER: match = card.GetAdditionalKind() != CCard::KIND_NONE; break;
-      case SFeatureScan::FEATURE_LOCK_AND_KEY: match = CCard::IsLockOrKey(card.GetKind()); break;
-      case SFeatureScan::FEATURE_BOMB: match = card.GetBombTimer().m_armed; break;
-      default: break;
-    }
-    if (!match) continue;
-    const int index = card.GetPlaceIndex() - 1;
-    if (index >= 0 && index < static_cast<int>(m_places.size())) {
+  // While a new player's tutorial runs the hints wait (the overlay shows its steps then).
+  if (m_pendingHints.empty() || HintOnScreen() || !TutorialDone()) return;
+  for (auto kind = m_pendingHints.begin(); kind != m_pendingHints.end(); ++kind) {
+    for (const CCard& card : m_tableau) {
+      if (!card.IsFaceUp() || !MatchesFeature(card, *kind)) continue;
+      const int index = card.GetPlaceIndex() - 1;
+      if (index < 0 || index >= static_cast<int>(m_places.size())) break;
+      const int32_t shown = *kind;
+      m_pendingHints.erase(kind);
+      if (shown == m_featureKind) m_featureKind = -1;
       auto hint = TableServices().showCardHint;
-      if (hint) hint(m_featureKind, m_places[index]);
-      m_featureKind = -1;
+      if (hint) hint(shown, m_places[size_t(index)]);
+      return;
     }
-    return;
   }
 }
 

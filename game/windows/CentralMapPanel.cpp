@@ -88,9 +88,12 @@ void CCentralMapPanel::OnActivate() {
   CPlayerManager* players = Players();
   if (auto* name = dynamic_cast<zelgame::CGUILabel*>(GetChild(L"LblUserName")))
     name->SetText(players ? players->GetCurrentPlayerName().c_str() : L"");
-  const int32_t total = players ? players->GetTotalStars() : 0;
-  if (total < m_shownStars) {
-    m_shownStars = total;
+  // Lowered only to the count the number climbs to (the player's stars), never to the sum of
+  // the best level stars: that sum leaves out the stars won otherwise, and lowering to it made
+  // the number drop at every scene change and count up again.
+  const int32_t stars = PlayerStars();
+  if (stars < m_shownStars) {
+    m_shownStars = stars;
     ShowStars();
   }
 }

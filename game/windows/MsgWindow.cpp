@@ -1,5 +1,6 @@
 #include "windows/MsgWindow.h"
 
+#include "core/InputKeyboardWinPC.h"
 #include "core/ScriptFunctions.h"
 #include "gui/GUIButton.h"
 #include "gui/GUILabel.h"
@@ -10,6 +11,7 @@ namespace Interface {
 namespace {
 
 const wchar_t kGroup[] = L"k_message_window";
+const uint8_t kVkEscape = 0x1B;
 
 const wchar_t* Text(const std::wstring& group, const std::wstring& key) {
   zelgame::CTextManager* texts = zelgame::CGlobalTextManagerGetInstance();
@@ -131,6 +133,20 @@ void CMsgWindow::OnLeft() {
     for (IDelegate0<void>* callback : *list) callback->Invoke();
   }
   DeleteCallbacks(list);
+}
+
+HRESULT CMsgWindow::Update(float frameTime, zelgame::CMouseCursor* cursor) {
+  const HRESULT result = CAnimatedWindow::Update(frameTime, cursor);
+  zelcore::CBaseInputKeyboard* keys = zelcore::GlobalKeyboardExists() ? zelcore::CGlobalKeyboardGetInstance() : nullptr;
+  if (m_state == kOpen && keys && keys->IsVKey(kVkEscape, zelcore::KEY_STATE_RELEASED)) {
+    // The scene below (the island map goes back to the world map on Escape) must not act on it.
+    keys->ClearStateVKey(kVkEscape, zelcore::KEY_STATE_RELEASED);
+    if (m_buttonMode == 0)
+      OnCentral();
+    else
+      OnRight();
+  }
+  return result;
 }
 
 void CMsgWindow::OnCentral() { Hide(); }

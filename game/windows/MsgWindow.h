@@ -39,6 +39,10 @@ class CMsgWindow : public CAnimatedWindow, public CWindowSingleton<CMsgWindow> {
   // The GUI base's, then the title, the text and, in modes 1 and 2, the two button texts again.
   void ReLoadTexts() override;
 
+  // The pop-up base's; then Escape released while the window is open answers as the right
+  // button ("no", "later") does, or as the central one in mode 0, and is used up for the frame.
+  HRESULT Update(float frameTime, zelgame::CMouseCursor* cursor) override;
+
   // The three buttons' commands ("MSGW_Left", "MSGW_Central", "MSGW_Right").
   void OnLeft();
   void OnCentral();

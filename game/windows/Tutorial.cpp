@@ -22,6 +22,7 @@
 #include "scene/StaticObject3D.h"
 #include "scene/TriangleObject3D.h"
 #include "windows/ColourWrites.h"
+#include "scenes/GameScene.h"
 #include "scenes/SceneManager.h"
 #include "sound/GameSoundSystem.h"
 #include "table/Zadezuved.h"
@@ -80,6 +81,16 @@ CZadezuved* CurrentTable() {
   CIslandsInfoManager* islands = CIslandsInfoManager::GetInstance();
   const CPlayer* player = CurrentPlayer();
   return islands && player ? islands->GetCurrentTable(player->islandId) : nullptr;
+}
+
+// The table while a level is played on screen: the level scene current (no switch running),
+// its table dealt and in play; null otherwise.
+CZadezuved* LevelTable() {
+  CSceneManager* scenes = CSceneManager::Instance();
+  if (!scenes || scenes->IsSwitching() || !dynamic_cast<CGameScene*>(scenes->GetScene(scenes->GetCurrentId())))
+    return nullptr;
+  CZadezuved* table = CurrentTable();
+  return table && table->IsDealt() && table->GetState() == TABLE_PLAYING ? table : nullptr;
 }
 
 zelcore::CBaseInputMouse* Mouse() {
@@ -349,7 +360,11 @@ void CTutorial::NextStep() {
   if (m_currentStep < count) ++m_currentStep;
   m_moving = m_panelMoving = m_circleMoving = m_arrowMoving = true;
   m_pressedOnTarget = false;
+  m_deckWaiting = false;
+  m_aimedPlace.clear();
   if (m_currentStep < 0 || m_currentStep >= count) {
+    // Nothing moves past the last step.
+    m_moving = m_panelMoving = m_circleMoving = m_arrowMoving = false;
     if (CPlayerManager* players = CPlayerManager::GetInstance()) {
       players->GetCurrentPlayer().tutorialDone = 1;
       players->SaveCurrentPlayer();
@@ -444,7 +459,8 @@ HRESULT CTutorial::ReInit() {
         }
       }
     } else if (step.cardTarget && step.target && currentTable()) {
-      const Vec3 pos = TablePosition(*currentTable(), step.clickAreaName);
+      const Vec3 pos =
+          TablePosition(*currentTable(), current && !m_aimedPlace.empty() ? m_aimedPlace : step.clickAreaName);
       if (IsZero(pos)) continue;
       step.target->SetPositionX3D(pos.x);
       step.target->SetPositionZ3D(pos.z);
@@ -573,12 +589,88 @@ void CTutorial::Move(float frameTime) {
   }
 }
 
+bool CTutorial::IsOnScreen() const {
+  return GetVisible() != 0 && (m_state == kOpening || m_state == kOpen) && !m_deckWaiting;
+}
+
+// A level step follows the table, so that it never asks for a click the table cannot take. A
+// card step points at a card that can be played (the step file's while it can, else the
+// top-most playable one) and moves on when none can; the deck step ("no move? the stock")
+// waits, drawn nowhere and letting every click through, while a card can still be played, and
+// moves on once the player has drawn meanwhile or the stock is empty.
+CTutorial::ETableFit CTutorial::FitTable() {
+  const STutorialStep& step = m_steps[size_t(m_currentStep)];
+  const bool deck = m_currentStep == m_deckStep;
+  // A drop-down entry is gone while the drop-down is closed (the player played on instead of
+  // opening the menu).
+  if (step.interfaceName.compare(0, 11, L"BtnDropdown") == 0) {
+    CMapPanel* panel = CMapPanel::Instance();
+    if (panel && !panel->IsDropdownOpen()) {
+      ZEL_LOG_INFO("", kSource, L"Tutorial step %d: its menu entry is not open, moving on", m_currentStep);
+      NextStep();
+      return kStepMovedOn;
+    }
+  }
+  if (!(step.cardTarget && step.target) && !deck) return kStepFits;
+  CZadezuved* table = LevelTable();
+  if (!table) {
+    if (!m_deckWaiting) return kStepFits;
+    ZEL_LOG_INFO("", kSource, L"Tutorial step %d: the level ended while it waited, moving on", m_currentStep);
+    NextStep();
+    return kStepMovedOn;
+  }
+  if (deck && m_deckWaiting && table->GetStock().size() < m_deckWaitStock) {
+    NextStep();
+    return kStepMovedOn;
+  }
+  if (!table->IsIdle() || table->IsInputHold()) return m_deckWaiting ? kStepWaits : kStepFits;
+  const std::wstring wanted = m_aimedPlace.empty() ? step.clickAreaName : m_aimedPlace;
+  const std::wstring playable = table->PlayablePlaceName(wanted);
+  if (deck) {
+    if (!playable.empty()) {
+      if (!m_deckWaiting) {
+        ZEL_LOG_INFO("", kSource, L"Tutorial step %d: a card can still be played, the stock's hint waits",
+                     m_currentStep);
+        m_deckWaitStock = table->GetStock().size();
+      }
+      m_deckWaiting = true;
+      return kStepWaits;
+    }
+    if (table->GetStock().empty()) {
+      ZEL_LOG_INFO("", kSource, L"Tutorial step %d: the stock is empty, moving on", m_currentStep);
+      NextStep();
+      return kStepMovedOn;
+    }
+    m_deckWaiting = false;
+    return kStepFits;
+  }
+  if (playable.empty()) {
+    ZEL_LOG_INFO("", kSource, L"Tutorial step %d: no card can be played, moving on", m_currentStep);
+    NextStep();
+    return kStepMovedOn;
+  }
+  if (playable != wanted) {
+    m_aimedPlace = playable;
+    const Vec3 pos = TablePosition(*table, playable);
+    step.target->SetPositionX3D(pos.x);
+    step.target->SetPositionZ3D(pos.z);
+    PlaceAt(step);
+  }
+  return kStepFits;
+}
+
 HRESULT CTutorial::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   const HRESULT r = CAnimatedWindow::Update(frameTime, cursor);
   zelcore::CBaseInputMouse* mouse = Mouse();
   const bool pressed = mouse && mouse->IsButton(0, zelcore::BUTTON_STATE_PRESSED);
   const bool released = mouse && mouse->IsButton(0, zelcore::BUTTON_STATE_RELEASED);
   if (TutorialDone()) {
+    // The press that closes a card hint is held back, as the one that ends a step: it must not
+    // also play the card under it.
+    if (pressed && m_state == kOpen) {
+      Hide();
+      return 3;
+    }
     if (pressed) Hide();
     return r;
   }
@@ -589,9 +681,32 @@ HRESULT CTutorial::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   if (!cursor || m_currentStep < 0 || m_currentStep >= static_cast<int32_t>(m_steps.size())) return r;
   const STutorialStep& step = m_steps[size_t(m_currentStep)];
   if (!step.target && !step.clickAnywhere) return r;
+  switch (FitTable()) {
+    case kStepWaits: return r;
+    case kStepMovedOn: return 3;
+    case kStepFits: break;
+  }
   Pulse(frameTime, step);
   float y = 0.0f;
-  const bool over = step.target && step.target->PickOrthoPointY(cursor->GetPosition3D(1), y) == 1;
+  const Vec3 point = cursor->GetPosition3D(1);
+  bool over = step.target && step.target->PickOrthoPointY(point, y) == 1;
+  // On a card step any card that can be played counts: the player who plays the obvious card
+  // instead of the one pointed at gets on too.
+  if (!over && step.cardTarget && step.target) {
+    CZadezuved* table = LevelTable();
+    over = table && table->IsPlayableAt(point);
+  }
+  // A step that points at a control of a level's panels (the menu, its help entry) is passed
+  // by a player who plays on instead: the press on a playable card or the stock reaches the
+  // table, and the tutorial moves on.
+  if (!over && pressed && !step.clickAnywhere && !step.cardTarget && m_currentStep != m_deckStep) {
+    CZadezuved* table = LevelTable();
+    if (table && table->TakesPressAt(point)) {
+      ZEL_LOG_INFO("", kSource, L"Tutorial step %d: the player played on, moving on", m_currentStep);
+      NextStep();
+      return r;
+    }
+  }
   if (!step.clickAnywhere && !over) return 3;
   if (pressed && over) m_pressedOnTarget = true;
   if (released) {
@@ -602,11 +717,14 @@ HRESULT CTutorial::Update(float frameTime, zelgame::CMouseCursor* cursor) {
     if (advance) NextStep();
     return result;
   }
-  if (pressed) return r;
+  // The press that ends a click-anywhere step is held back: it must not act on the table (or a
+  // window) below for the step that follows.
+  if (pressed) return step.clickAnywhere ? 3 : r;
   return 3;
 }
 
 HRESULT CTutorial::Render() {
+  if (m_deckWaiting) return S_OK;
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   // The overlay fades in and out with the pop-up's opening and closing.
   if (m_dark) m_dark->SetAlpha(0.7f * m_progress);

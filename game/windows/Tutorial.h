@@ -10,6 +10,13 @@
 // table after the awaited moves). Passing the last step sets the player's tutorial flag, saves
 // the player and closes the overlay.
 //
+// In a level the steps follow the table, so that the overlay never locks it: the press that ends
+// a click-anywhere step (or closes a card hint) is held back from the table; a card step points
+// at a card that can be played and takes any playable card, and moves on when none can; the
+// stock's step waits, undrawn and letting clicks through, while a card still fits; a step that
+// points at a panel control is passed by a press on a playable card or the stock, and a step on
+// a menu entry moves on while the menu is closed.
+//
 // Step files are checked when they load, each fix logged: a speed of 0 or less becomes 1; a
 // waiting step other than the awaited one, and a click area found nowhere, advance on a click
 // anywhere (else the tutorial could never end, and nothing would ever be saved); a deck step
@@ -81,6 +88,13 @@ class CTutorial : public CAnimatedWindow, public CWindowSingleton<CTutorial> {
   // The hint of a kind, or null.
   const STutorialStep* GetCardHint(int32_t kind) const;
   bool IsMoving() const { return m_moving; }
+  // The deck step came while a card could still be played: the overlay is not drawn and lets
+  // every click through until the table runs out of moves (or the player draws).
+  bool IsWaitingForTable() const { return m_deckWaiting; }
+  // A tutorial step or a card hint on screen (the table's clocks wait meanwhile).
+  bool IsOnScreen() const;
+  // The place name a card step points at now (empty: the one the step file gives).
+  const std::wstring& GetAimedPlace() const { return m_aimedPlace; }
   // The overlay's models (null when one did not load).
   zelgame::CStaticObject3D* GetDarkModel() const { return m_dark; }
   zelgame::CStaticObject3D* GetCircleMask() const { return m_mask; }
@@ -116,6 +130,9 @@ class CTutorial : public CAnimatedWindow, public CWindowSingleton<CTutorial> {
   void PlaceAt(const STutorialStep& record);
   void Move(float frameTime);
   void Pulse(float frameTime, const STutorialStep& step);
+  // What the table's moment makes of the current step in a level.
+  enum ETableFit { kStepFits, kStepWaits, kStepMovedOn };
+  ETableFit FitTable();
   bool TutorialDone() const;
   void ShowText(const std::wstring& group, const std::wstring& key);
 
@@ -145,6 +162,9 @@ class CTutorial : public CAnimatedWindow, public CWindowSingleton<CTutorial> {
   int32_t m_lastHintKind = 0;
   float m_maskWidth = 1.0f;
   float m_maskDepth = 1.0f;
+  std::wstring m_aimedPlace;
+  bool m_deckWaiting = false;
+  size_t m_deckWaitStock = 0;
   int m_arrivalSounds = 0;
   int m_nextStepCount = 0;
 };

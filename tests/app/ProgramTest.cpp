@@ -655,12 +655,10 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
 
   const std::string text = ReadFile(log);
   ExpectInOrder(text, {"Start game. Ok!", "Game Release Beg.", "Game Release OK.", "WinApp. OK."});
-  // The asked-for end stops the loop through the game's update, which the application logs as
-  // its one error line.
-  const size_t error = text.find("#FF0000");
-  ASSERT_NE(error, std::string::npos);
-  EXPECT_EQ(text.find("<b>ERROR: Update game.</font>", error), error + 9) << text.substr(error, 300);
-  EXPECT_EQ(text.find("#FF0000", error + 1), std::string::npos) << "another error line: " << text.substr(error + 1);
+  // The asked-for end stops the loop through the game's update as a success: no error line.
+  EXPECT_EQ(text.find("#FF0000"), std::string::npos) << "an error line: " << text.substr(text.find("#FF0000"), 300);
+  EXPECT_EQ(text.find("Update game."), std::string::npos);
+  ExpectInOrder(text, {"Quit game.", "Game Release Beg."});
   ASSERT_TRUE(FileExists(save));
   EXPECT_GT(fs::last_write_time(save), written) << "the save written";
   CPlayer reread;

@@ -1,5 +1,6 @@
 // The map button of the in-level panel pressed in level 1 of the running program: the question
-// opens over the darkened level and takes every press (the cards below stay), "No" closes it,
+// opens over the darkened level and takes every press (the cards below stay), "No" closes it, so
+// does Escape,
 // "Yes" stops the music, leaves for the island map and empties the level's decks.
 #include <cstdio>
 #include <string>
@@ -68,12 +69,19 @@ TEST(LevelQuestionTest, TheMapButtonAsksBeforeLeavingTheLevel) {
   EXPECT_EQ(harness.Dumps()[5]["id"], 101.0);
   EXPECT_EQ(harness.DumpSound("M_Track_0")["playing"], 1.0);
 
+  // Escape answers the question as its "No" does: it closes and the level stays.
+  ASSERT_TRUE(harness.Run(Click(kMap) + "0 frames 30\n0 key 27 down\n0 frames 1\n0 key 27 up\n0 frames 30\n"
+                          "0 dump window MessageWindow\n0 dump scene\n0 shot harness_level_question_escape\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.Dumps()[6]["inStack"], 0.0) << harness.Dumps()[6].Line();
+  EXPECT_EQ(harness.Dumps()[7]["id"], 101.0);
+
   ASSERT_TRUE(harness.Run(Click(kMap) + "0 frames 30\n" + Click(kYes) + "0 frames 3\n0 dump sound M_Track_0\n"
                           "0 frames 90\n0 dump scene\n0 dump window MessageWindow\n"))
       << harness.Failure();
-  EXPECT_EQ(harness.Dumps()[6]["playing"], 0.0) << harness.Dumps()[6].Line();
-  EXPECT_EQ(harness.Dumps()[7]["id"], 1.0);
-  EXPECT_EQ(harness.Dumps()[8]["inStack"], 0.0);
+  EXPECT_EQ(harness.Dumps()[8]["playing"], 0.0) << harness.Dumps()[8].Line();
+  EXPECT_EQ(harness.Dumps()[9]["id"], 1.0);
+  EXPECT_EQ(harness.Dumps()[10]["inStack"], 0.0);
   for (const auto& deck : table->GetDecks()) EXPECT_TRUE(deck.m_cards.empty());
 }
 

@@ -4,6 +4,7 @@
 // profiles opened from the player panel, a name typed; the five
 // bonuses on level 1's scripted deck spent, refused, dropped within their pause, sold when none
 // is left and idle under the bonus lock.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -283,6 +284,32 @@ TEST(PanelsTest, AThreeStarWinCountsUpOnTheIslandMap) {
   EXPECT_FLOAT_EQ(central->GetStarBounce(), 0.0f);
 }
 
+// Stars won otherwise than by the levels' best stars (found items, purchases undone...) stay shown
+// across scene changes: the number neither drops to the levels' sum nor counts up again.
+TEST(PanelsTest, ThePlayersStarsStayShownAcrossSceneChanges) {
+  CHarness harness("panels_stars_scenes");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run(kIslandMap)) << harness.Failure();
+  CPlayerManager* players = CPlayerManager::GetInstance();
+  Interface::CCentralMapPanel* central = Interface::CCentralMapPanel::Instance();
+  players->GetCurrentPlayer().items[ITEM_STARS] = players->GetTotalStars() + 3;
+  const int32_t stars = players->GetItemCount(ITEM_STARS);
+  ASSERT_TRUE(harness.Run("0 frames 300\n")) << harness.Failure();
+  ASSERT_EQ(central->GetShownStars(), stars) << "counted up to the player's stars";
+  for (int scene : {0, 1, 0}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(harness.Run("0 changescene " + std::to_string(scene) + "\n")) << harness.Failure();
+    int lowest = central->GetShownStars();
+    ASSERT_TRUE(FramesUntil(harness, 300, [&] {
+      lowest = std::min(lowest, int(central->GetShownStars()));
+      return harness.DumpScene()["id"] == double(scene) && !CSceneManager::Instance()->IsSwitching();
+    }));
+    ASSERT_TRUE(harness.Run("0 frames 30\n0 shot panels_stars_scene_" + std::to_string(scene) + "\n")) << harness.Failure();
+    EXPECT_EQ(lowest, stars) << "the number dropped during the change";
+    EXPECT_EQ(harness.DumpWindow("PlayerMapPanel", "LblUserPoints").text, std::to_string(stars));
+  }
+}
+
 // The bonus buttons on level 1's first scripted deck.
 TEST(PanelsTest, TheBonusButtonsSpendRefuseAndSell) {
   moru_test::CScriptedRandom random({30000});
@@ -359,7 +386,7 @@ TEST(PanelsTest, TheBonusButtonsSpendRefuseAndSell) {
 
   // All face up (turned over here, as the play would): showing the closed cards is refused,
   // nothing spent, and the next bonus works at once.
-  ASSERT_TRUE(harness.Run("0 frames 400\n")) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 frames 300\n")) << harness.Failure();
   for (const CCard& card : table->GetTableau()) const_cast<CCard&>(card).SetFaceUp(true);
   ASSERT_FALSE(table->HasClosedCards());
   {

@@ -13,6 +13,7 @@
 
 #include "harness/Harness.h"
 #include "harness/LevelPlay.h"
+#include "harness/TutorialPlay.h"
 #include "interface/WindowStack.h"
 #include "progress/IslandsInfoManager.h"
 #include "progress/Player.h"
@@ -33,19 +34,11 @@ using Interface::CTutorial;
 using moru_harness::CHarness;
 using moru_harness::SHarnessOptions;
 
-int SceneId() { return CSceneManager::Instance() ? CSceneManager::Instance()->GetCurrentId() : -1; }
+int SceneId() { return moru_harness::CurrentSceneId(); }
 
+using moru_harness::ClickAtDesign;
+using moru_harness::ClickAtWorld;
 using moru_harness::FramesUntil;
-
-std::string ClickAtDesign(double x, double y) {
-  char line[240];
-  std::snprintf(line, sizeof line, "0 move %.1f %.1f\n0 frames 1\n0 move %.1f %.1f\n0 frames 2\n0 down\n0 frames 2\n0 up\n0 frames 2\n",
-                x, y - 40.0, x, y);
-  return line;
-}
-
-// Design pixels of a point of the windows' space (origin at the centre, Z up).
-std::string ClickAtWorld(const zelmath::Vec3<float>& p) { return ClickAtDesign(p.x + 683.0, 450.0 - p.z); }
 
 bool SaveExists() {
   CPlayer saved;
@@ -55,13 +48,7 @@ bool SaveExists() {
 class TutorialRoadTest : public ::testing::Test {
  protected:
   // Waits for the overlay to rest on `step`; false when it never does.
-  bool AtStep(CHarness& harness, int step) {
-    CTutorial* tutorial = CTutorial::Instance();
-    return FramesUntil(harness, 600, [&] {
-      return tutorial->GetCurrentStep() == step && !tutorial->IsMoving() &&
-             tutorial->GetState() == Interface::CAnimatedWindow::kOpen && !CSceneManager::Instance()->IsSwitching();
-    });
-  }
+  bool AtStep(CHarness& harness, int step) { return moru_harness::TutorialAtStep(harness, step); }
   // A click on the current step's target.
   std::string ClickTarget() {
     CTutorial* tutorial = CTutorial::Instance();

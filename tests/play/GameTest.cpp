@@ -248,6 +248,7 @@ TEST_F(GameTest, AStateRequestedDuringUpdateActsAfterThatFramesRender) {
   EXPECT_EQ(drawn, std::vector<std::string>({"panel", "quitting"}));
   EXPECT_EQ(gCurrentGameState, kGameStateQuit);
   EXPECT_FALSE(m_game.Update(0.02f));
+  EXPECT_TRUE(m_game.IsNormalQuit()) << "the player's quit is no failure";
   // The interface flag hides the windows in a scene state, and they still run.
   EnterState(kGameStateLevel);
   CWindowStack::GetInstance()->Remove(&quitting);
@@ -276,6 +277,7 @@ TEST_F(GameTest, RenderReInitialisationReturnsToTheSavedStateOrEndsTheGame) {
     m_game.Render();
     EXPECT_EQ(gCurrentGameState, succeeds ? kGameStateMaps : kGameStateQuit);
     EXPECT_EQ(m_game.Update(0.02f), succeeds);
+    EXPECT_FALSE(m_game.IsNormalQuit()) << "a failed re-initialisation's quit stays a failure";
   }
   const std::string log = Log();
   EXPECT_NE(log.find("Game ReInit Beg."), std::string::npos);

@@ -1,8 +1,10 @@
 // Layout places from the level's model names: chained places, dropped duplicates, the level's
-// feature, turned places and the left end of the stock row.
+// feature, the special kinds waiting for their hints, turned places and the left end of the stock row.
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "progress/Player.h"
+#include "table/TableServices.h"
 #include "table/Zadezuved.h"
 
 using play_test::CLevelTest;
@@ -83,6 +85,26 @@ TEST_F(CLevelTest, FeatureKindByPriority) {
     table.ReleaseModels();
     ++level;
   }
+}
+
+// Every special kind of a level waits for its hint when play begins, not only the first of the
+// scan's order; a kind the player has seen waits for none.
+TEST_F(CLevelTest, EverySpecialKindOfTheLevelNotSeenWaitsForItsHint) {
+  static CPlayer player;
+  player.tipShown[SFeatureScan::FEATURE_TURNOVER] = true;
+  TableServices().currentPlayer = [] { return &player; };
+  fakes.AddLayout(L"Level_30.ZELT", {Place(L"Card_Turnover_1"), Place(L"Card_lock_2"), Place(L"Card_key_3"),
+                                     Place(L"Card_Blocked_4"), Place(L"Card_5")});
+  CZadezuved table;
+  table.LoadLevel(30);
+  EXPECT_EQ(table.GetFeatureKind(), SFeatureScan::FEATURE_TURNOVER);
+  table.BeginPlay();
+  EXPECT_EQ(table.GetFeatureKind(), -1) << "the turnover's hint was seen";
+  EXPECT_EQ(table.GetPendingHints(),
+            std::vector<int32_t>({SFeatureScan::FEATURE_LOCK_AND_KEY, SFeatureScan::FEATURE_CHAINED}));
+  TableServices().currentPlayer = nullptr;
+  table.DeletePlaces();
+  table.ReleaseModels();
 }
 
 TEST_F(CLevelTest, PlacesFacingDownAreTurnedAndScaled) {

@@ -1,6 +1,6 @@
 // The player panel loaded from the starter pack (recording render system), time given per frame:
 // the star count shown on Show, its climb of one star a second with the bouncing star, the
-// lowering (never raising) by OnActivate, the clicks it takes, the hidden outside-service
+// lowering (never raising) to the player's stars by OnActivate, the clicks it takes, the hidden outside-service
 // buttons and its place on a taller view.
 #include <gtest/gtest.h>
 
@@ -108,20 +108,25 @@ TEST_F(PlayerPanelTest, NewStarsClimbOneASecondWithTheStarBouncing) {
   m_panel->SetMarkerObject(nullptr);
 }
 
-TEST_F(PlayerPanelTest, OnActivateOnlyLowersToTheLevelStars) {
+TEST_F(PlayerPanelTest, OnActivateOnlyLowersToThePlayersStars) {
+  // The shown count starts at the player's 7 stars; the level records sum to 7 as well.
   struct SCase {
     const char* name;
-    int32_t levelStars;  // sum over the records
+    int32_t levelStars;   // the best stars of one record, the others 0
+    int32_t playerStars;  // the player's stars (what the number climbs to)
     int32_t shownAfter;
   } const cases[] = {
-      {"spent stars above the level sum", 4, 4},
-      {"a sum above the shown count raises nothing", 12, 4},
-      {"equal", 4, 4},
+      // A sum of level stars below the player's stars (stars won otherwise) lowers nothing:
+      // the number no longer drops at a scene change to climb back up.
+      {"level sum below the stars", 2, 7, 7},
+      {"stars spent in the shop", 2, 4, 4},
+      {"more stars than shown raise nothing (they are counted up)", 2, 12, 4},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (SLevelProgress& level : m_player->levels) level.stars = 0;
     m_player->levels[5].stars = c.levelStars;
+    m_player->items[ITEM_STARS] = c.playerStars;
     m_panel->OnActivate();
     EXPECT_EQ(m_panel->GetShownStars(), c.shownAfter);
     EXPECT_EQ(Text(L"LblUserPoints"), std::to_wstring(c.shownAfter));
