@@ -320,6 +320,8 @@ HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
   }
   DeleteBackBuffer();
   m_shadow.valid = false;
+  ForgetRecord();
+  m_lastTarget = 0;
   std::string error;
   if (!SetUpBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
   if (!m_toWindow) WarmUpPresent();
@@ -330,6 +332,16 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
                                 float z, DWORD stencil) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
   if (!BindTarget(true)) return D3DERR_OUTOFVIDEOMEMORY;
+  if (RecordingFrame()) {
+    RecordClear(count, rects, flags, color, z, stencil);
+  } else {
+    ClearNow(count, rects, flags, color, z, stencil, State().viewport, nullptr);
+  }
+  return D3D_OK;
+}
+
+void CGLDevice::ClearNow(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
+                         DWORD stencil, const D3DVIEWPORT9& v, const RECT* box) {
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
@@ -355,28 +367,29 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
     gl.ClearStencil(0);
     mask |= GL_STENCIL_BUFFER_BIT;
   }
-  // Direct3D clears the viewport, or the given rectangles within it; in the window they are
-  // turned over.
-  const D3DVIEWPORT9& v = State().viewport;
-  const int rows = int(Parameters().BackBufferHeight);
+  // Direct3D clears the viewport, or the given rectangles within it (and within the box a
+  // recorded frame is drawn again in); in the window they are turned over.
   gl.Enable(GL_SCISSOR_TEST);
-  if (count == 0) {
-    gl.Scissor(GLint(v.X), GlRectY(int(v.Y), int(v.Height), rows, RowsDown()), GLsizei(v.Width),
-               GLsizei(v.Height));
+  const RECT viewport = {LONG(v.X), LONG(v.Y), LONG(v.X + v.Width), LONG(v.Y + v.Height)};
+  for (DWORD i = 0; i < (count ? count : 1); ++i) {
+    RECT r = count ? rects[i] : viewport;
+    const RECT* within[2] = {&viewport, box};
+    for (const RECT* w : within) {
+      if (!w) continue;
+      r.left = r.left > w->left ? r.left : w->left;
+      r.top = r.top > w->top ? r.top : w->top;
+      r.right = r.right < w->right ? r.right : w->right;
+      r.bottom = r.bottom < w->bottom ? r.bottom : w->bottom;
+    }
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    Scissor(r);
     gl.Clear(mask);
   }
-  for (DWORD i = 0; i < count; ++i) {
-    LONG left = rects[i].left > LONG(v.X) ? rects[i].left : LONG(v.X);
-    LONG top = rects[i].top > LONG(v.Y) ? rects[i].top : LONG(v.Y);
-    LONG right = rects[i].right < LONG(v.X + v.Width) ? rects[i].right : LONG(v.X + v.Width);
-    LONG bottom =
-        rects[i].bottom < LONG(v.Y + v.Height) ? rects[i].bottom : LONG(v.Y + v.Height);
-    if (right <= left || bottom <= top) continue;
-    gl.Scissor(left, GlRectY(top, bottom - top, rows, RowsDown()), right - left, bottom - top);
-    gl.Clear(mask);
+  if (box) {
+    Scissor(*box);
+  } else {
+    gl.Disable(GL_SCISSOR_TEST);
   }
-  gl.Disable(GL_SCISSOR_TEST);
-  return D3D_OK;
 }
 
 HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
@@ -386,6 +399,16 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   const bool whole = !destination || (destination->left == 0 && destination->top == 0 &&
                                       destination->right == windowWidth &&
                                       destination->bottom == windowHeight);
+  const bool fresh = !m_frameOpen || ResolveFrame();
+  // A frame equal to the one the window shows whole is not shown again (but now and then, in
+  // case the window's pixels were lost).
+  const int kMostUnchanged = 60;
+  if (!fresh && whole && !m_partialPresent && m_unchangedPresents < kMostUnchanged) {
+    ++m_unchangedPresents;
+    m_frameOpen = false;
+    return D3D_OK;
+  }
+  m_unchangedPresents = 0;
   bool presentedWindow = m_toWindow;
   if (!m_toWindow) {
     BlitToWindow(destination);
@@ -583,6 +606,7 @@ HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {
   if (pitch != INT(p.BackBufferWidth * 4)) return D3DERR_INVALIDCALL;
   // The frame being drawn, or between frames the one presented last (the window keeps its
   // pixels through the swap, the back buffer object keeps them anyway).
+  if (m_frameOpen) DrawRecordedNow();
   const bool fromWindow = m_frameOpen ? m_toWindow : m_presentedWindow;
   if (!fromWindow && !m_framebuffer) {
     std::memset(pixels, 0, size_t(pitch) * p.BackBufferHeight);
@@ -633,6 +657,8 @@ bool CGLDevice::BackEndFenceWait(void* fence, DWORD milliseconds) {
 
 void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
   if (!MakeCurrent()) return;
+  // A frame recorded with the texture's old pixels is drawn with them.
+  if (m_frameOpen && RecordUses(texture)) DrawRecordedNow();
   const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
   const bool made = !texture->m_backEndName;
   UploadTexture(texture, int(unit - GL_TEXTURE0), made);
@@ -662,6 +688,7 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
 }
 
 void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
+  if (m_frameOpen && RecordUses(texture) && MakeCurrent()) DrawRecordedNow();
   if (texture->m_backEndName && MakeCurrent()) {
     GLuint name = texture->m_backEndName;
     gl.DeleteTextures(1, &name);
@@ -675,6 +702,7 @@ void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
 
 void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {
   if (!MakeCurrent()) return;
+  if (m_frameOpen && RecordUses(shader)) DrawRecordedNow();
   m_lastProgram = nullptr;
   m_shadow.program = 0;
   for (auto& entry : m_programs) {
