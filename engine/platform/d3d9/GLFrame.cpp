@@ -438,7 +438,7 @@ std::vector<RECT> CGLDevice::Damage() const {
   }
   // Rectangles that overlap or nearly touch become one, until they are disjoint and few: a
   // pixel is drawn again once.
-  const LONG kNear = 16;
+  const LONG kNear = 4;
   const size_t kMostBoxes = 6;
   bool merged = true;
   while (merged) {
