@@ -1,7 +1,11 @@
 // The OpenGL back end: context, back buffer, clear, present, read-back and fences.
 #include "platform/d3d9/GLDevice.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/d3d9/D3D9Conventions.h"
@@ -100,6 +104,7 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!device->m_toWindow) device->WarmUpPresent();
+    device->FindCopySubBuffer();
     device->WarmUpVertexArrays();
     device->WarmUpDraw();
     device->WarmUpFrameMemory();
@@ -322,6 +327,7 @@ HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
   m_shadow.valid = false;
   ForgetRecord();
   m_lastTarget = 0;
+  m_windowCurrent = false;
   std::string error;
   if (!SetUpBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
   if (!m_toWindow) WarmUpPresent();
@@ -400,6 +406,7 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
                                       destination->right == windowWidth &&
                                       destination->bottom == windowHeight);
   const bool fresh = !m_frameOpen || ResolveFrame();
+  if (!m_frameOpen) m_redrawn.clear();
   // A frame equal to the one the window shows whole is not shown again (but now and then, in
   // case the window's pixels were lost).
   const int kMostUnchanged = 60;
@@ -409,6 +416,15 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
     return D3D_OK;
   }
   m_unchangedPresents = 0;
+  if (whole && PresentRedrawn()) {
+    m_frameOpen = false;
+    const GLuint bound = m_toWindow ? 0 : m_framebuffer;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
+    m_shadow.framebuffer = bound;
+    return D3D_OK;
+  }
+  m_presentsSinceSwap = 0;
+  m_windowCurrent = whole;
   bool presentedWindow = m_toWindow;
   if (!m_toWindow) {
     BlitToWindow(destination);
@@ -429,6 +445,59 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
   m_shadow.framebuffer = bound;
   return D3D_OK;
+}
+
+void CGLDevice::FindCopySubBuffer() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // The X library and the GL library's X entry points are in the process already (SDL's).
+  using QueryExtensions = const char* (*)(void* display, int screen);
+  using DefaultScreen = int (*)(void* display);
+  auto query = reinterpret_cast<QueryExtensions>(dlsym(RTLD_DEFAULT, "glXQueryExtensionsString"));
+  auto screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "XDefaultScreen"));
+  if (!query || !screen) return;
+  const char* extensions = query(info.info.x11.display, screen(info.info.x11.display));
+  if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+  m_copySubBuffer = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  m_display = info.info.x11.display;
+  m_drawable = info.info.x11.window;
+  if (m_copySubBuffer) {
+    ZELOS_LOG_INFO(L"..\\Platform\\D3D9",
+                   L"Direct3D 9 layer: a frame that changed in part is shown by copying what changed into the window");
+  }
+}
+
+bool CGLDevice::PresentRedrawn() {
+  // Now and then the whole window goes again, should its pixels have been lost.
+  const int kMostCopies = 60;
+  if (!m_copySubBuffer || !m_windowCurrent || m_partialPresent || m_redrawn.empty() ||
+      m_presentsSinceSwap >= kMostCopies) {
+    return false;
+  }
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(m_window, &width, &height);
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  if (UINT(width) != p.BackBufferWidth || UINT(height) != p.BackBufferHeight) return false;
+  if (!m_toWindow) {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
+    // The back buffer's rows run down, the window's up.
+    for (const RECT& r : m_redrawn) {
+      gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, height - r.top, r.right, height - r.bottom,
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+  }
+  for (const RECT& r : m_redrawn) {
+    m_copySubBuffer(m_display, m_drawable, int(r.left), height - int(r.bottom), int(r.right - r.left),
+                    int(r.bottom - r.top));
+  }
+  ++m_presentsSinceSwap;
+  m_presentedWindow = m_toWindow;
+  return true;
 }
 
 void CGLDevice::BlitToWindow(const RECT* destination) {

@@ -313,6 +313,21 @@ class CGLDevice final : public CDeviceBase {
   long long m_redrawnPixels = 0;
   // Presents in a row that showed nothing new (a swap goes now and then all the same).
   int m_unchangedPresents = 0;
+  // The rectangles of the last resolved frame drawn again (empty: drawn whole or not at all).
+  std::vector<RECT> m_redrawn;
+  // Copies a rectangle of the window's back buffer into its front (the X window): a frame that
+  // changed in a few rectangles is shown by copying them, the window keeping the rest (null when
+  // the GL library cannot). What it needs of the X display and window.
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+  CopySubBuffer m_copySubBuffer = nullptr;
+  void* m_display = nullptr;
+  unsigned long m_drawable = 0;
+  // The window shows the last frame presented whole; presents since the last swap.
+  bool m_windowCurrent = false;
+  int m_presentsSinceSwap = 0;
+  void FindCopySubBuffer();
+  // Shows the frame by copying its redrawn rectangles into the window; false when it cannot.
+  bool PresentRedrawn();
 };
 
 }  // namespace zeld3d9

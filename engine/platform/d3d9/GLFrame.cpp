@@ -509,6 +509,7 @@ bool CGLDevice::ResolveFrame() {
   const long long all = (long long)p.BackBufferWidth * p.BackBufferHeight;
   bool changed = true;
   if (m_record.direct) {
+    m_redrawn.clear();
     m_redrawnPixels = all;
     m_lastTarget = 0;
   } else {
@@ -516,14 +517,19 @@ bool CGLDevice::ResolveFrame() {
                       m_lastHeight == p.BackBufferHeight && StartsWithWholeClear();
     std::vector<RECT> damage;
     if (kept) damage = Damage();
+    const RECT picture = {0, 0, LONG(p.BackBufferWidth), LONG(p.BackBufferHeight)};
+    for (RECT& r : damage) r = Intersection(r, picture);
+    damage.erase(std::remove_if(damage.begin(), damage.end(), Empty), damage.end());
     long long area = 0;
     for (const RECT& r : damage) area += Area(r);
+    m_redrawn.clear();
     if (!kept || area * 10 > all * 6) {
       Replay(nullptr);
       m_redrawnPixels = all;
     } else {
       for (const RECT& r : damage) Replay(&r);
       m_redrawnPixels = area;
+      m_redrawn = damage;
       changed = !damage.empty();
     }
     m_lastFrame.resize(m_record.items.size());
