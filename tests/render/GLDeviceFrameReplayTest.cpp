@@ -2,7 +2,7 @@
 // it, against the same frames drawn whole: a run of frames with a moving and a blended quad,
 // draws that come and go and change places, a texture rewritten between frames and within one,
 // a vertex buffer rewritten between two draws of one frame, transformed, indexed and line draws,
-// a read-back in the middle of a frame and frames equal to the one before. Each frame's pixels
+// a read-back in the middle of a frame, a reset and frames equal to the one before. Each frame's pixels
 // must be the same both ways.
 #include <cmath>
 #include <cstring>
@@ -175,6 +175,12 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     *redrawn = 0;
     WriteTexture(0);
     for (int f = 0; f < kFrames; ++f) {
+      if (f == 24) {
+        // A reset (as after a lost device) keeps no picture: the next frame is drawn whole.
+        D3DPRESENT_PARAMETERS p = WindowedParameters(kWidth, kHeight);
+        p.hDeviceWindow = WindowHandle();
+        EXPECT_EQ(m_device->Reset(&p), D3D_OK);
+      }
       DrawFrame(f, f == 16);
       const long long n = zeld3d9::RedrawnPixels(m_device);
       *redrawn += n;
@@ -226,6 +232,7 @@ TEST_F(GLDeviceFrameReplayTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole
   EXPECT_EQ(each[33], 0);
   EXPECT_EQ(each[17], all);
   EXPECT_EQ(each[12], all);
+  EXPECT_EQ(each[24], all);
 }
 
 }  // namespace

@@ -273,8 +273,11 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
     } else {
       const SStream& bound = s.streams[stream];
       const std::vector<BYTE>& data = bound.buffer->Bytes();
-      // Vertices past the buffer's end: left to the driver as they come.
-      if (bound.offset + begin + bytes > data.size()) return false;
+      // Vertices past the buffer's end: the frame is drawn as it comes, the driver deciding.
+      if (bound.offset + begin + bytes > data.size()) {
+        DrawRecordedNow();
+        return false;
+      }
       from = data.data() + bound.offset + begin;
     }
     const size_t at = (m_record.arena.size() + 15) & ~size_t(15);
