@@ -133,6 +133,12 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   size_t CountedCalls() const { return m_countedCalls; }
   // Whether the frame being drawn (between frames, the next one) goes straight into the window.
   virtual bool BackEndDrawsToWindow() { return false; }
+  // Whether every frame is drawn whole (true) or only where it differs from the last frame
+  // presented (false, where the back end keeps its last picture); false when the back end has
+  // no such choice.
+  virtual bool BackEndDrawWholeFrames(bool whole) { (void)whole; return false; }
+  // The pixels the back end filled again for the last frame it presented; -1 when unknown.
+  virtual long long BackEndRedrawnPixels() const { return -1; }
 
   // Called by the objects.
   void ForgetObject(const void* object);

@@ -9,7 +9,10 @@ namespace zeld3d9 {
 
 namespace {
 std::atomic<int> g_liveObjects{0};
+std::atomic<uint64_t> g_contentSerial{0};
 }
+
+uint64_t NextContentSerial() { return ++g_contentSerial; }
 
 void AddLiveObject() { ++g_liveObjects; }
 void RemoveLiveObject() { --g_liveObjects; }
@@ -186,6 +189,7 @@ HRESULT CTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect
   l.locked = true;
   if (!(flags & D3DLOCK_READONLY)) {
     m_changed = true;
+    m_serial = NextContentSerial();
     l.written = true;
   }
   locked->pBits = l.pixels.data();

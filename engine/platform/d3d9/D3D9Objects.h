@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
@@ -16,6 +17,9 @@ class CDeviceBase;
 
 void AddLiveObject();
 void RemoveLiveObject();
+// A number no other object or content of the process had before: a texture takes a new one when
+// it is made and at every lock that may write it, a shader when it is made.
+uint64_t NextContentSerial();
 
 // AddRef/Release for one interface, with the live-object count.
 template <class Interface>
@@ -153,6 +157,7 @@ class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
   D3DFORMAT Format() const { return m_format; }
   uint32_t m_backEndName = 0;
   bool m_changed = true;  // some level is not in the back end's texture yet
+  uint64_t m_serial = NextContentSerial();
   // The sampling parameters the back end last gave its texture (0: none yet).
   int32_t m_backEndSampling[4] = {0, 0, 0, 0};
 
@@ -168,11 +173,13 @@ class CVertexShader9 final : public TDeviceChild<IDirect3DVertexShader9> {
   CVertexShader9(CDeviceBase* device, std::vector<DWORD> tokens, SVertexProgram program);
   HRESULT GetFunction(void* data, UINT* size) override;
   const SVertexProgram& Program() const { return m_program; }
+  uint64_t Serial() const { return m_serial; }
 
  private:
   ~CVertexShader9() override;
   std::vector<DWORD> m_tokens;
   SVertexProgram m_program;
+  uint64_t m_serial = NextContentSerial();
 };
 
 }  // namespace zeld3d9

@@ -45,6 +45,14 @@ size_t CountedCalls(IDirect3DDevice9* device);
 // the window's own back buffer rather than through a back buffer of its own that Present copies.
 bool DrawsIntoWindow(IDirect3DDevice9* device);
 
+// An OpenGL device of ours draws a frame only where it differs from the last frame presented,
+// over the picture kept from that one; `whole` true makes it draw every frame whole, as a device
+// that keeps nothing does. False when the device is not an OpenGL one of ours.
+bool DrawWholeFrames(IDirect3DDevice9* device, bool whole);
+// The pixels an OpenGL device of ours filled again for the last frame it presented (0 for a
+// frame equal to the one before it); -1 for another device.
+long long RedrawnPixels(IDirect3DDevice9* device);
+
 // The bytes of a vertex buffer of ours written since its back end last took them, as
 // [begin, end) (begin == end: none); what the next upload sends. False when it is not ours.
 bool PendingWrittenRange(IDirect3DVertexBuffer9* buffer, UINT* begin, UINT* end);

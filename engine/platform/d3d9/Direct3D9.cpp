@@ -217,6 +217,16 @@ bool DrawsIntoWindow(IDirect3DDevice9* device) {
   return ours && ours->BackEndDrawsToWindow();
 }
 
+bool DrawWholeFrames(IDirect3DDevice9* device, bool whole) {
+  CDeviceBase* ours = OurDevice(device);
+  return ours && ours->BackEndDrawWholeFrames(whole);
+}
+
+long long RedrawnPixels(IDirect3DDevice9* device) {
+  CDeviceBase* ours = OurDevice(device);
+  return ours ? ours->BackEndRedrawnPixels() : -1;
+}
+
 bool PendingWrittenRange(IDirect3DVertexBuffer9* buffer, UINT* begin, UINT* end) {
   CVertexBuffer9* ours = dynamic_cast<CVertexBuffer9*>(buffer);
   if (!ours || !begin || !end) return false;

@@ -1,7 +1,11 @@
 // The OpenGL back end: context, back buffer, clear, present, read-back and fences.
 #include "platform/d3d9/GLDevice.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/d3d9/D3D9Conventions.h"
@@ -100,6 +104,7 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     device->gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!device->m_toWindow) device->WarmUpPresent();
+    device->FindCopySubBuffer();
     device->WarmUpVertexArrays();
     device->WarmUpDraw();
     device->WarmUpFrameMemory();
@@ -320,6 +325,9 @@ HRESULT CGLDevice::BackEndReset(const D3DPRESENT_PARAMETERS& parameters) {
   }
   DeleteBackBuffer();
   m_shadow.valid = false;
+  ForgetRecord();
+  m_lastTarget = 0;
+  m_windowCurrent = false;
   std::string error;
   if (!SetUpBackBuffer(parameters, &error)) return D3DERR_OUTOFVIDEOMEMORY;
   if (!m_toWindow) WarmUpPresent();
@@ -330,6 +338,16 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
                                 float z, DWORD stencil) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
   if (!BindTarget(true)) return D3DERR_OUTOFVIDEOMEMORY;
+  if (RecordingFrame()) {
+    RecordClear(count, rects, flags, color, z, stencil);
+  } else {
+    ClearNow(count, rects, flags, color, z, stencil, State().viewport, nullptr);
+  }
+  return D3D_OK;
+}
+
+void CGLDevice::ClearNow(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
+                         DWORD stencil, const D3DVIEWPORT9& v, const RECT* box) {
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
@@ -355,28 +373,29 @@ HRESULT CGLDevice::BackEndClear(DWORD count, const RECT* rects, DWORD flags, D3D
     gl.ClearStencil(0);
     mask |= GL_STENCIL_BUFFER_BIT;
   }
-  // Direct3D clears the viewport, or the given rectangles within it; in the window they are
-  // turned over.
-  const D3DVIEWPORT9& v = State().viewport;
-  const int rows = int(Parameters().BackBufferHeight);
+  // Direct3D clears the viewport, or the given rectangles within it (and within the box a
+  // recorded frame is drawn again in); in the window they are turned over.
   gl.Enable(GL_SCISSOR_TEST);
-  if (count == 0) {
-    gl.Scissor(GLint(v.X), GlRectY(int(v.Y), int(v.Height), rows, RowsDown()), GLsizei(v.Width),
-               GLsizei(v.Height));
+  const RECT viewport = {LONG(v.X), LONG(v.Y), LONG(v.X + v.Width), LONG(v.Y + v.Height)};
+  for (DWORD i = 0; i < (count ? count : 1); ++i) {
+    RECT r = count ? rects[i] : viewport;
+    const RECT* within[2] = {&viewport, box};
+    for (const RECT* w : within) {
+      if (!w) continue;
+      r.left = r.left > w->left ? r.left : w->left;
+      r.top = r.top > w->top ? r.top : w->top;
+      r.right = r.right < w->right ? r.right : w->right;
+      r.bottom = r.bottom < w->bottom ? r.bottom : w->bottom;
+    }
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    Scissor(r);
     gl.Clear(mask);
   }
-  for (DWORD i = 0; i < count; ++i) {
-    LONG left = rects[i].left > LONG(v.X) ? rects[i].left : LONG(v.X);
-    LONG top = rects[i].top > LONG(v.Y) ? rects[i].top : LONG(v.Y);
-    LONG right = rects[i].right < LONG(v.X + v.Width) ? rects[i].right : LONG(v.X + v.Width);
-    LONG bottom =
-        rects[i].bottom < LONG(v.Y + v.Height) ? rects[i].bottom : LONG(v.Y + v.Height);
-    if (right <= left || bottom <= top) continue;
-    gl.Scissor(left, GlRectY(top, bottom - top, rows, RowsDown()), right - left, bottom - top);
-    gl.Clear(mask);
+  if (box) {
+    Scissor(*box);
+  } else {
+    gl.Disable(GL_SCISSOR_TEST);
   }
-  gl.Disable(GL_SCISSOR_TEST);
-  return D3D_OK;
 }
 
 HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
@@ -386,6 +405,26 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   const bool whole = !destination || (destination->left == 0 && destination->top == 0 &&
                                       destination->right == windowWidth &&
                                       destination->bottom == windowHeight);
+  const bool fresh = !m_frameOpen || ResolveFrame();
+  if (!m_frameOpen) m_redrawn.clear();
+  // A frame equal to the one the window shows whole is not shown again (but now and then, in
+  // case the window's pixels were lost).
+  const int kMostUnchanged = 60;
+  if (!fresh && whole && !m_partialPresent && m_unchangedPresents < kMostUnchanged) {
+    ++m_unchangedPresents;
+    m_frameOpen = false;
+    return D3D_OK;
+  }
+  m_unchangedPresents = 0;
+  if (whole && PresentRedrawn()) {
+    m_frameOpen = false;
+    const GLuint bound = m_toWindow ? 0 : m_framebuffer;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
+    m_shadow.framebuffer = bound;
+    return D3D_OK;
+  }
+  m_presentsSinceSwap = 0;
+  m_windowCurrent = whole;
   bool presentedWindow = m_toWindow;
   if (!m_toWindow) {
     BlitToWindow(destination);
@@ -406,6 +445,59 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
   m_shadow.framebuffer = bound;
   return D3D_OK;
+}
+
+void CGLDevice::FindCopySubBuffer() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // The X library and the GL library's X entry points are in the process already (SDL's).
+  using QueryExtensions = const char* (*)(void* display, int screen);
+  using DefaultScreen = int (*)(void* display);
+  auto query = reinterpret_cast<QueryExtensions>(dlsym(RTLD_DEFAULT, "glXQueryExtensionsString"));
+  auto screen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "XDefaultScreen"));
+  if (!query || !screen) return;
+  const char* extensions = query(info.info.x11.display, screen(info.info.x11.display));
+  if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+  m_copySubBuffer = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  m_display = info.info.x11.display;
+  m_drawable = info.info.x11.window;
+  if (m_copySubBuffer) {
+    ZELOS_LOG_INFO(L"..\\Platform\\D3D9",
+                   L"Direct3D 9 layer: a frame that changed in part is shown by copying what changed into the window");
+  }
+}
+
+bool CGLDevice::PresentRedrawn() {
+  // Now and then the whole window goes again, should its pixels have been lost.
+  const int kMostCopies = 60;
+  if (!m_copySubBuffer || !m_windowCurrent || m_partialPresent || m_redrawn.empty() ||
+      m_presentsSinceSwap >= kMostCopies) {
+    return false;
+  }
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(m_window, &width, &height);
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  if (UINT(width) != p.BackBufferWidth || UINT(height) != p.BackBufferHeight) return false;
+  if (!m_toWindow) {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (GLboolean& on : m_shadow.colorMask) on = GL_TRUE;
+    // The back buffer's rows run down, the window's up.
+    for (const RECT& r : m_redrawn) {
+      gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, height - r.top, r.right, height - r.bottom,
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+  }
+  for (const RECT& r : m_redrawn) {
+    m_copySubBuffer(m_display, m_drawable, int(r.left), height - int(r.bottom), int(r.right - r.left),
+                    int(r.bottom - r.top));
+  }
+  ++m_presentsSinceSwap;
+  m_presentedWindow = m_toWindow;
+  return true;
 }
 
 void CGLDevice::BlitToWindow(const RECT* destination) {
@@ -583,6 +675,7 @@ HRESULT CGLDevice::BackEndReadBack(BYTE* pixels, INT pitch) {
   if (pitch != INT(p.BackBufferWidth * 4)) return D3DERR_INVALIDCALL;
   // The frame being drawn, or between frames the one presented last (the window keeps its
   // pixels through the swap, the back buffer object keeps them anyway).
+  if (m_frameOpen) DrawRecordedNow();
   const bool fromWindow = m_frameOpen ? m_toWindow : m_presentedWindow;
   if (!fromWindow && !m_framebuffer) {
     std::memset(pixels, 0, size_t(pitch) * p.BackBufferHeight);
@@ -633,6 +726,8 @@ bool CGLDevice::BackEndFenceWait(void* fence, DWORD milliseconds) {
 
 void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
   if (!MakeCurrent()) return;
+  // A frame recorded with the texture's old pixels is drawn with them.
+  if (m_frameOpen && RecordUses(texture)) DrawRecordedNow();
   const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
   const bool made = !texture->m_backEndName;
   UploadTexture(texture, int(unit - GL_TEXTURE0), made);
@@ -662,6 +757,7 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
 }
 
 void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
+  if (m_frameOpen && RecordUses(texture) && MakeCurrent()) DrawRecordedNow();
   if (texture->m_backEndName && MakeCurrent()) {
     GLuint name = texture->m_backEndName;
     gl.DeleteTextures(1, &name);
@@ -675,6 +771,7 @@ void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
 
 void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {
   if (!MakeCurrent()) return;
+  if (m_frameOpen && RecordUses(shader)) DrawRecordedNow();
   m_lastProgram = nullptr;
   m_shadow.program = 0;
   for (auto& entry : m_programs) {

@@ -8,6 +8,17 @@
 // (GLDraw.cpp) runs generated GLSL programs for the fixed-function states or a translated
 // vertex shader. Event queries are GL fences (a finish when the context has none).
 //
+// A frame is not drawn as it comes: its clears and draws are recorded with their states and
+// vertices (GLFrame.cpp) and drawn at Present, only where they differ from the last frame
+// presented, over the picture kept from it in the frame's target (the window's back buffer where
+// it keeps its pixels through a swap, else the framebuffer object). Each recorded clear or draw
+// is known by a hash of its states, vertex bytes, indices and texture contents (by their serial
+// numbers) and bounded by the rectangle of pixels it may touch; the clears and draws the two
+// frames do not have in common, in order, give the rectangles drawn again, each with a scissor.
+// A frame equal to the last presents nothing new. A read-back of the frame being drawn, or a
+// texture or shader the frame uses changed or freed before Present, draws what was recorded and
+// the rest of the frame as it comes; the next frame is then drawn whole.
+//
 // Like Direct3D 9 itself, the back end sends GL only what changed: it keeps a shadow of the GL
 // state it sets (fixed states, bound framebuffer, program, texture units, vertex arrays) and of
 // each program's uniforms, and finds a draw's program by a hash of its key. Textures go to GL
@@ -47,6 +58,8 @@ class CGLDevice final : public CDeviceBase {
   bool BackEndDrawsToWindow() override {
     return m_frameOpen ? m_toWindow : FrameToWindow(Parameters());
   }
+  bool BackEndDrawWholeFrames(bool whole) override;
+  long long BackEndRedrawnPixels() const override { return m_redrawnPixels; }
 
  protected:
   HRESULT BackEndReset(const D3DPRESENT_PARAMETERS& parameters) override;
@@ -167,8 +180,85 @@ class CGLDevice final : public CDeviceBase {
   // readies its vertex fetch for that layout as well.
   void EmptyDrawFromLayout(GLuint program, const SProgramKey& key);
 
+  // A recorded clear or draw. Vertices, indices and clear rectangles are copied into the
+  // frame's arena (offsets into it; kNone for none).
+  static constexpr size_t kNone = ~size_t(0);
+  struct SRecordedItem {
+    bool clear = false;
+    uint64_t hash = 0;
+    RECT bounds = {0, 0, 0, 0};  // the pixels it may touch, rows top first
+    // A clear.
+    DWORD flags = 0, stencil = 0, rectCount = 0;
+    D3DCOLOR color = 0;
+    float z = 0;
+    size_t rects = kNone;
+    D3DVIEWPORT9 viewport = {};
+    // A draw: its states, its vertices from 0 (indices rebased to them).
+    uint32_t state = 0;
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+    UINT vertexCount = 0;  // vertices, or indices when indexed
+    D3DFORMAT indexFormat = D3DFMT_INDEX16;
+    size_t indices = kNone;
+    size_t streams[kMaxStreams];
+    UINT strides[kMaxStreams] = {};
+    CTexture9* textures[kMaxStages] = {};
+  };
+  // The states of one or more consecutive draws (the stream and texture bindings aside).
+  struct SRecordedState {
+    SDeviceState state;
+    std::vector<D3DVERTEXELEMENT9> elements;
+    uint64_t hash = 0;
+  };
+  struct SFrameRecord {
+    std::vector<std::unique_ptr<SRecordedState>> states;  // [0, stateCount) in use
+    size_t stateCount = 0;
+    std::vector<SRecordedItem> items;
+    std::vector<BYTE> arena;
+    // Recording was given up for this frame: the rest of it is drawn as it comes.
+    bool direct = false;
+  };
+  // A clear or draw of the last frame presented, as the next one is compared with it.
+  struct SPresentedItem {
+    uint64_t hash;
+    RECT bounds;
+  };
+
+  // GLFrame.cpp
+  bool RecordingFrame() const { return !m_record.direct; }
+  // Records the draw (true, with its result in `result`), or gives recording up for the frame
+  // (false: the caller draws it now).
+  bool RecordDraw(const SDrawRequest& request, HRESULT* result);
+  void RecordClear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
+                   DWORD stencil);
+  // Draws what was recorded whole and the rest of the frame as it comes.
+  void DrawRecordedNow();
+  bool RecordUses(const CTexture9* texture) const;
+  bool RecordUses(const CVertexShader9* shader) const;
+  // At Present: draws the recorded frame where it differs from the last one; false when
+  // nothing differs.
+  bool ResolveFrame();
+  // The rectangles, disjoint, in which the recorded frame differs from the last one presented.
+  std::vector<RECT> Damage() const;
+  bool StartsWithWholeClear() const;
+  // Draws the recorded items that touch `box` (all of them for null), clipped to it.
+  void Replay(const RECT* box);
+  void ForgetRecord();
+  // Clears in the target, within the viewport's rectangles and within `box` when given.
+  void ClearNow(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
+                DWORD stencil, const D3DVIEWPORT9& viewport, const RECT* box);
+  // The target's rectangle, rows top first, turned into GL's scissor.
+  void Scissor(const RECT& r);
+  // Draws in the given states from the caller's vertices (replay null) or a recorded item's.
+  HRESULT DrawNow(const SDrawRequest& request, const SDeviceState& s,
+                  const std::vector<D3DVERTEXELEMENT9>& elements, CTexture9* const* textures,
+                  const SRecordedItem* replay);
+
   // GLDraw.cpp
-  bool BindVertices(const SDrawRequest& request, SProgramKey* key);
+  // The attribute part of a draw's key from its vertex declaration.
+  static void KeyFromElements(const std::vector<D3DVERTEXELEMENT9>& elements, SProgramKey* key);
+  bool BindVertices(const SDrawRequest& request, const SDeviceState& s,
+                    const std::vector<D3DVERTEXELEMENT9>& elements, const SRecordedItem* replay,
+                    SProgramKey* key);
   // `textured`: bit i set when stage i has a texture.
   static void FillProgramKey(const SDeviceState& state, unsigned textured, SProgramKey* key);
   SProgram* FindProgram(const SProgramKey& key, const CVertexShader9* shader);
@@ -176,9 +266,11 @@ class CGLDevice final : public CDeviceBase {
   // Compiles and links the two sources, the vertex attributes bound to their fixed locations;
   // 0, with the compiler's or linker's message in the log, if either fails.
   GLuint LinkProgram(const char* vertexSource, const char* fragmentSource);
-  void SetUniforms(SProgram& program, const SProgramKey& key);
+  void SetUniforms(SProgram& program, const SProgramKey& key, const SDeviceState& s);
   bool ApplyFixedStates(const SDeviceState& state);
-  void BindTextures(const SProgramKey& key);
+  // `upload`: a texture with levels not yet in GL sends them first.
+  void BindTextures(const SProgramKey& key, const SDeviceState& s, CTexture9* const* textures,
+                    bool upload);
   // Sets the bound texture's sampling from a stage's sampler states; `sent` holds what the
   // texture has.
   void SendSampling(const DWORD* sampler, int32_t sent[4]);
@@ -211,6 +303,31 @@ class CGLDevice final : public CDeviceBase {
   int32_t m_standInSampling[kMaxStages][4] = {};
   // Zeros the prepared draws' vertices come from (0 until needed).
   GLuint m_standInBuffer = 0;
+  // The frame being recorded, and what the last frame presented drew, in which target (0: none
+  // kept, 1: the window, 2: the framebuffer object) of which size.
+  SFrameRecord m_record;
+  std::vector<SPresentedItem> m_lastFrame;
+  int m_lastTarget = 0;
+  UINT m_lastWidth = 0, m_lastHeight = 0;
+  bool m_wholeFrames = false;
+  long long m_redrawnPixels = 0;
+  // Presents in a row that showed nothing new (a swap goes now and then all the same).
+  int m_unchangedPresents = 0;
+  // The rectangles of the last resolved frame drawn again (empty: drawn whole or not at all).
+  std::vector<RECT> m_redrawn;
+  // Copies a rectangle of the window's back buffer into its front (the X window): a frame that
+  // changed in a few rectangles is shown by copying them, the window keeping the rest (null when
+  // the GL library cannot). What it needs of the X display and window.
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+  CopySubBuffer m_copySubBuffer = nullptr;
+  void* m_display = nullptr;
+  unsigned long m_drawable = 0;
+  // The window shows the last frame presented whole; presents since the last swap.
+  bool m_windowCurrent = false;
+  int m_presentsSinceSwap = 0;
+  void FindCopySubBuffer();
+  // Shows the frame by copying its redrawn rectangles into the window; false when it cannot.
+  bool PresentRedrawn();
 };
 
 }  // namespace zeld3d9

@@ -143,43 +143,56 @@ void CGLDevice::Toggle(GLenum capability, bool on, bool* shadow) {
   *shadow = on;
 }
 
-bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
-  const SDeviceState& s = State();
-  const std::vector<D3DVERTEXELEMENT9>& elements = s.declaration->Elements();
-  // The arrays need pointing again only when the declaration, a stream or a buffer's contents
-  // changed, or when the vertices come from the caller's memory.
-  bool point = request.userVertices || !m_shadow.valid || !m_shadow.verticesValid ||
-               m_shadow.declaration != s.declaration || m_shadow.elements.size() != elements.size() ||
-               std::memcmp(m_shadow.elements.data(), elements.data(),
-                           elements.size() * sizeof(D3DVERTEXELEMENT9)) != 0 ||
-               std::memcmp(m_shadow.streams, s.streams, sizeof(s.streams)) != 0;
+void CGLDevice::KeyFromElements(const std::vector<D3DVERTEXELEMENT9>& elements, SProgramKey* key) {
   for (const D3DVERTEXELEMENT9& e : elements) {
     if (AttributeLocation(e.Usage, e.UsageIndex) < 0) continue;
-    if (request.userVertices && e.Stream == 0) continue;
-    const CVertexBuffer9* buffer = s.streams[e.Stream].buffer;
-    if (!buffer) return false;
-    if (!buffer->m_backEndName || buffer->m_changed) point = true;
-  }
-  unsigned wanted = 0;
-  for (const D3DVERTEXELEMENT9& e : elements) {
-    int location = AttributeLocation(e.Usage, e.UsageIndex);
-    if (location < 0) continue;
-    SElementFormat format = ElementFormat(e.Type);
-    wanted |= 1u << location;
     switch (e.Usage) {
       case D3DDECLUSAGE_POSITIONT: key->pretransformed = 1; break;
       case D3DDECLUSAGE_NORMAL: key->hasNormal |= e.UsageIndex == 0; break;
       case D3DDECLUSAGE_COLOR:
         (e.UsageIndex == 0 ? key->hasColor0 : key->hasColor1) = 1;
         break;
-      case D3DDECLUSAGE_TEXCOORD: key->texCoordSize[e.UsageIndex] = uint8_t(format.components);
+      case D3DDECLUSAGE_TEXCOORD:
+        key->texCoordSize[e.UsageIndex] = uint8_t(ElementFormat(e.Type).components);
     }
+  }
+}
+
+bool CGLDevice::BindVertices(const SDrawRequest& request, const SDeviceState& s,
+                             const std::vector<D3DVERTEXELEMENT9>& elements, const SRecordedItem* replay,
+                             SProgramKey* key) {
+  // The arrays need pointing again only when the declaration, a stream or a buffer's contents
+  // changed, or when the vertices come from the caller's memory or a recorded frame.
+  const bool client = request.userVertices || replay;
+  bool point = client || !m_shadow.valid || !m_shadow.verticesValid ||
+               m_shadow.declaration != s.declaration || m_shadow.elements.size() != elements.size() ||
+               std::memcmp(m_shadow.elements.data(), elements.data(),
+                           elements.size() * sizeof(D3DVERTEXELEMENT9)) != 0 ||
+               std::memcmp(m_shadow.streams, s.streams, sizeof(s.streams)) != 0;
+  for (const D3DVERTEXELEMENT9& e : elements) {
+    if (replay || AttributeLocation(e.Usage, e.UsageIndex) < 0) continue;
+    if (request.userVertices && e.Stream == 0) continue;
+    const CVertexBuffer9* buffer = s.streams[e.Stream].buffer;
+    if (!buffer) return false;
+    if (!buffer->m_backEndName || buffer->m_changed) point = true;
+  }
+  KeyFromElements(elements, key);
+  unsigned wanted = 0;
+  for (const D3DVERTEXELEMENT9& e : elements) {
+    int location = AttributeLocation(e.Usage, e.UsageIndex);
+    if (location < 0) continue;
+    SElementFormat format = ElementFormat(e.Type);
+    wanted |= 1u << location;
     if (!point) continue;
     // With a bound buffer GL takes the byte offset into it in the pointer argument: the offset
     // is summed as an integer and converted once, never formed as arithmetic on a null pointer.
     const GLvoid* pointer = nullptr;
     GLsizei stride = 0;
-    if (request.userVertices && e.Stream == 0) {
+    if (replay) {
+      gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+      base = m_record.arena.data() + replay->streams[e.Stream];
+      stride = GLsizei(replay->strides[e.Stream]);
+    } else if (request.userVertices && e.Stream == 0) {
       gl.BindBuffer(GL_ARRAY_BUFFER, 0);
       pointer = static_cast<const BYTE*>(request.userVertices) + e.Offset;
       stride = GLsizei(request.userStride);
@@ -193,8 +206,8 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, SProgramKey* key) {
   }
   if (point) {
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-    // Arrays from the caller's memory are pointed again at every draw.
-    m_shadow.verticesValid = !request.userVertices;
+    // Arrays from the caller's memory or a record are pointed again at every draw.
+    m_shadow.verticesValid = !client;
     m_shadow.declaration = s.declaration;
     m_shadow.elements = elements;
     std::memcpy(m_shadow.streams, s.streams, sizeof(s.streams));
@@ -382,8 +395,7 @@ CGLDevice::SProgram* CGLDevice::BuildProgram(const SProgramKey& key, const CVert
   return p;
 }
 
-void CGLDevice::SetUniforms(SProgram& p, const SProgramKey& key) {
-  const SDeviceState& s = State();
+void CGLDevice::SetUniforms(SProgram& p, const SProgramKey& key, const SDeviceState& s) {
   const DWORD* rs = s.render;
   const D3DVIEWPORT9& v = s.viewport;
   UseProgram(p.program);
@@ -562,12 +574,12 @@ void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
   texture->m_changed = pending;
 }
 
-void CGLDevice::BindTextures(const SProgramKey& key) {
-  const SDeviceState& s = State();
+void CGLDevice::BindTextures(const SProgramKey& key, const SDeviceState& s, CTexture9* const* textures,
+                             bool upload) {
   for (int i = 0; i < kMaxStages; ++i) {
     if (!key.stages[i].texture) continue;
-    CTexture9* texture = s.textures[i];
-    if (!texture->m_backEndName || texture->m_changed) {
+    CTexture9* texture = textures[i];
+    if (!texture->m_backEndName || (upload && texture->m_changed)) {
       UploadTexture(texture, i, !texture->m_backEndName);
     } else {
       BindTexture(i, texture->m_backEndName);
@@ -594,16 +606,24 @@ void CGLDevice::SendSampling(const DWORD* sampler, int32_t sent[4]) {
 HRESULT CGLDevice::BackEndDraw(const SDrawRequest& request) {
   if (!MakeCurrent()) return D3DERR_DRIVERINTERNALERROR;
   if (!BindTarget(true)) return D3DERR_OUTOFVIDEOMEMORY;
+  HRESULT result = D3D_OK;
+  if (RecordingFrame() && RecordDraw(request, &result)) return result;
+  return DrawNow(request, State(), State().declaration->Elements(), State().textures, nullptr);
+}
+
+HRESULT CGLDevice::DrawNow(const SDrawRequest& request, const SDeviceState& s,
+                           const std::vector<D3DVERTEXELEMENT9>& elements, CTexture9* const* textures,
+                           const SRecordedItem* replay) {
   SProgramKey key;
   std::memset(&key, 0, sizeof(key));
-  if (!BindVertices(request, &key)) return D3DERR_INVALIDCALL;
+  if (!BindVertices(request, s, elements, replay, &key)) return D3DERR_INVALIDCALL;
   unsigned textured = 0;
-  for (int i = 0; i < kMaxStages; ++i) textured |= unsigned(State().textures[i] != nullptr) << i;
-  FillProgramKey(State(), textured, &key);
-  SProgram* program = FindProgram(key, State().shader);
-  if (!program || !ApplyFixedStates(State())) return D3DERR_INVALIDCALL;
-  SetUniforms(*program, key);
-  BindTextures(key);
+  for (int i = 0; i < kMaxStages; ++i) textured |= unsigned(textures[i] != nullptr) << i;
+  FillProgramKey(s, textured, &key);
+  SProgram* program = FindProgram(key, s.shader);
+  if (!program || !ApplyFixedStates(s)) return D3DERR_INVALIDCALL;
+  SetUniforms(*program, key, s);
+  BindTextures(key, s, textures, !replay);
   m_shadow.valid = true;
   GLenum mode = PrimitiveMode(request.type);
   if (request.indices) {

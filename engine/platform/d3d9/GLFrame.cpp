@@ -1,0 +1,551 @@
+// The OpenGL back end's recorded frame: clears and draws kept with their states and vertices
+// until Present, compared with the last frame presented and drawn again only where they differ.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/d3d9/D3D9Conventions.h"
+#include "platform/d3d9/D3D9Math.h"
+#include "platform/d3d9/GLDevice.h"
+
+namespace zeld3d9 {
+
+namespace {
+
+// A hash of bytes, eight at a time.
+class CHash {
+ public:
+  void Add(const void* data, size_t size) {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    while (size >= 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes, 8);
+      Mix(word);
+      bytes += 8;
+      size -= 8;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, bytes, size);
+    Mix(tail ^ (uint64_t(size) << 56));
+  }
+  template <class T>
+  void Add(const T& value) {
+    Add(&value, sizeof(value));
+  }
+  uint64_t Value() const { return m_hash ^ (m_hash >> 29); }
+
+ private:
+  void Mix(uint64_t word) {
+    m_hash ^= word + 0x9E3779B97F4A7C15ull + (m_hash << 6) + (m_hash >> 2);
+    m_hash *= 0xFF51AFD7ED558CCDull;
+  }
+  uint64_t m_hash = 0xCBF29CE484222325ull;
+};
+
+UINT ElementBytes(BYTE type) {
+  switch (type) {
+    case D3DDECLTYPE_FLOAT1: return 4;
+    case D3DDECLTYPE_FLOAT2: return 8;
+    case D3DDECLTYPE_FLOAT3: return 12;
+    case D3DDECLTYPE_FLOAT4: return 16;
+    case D3DDECLTYPE_SHORT4: return 8;
+  }
+  return 4;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersection(const RECT& a, const RECT& b) {
+  RECT r;
+  r.left = std::max(a.left, b.left);
+  r.top = std::max(a.top, b.top);
+  r.right = std::min(a.right, b.right);
+  r.bottom = std::min(a.bottom, b.bottom);
+  return r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  RECT r;
+  r.left = std::min(a.left, b.left);
+  r.top = std::min(a.top, b.top);
+  r.right = std::max(a.right, b.right);
+  r.bottom = std::max(a.bottom, b.bottom);
+  return r;
+}
+
+long long Area(const RECT& r) { return Empty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top); }
+
+bool Touch(const RECT& a, const RECT& b) { return !Empty(Intersection(a, b)); }
+
+RECT ViewportRect(const D3DVIEWPORT9& v) {
+  RECT r;
+  r.left = LONG(v.X);
+  r.top = LONG(v.Y);
+  r.right = LONG(v.X + v.Width);
+  r.bottom = LONG(v.Y + v.Height);
+  return r;
+}
+
+// Whether the two states draw alike, the stream and texture bindings aside (the vertices are
+// recorded with the draw and the textures with the draw).
+bool SameStates(const SDeviceState& a, const SDeviceState& b) {
+  if (std::memcmp(a.render, b.render, sizeof(a.render)) != 0 ||
+      std::memcmp(a.stage, b.stage, sizeof(a.stage)) != 0 ||
+      std::memcmp(a.sampler, b.sampler, sizeof(a.sampler)) != 0 ||
+      std::memcmp(&a.world, &b.world, sizeof(D3DMATRIX)) != 0 ||
+      std::memcmp(&a.view, &b.view, sizeof(D3DMATRIX)) != 0 ||
+      std::memcmp(&a.projection, &b.projection, sizeof(D3DMATRIX)) != 0 ||
+      std::memcmp(a.texture, b.texture, sizeof(a.texture)) != 0 ||
+      std::memcmp(&a.material, &b.material, sizeof(a.material)) != 0 ||
+      std::memcmp(&a.viewport, &b.viewport, sizeof(a.viewport)) != 0 || a.shader != b.shader ||
+      a.lights.size() != b.lights.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.lights.size(); ++i) {
+    if (a.lights[i].enabled != b.lights[i].enabled || a.lights[i].index != b.lights[i].index ||
+        std::memcmp(&a.lights[i].light, &b.lights[i].light, sizeof(D3DLIGHT9)) != 0) {
+      return false;
+    }
+  }
+  return !a.shader || std::memcmp(a.constants, b.constants, sizeof(a.constants)) == 0;
+}
+
+uint64_t StateHash(const SDeviceState& s, const std::vector<D3DVERTEXELEMENT9>& elements) {
+  CHash h;
+  h.Add(s.render);
+  h.Add(s.stage);
+  h.Add(s.sampler);
+  h.Add(s.world);
+  h.Add(s.view);
+  h.Add(s.projection);
+  h.Add(s.texture);
+  h.Add(s.material);
+  h.Add(s.viewport);
+  for (const SLightSlot& slot : s.lights) {
+    h.Add(slot.index);
+    h.Add(slot.enabled);
+    h.Add(slot.light);
+  }
+  if (s.shader) {
+    h.Add(s.shader->Serial());
+    h.Add(s.constants);
+  }
+  h.Add(elements.data(), elements.size() * sizeof(D3DVERTEXELEMENT9));
+  return h.Value();
+}
+
+}  // namespace
+
+bool CGLDevice::BackEndDrawWholeFrames(bool whole) {
+  m_wholeFrames = whole;
+  m_lastTarget = 0;
+  return true;
+}
+
+void CGLDevice::ForgetRecord() {
+  m_record.items.clear();
+  m_record.arena.clear();
+  m_record.stateCount = 0;
+  m_record.direct = false;
+}
+
+bool CGLDevice::RecordUses(const CTexture9* texture) const {
+  for (const SRecordedItem& item : m_record.items) {
+    if (item.clear) continue;
+    for (const CTexture9* used : item.textures) {
+      if (used == texture) return true;
+    }
+  }
+  return false;
+}
+
+bool CGLDevice::RecordUses(const CVertexShader9* shader) const {
+  for (size_t i = 0; i < m_record.stateCount; ++i) {
+    if (m_record.states[i]->state.shader == shader) return true;
+  }
+  return false;
+}
+
+void CGLDevice::DrawRecordedNow() {
+  if (m_record.direct) return;
+  if (BindTarget(true)) Replay(nullptr);
+  ForgetRecord();
+  m_record.direct = true;
+}
+
+void CGLDevice::RecordClear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
+                            DWORD stencil) {
+  SRecordedItem item;
+  item.clear = true;
+  item.flags = flags;
+  item.color = color;
+  item.z = z;
+  item.stencil = stencil;
+  item.viewport = State().viewport;
+  item.rectCount = count;
+  const RECT viewport = ViewportRect(item.viewport);
+  CHash h;
+  h.Add(flags);
+  h.Add(color);
+  h.Add(z);
+  h.Add(stencil);
+  h.Add(item.viewport);
+  if (count == 0) {
+    item.bounds = viewport;
+  } else {
+    item.rects = m_record.arena.size();
+    m_record.arena.resize(item.rects + count * sizeof(RECT));
+    std::memcpy(m_record.arena.data() + item.rects, rects, count * sizeof(RECT));
+    h.Add(rects, count * sizeof(RECT));
+    RECT bounds = {0, 0, 0, 0};
+    for (DWORD i = 0; i < count; ++i) {
+      const RECT r = Intersection(rects[i], viewport);
+      if (Empty(r)) continue;
+      bounds = Empty(bounds) ? r : Union(bounds, r);
+    }
+    item.bounds = bounds;
+  }
+  item.hash = h.Value();
+  m_record.items.push_back(item);
+}
+
+bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
+  const SDeviceState& s = State();
+  const std::vector<D3DVERTEXELEMENT9>& elements = s.declaration->Elements();
+  *result = D3DERR_INVALIDCALL;
+  // What the draw would refuse now is refused now.
+  for (const D3DVERTEXELEMENT9& e : elements) {
+    if (AttributeLocation(e.Usage, e.UsageIndex) < 0) continue;
+    if (request.userVertices && e.Stream == 0) continue;
+    if (!s.streams[e.Stream].buffer) return true;
+  }
+  if (s.render[D3DRS_ALPHABLENDENABLE] && s.render[D3DRS_DESTBLEND] == D3DBLEND_SRCALPHASAT) {
+    WarnUnsupportedOnce("D3DRS_DESTBLEND value D3DBLEND_SRCALPHASAT");
+    return true;
+  }
+  SProgramKey key;
+  std::memset(&key, 0, sizeof(key));
+  KeyFromElements(elements, &key);
+  unsigned textured = 0;
+  for (int i = 0; i < kMaxStages; ++i) textured |= unsigned(s.textures[i] != nullptr) << i;
+  FillProgramKey(s, textured, &key);
+  if (!FindProgram(key, s.shader)) return true;
+  *result = D3D_OK;
+
+  // The vertices the draw reads: all of them from its first, or those its indices name.
+  UINT first = request.startVertex, count = request.vertexCount;
+  if (request.indices) {
+    UINT low = ~0u, high = 0;
+    for (UINT i = 0; i < request.vertexCount; ++i) {
+      const UINT index = request.indexFormat == D3DFMT_INDEX32
+                             ? static_cast<const uint32_t*>(request.indices)[i]
+                             : static_cast<const uint16_t*>(request.indices)[i];
+      low = std::min(low, index);
+      high = std::max(high, index);
+    }
+    first = low;
+    count = high - low + 1;
+  }
+  SRecordedItem item;
+  item.type = request.type;
+  item.vertexCount = request.vertexCount;
+  item.indexFormat = request.indexFormat;
+  for (size_t& offset : item.streams) offset = kNone;
+  CHash h;
+  h.Add(request.type);
+  h.Add(request.vertexCount);
+  for (int stream = 0; stream < kMaxStreams; ++stream) {
+    UINT end = 0;
+    bool used = false;
+    for (const D3DVERTEXELEMENT9& e : elements) {
+      if (e.Stream != stream || AttributeLocation(e.Usage, e.UsageIndex) < 0) continue;
+      used = true;
+      end = std::max(end, UINT(e.Offset) + ElementBytes(e.Type));
+    }
+    if (!used) continue;
+    const bool user = request.userVertices && stream == 0;
+    const UINT stride = user ? request.userStride : s.streams[stream].stride;
+    const size_t begin = size_t(first) * stride;
+    const size_t bytes = size_t(count - 1) * stride + end;
+    const BYTE* from = nullptr;
+    if (user) {
+      from = static_cast<const BYTE*>(request.userVertices) + begin;
+    } else {
+      const SStream& bound = s.streams[stream];
+      const std::vector<BYTE>& data = bound.buffer->Bytes();
+      // Vertices past the buffer's end: the frame is drawn as it comes, the driver deciding.
+      if (bound.offset + begin + bytes > data.size()) {
+        DrawRecordedNow();
+        return false;
+      }
+      from = data.data() + bound.offset + begin;
+    }
+    const size_t at = (m_record.arena.size() + 15) & ~size_t(15);
+    m_record.arena.resize(at + bytes);
+    std::memcpy(m_record.arena.data() + at, from, bytes);
+    item.streams[stream] = at;
+    item.strides[stream] = stride;
+    h.Add(stride);
+    h.Add(m_record.arena.data() + at, bytes);
+  }
+  if (request.indices) {
+    const size_t size = request.indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+    const size_t at = (m_record.arena.size() + 3) & ~size_t(3);
+    m_record.arena.resize(at + size * request.vertexCount);
+    BYTE* to = m_record.arena.data() + at;
+    for (UINT i = 0; i < request.vertexCount; ++i) {
+      if (size == 4) {
+        const uint32_t index = static_cast<const uint32_t*>(request.indices)[i] - first;
+        std::memcpy(to + 4 * i, &index, 4);
+      } else {
+        const uint16_t index = uint16_t(static_cast<const uint16_t*>(request.indices)[i] - first);
+        std::memcpy(to + 2 * i, &index, 2);
+      }
+    }
+    item.indices = at;
+    h.Add(request.indexFormat);
+    h.Add(to, size * request.vertexCount);
+  }
+
+  // Textures go to GL now: what they hold at the draw is what the draw shows.
+  for (int i = 0; i < kMaxStages; ++i) {
+    if (!key.stages[i].texture) continue;
+    CTexture9* texture = s.textures[i];
+    if (!texture->m_backEndName || texture->m_changed) UploadTexture(texture, i, !texture->m_backEndName);
+    item.textures[i] = texture;
+    h.Add(i);
+    h.Add(texture->m_serial);
+  }
+
+  // The states, shared with the draw before when they are the same.
+  SRecordedState* states = m_record.stateCount ? m_record.states[m_record.stateCount - 1].get() : nullptr;
+  if (!states || states->state.declaration != s.declaration || states->elements.size() != elements.size() ||
+      std::memcmp(states->elements.data(), elements.data(), elements.size() * sizeof(D3DVERTEXELEMENT9)) != 0 ||
+      !SameStates(states->state, s)) {
+    if (m_record.stateCount == m_record.states.size()) m_record.states.emplace_back(new SRecordedState);
+    states = m_record.states[m_record.stateCount++].get();
+    states->state = s;
+    states->elements = elements;
+    states->hash = StateHash(s, elements);
+  }
+  item.state = uint32_t(m_record.stateCount - 1);
+  h.Add(states->hash);
+  item.hash = h.Value();
+
+  // The pixels it may touch: its vertices' rectangle within the viewport, a pixel or two wider
+  // for the rule on edges and lines.
+  const RECT viewport = Intersection(
+      ViewportRect(s.viewport), RECT{0, 0, LONG(Parameters().BackBufferWidth), LONG(Parameters().BackBufferHeight)});
+  item.bounds = viewport;
+  const D3DVERTEXELEMENT9* position = nullptr;
+  for (const D3DVERTEXELEMENT9& e : elements) {
+    if ((e.Usage == D3DDECLUSAGE_POSITIONT || e.Usage == D3DDECLUSAGE_POSITION) && e.UsageIndex == 0) position = &e;
+  }
+  if (position && !s.shader && (position->Type == D3DDECLTYPE_FLOAT3 || position->Type == D3DDECLTYPE_FLOAT4)) {
+    const bool screen = position->Usage == D3DDECLUSAGE_POSITIONT;
+    const D3DMATRIX transform = screen ? D3DMATRIX() : Multiply(Multiply(s.world, s.view), s.projection);
+    const BYTE* base = m_record.arena.data() + item.streams[position->Stream] + position->Offset;
+    const UINT stride = item.strides[position->Stream];
+    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    bool known = true;
+    for (UINT i = 0; i < count && known; ++i) {
+      float p[4] = {0, 0, 0, 1};
+      std::memcpy(p, base + size_t(i) * stride, position->Type == D3DDECLTYPE_FLOAT4 ? 16 : 12);
+      float x = p[0], y = p[1];
+      if (!screen) {
+        float clip[4];
+        for (int c = 0; c < 4; ++c) {
+          clip[c] = p[0] * transform.m[0][c] + p[1] * transform.m[1][c] + p[2] * transform.m[2][c] +
+                    p[3] * transform.m[3][c];
+        }
+        if (!(clip[3] > 1e-6f)) {
+          known = false;
+          break;
+        }
+        x = float(s.viewport.X) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(s.viewport.Width);
+        y = float(s.viewport.Y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(s.viewport.Height);
+      }
+      if (!std::isfinite(x) || !std::isfinite(y)) known = false;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    if (known && count > 0 && right - left < 1e7f && bottom - top < 1e7f) {
+      const RECT r = {LONG(std::floor(left)) - 2, LONG(std::floor(top)) - 2, LONG(std::ceil(right)) + 3,
+                      LONG(std::ceil(bottom)) + 3};
+      item.bounds = Intersection(r, viewport);
+    }
+  }
+  m_record.items.push_back(item);
+  return true;
+}
+
+bool CGLDevice::StartsWithWholeClear() const {
+  if (m_record.items.empty()) return false;
+  const SRecordedItem& first = m_record.items.front();
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  if (!first.clear || !(first.flags & D3DCLEAR_TARGET) || first.bounds.left > 0 || first.bounds.top > 0 ||
+      first.bounds.right < LONG(p.BackBufferWidth) || first.bounds.bottom < LONG(p.BackBufferHeight)) {
+    return false;
+  }
+  if (!p.EnableAutoDepthStencil || (first.flags & D3DCLEAR_ZBUFFER)) return true;
+  // Without the depth cleared a draw that tests depth reads what the frame before left.
+  for (size_t i = 0; i < m_record.stateCount; ++i) {
+    if (m_record.states[i]->state.render[D3DRS_ZENABLE]) return false;
+  }
+  return true;
+}
+
+std::vector<RECT> CGLDevice::Damage() const {
+  // The clears and draws both frames have in the same order (matched greedily, looking a few
+  // ahead on either side) leave their pixels as they were where nothing else touches them; the
+  // others' rectangles, old and new, are drawn again.
+  std::vector<RECT> damage;
+  const std::vector<SPresentedItem>& old = m_lastFrame;
+  const std::vector<SRecordedItem>& now = m_record.items;
+  auto add = [&damage](const RECT& r) {
+    if (!Empty(r)) damage.push_back(r);
+  };
+  const size_t kLookAhead = 48;
+  size_t i = 0, j = 0;
+  while (i < old.size() || j < now.size()) {
+    if (i < old.size() && j < now.size() && old[i].hash == now[j].hash) {
+      ++i, ++j;
+      continue;
+    }
+    size_t inNow = kNone, inOld = kNone;
+    for (size_t k = 1; i < old.size() && k <= kLookAhead && j + k < now.size(); ++k) {
+      if (now[j + k].hash == old[i].hash) {
+        inNow = k;
+        break;
+      }
+    }
+    for (size_t k = 1; j < now.size() && k <= kLookAhead && i + k < old.size(); ++k) {
+      if (old[i + k].hash == now[j].hash) {
+        inOld = k;
+        break;
+      }
+    }
+    if (inNow != kNone && (inOld == kNone || inNow <= inOld)) {
+      // New clears or draws before old[i].
+      for (size_t k = 0; k < inNow; ++k) add(now[j + k].bounds);
+      j += inNow;
+    } else if (inOld != kNone) {
+      for (size_t k = 0; k < inOld; ++k) add(old[i + k].bounds);
+      i += inOld;
+    } else {
+      if (i < old.size()) add(old[i++].bounds);
+      if (j < now.size()) add(now[j++].bounds);
+    }
+  }
+  // Rectangles that overlap or nearly touch become one, until they are disjoint and few: a
+  // pixel is drawn again once.
+  const LONG kNear = 4;
+  const size_t kMostBoxes = 6;
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t a = 0; a < damage.size() && !merged; ++a) {
+      RECT grown = {damage[a].left - kNear, damage[a].top - kNear, damage[a].right + kNear, damage[a].bottom + kNear};
+      for (size_t b = a + 1; b < damage.size(); ++b) {
+        if (Touch(grown, damage[b])) {
+          damage[a] = Union(damage[a], damage[b]);
+          damage.erase(damage.begin() + long(b));
+          merged = true;
+          break;
+        }
+      }
+    }
+    if (!merged && damage.size() > kMostBoxes) {
+      // The pair whose union adds the least.
+      size_t bestA = 0, bestB = 1;
+      long long best = -1;
+      for (size_t a = 0; a < damage.size(); ++a) {
+        for (size_t b = a + 1; b < damage.size(); ++b) {
+          const long long added = Area(Union(damage[a], damage[b])) - Area(damage[a]) - Area(damage[b]);
+          if (best < 0 || added < best) best = added, bestA = a, bestB = b;
+        }
+      }
+      damage[bestA] = Union(damage[bestA], damage[bestB]);
+      damage.erase(damage.begin() + long(bestB));
+      merged = true;
+    }
+  }
+  return damage;
+}
+
+void CGLDevice::Scissor(const RECT& r) {
+  const int rows = int(Parameters().BackBufferHeight);
+  gl.Scissor(r.left, GlRectY(int(r.top), int(r.bottom - r.top), rows, RowsDown()), r.right - r.left,
+             r.bottom - r.top);
+}
+
+void CGLDevice::Replay(const RECT* box) {
+  if (box) {
+    gl.Enable(GL_SCISSOR_TEST);
+    Scissor(*box);
+  }
+  for (const SRecordedItem& item : m_record.items) {
+    if (box && !Touch(item.bounds, *box)) continue;
+    if (item.clear) {
+      ClearNow(item.rectCount,
+               item.rects == kNone ? nullptr : reinterpret_cast<const RECT*>(m_record.arena.data() + item.rects),
+               item.flags, item.color, item.z, item.stencil, item.viewport, box);
+      continue;
+    }
+    const SRecordedState& states = *m_record.states[item.state];
+    SDrawRequest request;
+    request.type = item.type;
+    request.vertexCount = item.vertexCount;
+    request.indexFormat = item.indexFormat;
+    if (item.indices != kNone) request.indices = m_record.arena.data() + item.indices;
+    DrawNow(request, states.state, states.elements, item.textures, &item);
+  }
+  if (box) gl.Disable(GL_SCISSOR_TEST);
+}
+
+bool CGLDevice::ResolveFrame() {
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  if (!m_record.direct && !BindTarget(true)) m_record.direct = true;
+  const int target = m_toWindow ? 1 : 2;
+  const long long all = (long long)p.BackBufferWidth * p.BackBufferHeight;
+  bool changed = true;
+  if (m_record.direct) {
+    m_redrawn.clear();
+    m_redrawnPixels = all;
+    m_lastTarget = 0;
+  } else {
+    const bool kept = !m_wholeFrames && m_lastTarget == target && m_lastWidth == p.BackBufferWidth &&
+                      m_lastHeight == p.BackBufferHeight && StartsWithWholeClear();
+    std::vector<RECT> damage;
+    if (kept) damage = Damage();
+    const RECT picture = {0, 0, LONG(p.BackBufferWidth), LONG(p.BackBufferHeight)};
+    for (RECT& r : damage) r = Intersection(r, picture);
+    damage.erase(std::remove_if(damage.begin(), damage.end(), Empty), damage.end());
+    long long area = 0;
+    for (const RECT& r : damage) area += Area(r);
+    m_redrawn.clear();
+    if (!kept || area * 10 > all * 6) {
+      Replay(nullptr);
+      m_redrawnPixels = all;
+    } else {
+      for (const RECT& r : damage) Replay(&r);
+      m_redrawnPixels = area;
+      m_redrawn = damage;
+      changed = !damage.empty();
+    }
+    m_lastFrame.resize(m_record.items.size());
+    for (size_t i = 0; i < m_record.items.size(); ++i) {
+      m_lastFrame[i].hash = m_record.items[i].hash;
+      m_lastFrame[i].bounds = m_record.items[i].bounds;
+    }
+    m_lastTarget = m_wholeFrames ? 0 : target;
+    m_lastWidth = p.BackBufferWidth;
+    m_lastHeight = p.BackBufferHeight;
+  }
+  ForgetRecord();
+  return changed;
+}
+
+}  // namespace zeld3d9

@@ -1,0 +1,239 @@
+// Frames drawn only where they differ from the last frame presented, over the picture kept from
+// it, against the same frames drawn whole: a run of frames with a moving and a blended quad,
+// draws that come and go and change places, a texture rewritten between frames and within one,
+// a vertex buffer rewritten between two draws of one frame, transformed, indexed and line draws,
+// a read-back in the middle of a frame, a reset and frames equal to the one before. Each frame's pixels
+// must be the same both ways.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d9/D3D9Testing.h"
+#include "render/DeviceFixture.h"
+#include "support/PngWriter.h"
+#include "support/TestSupport.h"
+
+namespace moru_test {
+namespace {
+
+struct STexturedVertex {  // POSITIONT + COLOR + TEXCOORD
+  float x, y, z, rhw;
+  D3DCOLOR color;
+  float u, v;
+};
+
+class GLDeviceFrameReplayTest : public CGLDeviceTest {
+ protected:
+  static constexpr int kFrames = 40;
+
+  void SetUp() override {
+    CGLDeviceTest::SetUp();
+    if (!m_device) return;
+    const D3DVERTEXELEMENT9 textured[] = {
+        {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+        {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+        {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END(),
+    };
+    const D3DVERTEXELEMENT9 world[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+        D3DDECL_END(),
+    };
+    m_textured = MakeDeclaration(textured);
+    m_world = MakeDeclaration(world);
+    ASSERT_NE(m_textured, nullptr);
+    ASSERT_NE(m_world, nullptr);
+    ASSERT_EQ(m_device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_texture, nullptr), D3D_OK);
+    ASSERT_EQ(m_device->CreateVertexBuffer(4 * sizeof(SScreenVertex), 0, 0, D3DPOOL_MANAGED, &m_buffer, nullptr),
+              D3D_OK);
+  }
+
+  void TearDown() override {
+    if (m_textured) m_textured->Release();
+    if (m_world) m_world->Release();
+    if (m_texture) m_texture->Release();
+    if (m_buffer) m_buffer->Release();
+    CGLDeviceTest::TearDown();
+  }
+
+  void WriteTexture(int seed) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(m_texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 8; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      for (int x = 0; x < 8; ++x) row[x] = ((x + y + seed) & 1) ? 0xC0FF8020u : 0x8020A0FFu + uint32_t(seed * 0x101010);
+    }
+    ASSERT_EQ(m_texture->UnlockRect(0), D3D_OK);
+  }
+
+  void BufferQuad(float x0, float y0, float x1, float y1, D3DCOLOR color) {
+    void* data = nullptr;
+    ASSERT_EQ(m_buffer->Lock(0, 0, &data, 0), D3D_OK);
+    const SScreenVertex quad[4] = {
+        {x0, y0, 0, 1, color}, {x1, y0, 0, 1, color}, {x0, y1, 0, 1, color}, {x1, y1, 0, 1, color}};
+    std::memcpy(data, quad, sizeof(quad));
+    ASSERT_EQ(m_buffer->Unlock(), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexDeclaration(m_screenDeclaration), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, m_buffer, 0, sizeof(SScreenVertex)), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+  }
+
+  void Blend(bool on) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, on), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+  }
+
+  // Frame `f` of the run; frames 30 to 33 are frame 29 again.
+  void DrawFrame(int f, bool readBackInside) {
+    if (f >= 30 && f <= 33) f = 29;
+    if (f % 7 == 3) WriteTexture(f);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, f < 20 ? 0xFF102030 : 0xFF203010,
+                              1.0f, 0),
+              D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    Blend(false);
+    // A textured quad, its texture rewritten every seventh frame.
+    ASSERT_EQ(m_device->SetTexture(0, m_texture), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE), D3D_OK);
+    const STexturedVertex textured[4] = {{3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                         {27.5f, 3.5f, 0, 1, 0xFFFFFFFF, 1, 0},
+                                         {3.5f, 21.5f, 0, 1, 0xFFFFFFFF, 0, 1},
+                                         {27.5f, 21.5f, 0, 1, 0xFFFFFFFF, 1, 1}};
+    ASSERT_EQ(m_device->SetVertexDeclaration(m_textured), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, textured, sizeof(STexturedVertex)), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    // Two overlapping blended quads that change places every fifth frame.
+    Blend(true);
+    const bool swapped = (f / 5) % 2 == 1;
+    DrawScreenQuad(30.5f, 4.5f, 50.5f, 24.5f, 0, swapped ? 0x80FF0000 : 0x8000FF00);
+    DrawScreenQuad(38.5f, 12.5f, 60.5f, 30.5f, 0, swapped ? 0x8000FF00 : 0x80FF0000);
+    // One that comes and goes.
+    if (f % 3 == 0) DrawScreenQuad(8.5f, 26.5f, 20.5f, 40.5f, 0, 0x60FFFF00);
+    // One that moves over the others.
+    const float x = float((f * 2) % 48);
+    DrawScreenQuad(x - 0.5f, 18.5f, x + 9.5f, 30.5f, 0, 0xA00080FF);
+    // The texture rewritten after it was drawn in this frame, and drawn again.
+    if (f == 12) {
+      WriteTexture(99);
+      ASSERT_EQ(m_device->SetTexture(0, m_texture), D3D_OK);
+      ASSERT_EQ(m_device->SetVertexDeclaration(m_textured), D3D_OK);
+      STexturedVertex small[4];
+      std::memcpy(small, textured, sizeof(small));
+      for (STexturedVertex& v : small) v.x += 30, v.y += 20;
+      ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, small, sizeof(STexturedVertex)), D3D_OK);
+      ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    }
+    if (readBackInside) ReadBack();
+    // One vertex buffer rewritten between two draws: the second's vertices do not change the
+    // first's.
+    Blend(false);
+    BufferQuad(50.5f, 34.5f, 56.5f, 40.5f, 0xFF00FFFF);
+    BufferQuad(f % 4 < 2 ? 56.5f : 57.5f, 40.5f, 62.5f, 46.5f, 0xFFFF00FF);
+    // A quad turned by the transforms, turning every sixth frame.
+    D3DMATRIX m;
+    std::memset(&m, 0, sizeof(m));
+    const float angle = float(f / 6) * 0.2f;
+    m._11 = std::cos(angle) * 8, m._12 = std::sin(angle) * 8, m._21 = -std::sin(angle) * 8, m._22 = std::cos(angle) * 8;
+    m._33 = m._44 = 1;
+    m._41 = 16, m._42 = -34;
+    D3DMATRIX projection;
+    std::memset(&projection, 0, sizeof(projection));
+    projection._11 = 2.0f / float(kWidth), projection._22 = 2.0f / float(kHeight), projection._33 = 1;
+    projection._41 = -1, projection._42 = 1, projection._44 = 1;
+    D3DMATRIX identity;
+    std::memset(&identity, 0, sizeof(identity));
+    identity._11 = identity._22 = identity._33 = identity._44 = 1;
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &m), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &identity), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    const SColorVertex turned[4] = {
+        {-1, -1, 0.5f, 0xFFFFFFFF}, {1, -1, 0.5f, 0xFF8080FF}, {-1, 1, 0.5f, 0xFF80FF80}, {1, 1, 0.5f, 0xFFFF8080}};
+    ASSERT_EQ(m_device->SetVertexDeclaration(m_world), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, turned, sizeof(SColorVertex)), D3D_OK);
+    // Indexed lines that move every eighth frame.
+    const float y = 42.5f + float((f / 8) % 4);
+    const SScreenVertex line[3] = {{24, y, 0, 1, 0xFFFFFFFF}, {44, y, 0, 1, 0xFFFFFFFF}, {34, y - 6, 0, 1, 0xFFFFFFFF}};
+    const uint16_t indices[6] = {0, 1, 1, 2, 2, 0};
+    ASSERT_EQ(m_device->SetVertexDeclaration(m_screenDeclaration), D3D_OK);
+    ASSERT_EQ(m_device->DrawIndexedPrimitiveUP(D3DPT_LINELIST, 0, 3, 3, indices, D3DFMT_INDEX16, line,
+                                               sizeof(SScreenVertex)),
+              D3D_OK);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+
+  // The frames' pixels, and the pixels drawn again over all of them.
+  std::vector<std::vector<uint32_t>> Run(bool whole, long long* redrawn, std::vector<long long>* each) {
+    EXPECT_TRUE(zeld3d9::DrawWholeFrames(m_device, whole));
+    std::vector<std::vector<uint32_t>> frames;
+    *redrawn = 0;
+    WriteTexture(0);
+    for (int f = 0; f < kFrames; ++f) {
+      if (f == 24) {
+        // A reset (as after a lost device) keeps no picture: the next frame is drawn whole.
+        D3DPRESENT_PARAMETERS p = WindowedParameters(kWidth, kHeight);
+        p.hDeviceWindow = WindowHandle();
+        EXPECT_EQ(m_device->Reset(&p), D3D_OK);
+      }
+      DrawFrame(f, f == 16);
+      const long long n = zeld3d9::RedrawnPixels(m_device);
+      *redrawn += n;
+      if (each) each->push_back(n);
+      frames.push_back(ReadBack());
+    }
+    return frames;
+  }
+
+  IDirect3DVertexDeclaration9* m_textured = nullptr;
+  IDirect3DVertexDeclaration9* m_world = nullptr;
+  IDirect3DTexture9* m_texture = nullptr;
+  IDirect3DVertexBuffer9* m_buffer = nullptr;
+};
+
+TEST_F(GLDeviceFrameReplayTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
+  long long wholePixels = 0, keptPixels = 0;
+  std::vector<long long> each;
+  const std::vector<std::vector<uint32_t>> whole = Run(true, &wholePixels, nullptr);
+  const std::vector<std::vector<uint32_t>> kept = Run(false, &keptPixels, &each);
+  ASSERT_EQ(whole.size(), kept.size());
+  for (size_t f = 0; f < whole.size(); ++f) {
+    ASSERT_EQ(whole[f].size(), size_t(kWidth) * kHeight);
+    ASSERT_EQ(kept[f].size(), whole[f].size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < whole[f].size(); ++i) {
+      if ((whole[f][i] & 0xFFFFFF) != (kept[f][i] & 0xFFFFFF) && differ++ == 0) first = i;
+    }
+    EXPECT_EQ(differ, 0u) << "frame " << f << ": first at " << first % kWidth << ", " << first / kWidth;
+    if (differ) {
+      WritePngBgrx(TestOutDir() + "/d3d9_replay_whole_" + std::to_string(f) + ".png", int(kWidth), int(kHeight),
+                   reinterpret_cast<const uint8_t*>(whole[f].data()), int(kWidth * 4));
+      WritePngBgrx(TestOutDir() + "/d3d9_replay_kept_" + std::to_string(f) + ".png", int(kWidth), int(kHeight),
+                   reinterpret_cast<const uint8_t*>(kept[f].data()), int(kWidth * 4));
+    }
+  }
+  WritePngBgrx(TestOutDir() + "/d3d9_replay_frame_13.png", int(kWidth), int(kHeight),
+               reinterpret_cast<const uint8_t*>(kept[13].data()), int(kWidth * 4));
+  // Drawn whole every frame the one way; the other way much less, nothing for an equal frame,
+  // and whole again after the read-back inside frame 16.
+  const long long all = (long long)kWidth * kHeight;
+  EXPECT_EQ(wholePixels, all * kFrames);
+  EXPECT_LT(keptPixels, wholePixels * 3 / 4) << ::testing::PrintToString(each);
+  int partial = 0;
+  for (long long n : each) partial += n > 0 && n < all;
+  EXPECT_GE(partial, kFrames / 3) << ::testing::PrintToString(each);
+  EXPECT_EQ(each[0], all);
+  EXPECT_EQ(each[31], 0);
+  EXPECT_EQ(each[33], 0);
+  EXPECT_EQ(each[17], all);
+  EXPECT_EQ(each[12], all);
+  EXPECT_EQ(each[24], all);
+}
+
+}  // namespace
+}  // namespace moru_test
