@@ -125,7 +125,9 @@ void PlayLevelOne(EPlayer who) {
     if (step && step->target && step->cardTarget) {
       EXPECT_TRUE(TargetCardPlayable(*table, *step)) << "step " << index << " points at a card that cannot be played";
     }
-    if (step) EXPECT_FALSE(PanelCoversACard(*tutorial, *table)) << "the text of step " << index << " covers a card";
+    if (step) {
+      EXPECT_FALSE(PanelCoversACard(*tutorial, *table)) << "the text of step " << index << " covers a card";
+    }
     if (step && index == tutorial->GetDeckStep()) {
       EXPECT_TRUE(onStock) << "the stock's hint while a card fits";
     }

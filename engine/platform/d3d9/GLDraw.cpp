@@ -190,7 +190,7 @@ bool CGLDevice::BindVertices(const SDrawRequest& request, const SDeviceState& s,
     GLsizei stride = 0;
     if (replay) {
       gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-      base = m_record.arena.data() + replay->streams[e.Stream];
+      pointer = m_record.arena.data() + replay->streams[e.Stream] + e.Offset;
       stride = GLsizei(replay->strides[e.Stream]);
     } else if (request.userVertices && e.Stream == 0) {
       gl.BindBuffer(GL_ARRAY_BUFFER, 0);
