@@ -86,7 +86,7 @@ bonus_places="1 406 400
 2 482 400
 3 558 400
 5 634 400
-4 -200 -380"
+4 -625 -380"
 {
   echo "kind ZELM"
   placed Podlojka Panel/podlojka 341 50 -342 0 395

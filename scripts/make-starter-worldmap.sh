@@ -64,9 +64,11 @@ island_pictures() {
     -type TrueColorAlpha "$textures/map/$name.tga"
   convert -size "${pw}x${ph}" xc:none -fill '#141a24' -draw "ellipse $cx,$cy $(( cx - 2 )),$(( cy - 2 )) 0,360" \
     -type TrueColorAlpha "$textures/map/${name}_dis.tga"
-  local sw=$(( pw + 48 )) sh=$(( ph + 48 ))
+  # The halo's picture leaves room for the blur's whole fall-off (three times its radius), so
+  # that no straight edge of the picture shows.
+  local sw=$(( pw + 96 )) sh=$(( ph + 96 ))
   convert -size "${sw}x${sh}" xc:none -fill 'rgba(255,250,170,0.6)' \
-    -draw "ellipse $(( sw / 2 )),$(( sh / 2 )) $(( sw / 2 - 6 )),$(( sh / 2 - 6 )) 0,360" -blur 0x6 \
+    -draw "ellipse $(( sw / 2 )),$(( sh / 2 )) $(( sw / 2 - 30 )),$(( sh / 2 - 30 )) 0,360" -blur 0x6 \
     -type TrueColorAlpha "$textures/map/${name}_sel.tga"
 }
 island_pictures valley 130 100 '#3c9a3c' '#2c7a2c'
@@ -161,7 +163,7 @@ islands=(
   for island in "${islands[@]}"; do
     set -- $island
     placed "$1" "$tex/$6" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
-    placed "${1}_sel" "$tex/${6}_sel" "$2" "$3" "$(( $4 + 12 ))" "$(( $5 + 12 ))"; echo "alphatexture 1"
+    placed "${1}_sel" "$tex/${6}_sel" "$2" "$3" "$(( $4 + 24 ))" "$(( $5 + 24 ))"; echo "alphatexture 1"
     placed "${1}_dis" "$tex/${6}_dis" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
     placed "${1}_Lock" "$tex/lock" "$2" "$3" 18 22; echo "alphatexture 1"
     # Each title above its island; the third island's below it, clear of its track and storm.
