@@ -208,7 +208,8 @@ greeting_picture() {
   for i in "${!greetings[@]}"; do
     name="greetings_${greetings[$i],,}"
     half=$(greeting_picture "$name" "${texts[$i]}")
-    model "Greatings_${greetings[$i]}_text" "$name" "$half" 48
+    # Blended by the picture's alpha: only the words and their rim show.
+    model "Greatings_${greetings[$i]}_text" "$name" "$half" 48 | sed '/^submesh$/a alphatexture 1'
   done
 } > "$tmp/Greatings.txt"
 "$zelmodel" "$tmp/Greatings.txt" "$models/Greatings.ZELM"
