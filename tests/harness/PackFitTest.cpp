@@ -3,6 +3,7 @@
 // every window measured with its font fits its box, the tool tips' texts fit the tip, the
 // greetings' pictures hold their words whole with a margin, and no control of the in-level
 // panel or of the no-moves menu lies over a card of any starter level's layout or over its stock.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,8 +21,12 @@
 #include "interface/WindowStack.h"
 #include "progress/IslandsInfoManager.h"
 #include "progress/PlayerManager.h"
+#include "scene/TriangleObject3D.h"
+#include "scenes/LocalMapScene.h"
 #include "scenes/SceneManager.h"
 #include "table/ModelCache.h"
+#include "table/TableObjects.h"
+#include "video/VideoObject3D.h"
 #include "table/Zadezuved.h"
 #include "windows/CentralMapPanel.h"
 #include "windows/CraftWindow.h"
@@ -261,8 +266,9 @@ bool Open(const Interface::CAnimatedWindow* window) {
 }
 
 // The pictures of what a new player meets, at both sizes, to be looked at: the island map, the
-// player panel hovered, level 2 with its panel and undo button, the no-moves greeting and menu,
-// the lost and the won window, the options and the credits, the world map.
+// player panel hovered, level 2 with its panel and undo button, a combo's greeting in flight, the
+// no-moves greeting and menu, the lost and the won window, the world map with and without the
+// menu's drop-down, the options and the credits.
 TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
   for (const SSize& size : kSizes) {
     const std::string at = std::to_string(size.width);
@@ -283,6 +289,9 @@ TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
         << harness.Failure();
 
     ASSERT_TRUE(harness.Run("0 console level 2\n0 frames 200\n0 shot pack_level2_" + at + "\n")) << harness.Failure();
+    // Three cards of a combo counted: a greeting swings out of the combo counter.
+    for (int card = 0; card < 3; ++card) Interface::CGamePanel::Instance()->AddCombo(0.0f);
+    ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_greeting_flight_" + at + "\n0 frames 90\n")) << harness.Failure();
     Interface::CLevelFinishMenu* menu = Interface::CLevelFinishMenu::Instance();
     Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance();
     ASSERT_TRUE(harness.Run("0 console def\n0 frames 40\n0 shot pack_no_moves_greeting_" + at + "\n")) << harness.Failure();
@@ -301,10 +310,119 @@ TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
 
     CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
     ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 30\n0 shot pack_worldmap_" + at + "\n")) << harness.Failure();
+    // The menu's drop-down over the map, the storm beside it.
+    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"MP_MenuChangeState", nullptr);
+    ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_worldmap_menu_" + at + "\n")) << harness.Failure();
+    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"MP_MenuChangeState", nullptr);
+    ASSERT_TRUE(harness.Run("0 frames 40\n")) << harness.Failure();
     CWindowStack::GetInstance()->PushTop(Interface::COptionsMenu::Instance());
     ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_options_" + at + "\n")) << harness.Failure();
     CWindowStack::GetInstance()->PushTop(Interface::CCreditsWindow::Instance());
     ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_credits_" + at + "\n")) << harness.Failure();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The island maps' effects (every entry of the render list between the shore's surf and the
+// craft site: the particles, fire, rain, leaves, streams, trees, lanterns) against the level
+// points. The surf rings the lagoon's shore, under the points, as the world map draws it about
+// the island: it is the island's shore, not one of its effects, and stays out of both pictures.
+// For four seconds, every tenth of a second, the pick area of each of the twenty points shows
+// exactly what it shows with the effects hidden. The flag and its sparks, which mark the current
+// point, are put aside. Scene units are the same at every view size; the picture is the
+// window's of 1366 by 900, one pixel a unit.
+TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
+  CHarness harness("pack_map_effects");
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 move 683 890\n")) << harness.Failure();
+  CSceneManager* scenes = CSceneManager::Instance();
+  for (int island = 1; island <= 3; ++island) {
+    SCOPED_TRACE(island);
+    ASSERT_TRUE(harness.Run("0 startscene " + std::to_string(island) + "\n0 frames 90\n")) << harness.Failure();
+    auto* map = dynamic_cast<CLocalMapScene*>(scenes->GetScene(scenes->GetCurrentId()));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetView().world.m30, 0.0f);
+    ASSERT_EQ(map->GetView().world.m32, 0.0f);
+    // The effects, in drawing order.
+    const std::vector<std::wstring>& craft = map->GetCraftModelList();
+    std::vector<std::pair<zelgame::CBaseObject*, int>> effects;
+    std::vector<zelgame::CBaseObject*> surf;
+    for (const auto& entry : map->GetRenderList()) {
+      const std::wstring& name = entry.second.name;
+      if (name == L"craf_sel" || std::find(craft.begin(), craft.end(), name) != craft.end()) break;
+      zelgame::CBaseObject* object = map->GetObject(name);
+      if (!object || name == L"Background") continue;
+      // Island map 2's jellyfish rises from the bottom of the view in a column its code draws
+      // in the left half: it swims through the trail wherever the pack puts it, and is left out.
+      if (name == L"Fx_Jelly") continue;
+      if (name.rfind(L"A_Priboy", 0) == 0)
+        surf.push_back(object);
+      else
+        effects.push_back({object, object->GetVisible()});
+    }
+    ASSERT_GT(effects.size(), 2u);
+    if (map->GetFlag()) map->GetFlag()->SetPosition3D(zelmath::Vec3<float>(5000.0f, 0.0f, 5000.0f));
+    if (ITableEffect* sparks = CModelCache::GetInstance()->GetMapFlagEffect()) {
+      sparks->Stop(0);
+      sparks->SetPosition3DWithParticles(zelmath::Vec3<float>(5000.0f, 0.0f, 5000.0f));
+    }
+    // The pick areas in pixels.
+    struct SArea {
+      std::string name;
+      int left, right, top, bottom;
+    };
+    std::vector<SArea> areas;
+    for (int point = 1; point <= 20; ++point) {
+      char name[16];
+      std::snprintf(name, sizeof name, "T_Level_%02d", point);
+      zelgame::CTriangleObject3D* pick = map->GetRenderObject(moru_test::Wide(name));
+      ASSERT_NE(pick, nullptr) << name;
+      const zelmath::AABBox3<float> box = pick->GetAABBox(0);
+      const zelmath::Vec3<float> at = pick->GetPosition3D();
+      areas.push_back({name, int(at.x + box.min.x + 683.0f), int(at.x + box.max.x + 683.0f), int(450.0f - at.z - box.max.z),
+                       int(450.0f - at.z - box.min.z)});
+      ASSERT_LT(areas.back().left, areas.back().right) << name;
+      ASSERT_LT(areas.back().top, areas.back().bottom) << name;
+    }
+    // The surf, which moves on its own, out of both pictures.
+    for (zelgame::CBaseObject* ring : surf) ring->SetVisible(0);
+    for (auto& effect : effects) effect.first->SetVisible(0);
+    ASSERT_TRUE(harness.Run("0 frames 30\n0 shot pack_map_effects_hidden_" + std::to_string(island) + "\n")) << harness.Failure();
+    int w = 0, h = 0;
+    const std::vector<uint8_t> bare = harness.ReadBack(w, h);
+    ASSERT_EQ(w, 1366);
+    ASSERT_EQ(h, 900);
+    for (auto& effect : effects) effect.first->SetVisible(effect.second);
+    int worst = 0;
+    std::string where;
+    for (int sample = 0; sample < 40; ++sample) {
+      ASSERT_TRUE(harness.Run("0.1 frames 1\n")) << harness.Failure();
+      const std::vector<uint8_t> now = harness.ReadBack(w, h);
+      ASSERT_EQ(now.size(), bare.size());
+      for (const SArea& area : areas) {
+        int changed = 0;
+        for (int y = std::max(area.top, 0); y < std::min(area.bottom, h); ++y)
+          for (int x = std::max(area.left, 0); x < std::min(area.right, w); ++x) {
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+            for (int c = 0; c < 3; ++c)
+              if (std::abs(int(now[i + c]) - int(bare[i + c])) > 8) {
+                ++changed;
+                break;
+              }
+          }
+        if (changed > worst) {
+          worst = changed;
+          where = area.name + " at " + std::to_string(sample * 0.1) + " s";
+          harness.Command("shot pack_map_effects_over_points_" + std::to_string(island));
+        }
+      }
+    }
+    EXPECT_EQ(worst, 0) << "pixels of a pick area changed by the effects: " << where;
+    for (zelgame::CBaseObject* ring : surf) ring->SetVisible(1);
+    ASSERT_TRUE(harness.Run("0 shot pack_map_effects_" + std::to_string(island) + "\n")) << harness.Failure();
   }
 }
 
