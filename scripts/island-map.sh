@@ -183,7 +183,7 @@ island_map_objects() {
   </Object>
   <Object Type="VIDEO_OBJ" NameObj="A_VideoFlag">
     <Properties>
-      <Video Name="Flag_$1" File="Data/Video/Flag.ogv" FileAlpha="Data/Video/Flag_alpha.ogv" Width="64" Height="40"/>
+      <Video Name="Flag_$1" File="Data/Video/Flag.ogv" FileAlpha="Data/Video/Flag_alpha.ogv" Width="128" Height="80"/>
     </Properties>
   </Object>
 XML

@@ -191,12 +191,25 @@ greetings=(Awesome Fantastic Godlike GoodJob Great Incredible Phenomenal Superna
            LevelCompleted NoPossibleMoves TimeIsOver)
 texts=("Awesome!" "Fantastic!" "Godlike!" "Good job!" "Great!" "Incredible!" "Phenomenal!"
        "Supernatural!" "Well done!" "Wow!" "Level completed" "No possible moves" "Time is over")
+# Each greeting's picture is as wide as its text measured with the font, with a margin of 24
+# pixels at either end, so that no greeting is cut or touches its edges; bright gold with a dark
+# rim, readable over the table and the panel. One picture pixel is one design unit.
+greeting_picture() {
+  local width
+  width=$(convert -font "$font" -pointsize 48 -strokewidth 4 label:"$2" -format '%w' info:)
+  width=$(( (width + 48 + 1) / 2 * 2 ))
+  convert -size "${width}x96" xc:none -font "$font" -pointsize 48 -gravity center \
+    -stroke '#3a1c00' -strokewidth 8 -annotate +0+0 "$2" -stroke none -fill '#ffe14a' -annotate +0+0 "$2" \
+    -type TrueColorAlpha "$textures/$1.tga"
+  echo "$(( width / 2 ))"
+}
 {
   echo "kind ZELM"
   for i in "${!greetings[@]}"; do
     name="greetings_${greetings[$i],,}"
-    picture "$name" 400x80 none gold "${texts[$i]}" 44
-    model "Greatings_${greetings[$i]}_text" "$name" 200 40
+    half=$(greeting_picture "$name" "${texts[$i]}")
+    # Blended by the picture's alpha: only the words and their rim show.
+    model "Greatings_${greetings[$i]}_text" "$name" "$half" 48 | sed '/^submesh$/a alphatexture 1'
   done
 } > "$tmp/Greatings.txt"
 "$zelmodel" "$tmp/Greatings.txt" "$models/Greatings.ZELM"

@@ -64,16 +64,17 @@ for i in 1 2 3; do
 done
 
 # The models. The fires' rectangles stand where they burn: the island's fire at the left, the
-# flame particles' fire at the right; the lamp and the shafts in the level scene's upper left,
-# clear of the panel and the table.
+# flame particles' fire at the right, both above the trail of level points (which runs from
+# Z -368 to -204 with their pick areas) and clear of the lagoon; the lamp and the shafts in the
+# level scene's upper left, clear of the panel and the table.
 # The lamp, the shafts and the leaves are see-through where their pictures are.
 see_through() { sed '/^texture /a alphatexture 1'; }
 {
   echo "kind ZELM"
   quad FireRect Effects/fire_palette 80 110
-  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  -420 0 -150 1"
+  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  -600 0 -70 1"
   quad FirePartRect Effects/fire_palette 40 30
-  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  420 0 -250 1"
+  echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  520 0 -120 1"
   quad Lamp Effects/lamp_glow 70 70 | see_through
   echo "transform 1 0 0 0  0 1 0 0  0 0 1 0  -600 0 250 1"
   quad Shafts Effects/light_shafts 120 210 | see_through
@@ -134,19 +135,25 @@ XML
 add_names Island_1 FxFire FxFirePart
 add_objects Island_1 "$tmp/island1.xml"
 
+# Island 2's rain falls from above the view over the sky and the lagoon and ends above the trail
+# of level points: a streak lives 0.55 s, so that even the fastest (1200 units a second) ends
+# near Z -150, clear of the points' pick areas (from Z -204 down).
 cat > "$tmp/island2.xml" <<'XML'
   <Object Type="RAIN" NameObj="FxRain">
-    <Properties Texture="Effects/rain_streak.tga" T="1.2" dt="0.01" VzMin="-1200" VzMax="-800" VxMin="-450"
+    <Properties Texture="Effects/rain_streak.tga" T="0.55" dt="0.005" VzMin="-1200" VzMax="-800" VxMin="-450"
                 VxMax="450" Size="14" Alpha="0.6" Xmin="-700" Xmax="700"/>
   </Object>
 XML
 add_names Island_2 FxRain
 add_objects Island_2 "$tmp/island2.xml"
 
+# Island 3's leaves fall straight down from the trees' crowns in the upper half, swinging: with
+# the margin -300 a leaf starts near Z 144 and falls 168 units, so that none reaches the trail of
+# level points (its pick areas from Z -204 down).
 cat > "$tmp/island3.xml" <<'XML'
   <Object Type="LISTOPAD" NameObj="FxLeaves" Priority="Normal">
     <Properties File="Data/Models/Effects.ZELM" M1="Leaf1" M2="Leaf2" M3="Leaf3" Num="30" Scale="0.8"
-                AddScale="0.5" vx="-40" vy="-90" dAngle="0.8" R="60" AddR="20" Razmah="0.6"/>
+                AddScale="0.5" vx="0" vy="-90" dAngle="0" R="60" AddR="20" Razmah="0.6" Margin="-300"/>
   </Object>
 XML
 add_names Island_3 FxLeaves

@@ -24,8 +24,11 @@ convert -size 32x16 xc:#3060a0 -type TrueColorAlpha "$textures/button_def.tga"
 convert -size 32x16 xc:#50a0e0 -type TrueColorAlpha "$textures/button_sel.tga"
 convert -size 32x16 xc:#203050 -type TrueColorAlpha "$textures/button_down.tga"
 convert -size 32x32 xc:#404040 -type TrueColorAlpha "$textures/panel.tga"
-convert -size 16x16 xc:#e0e0e0 -fill '#3060a0' -draw 'rectangle 2,2 13,13' -type TrueColorAlpha "$textures/checkbox_def.tga"
-convert -size 16x16 xc:none -fill '#f0c020' -draw 'rectangle 3,3 12,12' -type TrueColorAlpha "$textures/checkbox_tick.tga"
+# The check box: an empty dark box in a light frame; its tick a bold green check mark over it,
+# so that a checked box and an empty one differ in shape as well as in colour.
+convert -size 32x32 xc:#e0e0e0 -fill '#182030' -draw 'rectangle 3,3 28,28' -type TrueColorAlpha "$textures/checkbox_def.tga"
+convert -size 32x32 xc:none -fill none -stroke '#102010' -strokewidth 8 -draw 'polyline 6,16 13,24 27,7' \
+  -stroke '#60f060' -strokewidth 5 -draw 'polyline 6,16 13,24 27,7' -type TrueColorAlpha "$textures/checkbox_tick.tga"
 # The slider and the list box: track, thumb, step buttons, list panel, selection bar, line image.
 convert -size 32x8 xc:#282828 -type TrueColorAlpha "$textures/slider_track.tga"
 convert -size 16x16 xc:#e0c060 -type TrueColorAlpha "$textures/slider_thumb.tga"

@@ -82,18 +82,22 @@ picture msg_button_sel '#4878b8'
 picture msg_button_down '#203050'
 
 # Where the form's elements stand: NAME X Z (the elements take their places from these models).
-bonus_places="1 406 400
-2 482 400
-3 558 400
-5 634 400
-4 -200 -380"
+# In the window of 1366 by 900 the table's wooden rim takes the outer 29 units of the view: the
+# panel's underlay with its scales and buttons hangs below its top side (below Z 417) from the
+# view's left edge (where the scales' mask reaches, hiding the bars' empty part), the bonus
+# buttons clear of its right side.
+bonus_places="1 386 400
+2 462 400
+3 538 400
+5 614 400
+4 -625 -380"
 {
   echo "kind ZELM"
-  placed Podlojka Panel/podlojka 341 50 -342 0 395
-  placed Mebel Panel/mebel 12 50 -671 0 395
+  placed Podlojka Panel/podlojka 341 50 -342 0 367
+  placed Mebel Panel/mebel 12 50 -671 0 367
   for state in def sel down; do
-    placed "BtnMap_$state" "Panel/button_$state" 48 14 -600 0 365
-    placed "BtnPause_$state" "Panel/button_$state" 48 14 -490 0 365
+    placed "BtnMap_$state" "Panel/button_$state" 48 14 -600 0 337
+    placed "BtnPause_$state" "Panel/button_$state" 48 14 -490 0 337
   done
   while read -r i x z; do
     for state in def sel down; do placed "BtnBonus${i}_$state" "Panel/bonus_$state" 32 32 "$x" 0 "$z"; done
@@ -106,24 +110,24 @@ bonus_places="1 406 400
     quad_alpha "Star_dis$i" Panel/star_dis 20 20
     quad_alpha "Star_def$i" Panel/star_def 20 20
   done
-  right_ended Shkala_passing Panel/bar 295 8 -300 0 425
-  right_ended Shkala_strok Panel/line 295 2 -300 0 415
-  right_ended AlfaShkala_passing Panel/mask 295 14 -300 20 421
-  right_ended Shkala_combo Panel/combo 245 6 -350 0 395
-  right_ended Shkala_combo_strok Panel/line 245 2 -350 0 387
-  right_ended AlfaShkala_combo Panel/mask 245 11 -350 20 392
+  right_ended Shkala_passing Panel/bar 295 8 -300 0 397
+  right_ended Shkala_strok Panel/line 295 2 -300 0 387
+  right_ended AlfaShkala_passing Panel/mask 295 14 -300 20 393
+  right_ended Shkala_combo Panel/combo 245 6 -350 0 367
+  right_ended Shkala_combo_strok Panel/line 245 2 -350 0 359
+  right_ended AlfaShkala_combo Panel/mask 245 11 -350 20 364
   # The bonus icons the found items window shows (60 units wide, at the origin).
   for i in 1 2 3 4 5; do quad_alpha "Bonus$i" "Panel/ico$i" 30 30; done
   # Left of both scales' left ends (-595): the bars slide under it.
-  placed Alfa Panel/mask 350 32 -944 20 410
+  placed Alfa Panel/mask 350 32 -944 20 382
 } > "$tmp/Game_panel.txt"
 "$zelmodel" "$tmp/Game_panel.txt" "$models/Game_panel.ZELM"
 {
   echo "kind ZELT"
-  pick_area BtnMap_T 48 14 -600 365
-  pick_area BtnPause_T 48 14 -490 365
+  pick_area BtnMap_T 48 14 -600 337
+  pick_area BtnPause_T 48 14 -490 337
   while read -r i x z; do pick_area "BtnBonus${i}_T" 32 32 "$x" "$z"; done <<< "$bonus_places"
-  pick_area Move_T 341 50 -342 395
+  pick_area Move_T 341 50 -342 367
 } > "$tmp/Game_panel_t.txt"
 "$zelmodel" "$tmp/Game_panel_t.txt" "$models/Game_panel.ZELT"
 

@@ -78,7 +78,10 @@ convert -size 32x24 xc:none -fill '#ffe080' -draw 'polygon 2,2 30,2 16,22' -type
 plain panel '#203048'
 plain border '#c0a060'
 symbol photo '#406080' 'P'
-plain photo_sel '#ffffff'
+# The photo's hover light: a warm rim with a faint glow inward, open in the middle, so that the
+# photo stays in sight while it is lit (it is drawn over the photo, added to it).
+convert -size 60x60 xc:none -fill none -stroke '#ffe08040' -strokewidth 10 -draw 'rectangle 5,5 54,54' \
+  -stroke '#ffe080' -strokewidth 4 -draw 'rectangle 2,2 57,57' -type TrueColorAlpha "$textures/photo_sel.tga"
 symbol star '#d0a000' '★' 34
 # The player panel's ground with the star beside the count drawn in, so that the star moves with
 # the panel on a taller or shorter view (one pixel a design unit; the count stands at 50, -15

@@ -20,7 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
 placed() {
   quad "$1" "$2" "$3" "$4"
-  case "$2" in Results/star*) echo "alphatexture 1" ;; esac
+  case "$2" in Results/star*|Results/lost_headline|Results/continue_cost) echo "alphatexture 1" ;; esac
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
 
@@ -36,19 +36,31 @@ star() {
 }
 star star '#ffd020' '#b07800'
 star star_dis '#505050' '#303030'
-picture bonus '#40a0e0'
-picture circle '#f0e0a0'
+picture circle '#204060'
+# caption NAME TEXT COLOUR: the text on a clear ground, its picture as wide as the text measured
+# with the font and a margin of 8 pixels at either end; the half width goes to stdout.
+caption() {
+  local width
+  width=$(convert -font "$font" -pointsize 16 label:"$2" -format '%w' info:)
+  width=$(( (width + 16 + 1) / 2 * 2 ))
+  convert -size "${width}x28" xc:none -font "$font" -pointsize 16 -gravity center -fill "$3" -annotate +0+0 "$2" \
+    -type TrueColorAlpha "$textures/$1.tga"
+  echo "$(( width / 2 ))"
+}
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+lost_w=$(caption lost_headline "No moves left: the level is lost" '#ffb080')
+cost_w=$(caption continue_cost "Costs one +5 cards bonus. You have:" '#ffffff')
 picture reference '#1e3a34'
 
 # Buttons: NAME X Z HALFWIDTH HALFHEIGHT
 buttons="FinPlay 130 -150 56 20
 FinOutplay 0 -150 56 20
 FinClose -130 -150 56 20
-FinContinue 0 -60 70 20
+FinContinue 0 -60 120 20
 StartPlay -80 -110 60 20
 StartClose 80 -110 60 20
-MenuContinue 435 -380 70 20
-MenuEndGame 435 -440 70 20"
+MenuContinue 435 -380 120 20
+MenuEndGame 435 -440 80 20"
 {
   echo "kind ZELM"
   placed FinBack Results/back 260 200 0 0 0
@@ -56,9 +68,10 @@ MenuEndGame 435 -440 70 20"
     placed "FinStar$i" Results/star 22 22 $(( (i - 2) * 90 )) 0 120
     placed "StartStar$i" Results/star 18 18 $(( (i - 2) * 60 )) 0 70
   done
-  placed FinBonus Results/bonus 16 16 110 0 -60
-  placed FinBonusIco Results/star 8 8 110 0 -60
-  placed FinCircle Results/circle 9 9 128 0 -44
+  # The lost level's headline and the continuation's cost beside the count of item 103.
+  placed FinBonus Results/lost_headline "$lost_w" 14 0 0 128
+  placed FinBonusIco Results/continue_cost "$cost_w" 14 $(( 110 - cost_w )) 0 -100
+  placed FinCircle Results/circle 14 14 130 0 -100
   placed StartBack Results/back 220 170 0 0 0
   placed StartReference Results/reference 2 2 0 0 -20
   while read -r name x z w h; do

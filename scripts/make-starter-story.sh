@@ -3,6 +3,7 @@
 #   Data/Models/Story_panel.ZELM/ZELT   the story panel's skip button (pictures and pick area
 #                                       placed by their transforms at the upper right)
 #   Data/Video/Story_Final_Video.ogv    the final story's film (3 s, the boat's arrival, film.sh)
+#   Data/Textures/Story/subtitle_*.tga  the story panel's subtitle box and its tail cell (no tail)
 #   DataUnpack/Sounds/*.ogg             its sound track and the crafting sounds (sox, oggenc)
 # ImageMagick draws the pictures into Data/Textures/Story.
 set -euo pipefail
@@ -45,6 +46,16 @@ picture skip_down '#202a40'
   pick_area BtnSkip_T 60 18 603 354
 } > "$tmp/Story_panel_t.txt"
 "$zelmodel" "$tmp/Story_panel_t.txt" "$models/Story_panel.ZELT"
+
+# The story's subtitle box (the story panel's bubble style): a dark blue panel in a gold rim,
+# which the panel draws at half its opacity over the night film, so that the light subtitles read
+# on a dark ground. The bubble draws its tail cell with the frame's coordinates from the tail's
+# picture: that picture is the frame's own, so the cell shows the rim's edge and no tail, since
+# the narrator's subtitles point at no one (the bubble stands at the bottom of the view, and a
+# tail would point off it).
+convert -size 64x64 xc:none -fill '#101a34' -stroke '#d8b860' -strokewidth 3 -draw 'roundrectangle 5,5 58,58 9,9' \
+  -type TrueColorAlpha "$textures/subtitle_frame.tga"
+cp "$textures/subtitle_frame.tga" "$textures/subtitle_tail.tga"
 
 # The final story's film and its track.
 lantern_film "$video/Story_Final_Video.ogv" 3 arrival

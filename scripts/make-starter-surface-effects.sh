@@ -111,7 +111,7 @@ done
   for i in $(seq 1 10); do
     n="$(printf %02d "$i")"
     quad_alpha "Book$n" "Effects/book$n" 30 40
-    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -280 1"
+    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 330 0 -20 1"
   done
   quad_alpha Idle_Still Effects/still 40 40
   quad_alpha Blink01 Effects/blink 40 40
@@ -201,14 +201,15 @@ convert -size 16x64 gradient:'#fff0c0c0-#fff0c000' -type TrueColorAlpha "$textur
 } > "$tmp/effects_points.txt"
 "$zelmodel" "$tmp/effects_points.txt" "$models/Effects_Surface.ZELP"
 
-# Island map 1: a texture sequence, a scrolled texture and a stream, in its lower left.
+# Island map 1: a stream falling into a pool (a texture sequence) and a river (a scrolled
+# texture) flowing out of it to the left, left of the lagoon and above the trail of level points.
 {
   quad_alpha Fx_Water Effects/water01 60 40
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -560 0 -300 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -350 0 -110 1"
   quad_alpha Fx_Scroll Effects/scroll 90 30
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -560 0 -200 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -440 0 -160 1"
   quad_alpha Fx_Stream Effects/stream 20 120
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -400 0 -260 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 -350 0 50 1"
   echo "--"
   for n in Fx_Water Fx_Scroll Fx_Stream; do echo "    <Object NameModel=\"$n\"/>"; done
   echo "--"
@@ -228,10 +229,11 @@ convert -size 16x64 gradient:'#fff0c0c0-#fff0c000' -type TrueColorAlpha "$textur
 XML
 } | extras Island_1
 
-# Island map 2: a flip-book and a jellyfish.
+# Island map 2: a flip-book right of the lagoon, above the trail of level points, and a jellyfish
+# (which rises from the bottom of the view in a column of its left half).
 {
   quad_alpha Fx_Book Effects/book01 30 40
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -280 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 330 0 -20 1"
   quad Fx_Jelly Effects/jelly 4 4
   echo "--"
   for n in Fx_Book Fx_Jelly; do echo "    <Object NameModel=\"$n\"/>"; done
@@ -343,18 +345,18 @@ XML
 } | extras Level_Island_3
 
 # Island map 1: a tree whose trunk and two branches sway on their pivots, and a swaying plant
-# whose name gives its swing (5 degrees), in its lower right.
+# whose name gives its swing (5 degrees), right of the lagoon and above the trail of level points.
 {
   quad_alpha Fx_Tree_Trunk Effects/bark 8 60
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -320 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 -120 1"
   quad_alpha Fx_Tree_Left Effects/leaf 40 20
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 -250 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 340 0 -50 1"
   quad_alpha Fx_Tree_Right Effects/leaf 40 20
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 460 0 -230 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -30 1"
   quad Fx_Tree Effects/bark 2 2
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 420 0 -320 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 380 0 -120 1"
   quad_alpha Fx_Plant_A_5 Effects/fern 20 40
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 560 0 -320 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 640 0 -140 1"
   echo "--"
   for n in Fx_Tree Fx_Tree_Trunk Fx_Tree_Left Fx_Tree_Right Fx_Plant_A_5; do echo "    <Object NameModel=\"$n\"/>"; done
   echo "--"
@@ -376,7 +378,8 @@ XML
 XML
 } | extras Island_1
 
-# Island map 2: a reflection rippling under the flip-book and glints over it.
+# Island map 2: a reflection rippling under the flip-book (down to Z -170, clear of the level
+# points' pick areas) and glints over it.
 {
   echo "model Fx_Reflection"
   echo "submesh"
@@ -389,9 +392,9 @@ XML
       echo "vertex $1 0 $2 0 1 0 $3 $(awk -v r="$row" -v t="$4" 'BEGIN { print (r + t) / 10 }')"
     done
   done
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -330 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 330 0 -70 1"
   quad Fx_Glints Effects/glint 2 2
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 520 0 -200 1"
+  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 330 0 60 1"
   echo "--"
   for n in Fx_Reflection Fx_Glints; do echo "    <Object NameModel=\"$n\"/>"; done
   echo "--"

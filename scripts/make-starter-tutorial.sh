@@ -101,7 +101,9 @@ picture tip '#f0e8c0'
 # (480 units either side once the window scales it), open where a page shows (230 by 130).
 convert -size 64x64 xc:none -fill '#203048' -draw 'rectangle 0,0 63,9' -draw 'rectangle 0,55 63,63' \
   -draw 'rectangle 0,0 16,63' -draw 'rectangle 48,0 63,63' -type TrueColorAlpha "$textures/mask.tga"
-convert -size 16x16 xc:'#c0c0c0' -fill '#3060a0' -draw 'rectangle 0,0 7,15' -type TrueColorAlpha "$textures/lang_en.tga"
+# The language's mark in the list: its code on a light ground.
+convert -size 32x24 xc:'#e0e0e0' -fill '#203048' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 16 \
+  -gravity center -annotate 0 EN -type TrueColorAlpha "$textures/lang_en.tga"
 for n in $(seq -w 1 15); do
   hue=$(( (10#$n * 24) % 360 ))
   convert -size 64x48 "xc:hsl($hue,60%,50%)" -fill white -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -gravity center -pointsize 28 -annotate 0 "$n" \
@@ -121,9 +123,9 @@ done
   for state in def sel down dis; do
     placed "OptLeft_$state" "Tutorial/arrow_$state" 16 16 -120 -60
     placed "OptRight_$state" "Tutorial/arrow_$state" 16 16 120 -60
-    placed "OptApply_$state" "Tutorial/arrow_$state" 70 20 -170 -200
-    placed "OptCancel_$state" "Tutorial/arrow_$state" 70 20 0 -200
-    placed "OptCredits_$state" "Tutorial/arrow_$state" 70 20 170 -200
+    placed "OptApply_$state" "Tutorial/arrow_$state" 90 20 -200 -200
+    placed "OptCancel_$state" "Tutorial/arrow_$state" 90 20 0 -200
+    placed "OptCredits_$state" "Tutorial/arrow_$state" 90 20 200 -200
     placed "OptClose_$state" "Tutorial/arrow_$state" 16 16 290 220
   done
   placed Lang_en Tutorial/lang_en 16 12 0 0
@@ -141,7 +143,7 @@ done
     placed "Opt${name}_def" Interface/checkbox_def 20 20 "$x" "$z"
     placed "Opt${name}Tick_def" Interface/checkbox_tick 20 20 "$x" "$z"
   done
-  quad TipBack Tutorial/tip 110 30
+  quad TipBack Tutorial/tip 200 30
   quad TutorPanel Tutorial/frame 240 46
   placed CreditsBack Tutorial/page_frame 300 220 0 0
   for state in def sel down dis; do placed "CreditsClose_$state" "Tutorial/arrow_$state" 16 16 270 190; done
@@ -154,9 +156,9 @@ done
   pick HelpClose_T 16 16 300 200
   pick OptLeft_T 16 16 -120 -60
   pick OptRight_T 16 16 120 -60
-  pick OptApply_T 70 20 -170 -200
-  pick OptCancel_T 70 20 0 -200
-  pick OptCredits_T 70 20 170 -200
+  pick OptApply_T 90 20 -200 -200
+  pick OptCancel_T 90 20 0 -200
+  pick OptCredits_T 90 20 200 -200
   pick OptClose_T 16 16 290 220
   pick CreditsClose_T 16 16 270 190
   pick OptFull_T 20 20 -260 0

@@ -24,16 +24,22 @@ lantern_film "$video/Story_Opening_Video.ogv" 6 voyage
 sox -n -r 44100 -c 1 -b 16 "$tmp/Story_Opening_Video.wav" synth 6.0 sine 330 vol 0.3 fade 0.2 6.0 0.5
 oggenc -Q -q 4 -o "$sounds/Story_Opening_Video.ogg" "$tmp/Story_Opening_Video.wav"
 
-# The pennant's middle line waves more towards its tip; its half height narrows from the pole
-# (the left 10 pixels) to the tip, its gold band a third of it; the folds shade it.
-wave='(sin(2*PI*(X/140-T))*10*X/256)'
-half='(74*(1-X/270))'
-off="abs(Y-80-$wave)"
+# The flag stands beside its level point, so that the point's number and ring stay in sight: the
+# picture (256 by 160 pixels on the island map's 128 by 80 units, the point in its middle) is
+# clear but for the pole right of the ring (pixels 184 to 191, from 20 down to 108) and the
+# pennant flying from its top rightwards (above the point's ring, below its star slots). The
+# pennant's middle line waves more towards its tip; its half height narrows from the pole to the
+# tip, its gold band a third of it; the folds shade it.
+u='(X-192)'
+wave="(sin(2*PI*($u/50-T))*4*$u/62)"
+half="(20*(1-$u/76))"
+off="abs(Y-44-$wave)"
 band="lt($off,$half*0.32)"
-shade='(0.85+0.2*cos(2*PI*(X/140-T)))'
+shade="(0.85+0.2*cos(2*PI*($u/50-T)))"
+pole='between(X,184,191)*between(Y,20,108)'
 theora "$video/Flag.ogv" "color=c=black:size=256x160:rate=25:duration=2,format=rgb24,geq=\
-r='if(lt(X,10),96,clip(if($band,250,200)*$shade,0,255))':\
-g='if(lt(X,10),62,clip(if($band,196,44)*$shade,0,255))':\
-b='if(lt(X,10),30,clip(if($band,70,40)*$shade,0,255))'"
+r='if($pole,96,clip(if($band,250,200)*$shade,0,255))':\
+g='if($pole,62,clip(if($band,196,44)*$shade,0,255))':\
+b='if($pole,30,clip(if($band,70,40)*$shade,0,255))'"
 theora "$video/Flag_alpha.ogv" "color=c=black:size=256x160:rate=25:duration=2,format=gray,geq=\
-lum='if(lt(X,10),255,clip(($half-$off)*40+128,0,255))'"
+lum='if($pole,255,if(gte(X,192),clip(($half-$off)*40+128,0,255),0))'"

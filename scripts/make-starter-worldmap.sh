@@ -11,7 +11,7 @@
 # and the sound table entries are hand-written (data/Data/Info/MainMapInfo.xml,
 # data/DataUnpack/Sounds/Sounds.xml).
 # The start view shows the world from X -1024 to 342 and Z -388 to 512 (Z up), its centre
-# (-341, 62); a drag to the right end shows X up to 800. A view 768 high (1920 by 1080 full
+# (-341, 62), the three islands whole in it with their halos; a drag to the right end shows X up to 800. A view 768 high (1920 by 1080 full
 # screen) drags in Z from -128 to 4 as well. The sea reaches past all of it.
 set -euo pipefail
 data="${1:?usage: make-starter-worldmap.sh DATADIR ZELMODEL ZELANIM}"
@@ -49,8 +49,8 @@ convert -size 80x80 xc:none \
   -type TrueColorAlpha "$textures/buoy.tga"
 
 # An island of half size W by H units: a beach ring round its ground of COLOUR, hills and trees
-# of SHADE in its upper left; its dark overlay is the same outline, its highlight a soft glow
-# 12 units wider each side. Pixels are twice the units.
+# of SHADE in its upper left; its dark overlay is the same outline (with the two lines given, if
+# any), its highlight a soft glow 24 units wider each side. Pixels are twice the units.
 island_pictures() {
   local name="$1" w="$2" h="$3" colour="$4" shade="$5"
   local pw=$(( 4 * w )) ph=$(( 4 * h )) cx=$(( 2 * w )) cy=$(( 2 * h ))
@@ -62,16 +62,22 @@ island_pictures() {
     -draw "circle $(( cx * 4 / 10 )),$(( cy * 9 / 10 )) $(( cx * 4 / 10 + 10 )),$(( cy * 9 / 10 ))" \
     -draw "circle $(( cx * 5 / 10 )),$(( cy * 11 / 10 )) $(( cx * 5 / 10 + 8 )),$(( cy * 11 / 10 ))" \
     -type TrueColorAlpha "$textures/map/$name.tga"
+  # The dark overlay of a locked island says how it opens, above and below its padlock (the
+  # lock stands 22 units either side of the middle), in light letters 13 units high.
+  local words=()
+  [ -n "${6:-}" ] && words=(-font "$font" -pointsize 26 -gravity center -fill '#f0e6c8' -annotate +0-72 "$6" -annotate +0+60 "$7")
   convert -size "${pw}x${ph}" xc:none -fill '#141a24' -draw "ellipse $cx,$cy $(( cx - 2 )),$(( cy - 2 )) 0,360" \
-    -type TrueColorAlpha "$textures/map/${name}_dis.tga"
-  local sw=$(( pw + 48 )) sh=$(( ph + 48 ))
+    "${words[@]}" -type TrueColorAlpha "$textures/map/${name}_dis.tga"
+  # The halo's picture leaves room for the blur's whole fall-off (three times its radius), so
+  # that no straight edge of the picture shows.
+  local sw=$(( pw + 96 )) sh=$(( ph + 96 ))
   convert -size "${sw}x${sh}" xc:none -fill 'rgba(255,250,170,0.6)' \
-    -draw "ellipse $(( sw / 2 )),$(( sh / 2 )) $(( sw / 2 - 6 )),$(( sh / 2 - 6 )) 0,360" -blur 0x6 \
+    -draw "ellipse $(( sw / 2 )),$(( sh / 2 )) $(( sw / 2 - 30 )),$(( sh / 2 - 30 )) 0,360" -blur 0x6 \
     -type TrueColorAlpha "$textures/map/${name}_sel.tga"
 }
 island_pictures valley 130 100 '#3c9a3c' '#2c7a2c'
-island_pictures floating 120 90 '#2aa8a0' '#1c8a84'
-island_pictures forest 120 70 '#7a3c9a' '#5a2a78'
+island_pictures floating 120 90 '#2aa8a0' '#1c8a84' "To open, craft the" "object of Valley"
+island_pictures forest 120 70 '#7a3c9a' '#5a2a78' "To open, craft the" "object of Floating Isle"
 island_pictures soon 110 80 '#8a8a8a' '#6e6e6e'
 # The island still to come, which the map never opens: a misty outline under its lock, its
 # words on it.
@@ -140,7 +146,7 @@ add() { list+=("    <Object NameModel=\"$1\"/>"); }
 islands=(
   "Valley -650 150 130 100 valley"
   "Floating_Island -270 130 120 90 floating"
-  "Musterious_Forest 225 -30 120 70 forest"
+  "Musterious_Forest 185 -30 120 70 forest"
   "Coming_Soon 600 250 110 80 soon"
 )
 {
@@ -161,7 +167,7 @@ islands=(
   for island in "${islands[@]}"; do
     set -- $island
     placed "$1" "$tex/$6" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
-    placed "${1}_sel" "$tex/${6}_sel" "$2" "$3" "$(( $4 + 12 ))" "$(( $5 + 12 ))"; echo "alphatexture 1"
+    placed "${1}_sel" "$tex/${6}_sel" "$2" "$3" "$(( $4 + 24 ))" "$(( $5 + 24 ))"; echo "alphatexture 1"
     placed "${1}_dis" "$tex/${6}_dis" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
     placed "${1}_Lock" "$tex/lock" "$2" "$3" 18 22; echo "alphatexture 1"
     # Each title above its island; the third island's below it, clear of its track and storm.
@@ -182,9 +188,10 @@ islands=(
   for storm in A_TuchaGroza_09 A_TuchaGroza_08 A_TuchaGroza_07 A_TuchaGroza_06 A_ZasvetTucha_02 A_ZasvetTucha_01 \
       A_ZasvetMolniya03_02 A_Molniya_03 A_ZasvetMolniya03_01 A_ZasvetMolniya_02 A_Molniya_02 A_ZasvetMolniya_01 \
       A_Molniya_01 A_TuchaGroza_05 A_TuchaGroza_04 A_TuchaGroza_03 A_TuchaGroza_02 A_TuchaGroza_01; do
-    # Three rows of storm clouds, lightning and glows over the third island, above its title.
+    # Three rows of storm clouds, lightning and glows above the third island (X 20 to 210), left
+    # of the column of the menu's drop-down at the view's right edge.
     case "$storm" in A_Molniya*) picture_of=bolt ;; A_Zasvet*) picture_of=glow ;; *) picture_of=storm ;; esac
-    placed "$storm" "$tex/$picture_of" "$(( 140 + (n % 6) * 30 ))" "$(( 200 - (n / 6) * 30 ))" 20 12; echo "alphatexture 1"
+    placed "$storm" "$tex/$picture_of" "$(( 40 + (n % 6) * 30 ))" "$(( 200 - (n / 6) * 30 ))" 20 12; echo "alphatexture 1"
     n=$(( n + 1 ))
   done
   # What other starter-data steps give the map (make-starter-surface-effects.sh).
@@ -192,14 +199,20 @@ islands=(
 } > "$tmp/Main_Map.txt"
 "$zelmodel" "$tmp/Main_Map.txt" "$models/Main_Map.ZELM"
 
-# The pick areas: one rectangle of two triangles an island, about its place.
+# The pick areas: one rectangle of two triangles an island, about its place. The scene puts the
+# second and third islands' areas at (-270, 130) and (225, -30) when it loads; the third island
+# lies 40 units left of that place (whole in the start view with its halo), so its rectangle is
+# drawn 40 units left of its area's origin.
 {
   echo "kind ZELT"
   for island in "${islands[@]}"; do
     set -- $island
+    local_x=0 origin=$2
+    [ "$1" = Musterious_Forest ] && local_x=$(( $2 - 225 )) origin=225
     echo "model T_$1"
-    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $2 0 $3 1"
-    echo "point -$4 0 -$5"; echo "point $4 0 -$5"; echo "point $4 0 $5"; echo "point -$4 0 $5"
+    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $origin 0 $3 1"
+    echo "point $(( local_x - $4 )) 0 -$5"; echo "point $(( local_x + $4 )) 0 -$5"
+    echo "point $(( local_x + $4 )) 0 $5"; echo "point $(( local_x - $4 )) 0 $5"
     echo "triangle 0 2 1"; echo "triangle 0 3 2"
   done
 } > "$tmp/Main_Map_T.txt"
@@ -219,9 +232,9 @@ point -230 0 60
 point -120 0 10
 point 0 0 -10
 point 120 0 -40
-point 200 0 -60
+point 160 0 -60
 model P_Craft3_01
-point 260 0 -90
+point 220 0 -90
 point 420 0 60
 point 580 0 200
 POINTS
@@ -294,7 +307,7 @@ lock_opening() {  # lock_opening K X Z
   "$zelanim" "$tmp/A_ZamokDuga0$1.txt" "$animations/Main_Map.A_ZamokDuga0$1.anim"
 }
 lock_opening 1 -270 130
-lock_opening 2 225 -30
+lock_opening 2 185 -30
 island_map_surf_animations "$animations" "$zelanim"
 anim_objects="$scenes/Main_Map_anim.xml"
 [ -f "$anim_objects" ] || printf '<?xml version="1.0" encoding="utf-8"?>\n<Objects>\n</Objects>\n' > "$anim_objects"

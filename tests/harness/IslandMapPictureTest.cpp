@@ -65,9 +65,12 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   ASSERT_TRUE(second.starsFlying);
   const float starScale = second.slots[1].scale;
 
-  // The flag's quad (64 by 40) at its scale, in pixels.
+  // The flag's picture at its scale: its pole and pennant right of its point (units 28 to 64 right
+  // of it, 30 above to 14 below), the rest of its 128 by 80 quad clear.
   const float fx = float(flag["x"]), fz = float(flag["z"]), fs = float(flag["scaleX"]);
-  auto underFlag = [&](float x, float z) { return std::fabs(x - fx) < 34.0f * fs && std::fabs(z - fz) < 22.0f * fs; };
+  auto underFlag = [&](float x, float z) {
+    return x > fx + 24.0f * fs && x < fx + 66.0f * fs && z > fz - 16.0f * fs && z < fz + 32.0f * fs;
+  };
   for (int i = 0; i < 20; ++i) {
     const Vec3 p = CIslandMapRun::PointPlace(i);
     // Either read-back under the flag (the second row passes close above the first).
@@ -95,10 +98,13 @@ TEST(IslandMapPictureTest, PointsFlagAndAFlyingStarStandWhereTheSceneHasThem) {
   EXPECT_FALSE(NearRgb(flying, kIsland)) << std::hex << flying;
   EXPECT_FALSE(NearRgb(flying, kOutline)) << std::hex << flying;
   EXPECT_TRUE(NearRgb(run.harness.PixelRgb(683, 450 - 40), kLagoon)) << "nothing at the origin";
-  // The flag covers its own place, and the island shows beside it. Its alpha clip is a gradient
-  // that moves from the lower left corner on, so the clip's first picture covers that quarter.
-  EXPECT_FALSE(NearRgb(run.harness.PixelRgb(PixelX(fx - 16.0f * fs), PixelY(fz - 10.0f * fs)), kIsland));
-  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(PixelX(fx + 34.0f * fs + 12.0f), PixelY(fz + 22.0f * fs + 12.0f)), kIsland))
+  // The flag's pole stands right of its place, the island shows left of it, where its quad is
+  // clear, and beyond its pennant.
+  EXPECT_FALSE(NearRgb(run.harness.PixelRgb(PixelX(fx + 30.0f * fs), PixelY(fz + 10.0f * fs)), kIsland))
+      << "the pole at " << fx << " " << fz;
+  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(PixelX(fx - 40.0f * fs), PixelY(fz - 10.0f * fs)), kIsland))
+      << "left of the pole at " << fx << " " << fz;
+  EXPECT_TRUE(NearRgb(run.harness.PixelRgb(PixelX(fx + 64.0f * fs + 12.0f), PixelY(fz + 40.0f * fs + 12.0f)), kIsland))
       << "beside the flag at " << fx << " " << fz;
 }
 

@@ -18,7 +18,7 @@ using moru_harness::CHarness;
 using moru_harness::SDump;
 
 // Design pixels of the buttons (the pack's forms: design units about the view's centre).
-const char kMap[] = "83 85";
+const char kMap[] = "83 113";
 const char kNo[] = "803 530";
 const char kYes[] = "563 530";
 

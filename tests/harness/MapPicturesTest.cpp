@@ -38,8 +38,8 @@ const uint32_t kGround[4] = {0, 0xC08030, 0x40A040, 0xA04070};
 const uint32_t kLagoon = 0x2A78B8;
 // A level point's number plate (read above its digits) and its base (right of the plate).
 const uint32_t kPlate = 0xF4F4F4, kBase = 0x2050C0;
-// A point of each island map that the island's decorations lie about (island 1's tree, island
-// 2's flip-book; island 3's leaves fall over every point).
+// A point of each island map that a click opens, below the island's decorations (island 1's
+// tree, island 2's flip-book) and under island 3's leaves.
 const int kDecoratedPoint[4] = {0, 8, 9, 4};
 
 struct SSize {
@@ -241,6 +241,53 @@ int BareColumns(const CHarness& harness) {
 // The world map dragged to each end of its view (far past it, twice), at both sizes: the view
 // stops at its limits, the sea fills every column, the clouds stop at their own limits, and
 // the island still to come is drawn at the right end.
+// The world map as a new player first sees it at each size the display choice gives (a window of 1366 by 900, full
+// screen at 1920 by 1080): each of the three islands lies whole in the view with its halo, its
+// lock, its dark overlay and its title, and its picture shows at its left and right ends.
+TEST(MapPicturesTest, TheThreeIslandsLieWholeInTheOpeningViewAtEverySize) {
+  for (const SSize& size : kSizes) {
+    SCOPED_TRACE(size.width);
+    const std::string tag = std::to_string(size.width);
+    CHarness harness("maps_whole_" + tag, OptionsOf(size));
+    ASSERT_TRUE(harness.Start()) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 40\n0 shot harness_maps_whole_" + tag + "\n"))
+        << harness.Failure();
+    CMovableScene* scene = Current();
+    zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(render, nullptr);
+    ASSERT_EQ(scene->GetId(), 0);
+    const auto& m = scene->GetView().world;
+    const float w = render->GetOrthoFovX() / 2.0f, h = render->GetOrthoFovY() / 2.0f;
+    const SPicture picture(harness);
+    for (const char* island : {"Valley", "Floating_Island", "Musterious_Forest"}) {
+      SCOPED_TRACE(island);
+      const std::string name(island);
+      for (const std::string& part : {name, name + "_sel", name + "_dis", name + "_Lock", "Tittle_" + name}) {
+        auto* object = dynamic_cast<zelgame::CBaseGeometryObject*>(scene->GetObject(moru_test::Wide(part)));
+        ASSERT_NE(object, nullptr) << part;
+        const zelmath::AABBox3<float> box = object->GetAABBox(2);
+        const float left = box.min.x * m.m00 + m.m30, right = box.max.x * m.m00 + m.m30;
+        const float bottom = box.min.z * m.m22 + m.m32, top = box.max.z * m.m22 + m.m32;
+        EXPECT_GE(left, -w) << part;
+        EXPECT_LE(right, w) << part;
+        EXPECT_GE(bottom, -h) << part;
+        EXPECT_LE(top, h) << part;
+      }
+      // The island's ground at both ends of its middle row, inside its beach.
+      auto* model = dynamic_cast<zelgame::CBaseGeometryObject*>(scene->GetObject(moru_test::Wide(name)));
+      ASSERT_NE(model, nullptr);
+      const zelmath::AABBox3<float> box = model->GetAABBox(2);
+      const float z = (box.min.z + box.max.z) / 2.0f;
+      for (const float x : {box.min.x + 12.0f, box.max.x - 12.0f}) {
+        uint32_t pixel = 0;
+        ASSERT_TRUE(picture.At(Vec3(x, 0.0f, z), pixel)) << x << " " << harness.LastShot();
+        EXPECT_FALSE(NearRgb(pixel, kSea)) << x << " " << std::hex << pixel << " " << harness.LastShot();
+      }
+    }
+  }
+}
+
 TEST(MapPicturesTest, DragsToTheWorldMapsLimitsLeaveNoBareColumn) {
   for (const SSize& size : kSizes) {
     SCOPED_TRACE(size.width);

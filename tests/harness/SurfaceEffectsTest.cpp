@@ -88,9 +88,9 @@ TEST(SurfaceEffectsTest, TheIslandMapsStreamWaterStripesJellyfishAndFlipBookMove
   ASSERT_NE(jelly->GetBody(), nullptr);
   const int page = book->GetCurrentFrame();
   ASSERT_GT(book->GetFrameCount(), 0u);
-  EXPECT_NEAR(book->GetFrame(0)->GetLocationMatrix3D().m30, 520.0f, 1.0f) << "the pages stand where the file puts them";
-  EXPECT_NEAR(book->GetFrame(0)->GetTempMatrix3D().m30, 520.0f, 1.0f);
-  EXPECT_NEAR(book->GetFrame(0)->GetMesh().GetTransform().m30, 520.0f, 1.0f) << book->GetFrame(0)->GetMesh().GetNameModel();
+  EXPECT_NEAR(book->GetFrame(0)->GetLocationMatrix3D().m30, 330.0f, 1.0f) << "the pages stand where the file puts them";
+  EXPECT_NEAR(book->GetFrame(0)->GetTempMatrix3D().m30, 330.0f, 1.0f);
+  EXPECT_NEAR(book->GetFrame(0)->GetMesh().GetTransform().m30, 330.0f, 1.0f) << book->GetFrame(0)->GetMesh().GetNameModel();
   // The first rise waits its 3 s pause, then climbs a step a pulse.
   ASSERT_TRUE(harness.Run("5 shot surface_island2\n")) << harness.Failure();
   EXPECT_GE(jelly->GetStepIndex(), 1);

@@ -2,7 +2,7 @@
 // release, locked ones shaking their locks, the view on entering, clouds with parallax, the
 // opening of a new island with its craft voyage and the final voyage. The starter map's start
 // view is centred on world (-341, 62): Valley lies at design (374, 362), Floating_Island at
-// (754, 382) and Musterious_Forest at (1249, 542).
+// (754, 382) and Musterious_Forest at (1209, 542).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -232,7 +232,7 @@ struct SOpening {
 };
 const SOpening kIsland2 = {2, "Floating_Island", "Craft_Part_00", {{-600, 60}, {-500, 40}, {-380, 60}, {-300, 110}}};
 const SOpening kIsland3 = {
-    3, "Musterious_Forest", "Craft2_Part_00", {{-230, 60}, {-120, 10}, {0, -10}, {120, -40}, {200, -60}}};
+    3, "Musterious_Forest", "Craft2_Part_00", {{-230, 60}, {-120, 10}, {0, -10}, {120, -40}, {160, -60}}};
 
 void ExpectOpening(const std::string& name, const SOpening& opening, const moru_harness::SHarnessOptions& options);
 
@@ -416,13 +416,13 @@ TEST(WorldMapTest, TheFinalVoyageLeadsToTheClosingStoryAndTheMessage) {
   EXPECT_NEAR(patch.right, 683.0 - 117.0 + mid["x"] + 42.0, 3.0) << mid.Line();
   EXPECT_NEAR(patch.bottom, 450.0 - (mid["z"] - 28.0 - 62.0), 3.0) << mid.Line();
 
-  const double markers[3][2] = {{260, -90}, {420, 60}, {580, 200}};
+  const double markers[3][2] = {{220, -90}, {420, 60}, {580, 200}};
   const std::vector<SDump> scene = DumpsOf(harness, "scene");
   const std::vector<SDump> second = DumpsOf(harness, "object Craft3_Part_01");
   double started = -1.0, ended = -1.0;
   for (size_t i = 0; i < part.size(); ++i) {
     // Before the voyage moves them the models stand at the island map's site (480, 60).
-    if (scene[i]["finalVoyage"] == 1.0 && part[i].found && part[i]["x"] > 260.5 && part[i]["x"] < 420.0 &&
+    if (scene[i]["finalVoyage"] == 1.0 && part[i].found && part[i]["x"] > 220.5 && part[i]["x"] < 420.0 &&
         started < 0.0)
       started = part[i].time;
     if (scene[i]["finalVoyage"] == 0.0 && started > 0.0 && ended < 0.0) ended = scene[i].time;
@@ -466,8 +466,8 @@ TEST(WorldMapTest, TheFinalVoyageLeadsToTheClosingStoryAndTheMessage) {
   const SDump& again = harness.Dumps()[harness.Dumps().size() - 2];
   EXPECT_EQ(harness.Dumps().back()["finalVoyage"], 1.0);
   EXPECT_EQ(harness.Dumps().back()["finalSegment"], 0.0);
-  EXPECT_GT(again["x"], 260.0);
-  EXPECT_LT(again["x"], 300.0) << again.Line();
+  EXPECT_GT(again["x"], 220.0);
+  EXPECT_LT(again["x"], 260.0) << again.Line();
   EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
 }
 
@@ -505,8 +505,8 @@ TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
   };
   const SSpot locked[] = {
       {"Valley", 374, 400, 0x3C9A3C},          {"Floating_Island's overlay", 814, 382, 0x141A24},
-      {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1300, 560, 0x141A24},
-      {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over the third island", 1224, 316, 0x404048},
+      {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1260, 560, 0x141A24},
+      {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over the third island", 1124, 316, 0x404048},
   };
   for (const SSpot& spot : locked)
     EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(spot.x, spot.y), spot.colour))
@@ -516,7 +516,7 @@ TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
       << harness.Failure();
   const SSpot open[] = {
       {"Valley", 374, 400, 0x3C9A3C},       {"Floating_Island", 814, 382, 0x2AA8A0},
-      {"Musterious_Forest", 1300, 560, 0x7A3C9A}, {"the track to Floating_Island", 564, 372, 0xC89050},
+      {"Musterious_Forest", 1260, 560, 0x7A3C9A}, {"the track to Floating_Island", 564, 372, 0xC89050},
   };
   for (const SSpot& spot : open)
     EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(spot.x, spot.y), spot.colour))

@@ -1,4 +1,4 @@
-// The tool tip from the starter pack's form (a 220 by 60 frame) on the recording render system:
+// The tool tip from the starter pack's form (a 400 by 60 frame) on the recording render system:
 // where it stands beside the cursor in two view sizes, its opening, and what closes it.
 #include <gtest/gtest.h>
 
@@ -53,16 +53,16 @@ struct SPlaceCase {
   Vec3 centre;
 };
 
-// The frame is 220 by 60: its centre lies at the cursor + (160, -80) unless an edge is passed.
+// The frame is 400 by 60: its centre lies at the cursor + (250, -80) unless an edge is passed.
 const SPlaceCase kPlaces[] = {
-    {"Beside", 1366, 900, Vec3(0, 0, 0), Vec3(160, 0, -80)},
-    {"RightEdge50Inside", 1366, 900, Vec3(600, 0, 0), Vec3(683 - 110 - 50, 0, -80)},
-    {"FlippedAboveAtTheBottom", 1366, 900, Vec3(0, 0, -400), Vec3(160, 0, -320)},
-    {"UnderTheTopEdge", 1366, 900, Vec3(0, 0, 520), Vec3(160, 0, 450 - 30)},
-    {"BothEdges", 1366, 900, Vec3(600, 0, -400), Vec3(523, 0, -320)},
-    {"WideViewKeepsIt", 1920, 1080, Vec3(600, 0, -400), Vec3(760, 0, -480)},
-    {"WideRightEdge", 1920, 1080, Vec3(850, 0, 0), Vec3(960 - 110 - 50, 0, -80)},
-    {"WideBottom", 1920, 1080, Vec3(-300, 0, -480), Vec3(-140, 0, -400)},
+    {"Beside", 1366, 900, Vec3(0, 0, 0), Vec3(250, 0, -80)},
+    {"RightEdge50Inside", 1366, 900, Vec3(600, 0, 0), Vec3(683 - 200 - 50, 0, -80)},
+    {"FlippedAboveAtTheBottom", 1366, 900, Vec3(0, 0, -400), Vec3(250, 0, -320)},
+    {"UnderTheTopEdge", 1366, 900, Vec3(0, 0, 520), Vec3(250, 0, 450 - 30)},
+    {"BothEdges", 1366, 900, Vec3(600, 0, -400), Vec3(433, 0, -320)},
+    {"WideViewKeepsIt", 1920, 1080, Vec3(500, 0, -400), Vec3(750, 0, -480)},
+    {"WideRightEdge", 1920, 1080, Vec3(850, 0, 0), Vec3(960 - 200 - 50, 0, -80)},
+    {"WideBottom", 1920, 1080, Vec3(-300, 0, -480), Vec3(-50, 0, -400)},
 };
 
 class ToolTipsPlaceTest : public ToolTipsWindowTest, public ::testing::WithParamInterface<SPlaceCase> {};
