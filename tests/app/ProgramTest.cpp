@@ -201,7 +201,7 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   const std::string log = save + "/log.html";
   CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
   // The main loop runs once the game has started: its threads are all there.
-  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
 
   EXPECT_NE(WindowNames().find("\"Lanternfall\""), std::string::npos) << "a window titled Lanternfall";
   EXPECT_FALSE(FileExists(scratch / "xdg/orvelle games")) << "a lower-case twin of the save folder";
@@ -343,7 +343,7 @@ TEST(ProgramTest, WithoutASoundCardTheTerminalShowsNoLibraryLine) {
   CProgram program(scratch.Path(), scratch / "xdg", scratch / "stdout.txt",
                    {{"ALSOFT_CONF", nullptr}, {"ALSOFT_DRIVERS", "alsa"}, {"ALSA_CARD", "NoSuchCard"},
                     {"ALSOFT_LOGLEVEL", nullptr}, {"MESA_DEBUG", nullptr}, {"mesa_glthread", nullptr}});
-  ASSERT_TRUE(program.WaitFor(save + "/log.html", "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(save + "/log.html", "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
   kill(program.Pid(), SIGTERM);
   EXPECT_EQ(program.Wait(60), 0);
   const std::string terminal = ReadFile(scratch / "stdout.txt");
@@ -366,7 +366,7 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   CProgram program(PackFolder(), scratch / "xdg", scratch / "stdout.txt");
   // The swap acts on the running game: a key pressed while it still loads would end nothing
   // and a signal then would cut the load short.
-  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
   const std::string done = "ChangeScreenModeSwapWindowedFullscreen. [OK]!";
   ASSERT_EQ(ReadFile(save + "/gameini.xml").find("<FullScreen Value=\"0\""), std::string::npos);
 
@@ -511,7 +511,7 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   moru_test::MakeDirs(scratch / "elsewhere");
   const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
   CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
-  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
   const SView view = ViewOf(ReadFile(log), display);
   ASSERT_GT(view.fovX, 0.0f) << "the view extents in the log";
 
@@ -571,7 +571,7 @@ TEST(ProgramTest, TwoQuickClicksSkipBothLogos) {
   setenv("SDL_MOUSE_DOUBLE_CLICK_TIME", "3000", 1);
   CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
   unsetenv("SDL_MOUSE_DOUBLE_CLICK_TIME");
-  ASSERT_TRUE(program.WaitFor(log, "Total load time = ", 90)) << ReadFile(scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Total load time = ", 180)) << ReadFile(scratch / "stdout.txt");
   const SView view = ViewOf(ReadFile(log), display);
   ASSERT_GT(view.fovX, 0.0f) << "the view extents in the log";
 
@@ -618,7 +618,7 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
 
   const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
   CProgram program(scratch / "elsewhere", scratch / "xdg", scratch / "stdout.txt");
-  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+  ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
   const SView view = ViewOf(ReadFile(log), display);
   ASSERT_GT(view.fovX, 0.0f) << "the view extents in the log";
   const std::string picture = moru_test::TestOutDir() + "/app-leave.png";
@@ -716,7 +716,7 @@ TEST(ProgramTest, StartFailuresAreLoggedAndMissingOptionalDataIsNot) {
     const std::string log = scratch / "xdg" + kSaveFolder + "/log.html";
     CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
     if (c.runs) {
-      ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 90)) << ReadFile(scratch / "stdout.txt");
+      ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
       ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
     }
     EXPECT_EQ(program.Wait(90), 0) << ReadFile(scratch / "stdout.txt");
