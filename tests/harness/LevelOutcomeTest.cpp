@@ -532,6 +532,15 @@ TEST(LevelOutcomeTest, ABombRunningOutGreetsThenShowsTheLossWithoutAnOffer) {
   CZadezuved* table = moru_harness::CurrentTable();
   CFinishLevelWindow* finish = CFinishLevelWindow::Instance();
   ASSERT_TRUE(table && finish);
+  // A player new to bombs meets the bomb's hint first, and the timer waits while it is read: the
+  // player reads it and clicks it closed.
+  Interface::CTutorial* tutorial = Interface::CTutorial::Instance();
+  CWindowStack* stack = CWindowStack::GetInstance();
+  ASSERT_TRUE(FramesUntil(harness, 600, [&] { return stack->Contains(tutorial) || table->GetState() != 0; }));
+  if (stack->Contains(tutorial)) {
+    ASSERT_TRUE(harness.Run("0 frames 30\n0 move 683 450\n0 down\n0 frames 1\n0 up\n0 frames 40\n")) << harness.Failure();
+    EXPECT_FALSE(stack->Contains(tutorial)) << "a click closes the hint";
+  }
   ASSERT_TRUE(FramesUntil(harness, 60 * 45, [&] { return table->GetState() != 0; }));
   EXPECT_EQ(table->GetState(), -2) << "exploded";
   ASSERT_TRUE(FramesUntil(harness, 600, [&] { return Stacked(finish); }));

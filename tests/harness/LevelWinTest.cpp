@@ -108,9 +108,9 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
       midPlayShot = true;
       ASSERT_TRUE(harness.Run("0 shot harness_level_midplay\n")) << harness.Failure();
       const double cut = -595.0 + fill * 295.0 + 683.0;
-      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) - 6, 25), kBar)) << std::hex << harness.PixelRgb(int(cut) - 6, 25);
-      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) + 6, 25), kUnderlay))
-          << std::hex << harness.PixelRgb(int(cut) + 6, 25);
+      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) - 6, 53), kBar)) << std::hex << harness.PixelRgb(int(cut) - 6, 53);
+      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) + 6, 53), kUnderlay))
+          << std::hex << harness.PixelRgb(int(cut) + 6, 53);
     }
   }
   ASSERT_EQ(table->GetState(), 1) << "won after " << presses << " presses";
@@ -129,7 +129,7 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
   EXPECT_EQ(Text(harness, "LblPointsNumber"), std::to_string(table->GetScore()));
   for (float at : {0.3f, 0.6f, 0.9f}) {
     const int x = int(-595.0f + at * 295.0f + 683.0f);
-    EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(x, 35), 0xFFD020)) << at << " " << std::hex << harness.PixelRgb(x, 35);
+    EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(x, 63), 0xFFD020)) << at << " " << std::hex << harness.PixelRgb(x, 63);
   }
 
   const Interface::CFinishLevelWindow::SResult& result = Interface::CFinishLevelWindow::Instance()->GetResult();
