@@ -200,22 +200,30 @@ void Controls(Interface::CWSBase* window, std::vector<std::pair<std::string, SBo
   }
 }
 
-TEST(PackFitTest, NoControlCoversACardOrTheStockInAnyStarterLevel) {
-  for (const SSize& size : kSizes) {
-    SCOPED_TRACE(std::to_string(size.width) + " by " + std::to_string(size.height));
+// One island's twenty levels at one size a test, so that the six run side by side.
+struct SIslandAtSize {
+  int island;
+  SSize size;
+};
+
+class PackControlsTest : public ::testing::TestWithParam<SIslandAtSize> {};
+
+TEST_P(PackControlsTest, NoControlCoversACardOrTheStockInAnyStarterLevel) {
+  {
+    const SSize size = GetParam().size;
+    const int island = GetParam().island;
     SHarnessOptions options;
     options.width = size.width;
     options.height = size.height;
     options.fullScreen = size.fullScreen;
     // Twenty frames a second: sixty levels dealt twice in the sanitizers' time.
     options.frameTime = 1.0 / 20.0;
-    CHarness harness("pack_controls_" + std::to_string(size.width), options);
+    CHarness harness("pack_controls_" + std::to_string(size.width) + "_" + std::to_string(island), options);
     ASSERT_TRUE(harness.Start()) << harness.Failure();
     ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n")) << harness.Failure();
-    for (int level = 1; level <= 60; ++level) {
+    for (int level = 20 * island - 19; level <= 20 * island; ++level) {
       SCOPED_TRACE(level);
       // As the level word of the developer console enters it, from whatever scene is on.
-      const int island = (level - 1) / 20 + 1;
       CIslandsInfoManager::GetInstance()->SetCurrentLevel(island, level);
       CPlayerManager::GetInstance()->SetCurrentLocation(island, level - 1 - 20 * (island - 1));
       CSceneManager::GetInstance()->ChangeScene(100 + island);
@@ -256,6 +264,15 @@ TEST(PackFitTest, NoControlCoversACardOrTheStockInAnyStarterLevel) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(IslandsAndSizes, PackControlsTest,
+                         ::testing::Values(SIslandAtSize{1, kSizes[0]}, SIslandAtSize{2, kSizes[0]},
+                                           SIslandAtSize{3, kSizes[0]}, SIslandAtSize{1, kSizes[1]},
+                                           SIslandAtSize{2, kSizes[1]}, SIslandAtSize{3, kSizes[1]}),
+                         [](const ::testing::TestParamInfo<SIslandAtSize>& info) {
+                           return "Island" + std::to_string(info.param.island) + "At" +
+                                  std::to_string(info.param.size.width);
+                         });
 
 }  // namespace
 
