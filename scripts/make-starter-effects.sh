@@ -135,12 +135,12 @@ XML
 add_names Island_1 FxFire FxFirePart
 add_objects Island_1 "$tmp/island1.xml"
 
-# Island 2's rain falls from above the view over the sky and the lagoon and ends above the trail
-# of level points: a streak lives 0.55 s, so that even the fastest (1200 units a second) ends
-# near Z -150, clear of the points' pick areas (from Z -204 down).
+# Island 2's rain falls from the top of the view (Z 450) over the sky and the lagoon and ends
+# above the trail of level points: a streak lives 0.45 s, so that even the fastest (1200 units a
+# second) ends near Z -90, clear of the points' pick areas (from Z -204 down).
 cat > "$tmp/island2.xml" <<'XML'
   <Object Type="RAIN" NameObj="FxRain">
-    <Properties Texture="Effects/rain_streak.tga" T="0.55" dt="0.005" VzMin="-1200" VzMax="-800" VxMin="-450"
+    <Properties Texture="Effects/rain_streak.tga" T="0.45" dt="0.005" VzMin="-1200" VzMax="-800" VxMin="-450"
                 VxMax="450" Size="14" Alpha="0.6" Xmin="-700" Xmax="700"/>
   </Object>
 XML

@@ -373,9 +373,9 @@ TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
       zelgame::CBaseObject* object = map->GetObject(name);
       if (!object || name == L"Background") continue;
       // Island map 2's jellyfish rises from the bottom of the view in a column its code draws
-      // in the left half: it swims through the trail wherever the pack puts it, and is left out.
-      if (name == L"Fx_Jelly") continue;
-      if (name.rfind(L"A_Priboy", 0) == 0)
+      // in the left half: it swims through the trail wherever the pack puts it, and is left out
+      // of both pictures, as the surf is (it moves on its own).
+      if (name.rfind(L"A_Priboy", 0) == 0 || name == L"Fx_Jelly")
         surf.push_back(object);
       else
         effects.push_back({object, object->GetVisible()});
@@ -404,7 +404,7 @@ TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
       ASSERT_LT(areas.back().left, areas.back().right) << name;
       ASSERT_LT(areas.back().top, areas.back().bottom) << name;
     }
-    // The surf, which moves on its own, out of both pictures.
+    // The surf and the jellyfish, which move on their own, out of both pictures.
     for (zelgame::CBaseObject* ring : surf) ring->SetVisible(0);
     for (auto& effect : effects) effect.first->SetVisible(0);
     ASSERT_TRUE(harness.Run("0 frames 30\n0 shot pack_map_effects_hidden_" + std::to_string(island) + "\n")) << harness.Failure();

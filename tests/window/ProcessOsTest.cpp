@@ -147,7 +147,7 @@ TEST(ProcessOsTest, LibrariesStartedAfterThePinGetEveryProcessor) {
   REQUIRE_DISPLAY();
   const uint64_t whole = WholeMask();
   const int processors = __builtin_popcountll(whole);
-  const size_t threadsBefore = zelos::GetProcessThreadIds().size();
+  const std::vector<int> threadsBefore = zelos::GetProcessThreadIds();
   ASSERT_TRUE(zelos::PinMainThreadToFirstProcessor());
   const uint64_t pinned = zelos::GetThreadProcessorMask(0);
 
@@ -169,13 +169,16 @@ TEST(ProcessOsTest, LibrariesStartedAfterThePinGetEveryProcessor) {
   const std::vector<int> threads = zelos::GetProcessThreadIds();
   const int self = zelos::GetPinnedThreadId();
   for (int id : threads) {
-    if (id == self) continue;
+    // The threads the libraries started here (an earlier test of the program may have left its
+    // own, started while it held the pin).
+    if (id == self || std::find(threadsBefore.begin(), threadsBefore.end(), id) != threadsBefore.end()) continue;
     EXPECT_EQ(zelos::GetThreadProcessorMask(id), whole) << "thread " << id;
   }
   EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
   // The software renderer keeps one worker a processor; the pinned thread alone would get none.
-  if (made && processors >= 2 && !std::getenv("LP_NUM_THREADS")) {
-    EXPECT_GE(threads.size(), threadsBefore + size_t(std::min(processors, 4)));
+  // (Its workers are made once a process: counted only where this test starts the renderer.)
+  if (made && processors >= 2 && !std::getenv("LP_NUM_THREADS") && threadsBefore.size() == 1) {
+    EXPECT_GE(threads.size(), threadsBefore.size() + size_t(std::min(processors, 4)));
   }
 
   zelcore::GlobalRenderSystemDestroy();
