@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that everything the tree takes from the system comes from scripts/install-deps.sh.
 
-Every absolute system path (/usr/..., /etc/..., /lib/..., /opt/...) named in the scripts, the
+Every absolute system path (under usr, etc, lib or opt at the root) named in the scripts, the
 CMake files, the sources and the data, and every command a shell script runs, must belong to a
 package of the install list, to a package those depend on, or to Debian's essential set. Each is
 looked up with dpkg -S on this machine, so run it after the install script. Prints one line per
@@ -151,7 +151,8 @@ def main():
             misses.append(f"{where}: {path} comes from {', '.join(sorted(holders))}, "
                           "which scripts/install-deps.sh does not install")
     for command, where in sorted(commands.items()):
-        found = shutil.which(command, path="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin")
+        # The system's own search path: the programs Debian's packages install, not a user's own.
+        found = shutil.which(command, path=os.confstr("CS_PATH"))
         if not found or found.startswith(tree):
             continue  # a program the tree builds, or a function of a sourced script
         holders = owners(os.path.realpath(found)) or owners(found)

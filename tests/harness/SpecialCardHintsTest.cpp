@@ -1,9 +1,8 @@
-// A scripted player past the tutorial plays the first level of each special card (11 chained,
-// 21 lock and key, 31 turnover, 41 bomb) with real clicks: the card's hint comes once, the first
-// time such a card lies face up; the player reads it (a bomb's timer stands still meanwhile),
-// closes it with a click that plays nothing, does what it says and plays the card as soon as the
-// table lets it, else the obvious card or the stock. Shots build/test-out/special_hint_L.png
-// and special_played_L.png.
+// A player past the tutorial meets each special card on the level that brings it in, with real
+// clicks: the card's hint comes once, the first time such a card lies face up; the player reads
+// it (a bomb's timer stands still meanwhile), closes it with a click that plays nothing, and
+// plays the card as soon as the table takes it, else the obvious card or the stock. Pictures:
+// special_hint_<level>.png and special_played_<level>.png in the tests' output folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,7 +128,7 @@ TEST_P(SpecialCardHintsTest, TheHintComesOnceAndThePlayerPlaysTheCard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLevels, SpecialCardHintsTest,
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialCardHintsTest,
                          ::testing::Values(SSpecial{11, 1, "chained"}, SSpecial{21, 3, "lock"},
                                            SSpecial{31, 2, "turnover"}, SSpecial{41, 4, "bomb"}),
                          [](const ::testing::TestParamInfo<SSpecial>& info) { return std::string(info.param.name); });
