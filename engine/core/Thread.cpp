@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/os/ProcessOs.h"
+#include "platform/os/UnpinnedScope.h"
 
 namespace zelcore {
 
@@ -33,9 +34,11 @@ bool CThread::StartThread(ThreadRoutine routine, void* parameter) {
   m_running = 1;
   m_stop.store(false, std::memory_order_release);
   try {
+    // A new thread inherits its creator's processors. Started by the pinned main thread, it is
+    // made while that thread holds the whole set, so that it never runs a moment on the one
+    // processor; the call inside covers threads started by other threads.
+    zelos::CUnpinnedScope unpinned;
     m_thread = std::thread([routine, parameter] {
-      // A new thread inherits its creator's processors: a worker started by the pinned main
-      // thread gets the whole process's set back.
       zelos::ApplySavedAffinityToThisThread();
       if (routine) routine(parameter);
     });

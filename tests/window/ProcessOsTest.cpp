@@ -108,6 +108,11 @@ uint64_t WholeMask() {
   return whole;
 }
 
+// The name a thread gave itself, for the failure message.
+std::string ThreadName(int id) {
+  return moru_test::ReadFile("/proc/self/task/" + std::to_string(id) + "/comm");
+}
+
 TEST(ProcessOsTest, AnUnpinnedScopeLendsThePinnedThreadTheWholeMaskUntilTheOutermostEnds) {
   if (zelos::GetPinnedThreadId() == 0) {
     zelos::CUnpinnedScope beforeAnyPin;
@@ -172,7 +177,7 @@ TEST(ProcessOsTest, LibrariesStartedAfterThePinGetEveryProcessor) {
     // The threads the libraries started here (an earlier test of the program may have left its
     // own, started while it held the pin).
     if (id == self || std::find(threadsBefore.begin(), threadsBefore.end(), id) != threadsBefore.end()) continue;
-    EXPECT_EQ(zelos::GetThreadProcessorMask(id), whole) << "thread " << id;
+    EXPECT_EQ(zelos::GetThreadProcessorMask(id), whole) << "thread " << id << " " << ThreadName(id);
   }
   EXPECT_EQ(zelos::GetThreadProcessorMask(0), pinned);
   // The software renderer keeps one worker a processor; the pinned thread alone would get none.
