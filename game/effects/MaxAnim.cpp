@@ -43,6 +43,44 @@ void CMaxAnim::SetModel(const zelgame::CStaticObject3D* model) {
   UpdateTempMatrix();
 }
 
+std::unique_ptr<CMaxAnim> CMaxAnim::Instance() const {
+  std::unique_ptr<CMaxAnim> copy(new (std::nothrow) CMaxAnim());
+  if (!copy) return nullptr;
+  copy->m_frames = m_frames;
+  copy->m_frameRate = m_frameRate;
+  copy->m_ticksPerFrame = m_ticksPerFrame;
+  copy->m_duration = m_duration;
+  copy->m_textureOffsetAnimated = m_textureOffsetAnimated;
+  copy->m_verticesAnimated = m_verticesAnimated;
+  copy->m_speed = m_speed;
+  copy->m_rotate = m_rotate;
+  copy->m_alwaysVisible = m_alwaysVisible;
+  copy->m_overlayAlpha = m_overlayAlpha;
+  copy->m_overlayWithNormal = m_overlayWithNormal;
+  copy->SetModel(m_model.get());
+  // Posed vertices are written into the mesh's vertex buffers: each instance needs its own.
+  if (m_verticesAnimated && m_model && copy->m_model) {
+    copy->m_model->GetMesh().Clone(m_model->GetMesh(),
+                                   zelcore::MESH_CLONE_OWN_VERTICES | zelcore::MESH_CLONE_KEEP_ALPHA);
+  }
+  copy->Stop();
+  return copy;
+}
+
+const std::vector<SMaxAnimFrame>& CMaxAnim::GetFrames() const {
+  static const std::vector<SMaxAnimFrame> kNone;
+  return m_frames ? *m_frames : kNone;
+}
+
+std::vector<SMaxAnimFrame>& CMaxAnim::EditFrames() {
+  if (!m_frames) {
+    m_frames = std::make_shared<std::vector<SMaxAnimFrame>>();
+  } else if (m_frames.use_count() > 1) {
+    m_frames = std::make_shared<std::vector<SMaxAnimFrame>>(*m_frames);
+  }
+  return *m_frames;
+}
+
 void CMaxAnim::SetSpeed(float speed) {
   if (speed >= 0.0f) m_speed = speed;
 }
@@ -168,11 +206,12 @@ HRESULT CMaxAnim::Update(float frameTime, zelgame::CMouseCursor*) {
       m_time = 0.0f;
     }
   }
-  if (m_frames.empty()) return 0;
+  const std::vector<SMaxAnimFrame>& frames = GetFrames();
+  if (frames.empty()) return 0;
 
   // The two frames around the time; the last pair holds past the end, and a single frame
   // poses alone.
-  const size_t count = m_frames.size();
+  const size_t count = frames.size();
   const float rate = static_cast<float>(m_frameRate);
   const float position = rate * m_time - 0.001f;
   size_t i = 0;
@@ -185,8 +224,8 @@ HRESULT CMaxAnim::Update(float frameTime, zelgame::CMouseCursor*) {
     t = (m_time - static_cast<float>(i) / rate) * rate;
     t = std::min(std::max(t, 0.0f), 1.0f);
   }
-  const SMaxAnimFrame& a = m_frames[i];
-  const SMaxAnimFrame& b = count < 2 ? a : m_frames[i + 1];
+  const SMaxAnimFrame& a = frames[i];
+  const SMaxAnimFrame& b = count < 2 ? a : frames[i + 1];
   const float s = 1.0f - t;
 
   if (m_model) {
@@ -209,8 +248,9 @@ HRESULT CMaxAnim::Update(float frameTime, zelgame::CMouseCursor*) {
 }
 
 void CMaxAnim::PoseVertices(size_t i, float t) {
-  const SMaxAnimFrame& a = m_frames[i];
-  const SMaxAnimFrame& b = i + 1 < m_frames.size() ? m_frames[i + 1] : a;
+  const std::vector<SMaxAnimFrame>& frames = GetFrames();
+  const SMaxAnimFrame& a = frames[i];
+  const SMaxAnimFrame& b = i + 1 < frames.size() ? frames[i + 1] : a;
   const bool blend = b.vertices.size() == a.vertices.size();
   zelcore::CMesh& mesh = m_model->GetMesh();
   zelcore::CSubMesh sub;
@@ -249,7 +289,7 @@ HRESULT CMaxAnim::Release(int) {
 }
 
 void CMaxAnim::ClearAnimation() {
-  m_frames.clear();
+  m_frames.reset();
   for (std::vector<SMaxAnimKey>& keys : m_keys) keys.clear();
   m_textureOffsetAnimated = 0;
   m_verticesAnimated = 0;

@@ -70,13 +70,17 @@ class CMaxAnim : public zelgame::CBaseGeometryObject {
   float GetDuration() const { return m_duration; }
   int32_t GetFrameRate() const { return m_frameRate; }
   int32_t GetTicksPerFrame() const { return m_ticksPerFrame; }
-  const std::vector<SMaxAnimFrame>& GetFrames() const { return m_frames; }
+  const std::vector<SMaxAnimFrame>& GetFrames() const;
   bool IsTextureOffsetAnimated() const { return m_textureOffsetAnimated != 0; }
   bool AreVerticesAnimated() const { return m_verticesAnimated != 0; }
   float GetFrameAlpha() const { return m_frameAlpha; }
   float GetOffsetU() const { return m_offsetU; }
   float GetOffsetV() const { return m_offsetV; }
   zelgame::CStaticObject3D* GetModel() const { return m_model.get(); }
+  // A new animation of the same load, finished, with its own clock, place and copy of the
+  // model: the frames are shared with this one, and so is the model's mesh unless the vertices
+  // are animated (then the copy poses vertex buffers of its own). Null when out of memory.
+  std::unique_ptr<CMaxAnim> Instance() const;
 
   zelmath::AABBox3<float> GetAABBoxPr() override;
   // The model's; 1 without a model.
@@ -109,6 +113,8 @@ class CMaxAnim : public zelgame::CBaseGeometryObject {
   enum EKeyKind { KEYS_VISIBILITY, KEYS_SCALE, KEYS_U, KEYS_V, KEY_KINDS };
 
   void ClearAnimation();
+  // The frames for loading: a block this object alone holds (a shared one is copied first).
+  std::vector<SMaxAnimFrame>& EditFrames();
   bool LoadAnimFile(const std::wstring& name);
   // false when the node's samples cannot be read (logged).
   bool LoadNode(const zelxml::TiXmlElement* node, bool main);
@@ -125,7 +131,8 @@ class CMaxAnim : public zelgame::CBaseGeometryObject {
   std::unique_ptr<zelgame::CStaticObject3D> m_model;
   int32_t m_frameRate = 30;
   int32_t m_ticksPerFrame = 160;
-  std::vector<SMaxAnimFrame> m_frames;
+  // Shared by the instances of one load and never changed once loaded; null without frames.
+  std::shared_ptr<std::vector<SMaxAnimFrame>> m_frames;
   float m_alpha = 1.0f;
   float m_frameAlpha = 1.0f;
   std::vector<SMaxAnimKey> m_keys[KEY_KINDS];

@@ -78,7 +78,7 @@ std::vector<SMaxAnimKey> CMaxAnim::ReadKeys(const zelxml::TiXmlElement* keys, co
   int32_t count = 0;
   if (const zelxml::TiXmlAttribute* a = keys->Attributes().FindUpper("count")) count = a->IntValue();
   const bool vector = kind == KEYS_SCALE || kind == KEY_KINDS;
-  const int32_t last = static_cast<int32_t>(m_frames.size()) - 1;
+  const int32_t last = static_cast<int32_t>(GetFrames().size()) - 1;
   for (const zelxml::TiXmlElement* key = keys->IterateChildrenElementUpper(element, nullptr);
        key && static_cast<int32_t>(read.size()) < count; key = keys->IterateChildrenElementUpper(element, key)) {
     const zelxml::TiXmlAttribute* t = key->Attributes().FindUpper("t");
@@ -142,7 +142,8 @@ void CMaxAnim::LoadController(const zelxml::TiXmlElement* controller) {
 }
 
 void CMaxAnim::SampleKeys() {
-  const size_t n = m_frames.size();
+  std::vector<SMaxAnimFrame>& frames = EditFrames();
+  const size_t n = frames.size();
   std::vector<float> field(n);
   std::vector<SMaxAnimCurveKey> curve;
   // One scalar of a frame and the same scalar of a key.
@@ -151,9 +152,9 @@ void CMaxAnim::SampleKeys() {
     if (keys.size() < 2) return;
     curve.clear();
     for (const SMaxAnimKey& k : keys) curve.push_back(SMaxAnimCurveKey{k.frame, key(k)});
-    for (size_t f = 0; f < n; ++f) field[f] = of(m_frames[f]);
+    for (size_t f = 0; f < n; ++f) field[f] = of(frames[f]);
     SampleMaxAnimCurve(field, curve, keys.front().beforeMode, keys.back().afterMode);
-    for (size_t f = 0; f < n; ++f) of(m_frames[f]) = field[f];
+    for (size_t f = 0; f < n; ++f) of(frames[f]) = field[f];
   };
   sample(KEYS_VISIBILITY, [](SMaxAnimFrame& f) -> float& { return f.alpha; },
          [](const SMaxAnimKey& k) { return k.alpha; });
@@ -168,9 +169,10 @@ void CMaxAnim::SampleKeys() {
 }
 
 void CMaxAnim::LoadVertexKeys(const zelxml::TiXmlElement* controller) {
+  std::vector<SMaxAnimFrame>& frames = EditFrames();
   if (!m_verticesAnimated && m_model) {
     CLockedVertices rest(m_model.get());
-    for (SMaxAnimFrame& frame : m_frames) {
+    for (SMaxAnimFrame& frame : frames) {
       if (!frame.vertices.empty()) continue;
       frame.vertices.resize(rest.Count());
       for (size_t j = 0; j < rest.Count(); ++j) frame.vertices[j] = rest.Position(j);
@@ -190,7 +192,7 @@ void CMaxAnim::LoadVertexKeys(const zelxml::TiXmlElement* controller) {
       const SMaxAnimKey& b = keys[k + 1];
       for (int32_t f = a.frame; f <= b.frame; ++f) {
         const float t = b.frame == a.frame ? 1.0f : static_cast<float>(f - a.frame) / static_cast<float>(b.frame - a.frame);
-        std::vector<zelmath::Vec3<float>>& positions = m_frames[static_cast<size_t>(f)].vertices;
+        std::vector<zelmath::Vec3<float>>& positions = frames[static_cast<size_t>(f)].vertices;
         if (positions.size() < rest.Count()) positions.resize(rest.Count());
         positions[j] = a.scale * (1.0f - t) + b.scale * t;
       }

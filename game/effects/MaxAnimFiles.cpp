@@ -200,7 +200,7 @@ bool CMaxAnim::LoadAnimFile(const std::wstring& name) {
   }
   file.Close();
   if (!ok) return false;
-  m_frames = std::move(frames);
+  EditFrames() = std::move(frames);
   m_frameRate = rate;
   m_ticksPerFrame = ticks;
   m_textureOffsetAnimated = textureFlag != 0 ? 1 : 0;
@@ -212,19 +212,20 @@ bool CMaxAnim::LoadAnimFile(const std::wstring& name) {
 bool CMaxAnim::LoadNode(const zelxml::TiXmlElement* node, bool main) {
   if (main) {
     if (const zelxml::TiXmlElement* samples = node->FirstChildElementUpper("Samples")) {
-      int64_t count = static_cast<int64_t>(m_frames.size());
+      std::vector<SMaxAnimFrame>& frames = EditFrames();
+      int64_t count = static_cast<int64_t>(frames.size());
       if (const zelxml::TiXmlAttribute* a = samples->Attributes().FindUpper("count")) count = a->IntValue();
       if (count < 0 || count > kMaxSamples)
         return ZEL_FAIL(false, "", kSource, L"MaxAnim. Samples count %lld is out of range.",
                         static_cast<long long>(count));
-      m_frames.assign(static_cast<size_t>(count), SampleDefaults());
+      frames.assign(static_cast<size_t>(count), SampleDefaults());
       m_duration = static_cast<float>(static_cast<double>(count - 1) / static_cast<double>(m_frameRate));
       size_t filled = 0;
       for (const zelxml::TiXmlElement* s = samples->IterateChildrenElementUpper("S", nullptr);
-           s && filled < m_frames.size(); s = samples->IterateChildrenElementUpper("S", s)) {
+           s && filled < frames.size(); s = samples->IterateChildrenElementUpper("S", s)) {
         const std::vector<float> a = ParseMaxAnimNumbers(s->AttributeUpper("v"));
         if (a.size() < 12) continue;
-        SMaxAnimFrame& frame = m_frames[filled++];
+        SMaxAnimFrame& frame = frames[filled++];
         frame.direction = zelmath::Vec3<float>(a[3], a[5], a[4]);
         frame.up = zelmath::Vec3<float>(a[6], a[8], a[7]);
         frame.position = zelmath::Vec3<float>(a[9], a[11], a[10]);
@@ -232,7 +233,7 @@ bool CMaxAnim::LoadNode(const zelxml::TiXmlElement* node, bool main) {
     }
   }
   // A node without frames has nothing for its controllers to change.
-  if (m_frames.empty()) return true;
+  if (GetFrames().empty()) return true;
   for (const zelxml::TiXmlElement* controller = node->IterateChildrenElementUpper("Controller", nullptr); controller;
        controller = node->IterateChildrenElementUpper("Controller", controller))
     LoadController(controller);

@@ -1,5 +1,10 @@
 #include "table/ModelCache.h"
 
+#include <cwchar>
+#include <memory>
+#include <new>
+
+#include "effects/MaxAnim.h"
 #include "table/TableServices.h"
 #include "scene/StaticObject3D.h"
 
@@ -32,6 +37,7 @@ CModelCache::~CModelCache() {
     delete effect;
   }
   for (ITableEffect* effect : m_cardTookPool) delete effect;
+  for (auto& piece : m_chainBreakPieces) delete piece.second;
 }
 
 void CModelCache::GetOrLoadModel(const std::wstring& file, const std::wstring& name) {
@@ -47,6 +53,21 @@ ITableModel* CModelCache::FindModel(const std::wstring& file, const std::wstring
   if (inFile == m_models.end()) return nullptr;
   const auto found = inFile->second.find(name);
   return found == inFile->second.end() ? nullptr : found->second;
+}
+
+const CMaxAnim* CModelCache::GetChainBreakPiece(int k) {
+  const auto known = m_chainBreakPieces.find(k);
+  if (known != m_chainBreakPieces.end()) return known->second;
+  CMaxAnim*& entry = m_chainBreakPieces[k];
+  wchar_t name[32];
+  std::swprintf(name, 32, L"A_DetalBlocker_%.2d", k);
+  std::unique_ptr<CMaxAnim> anim(new (std::nothrow) CMaxAnim());
+  if (!anim || !anim->LoadAnimation(L"CardsBlocker", name)) return nullptr;
+  zelgame::CStaticObject3D piece;
+  if (piece.LoadModel(kCardFile, name, 0x10009)) anim->SetModel(&piece);
+  anim->Stop();
+  entry = anim.release();
+  return entry;
 }
 
 ITableEffect* CModelCache::LoadEffect(const wchar_t* folder, bool warmUp) {

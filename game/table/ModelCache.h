@@ -1,6 +1,6 @@
 // CModelCache: the card faces, decorations, digits, greeting texts and card backs that every
-// table and window draws, each loaded once and keyed by model file and model name, and the few
-// particle effects the tables share. Users never delete what it returns; DestroyInstance
+// table and window draws, each loaded once and keyed by model file and model name, the pieces
+// of a breaking chain, and the few particle effects the tables share. Users never delete what it returns; DestroyInstance
 // deletes everything. A model or effect that failed to load stays a null entry and is not
 // tried again.
 #pragma once
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "table/TableObjects.h"
+
+class CMaxAnim;
 
 class CModelCache {
  public:
@@ -30,6 +32,13 @@ class CModelCache {
   ITableEffect* GetMapFlagEffect() const { return m_mapFlagEffect; }
   ITableEffect* GetWinEffect() const { return m_winEffect; }
   ITableEffect* GetWinEffect2() const { return m_winEffect2; }
+  // Piece k (2 to 13) of a breaking chain: the animation "A_DetalBlocker_%.2d" of
+  // "CardsBlocker" on the model of that name in "Card.ZELM" (none when the model does not
+  // load), loaded on the first ask and kept for every chained place of every level, which plays
+  // instances of it (CMaxAnim::Instance). Null when the animation did not load; it is not
+  // tried again.
+  const CMaxAnim* GetChainBreakPiece(int k);
+
   // The card-taken effects in turn, back to the first after the last; null with an empty pool.
   ITableEffect* GetNextCardTookEffect();
 
@@ -47,6 +56,7 @@ class CModelCache {
   ITableEffect* LoadEffect(const wchar_t* folder, bool warmUp);
 
   std::map<std::wstring, std::map<std::wstring, ITableModel*>> m_models;
+  std::map<int, CMaxAnim*> m_chainBreakPieces;
   std::vector<ITableEffect*> m_cardTookPool;
   ITableEffect* m_levelLoaderEffect = nullptr;
   ITableEffect* m_cardsTimeEffect = nullptr;

@@ -193,15 +193,11 @@ bool CZadezuved::CheckAllLevels() {
 std::vector<CMaxAnim*> CZadezuved::LoadChainBreak() {
   // Thirteen entries, 0 to 11 the pieces "A_DetalBlocker_02" to "_13" flying off a broken
   // chain; a piece whose animation does not load stays a null entry, and entry 12 stays null.
+  // The pieces are read once, by the model cache; every chained place plays its own instances.
   std::vector<CMaxAnim*> group(13, nullptr);
+  CModelCache* cache = CModelCache::GetInstance();
   for (int k = 2; k <= 13; ++k) {
-    const std::wstring node = LevelFileName(L"A_DetalBlocker_%.2d", k);
-    std::unique_ptr<CMaxAnim> anim(new (std::nothrow) CMaxAnim());
-    if (!anim || !anim->LoadAnimation(L"CardsBlocker", node.c_str())) continue;
-    zelgame::CStaticObject3D piece;
-    if (piece.LoadModel(L"Card.ZELM", node.c_str(), 0x10009)) anim->SetModel(&piece);
-    anim->Stop();
-    group[k - 2] = anim.release();
+    if (const CMaxAnim* piece = cache->GetChainBreakPiece(k)) group[k - 2] = piece->Instance().release();
   }
   return group;
 }

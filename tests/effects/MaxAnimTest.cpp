@@ -3,8 +3,10 @@
 // and its load from a scene object's properties.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,35 @@ const char kSlide[] =
     "frame 10 0 0  1 0 0  0 1 0  2 2 2  0.5  0 0\n"
     "frame 20 0 0  1 0 0  0 1 0  3 3 3  0    0 0\n";
 
+// The vertices of a model's first sub-mesh as the device holds them (24 bytes each).
+std::vector<uint8_t> ReadVertices(zelgame::CStaticObject3D& m) {
+  std::vector<uint8_t> bytes;
+  zelcore::CSubMesh sub;
+  if (m.GetMesh().GetSubMesh(0, sub) < 0 || sub.VertexBuffers.empty()) return bytes;
+  void* p = nullptr;
+  if (sub.VertexBuffers[0].Lock(&p, 0) && p) {
+    bytes.assign(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + 24 * sub.CountVertexSub);
+    sub.VertexBuffers[0].Unlock();
+  }
+  sub.Release();
+  return bytes;
+}
+
+V3 VertexAt(const std::vector<uint8_t>& b, size_t j) {
+  float xyz[3];
+  std::memcpy(xyz, b.data() + 24 * j, 12);
+  return V3(xyz[0], xyz[1], xyz[2]);
+}
+
+// Five frames of the quad "Cornered"; its corner (20, 0, 0), written x z y, is keyed from
+// frame 1 to frame 3, 40 along x.
+const char kCornerKeys[] =
+    "<MaxAnimation><Node name=\"Quad\"><Samples count=\"5\">"
+    "<S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/><S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/><S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/>"
+    "<S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/><S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/></Samples>"
+    "<Controller name=\"Quad Vertex 3\"><Keys count=\"2\"><K t=\"160\" v=\"20.5 0 -0.5\"/>"
+    "<K t=\"480\" v=\"60 0 0\"/></Keys></Controller></Node></MaxAnimation>";
+
 class MaxAnimTest : public effects_test::CEffectsTest {
  protected:
   // The slide on the quad "Cornered" (6 vertices, its model space 0 to 20).
@@ -40,6 +71,15 @@ class MaxAnimTest : public effects_test::CEffectsTest {
     ASSERT_EQ(anim.LoadAnimation(L"Slide", L"Quad"), 1) << Log();
     anim.SetModel(&model);
     ASSERT_NE(anim.GetModel(), nullptr);
+  }
+  // kCornerKeys on the quad "Cornered", loaded from a scene object's properties.
+  void LoadCornerKeys(CMaxAnim& anim) {
+    const std::wstring file = MakeModel("float.zelm", effects_test::kFloatModelText);
+    ASSERT_TRUE(WriteData("Quad.xml", kCornerKeys));
+    zelxml::TiXmlDocument document;
+    document.Parse("<Properties NameModel=\"Cornered\"><Anim FileAnim=\"Quad.xml\" NameAnim=\"Quad\"/></Properties>");
+    ASSERT_EQ(anim.Load(document.RootElement(), file.c_str(), 0), 0) << Log();
+    ASSERT_TRUE(anim.AreVerticesAnimated());
   }
   int Draws(CMaxAnim& anim) {
     const int before = CountCalls("DrawPrimitive");
@@ -217,44 +257,15 @@ TEST_F(MaxAnimTest, VertexKeysMoveEveryCopyOfTheKeyedCornerOnly) {
   const std::wstring file = MakeModel("float.zelm", effects_test::kFloatModelText);
   zelgame::CStaticObject3D model;
   ASSERT_EQ(model.LoadModel(file.c_str(), L"Cornered", 0x10009), 1) << Log();
-  // The rest vertices as the device holds them.
-  auto read = [](zelgame::CStaticObject3D& m) {
-    std::vector<uint8_t> bytes;
-    zelcore::CSubMesh sub;
-    if (m.GetMesh().GetSubMesh(0, sub) < 0 || sub.VertexBuffers.empty()) return bytes;
-    void* p = nullptr;
-    if (sub.VertexBuffers[0].Lock(&p, 0) && p) {
-      bytes.assign(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + 24 * sub.CountVertexSub);
-      sub.VertexBuffers[0].Unlock();
-    }
-    sub.Release();
-    return bytes;
-  };
-  const std::vector<uint8_t> rest = read(model);
+  const std::vector<uint8_t> rest = ReadVertices(model);
   ASSERT_EQ(rest.size(), 6u * 24u);
-  auto position = [](const std::vector<uint8_t>& b, size_t j) {
-    float xyz[3];
-    std::memcpy(xyz, b.data() + 24 * j, 12);
-    return V3(xyz[0], xyz[1], xyz[2]);
-  };
   const V3 corner(20, 0, 0);
   int copies = 0;
-  for (size_t j = 0; j < 6; ++j) copies += position(rest, j) == corner;
+  for (size_t j = 0; j < 6; ++j) copies += VertexAt(rest, j) == corner;
   ASSERT_EQ(copies, 2) << "the corner is in both triangles";
 
-  // Five frames; the corner (written x z y) is keyed from frame 1 to frame 3, 40 along x.
-  const char xml[] =
-      "<MaxAnimation><Node name=\"Quad\"><Samples count=\"5\">"
-      "<S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/><S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/><S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/>"
-      "<S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/><S v=\"0 0 0 0 0 1 0 1 0 0 0 0\"/></Samples>"
-      "<Controller name=\"Quad Vertex 3\"><Keys count=\"2\"><K t=\"160\" v=\"20.5 0 -0.5\"/>"
-      "<K t=\"480\" v=\"60 0 0\"/></Keys></Controller></Node></MaxAnimation>";
-  ASSERT_TRUE(WriteData("Quad.xml", xml));
-  zelxml::TiXmlDocument document;
-  document.Parse("<Properties NameModel=\"Cornered\"><Anim FileAnim=\"Quad.xml\" NameAnim=\"Quad\"/></Properties>");
   CMaxAnim anim;
-  ASSERT_EQ(anim.Load(document.RootElement(), file.c_str(), 0), 0) << Log();
-  ASSERT_TRUE(anim.AreVerticesAnimated());
+  LoadCornerKeys(anim);
   ASSERT_EQ(anim.GetFrames().size(), 5u);
 
   struct {
@@ -265,17 +276,78 @@ TEST_F(MaxAnimTest, VertexKeysMoveEveryCopyOfTheKeyedCornerOnly) {
     SCOPED_TRACE(pose.time);
     anim.PlayLoop();
     anim.Update(pose.time, nullptr);
-    const std::vector<uint8_t> now = read(*anim.GetModel());
+    const std::vector<uint8_t> now = ReadVertices(*anim.GetModel());
     ASSERT_EQ(now.size(), rest.size());
     for (size_t j = 0; j < 6; ++j) {
-      const V3 p = position(now, j);
-      const V3 expected = position(rest, j) == corner ? pose.moved : position(rest, j);
+      const V3 p = VertexAt(now, j);
+      const V3 expected = VertexAt(rest, j) == corner ? pose.moved : VertexAt(rest, j);
       EXPECT_NEAR(p.x, expected.x, 1e-3f) << j;
       EXPECT_NEAR(p.y, expected.y, 1e-3f) << j;
       EXPECT_NEAR(p.z, expected.z, 1e-3f) << j;
       EXPECT_EQ(std::memcmp(now.data() + 24 * j + 12, rest.data() + 24 * j + 12, 12), 0) << "the normal stays";
     }
   }
+}
+
+// Instances of one load share its frames and its model's mesh, yet each keeps its own clock
+// and pose; a later load of the source leaves the instances' frames as they were.
+TEST_F(MaxAnimTest, InstancesShareTheLoadAndPlayOnTheirOwn) {
+  CMaxAnim source;
+  MakeSlide(source);
+  source.SetSpeed(2.0f);
+  const std::unique_ptr<CMaxAnim> a = source.Instance(), b = source.Instance();
+  ASSERT_TRUE(a && b);
+  for (CMaxAnim* copy : {a.get(), b.get()}) {
+    EXPECT_EQ(copy->GetFrames().data(), source.GetFrames().data()) << "the frames are not copied";
+    ASSERT_NE(copy->GetModel(), nullptr);
+    EXPECT_NE(copy->GetModel(), source.GetModel());
+    EXPECT_EQ(copy->GetModel()->GetMesh().ID_Mesh, source.GetModel()->GetMesh().ID_Mesh);
+    EXPECT_EQ(copy->GetState(), CMaxAnim::STATE_FINISHED);
+    EXPECT_FLOAT_EQ(copy->GetSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(copy->GetDuration(), source.GetDuration());
+  }
+  a->Play();
+  a->Update(0.25f, nullptr);
+  b->Play();
+  EXPECT_NEAR(a->GetModel()->GetPosition3D().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(b->GetModel()->GetPosition3D().x, 0.0f, 1e-4f);
+  EXPECT_EQ(source.GetState(), CMaxAnim::STATE_FINISHED);
+
+  ASSERT_TRUE(WriteAnim("Slide.Quad.anim", "kind anim\nrate 1\nframe 7 0 0  0 0 1  0 1 0  1 1 1  1  0 0\n"));
+  ASSERT_EQ(source.LoadAnimation(L"Slide", L"Quad"), 1) << Log();
+  ASSERT_EQ(source.GetFrames().size(), 1u);
+  ASSERT_EQ(a->GetFrames().size(), 3u);
+  EXPECT_EQ(a->GetFrames()[1].position, V3(10, 0, 0));
+  source.Release(0);
+  a->Update(0.25f, nullptr);
+  EXPECT_NEAR(a->GetModel()->GetPosition3D().x, 10.0f, 1e-4f) << "the instance outlives its source";
+}
+
+// Posed vertices go into the mesh's vertex buffers: an instance of a vertex animation poses
+// buffers of its own and leaves its source's and the other instances' alone.
+TEST_F(MaxAnimTest, VertexAnimatedInstancesPoseTheirOwnVertices) {
+  CMaxAnim source;
+  LoadCornerKeys(source);
+  const std::vector<uint8_t> rest = ReadVertices(*source.GetModel());
+  ASSERT_EQ(rest.size(), 6u * 24u);
+  const std::unique_ptr<CMaxAnim> a = source.Instance(), b = source.Instance();
+  ASSERT_TRUE(a && b && a->GetModel() && b->GetModel());
+  EXPECT_NE(a->GetModel()->GetMesh().ID_Mesh, source.GetModel()->GetMesh().ID_Mesh);
+  EXPECT_NE(a->GetModel()->GetMesh().ID_Mesh, b->GetModel()->GetMesh().ID_Mesh);
+  ASSERT_EQ(ReadVertices(*a->GetModel()), rest);
+
+  a->PlayLoop();
+  a->Update(2.0f / 30.0f, nullptr);
+  const std::vector<uint8_t> posed = ReadVertices(*a->GetModel());
+  ASSERT_EQ(posed.size(), rest.size());
+  int moved = 0;
+  for (size_t j = 0; j < 6; ++j) {
+    const V3 p = VertexAt(posed, j);
+    moved += std::fabs(p.x - 40.25f) < 1e-3f && std::fabs(p.y + 0.25f) < 1e-3f && std::fabs(p.z) < 1e-3f;
+  }
+  EXPECT_EQ(moved, 2) << "the instance's corner moved";
+  EXPECT_EQ(ReadVertices(*b->GetModel()), rest);
+  EXPECT_EQ(ReadVertices(*source.GetModel()), rest);
 }
 
 TEST_F(MaxAnimTest, VertexDataOfAnotherCountWritesNothingAndSaysSoOnce) {

@@ -5,6 +5,7 @@
 // group. The pictures are written to build/test-out/play_chain_break_*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <vector>
@@ -25,6 +26,18 @@
 namespace {
 
 using V = zelmath::Vec3<float>;
+
+// The play fakes with the engine's own models and layouts, and the card models preloaded.
+struct SEngineModels {
+  const STableServices engine = TableServices();
+  play_test::CPlayFakes fakes;
+  SEngineModels() {
+    TableServices().listModels = engine.listModels;
+    TableServices().loadModel = engine.loadModel;
+    TableServices().loadPlace = engine.loadPlace;
+    CModelCache::GetInstance()->PreloadCardResources();
+  }
+};
 
 class ChainBreakTest : public play_test::CTablePictureTest {
  protected:
@@ -65,13 +78,8 @@ TEST_F(ChainBreakTest, ALandingPlaysTheFirstIdleGroupAtTheChainedCard) {
   zelgame::CCamera camera;
   LookDown(camera);
 
-  const STableServices engine = TableServices();
-  play_test::CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  const SEngineModels models;
   CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
   cache->LoadCardBack(L"Sea");
   CZadezuved table;
   table.LoadResources(L"Sea");
@@ -141,4 +149,53 @@ TEST_F(ChainBreakTest, ALandingPlaysTheFirstIdleGroupAtTheChainedCard) {
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
   table.DeletePlaces();
   table.ReleaseModels();
+}
+
+// The pieces are read once for every chained place of every level: two tables' groups are
+// instances of the model cache's pieces, sharing their frames and meshes, each an object of
+// its own that plays alone.
+TEST_F(ChainBreakTest, EveryChainedPlacePlaysInstancesOfOneLoad) {
+  MORU_REQUIRE_GL(1366, 900);
+  const SEngineModels models;
+  CModelCache* cache = CModelCache::GetInstance();
+  CZadezuved first, second;
+  first.LoadLevel(12);
+  second.LoadLevel(12);
+  ASSERT_EQ(first.GetBlockerAnims().size(), 3u);
+  ASSERT_EQ(second.GetBlockerAnims().size(), 3u);
+  for (int k = 2; k <= 13; ++k) {
+    SCOPED_TRACE(k);
+    const CMaxAnim* piece = cache->GetChainBreakPiece(k);
+    ASSERT_NE(piece, nullptr) << Log();
+    ASSERT_NE(piece->GetModel(), nullptr);
+    EXPECT_EQ(cache->GetChainBreakPiece(k), piece);
+    std::vector<const CMaxAnim*> seen;
+    for (const CZadezuved* table : {&first, &second}) {
+      for (const auto& group : table->GetBlockerAnims()) {
+        const CMaxAnim* anim = group[k - 2];
+        ASSERT_NE(anim, nullptr);
+        EXPECT_NE(anim, piece);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), anim), 0);
+        seen.push_back(anim);
+        EXPECT_EQ(anim->GetFrames().data(), piece->GetFrames().data());
+        ASSERT_NE(anim->GetModel(), nullptr);
+        EXPECT_EQ(anim->GetModel()->GetMesh().ID_Mesh, piece->GetModel()->GetMesh().ID_Mesh);
+      }
+    }
+  }
+  CMaxAnim* played = first.GetBlockerAnims()[1][0];
+  played->Play();
+  played->Update(0.1f, nullptr);
+  EXPECT_EQ(played->GetState(), CMaxAnim::STATE_PLAY_ONCE);
+  EXPECT_EQ(first.GetBlockerAnims()[0][0]->GetState(), CMaxAnim::STATE_FINISHED);
+  EXPECT_EQ(second.GetBlockerAnims()[1][0]->GetState(), CMaxAnim::STATE_FINISHED);
+  EXPECT_EQ(cache->GetChainBreakPiece(2)->GetState(), CMaxAnim::STATE_FINISHED);
+  // A table let go of its pieces leaves the others' whole.
+  first.DeletePlaces();
+  first.ReleaseModels();
+  second.GetBlockerAnims()[0][0]->Play();
+  second.GetBlockerAnims()[0][0]->Update(0.1f, nullptr);
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+  second.DeletePlaces();
+  second.ReleaseModels();
 }
