@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "ModelFileWriter.h"
@@ -48,13 +49,24 @@ bool WriteLayout(const std::string& folder, int level, bool chained) {
   return CModelFileWriter::Save(file, folder + "/Level_" + std::to_string(level) + ".ZELT", error);
 }
 
+// The benchmark's folder, removed at the program's end (the link to the pack, not the pack).
+struct SScratch {
+  std::string root;
+  ~SScratch() {
+    std::error_code ignored;
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
+  }
+};
+
 bool Start() {
+  static SScratch scratch;
   static bool started = false, ok = false;
   if (started) return ok;
   started = true;
   if (!moru_bench::StartRecordingRender()) return false;
   // A folder of its own holding the pack's data (a link) and the two layouts.
   const std::string root = "/tmp/bench_chain_break_" + std::to_string(getpid());
+  scratch.root = root;
   mkdir(root.c_str(), 0700);
   mkdir((root + "/Layouts").c_str(), 0700);
   if (symlink((std::string(MORU_BINARY_DIR) + "/data/Data").c_str(), (root + "/Data").c_str()) != 0) return false;

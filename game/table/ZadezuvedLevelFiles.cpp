@@ -23,7 +23,6 @@
 #include "table/TableMath.h"
 #include "table/TableServices.h"
 #include "table/Zadezuved.h"
-#include "scene/StaticObject3D.h"
 
 namespace {
 
