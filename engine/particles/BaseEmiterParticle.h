@@ -132,6 +132,10 @@ class CBaseEmiterParticle {
   static Mat4 ParticleBasis(const Vec3& position, const Vec3& direction, const Vec3& up);
 
  protected:
+  // The base motion step and the quad's six vertices, which the per-frame loop calls directly.
+  void MoveParticle(SParticle& particle, float step, float spin) const;
+  void WriteQuad(const SParticle& particle, SVertexParticle* out) const;
+
   // Takes position and axes from a model's stored transform (rows 3, 0, 1, 2).
   void TakeTransform(const Mat4& transform);
 
@@ -168,6 +172,12 @@ class CBaseEmiterParticle {
   int m_drawCount = 1;
   int m_fZ = 0;
   float m_alpha = 1;
+  // Each kept particle's step and spin speed of this frame, between the two passes of
+  // CalculateParticles; it only grows.
+  struct SStep {
+    float step, spin;
+  };
+  std::vector<SStep> m_steps;
 };
 
 }  // namespace zelgame

@@ -40,6 +40,8 @@ class CPPMoveSystemValue {
     m_hasStart = 1;
   }
   int HasStart() const { return m_hasStart; }
+  // False when Evaluate can give no value for any instance: no keys and no start value.
+  bool CanGive() const { return !m_keys.empty() || m_hasStart; }
   size_t KeyCount() const { return m_keys.size(); }
   std::vector<SKey>& Keys() { return m_keys; }
   const std::vector<SKey>& Keys() const { return m_keys; }
