@@ -463,6 +463,16 @@ int CBasicEmitter::ProcessParticles(float dt, float& depth) {
   const size_t pool = static_cast<size_t>(std::max(m_pool->Count(), 0));
   float d = depth;
   size_t quad = 0, kept = 0;
+  // First the deaths and the reset of the survivors; with modifiers, each of them then runs in
+  // one pass over the survivors, and their motion and quads follow.
+  auto moveAndDraw = [&](CParticle* particle) {
+    particle->Move(dt);
+    if (textured && quad < pool) {
+      WriteQuad(style, *particle, quad++, d, target);
+      d += 0.01f;
+    }
+  };
+  m_stepped.clear();
   for (size_t i = 0; i < m_live.size(); ++i) {
     CParticle* particle = m_live[i];
     if (!particle->alive) {
@@ -476,14 +486,15 @@ int CBasicEmitter::ProcessParticles(float dt, float& depth) {
       continue;
     }
     ResetParticle(*particle);
-    if (modified) m_modifiers.RunProcessors(dt, particle);
-    particle->Move(dt);
-    if (textured && quad < pool) {
-      WriteQuad(style, *particle, quad++, d, target);
-      d += 0.01f;
-    }
     m_live[kept++] = particle;
+    if (modified) {
+      m_stepped.push_back(particle);
+      continue;
+    }
+    moveAndDraw(particle);
   }
+  if (modified) m_modifiers.RunProcessors(dt, m_stepped.data(), m_stepped.size());
+  for (CParticle* particle : m_stepped) moveAndDraw(particle);
   m_live.resize(kept);
   m_box = zelmath::AABBox3<float>(target.lo, target.hi);
   m_boxStarted = target.started;
