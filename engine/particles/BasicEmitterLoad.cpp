@@ -436,6 +436,17 @@ __attribute__((always_inline)) inline void WriteQuad(const SQuadStyle& style, co
   }
 }
 
+// A survivor's motion step, then its quad while the pool has room for one.
+__attribute__((always_inline)) inline void MoveAndDraw(CParticle& particle, float dt, bool textured, size_t pool,
+                                                       const SQuadStyle& style, size_t& quad, float& depth,
+                                                       SQuadTarget& target) {
+  particle.Move(dt);
+  if (textured && quad < pool) {
+    WriteQuad(style, particle, quad++, depth, target);
+    depth += 0.01f;
+  }
+}
+
 }  // namespace
 
 void CBasicEmitter::setNewPos(CParticle* particle, int& quad, float& depth) {
@@ -463,14 +474,14 @@ int CBasicEmitter::ProcessParticles(float dt, float& depth) {
   const size_t pool = static_cast<size_t>(std::max(m_pool->Count(), 0));
   float d = depth;
   size_t quad = 0, kept = 0;
-  // First the deaths and the reset of the survivors; with modifiers, each of them then runs in
-  // one pass over the survivors, and their motion and quads follow.
-  auto moveAndDraw = [&](CParticle* particle) {
-    particle->Move(dt);
-    if (textured && quad < pool) {
-      WriteQuad(style, *particle, quad++, d, target);
-      d += 0.01f;
-    }
+  // The deaths and the reset of the survivors in live order. With modifiers the survivors go in
+  // runs of kRun: each modifier makes one pass over a run (which stays in the processor's
+  // cache), then the run's particles move and give their quads.
+  const size_t kRun = 64;
+  auto runModifiers = [&]() {
+    m_modifiers.RunProcessors(dt, m_stepped.data(), m_stepped.size());
+    for (CParticle* particle : m_stepped) MoveAndDraw(*particle, dt, textured, pool, style, quad, d, target);
+    m_stepped.clear();
   };
   m_stepped.clear();
   for (size_t i = 0; i < m_live.size(); ++i) {
@@ -487,14 +498,14 @@ int CBasicEmitter::ProcessParticles(float dt, float& depth) {
     }
     ResetParticle(*particle);
     m_live[kept++] = particle;
-    if (modified) {
-      m_stepped.push_back(particle);
+    if (!modified) {
+      MoveAndDraw(*particle, dt, textured, pool, style, quad, d, target);
       continue;
     }
-    moveAndDraw(particle);
+    m_stepped.push_back(particle);
+    if (m_stepped.size() == kRun) runModifiers();
   }
-  if (modified) m_modifiers.RunProcessors(dt, m_stepped.data(), m_stepped.size());
-  for (CParticle* particle : m_stepped) moveAndDraw(particle);
+  if (!m_stepped.empty()) runModifiers();
   m_live.resize(kept);
   m_box = zelmath::AABBox3<float>(target.lo, target.hi);
   m_boxStarted = target.started;
