@@ -220,11 +220,10 @@ int CBaseEmiterParticle::CalculateParticles(float dt, int firstVertex, int capac
   SParticle* particles = m_particles.data();
   const size_t count = m_particles.size();
   if (m_steps.size() < count) m_steps.resize(count);
-  // The tracks of the last move seen that can give a value at all: the others are skipped.
+  // First each particle's age and its move's timeline; the particles whose move is over are
+  // given back, the others close up.
   SParticleMove* move = nullptr;
   int moveNumber = -1;
-  bool gives[PP_FLOAT_TRACKS] = {};
-  bool givesIndex = false;
   for (size_t n = 0; n < count; ++n) {
     SParticle& p = particles[n];
     float step = dt;
@@ -237,35 +236,23 @@ int CBaseEmiterParticle::CalculateParticles(float dt, int firstVertex, int capac
     if (p.move != moveNumber) {
       moveNumber = p.move;
       move = m_state->PartMove(moveNumber);
-      for (int t = 0; t < PP_FLOAT_TRACKS; ++t) gives[t] = move && move->tracks[t].CanGive();
-      givesIndex = move && move->index.CanGive();
     }
     const uint32_t word = move ? m_state->SetPartTime(*move, p.instance, p.move, p.age) : 0;
     if (word & PP_RESULT_OVER) {
       m_state->SubPartRef(p.instance, p.move);
       continue;
     }
-    float spin = 0;
-    if (move && p.instance >= 0 && static_cast<size_t>(p.instance) < move->inUse.size()) {
-      const int c = p.instance;
-      float v = 0;
-      if (gives[PP_SCALEX] && move->tracks[PP_SCALEX].Evaluate(c, p.age, v)) p.scaleX = v;
-      if (gives[PP_SCALEY] && move->tracks[PP_SCALEY].Evaluate(c, p.age, v)) p.scaleY = v;
-      if (gives[PP_ALPHA] && move->tracks[PP_ALPHA].Evaluate(c, p.age, v)) p.alpha = v * m_alpha;
-      if (gives[PP_ANGLE] && move->tracks[PP_ANGLE].Evaluate(c, p.age, v)) p.angle = v;
-      if (gives[PP_S_ANGLE] && move->tracks[PP_S_ANGLE].Evaluate(c, p.age, v)) spin = v;
-      if (gives[PP_S_VANGLE] && move->tracks[PP_S_VANGLE].Evaluate(c, p.age, v)) p.turn = v;
-      if (gives[PP_S_WANGLE] && move->tracks[PP_S_WANGLE].Evaluate(c, p.age, v)) p.orbit = v;
-      int frame = 0;
-      if (givesIndex && move->index.Evaluate(c, p.age, frame) && frame >= 0 && frame < m_frameCount) p.frame = frame;
-      if (word & PP_RESULT_INDEX_RUNNING) {
-        frame = move->indexTimeline.Current(c);
-        if (frame > 0 && frame < m_frameCount) p.frame = frame;
-      }
-    }
     if (kept != n) particles[kept] = p;
-    m_steps[kept] = SStep{step, spin};
+    m_steps[kept] = SStep{step, 0.0f, word};
     ++kept;
+  }
+  // Then the move's values at the particles' ages, one track at a time over each run of
+  // particles that follow the same move; a track that gives no value is not visited.
+  for (size_t a = 0; a < kept;) {
+    size_t b = a + 1;
+    while (b < kept && particles[b].move == particles[a].move) ++b;
+    if (SParticleMove* m = m_state->PartMove(particles[a].move)) TakeMoveValues(*m, a, b);
+    a = b;
   }
   // Then the motion and the vertices, in one plain pass for an emitter of this class.
   if (own) {
@@ -286,6 +273,41 @@ int CBaseEmiterParticle::CalculateParticles(float dt, int firstVertex, int capac
   }
   m_particles.resize(kept);
   return m_triangles * 3;
+}
+
+void CBaseEmiterParticle::TakeMoveValues(SParticleMove& move, size_t first, size_t end) {
+  SParticle* particles = m_particles.data();
+  auto pass = [&](const CPPFloatTrack& track, auto store) {
+    if (!track.CanGive()) return;
+    for (size_t i = first; i < end; ++i) {
+      SParticle& p = particles[i];
+      float v = 0;
+      if (track.Evaluate(p.instance, p.age, v)) store(p, m_steps[i], v);
+    }
+  };
+  pass(move.tracks[PP_SCALEX], [](SParticle& p, SStep&, float v) { p.scaleX = v; });
+  pass(move.tracks[PP_SCALEY], [](SParticle& p, SStep&, float v) { p.scaleY = v; });
+  pass(move.tracks[PP_ALPHA], [this](SParticle& p, SStep&, float v) { p.alpha = v * m_alpha; });
+  pass(move.tracks[PP_ANGLE], [](SParticle& p, SStep&, float v) { p.angle = v; });
+  pass(move.tracks[PP_S_ANGLE], [](SParticle&, SStep& s, float v) { s.spin = v; });
+  pass(move.tracks[PP_S_VANGLE], [](SParticle& p, SStep&, float v) { p.turn = v; });
+  pass(move.tracks[PP_S_WANGLE], [](SParticle& p, SStep&, float v) { p.orbit = v; });
+  // The frame: the index track's, then the frame-index timeline's while it runs.
+  if (move.index.CanGive()) {
+    for (size_t i = first; i < end; ++i) {
+      SParticle& p = particles[i];
+      int frame = 0;
+      if (move.index.Evaluate(p.instance, p.age, frame) && frame >= 0 && frame < m_frameCount) p.frame = frame;
+    }
+  }
+  if (move.indexTimeline.KeyCount() > 0) {
+    for (size_t i = first; i < end; ++i) {
+      if (!(m_steps[i].word & PP_RESULT_INDEX_RUNNING)) continue;
+      SParticle& p = particles[i];
+      const int frame = move.indexTimeline.Current(p.instance);
+      if (frame > 0 && frame < m_frameCount) p.frame = frame;
+    }
+  }
 }
 
 void CBaseEmiterParticle::UpdateStateParticle(int, SParticle& p, float s, float spin) { MoveParticle(p, s, spin); }

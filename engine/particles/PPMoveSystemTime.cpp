@@ -7,10 +7,12 @@ void CPPMoveSystemTime::AddKey(const CPPValue<float>& duration, uint32_t flags) 
   key.duration = duration;
   key.flags = flags;
   m_keys.push_back(key);
+  m_keyCount = static_cast<int>(m_keys.size());
 }
 
 void CPPMoveSystemTime::Resize(size_t count) {
   m_cursors.resize(count);
+  m_count = m_cursors.size();
   for (SKey& key : m_keys) key.duration.Resize(count);
 }
 
@@ -22,7 +24,9 @@ void CPPMoveSystemTime::Reset(int i) {
 
 void CPPMoveSystemTime::Release() {
   m_keys.clear();
+  m_keyCount = 0;
   m_cursors.clear();
+  m_count = 0;
   m_loopCount = 0;
 }
 

@@ -66,7 +66,7 @@ class CPPMoveSystemTime {
   int Advance(int i, uint32_t& flags, float& consumed) {
     if (m_keys.empty() || !Valid(i)) return -1;
     SCursor& c = m_cursors[i];
-    if (c.key >= static_cast<int>(m_keys.size())) return -2;
+    if (c.key >= m_keyCount) return -2;
     if (c.pending <= 0) return 0;
     if (c.time + c.pending < c.end) {
       c.time += c.pending;
@@ -78,15 +78,18 @@ class CPPMoveSystemTime {
   }
   // When the next frame holding `bit` ends, from the cursor of i; false when there is none.
   bool NextChangeTime(int i, uint32_t bit, float& out) const;
-  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= static_cast<int>(m_keys.size()); }
+  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= m_keyCount; }
 
  private:
   // Advance's answer when the pending time reaches the end of the current frame.
   int EndFrame(int i, uint32_t& flags, float& consumed);
-  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_cursors.size(); }
+  // Against a kept count: the per-frame steps then need no division for the array's size.
+  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_count; }
 
   std::vector<SKey> m_keys;
   std::vector<SCursor> m_cursors;
+  size_t m_count = 0;  // m_cursors.size()
+  int m_keyCount = 0;  // m_keys.size()
   int m_loopCount = 0;
   zelcore::CTimeStepBound m_bound;
 };
