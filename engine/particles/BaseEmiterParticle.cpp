@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/DebugLog.h"
 #include "mesh/MeshPoint.h"
@@ -356,12 +361,28 @@ inline void CBaseEmiterParticle::WriteQuad(const SParticle& p, SVertexParticle* 
   const float rtx = x + rx * r + ux * t, rtz = z + rz * r + uz * t;
   const float lbx = x + rx * l + ux * b, lbz = z + rz * l + uz * b;
   const float rbx = x + rx * r + ux * b, rbz = z + rz * r + uz * b;
+#if defined(__SSE2__)
+  // The six vertices are 36 words side by side: written as nine 16-byte stores.
+  float c;
+  std::memcpy(&c, &colour, sizeof c);
+  float* o = &out[0].x;
+  _mm_storeu_ps(o + 0, _mm_setr_ps(ltx, y, ltz, c));
+  _mm_storeu_ps(o + 4, _mm_setr_ps(u0, 1, rtx, y));
+  _mm_storeu_ps(o + 8, _mm_setr_ps(rtz, c, u1, 1));
+  _mm_storeu_ps(o + 12, _mm_setr_ps(lbx, y, lbz, c));
+  _mm_storeu_ps(o + 16, _mm_setr_ps(u0, 0, rtx, y));
+  _mm_storeu_ps(o + 20, _mm_setr_ps(rtz, c, u1, 1));
+  _mm_storeu_ps(o + 24, _mm_setr_ps(rbx, y, rbz, c));
+  _mm_storeu_ps(o + 28, _mm_setr_ps(u1, 0, lbx, y));
+  _mm_storeu_ps(o + 32, _mm_setr_ps(lbz, c, u0, 0));
+#else
   out[0] = SVertexParticle{ltx, y, ltz, colour, u0, 1};
   out[1] = SVertexParticle{rtx, y, rtz, colour, u1, 1};
   out[2] = SVertexParticle{lbx, y, lbz, colour, u0, 0};
   out[3] = SVertexParticle{rtx, y, rtz, colour, u1, 1};
   out[4] = SVertexParticle{rbx, y, rbz, colour, u1, 0};
   out[5] = SVertexParticle{lbx, y, lbz, colour, u0, 0};
+#endif
 }
 
 void CBaseEmiterParticle::RenderParticle(int, SParticle&) {}
