@@ -6,13 +6,13 @@
 // over 2,000 records doing the same interpolation, the same motion step and the same vertex
 // writes into an array of the same layout.
 //
-// Figure: "ratio" is the particle system's time over the plain loop's.
+// Figure: "ratio" is the particle system's time over the plain loop's, both timed in the
+// thread's processor seconds in turns of alternating order (bench/Paired.h).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Paired.h"
 #include "core/FileSystemWinPC.h"
 #include "particles/BaseParamInitEmiter.h"
 #include "particles/ParticleEmiterStateManager.h"
@@ -121,10 +122,6 @@ void PlainFrame(std::vector<SPlain>& particles, std::vector<SVertex>& vertices) 
   }
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 void BM_CatalogueAgainstPlainLoop(benchmark::State& state) {
   if (!Prepare()) {
     state.SkipWithError("the recording device or the catalogue could not be prepared");
@@ -132,25 +129,25 @@ void BM_CatalogueAgainstPlainLoop(benchmark::State& state) {
   }
   std::vector<SPlain> plain(2 * kPerEmitter, SPlain{0, 0, 0, 30, 0, 30, 0, 1, 1});
   std::vector<SVertex> vertices(plain.size() * 6);
-  double systemSeconds = 0, plainSeconds = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    g_system->Update(kFrame, nullptr);
-    systemSeconds += Seconds(start);
-    start = std::chrono::steady_clock::now();
-    PlainFrame(plain, vertices);
-    benchmark::DoNotOptimize(vertices.data());
-    benchmark::ClobberMemory();
-    plainSeconds += Seconds(start);
-  }
+  const moru_bench::SPaired pair = moru_bench::RunPaired(
+      state,
+      [&] {
+        const double start = moru_bench::ThreadSeconds();
+        g_system->Update(kFrame, nullptr);
+        return moru_bench::ThreadSeconds() - start;
+      },
+      [&] {
+        const double start = moru_bench::ThreadSeconds();
+        PlainFrame(plain, vertices);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
+        return moru_bench::ThreadSeconds() - start;
+      });
   if (g_system->GetVerticesWritten() != 2 * kPerEmitter * 6) {
     state.SkipWithError("the emitters did not keep their particles");
     return;
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["system_us"] = systemSeconds / frames * 1e6;
-  state.counters["plain_us"] = plainSeconds / frames * 1e6;
-  state.counters["ratio"] = plainSeconds > 0 ? systemSeconds / plainSeconds : 0;
+  moru_bench::ReportPaired(state, pair, "system_us", "plain_us", "ratio", 1e6);
 }
 BENCHMARK(BM_CatalogueAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
 

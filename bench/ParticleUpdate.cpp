@@ -8,7 +8,9 @@
 //
 // The same with 0, 4 and 8 modifiers on every emitter (BM_ModifiersAgainstPlainLoop): colour,
 // opacity and scale over the life and a linear gravity; then a fixed spin, damping, a speed
-// clamp and a frame animation; the plain loop does the same arithmetic in the same order.
+// clamp and a frame animation; the plain loop does the same arithmetic in the same order. Both
+// sides are timed in the thread's processor seconds in turns of alternating order
+// (bench/Paired.h).
 //
 // Figures: "ratio" in BM_UpdateAgainstPlainLoop is the effect's time over the plain loop's
 // (aimed at 1.3 or less), with the effect's drawing (drawing_us, in which an empty frame of the
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "Paired.h"
 #include "RecordingStart.h"
 #include "core/FileSystemWinPC.h"
 #include "particles/BasicEmitter.h"
@@ -305,20 +308,21 @@ void BM_ModifiersAgainstPlainLoop(benchmark::State& state) {
   buffers.positions.assign(plain.size() * 30, 0.0f);
   buffers.normal.assign(plain.size() * 6, 0);
   buffers.overlay.assign(plain.size() * 6, 0);
-  double engine = 0.0, loop = 0.0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    effect->Update(kFrame, nullptr);
-    engine += Seconds(start);
-    start = std::chrono::steady_clock::now();
-    PlainFrame<kModifiers>(plain, buffers, kFrame);
-    benchmark::DoNotOptimize(buffers.positions.data());
-    benchmark::ClobberMemory();
-    loop += Seconds(start);
-  }
-  state.counters["engine_us"] = benchmark::Counter(engine * 1e6 / state.iterations());
-  state.counters["plain_us"] = benchmark::Counter(loop * 1e6 / state.iterations());
-  state.counters["ratio"] = loop > 0.0 ? engine / loop : 0.0;
+  const moru_bench::SPaired pair = moru_bench::RunPaired(
+      state,
+      [&] {
+        const double start = moru_bench::ThreadSeconds();
+        effect->Update(kFrame, nullptr);
+        return moru_bench::ThreadSeconds() - start;
+      },
+      [&] {
+        const double start = moru_bench::ThreadSeconds();
+        PlainFrame<kModifiers>(plain, buffers, kFrame);
+        benchmark::DoNotOptimize(buffers.positions.data());
+        benchmark::ClobberMemory();
+        return moru_bench::ThreadSeconds() - start;
+      });
+  moru_bench::ReportPaired(state, pair, "engine_us", "plain_us", "ratio", 1e6);
 }
 BENCHMARK_TEMPLATE(BM_ModifiersAgainstPlainLoop, 0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK_TEMPLATE(BM_ModifiersAgainstPlainLoop, 4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

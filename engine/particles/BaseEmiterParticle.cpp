@@ -1,6 +1,13 @@
 #include "particles/BaseEmiterParticle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/DebugLog.h"
 #include "mesh/MeshPoint.h"
@@ -210,10 +217,20 @@ int CBaseEmiterParticle::CalculateParticles(float dt, int firstVertex, int capac
   m_firstVertex = firstVertex;
   m_triangles = 0;
   if (!m_state) return 0;
+  // An emitter of this class moves and writes its particles within this loop; a derived one has
+  // its own operations called for each particle.
+  const bool own = typeid(*this) == typeid(CBaseEmiterParticle);
   int room = capacity;
   size_t kept = 0;
-  for (size_t n = 0; n < m_particles.size(); ++n) {
-    SParticle p = m_particles[n];
+  SParticle* particles = m_particles.data();
+  const size_t count = m_particles.size();
+  if (m_steps.size() < count) m_steps.resize(count);
+  // First each particle's age and its move's timeline; the particles whose move is over are
+  // given back, the others close up.
+  SParticleMove* move = nullptr;
+  int moveNumber = -1;
+  for (size_t n = 0; n < count; ++n) {
+    SParticle& p = particles[n];
     float step = dt;
     if (p.age < 0) {
       p.age = -p.age;
@@ -221,55 +238,113 @@ int CBaseEmiterParticle::CalculateParticles(float dt, int firstVertex, int capac
     } else {
       p.age += dt;
     }
-    const uint32_t word = m_state->PartSetTime(p.instance, p.move, p.age);
+    if (p.move != moveNumber) {
+      moveNumber = p.move;
+      move = m_state->PartMove(moveNumber);
+    }
+    const uint32_t word = move ? m_state->SetPartTime(*move, p.instance, p.move, p.age) : 0;
     if (word & PP_RESULT_OVER) {
       m_state->SubPartRef(p.instance, p.move);
       continue;
     }
-    float v = 0;
-    if (m_state->GetPartScaleX(p.instance, p.move, p.age, v)) p.scaleX = v;
-    if (m_state->GetPartScaleY(p.instance, p.move, p.age, v)) p.scaleY = v;
-    if (m_state->GetPartAlpha(p.instance, p.move, p.age, v)) p.alpha = v * m_alpha;
-    if (m_state->GetPartAngle(p.instance, p.move, p.age, v)) p.angle = v;
-    float spin = 0;
-    if (m_state->GetPartSpeedAngle(p.instance, p.move, p.age, v)) spin = v;
-    if (m_state->GetPartSpeedVAngle(p.instance, p.move, p.age, v)) p.turn = v;
-    if (m_state->GetPartSpeedWAngle(p.instance, p.move, p.age, v)) p.orbit = v;
-    int frame = 0;
-    if (m_state->GetPartIndex(p.instance, p.move, p.age, frame) && frame >= 0 && frame < m_frameCount) p.frame = frame;
-    if (word & PP_RESULT_INDEX_RUNNING) {
-      frame = m_state->GetPartLoopIndex(p.instance, p.move);
-      if (frame > 0 && frame < m_frameCount) p.frame = frame;
+    if (kept != n) particles[kept] = p;
+    m_steps[kept] = SStep{step, 0.0f, word};
+    ++kept;
+  }
+  // Then the move's values at the particles' ages, one track at a time over each run of
+  // particles that follow the same move; a track that gives no value is not visited.
+  for (size_t a = 0; a < kept;) {
+    size_t b = a + 1;
+    while (b < kept && particles[b].move == particles[a].move) ++b;
+    if (SParticleMove* m = m_state->PartMove(particles[a].move)) TakeMoveValues(*m, a, b);
+    a = b;
+  }
+  // Then the motion and the vertices, in one plain pass for an emitter of this class.
+  if (own) {
+    const size_t drawn = vertices && room > 0 ? std::min(kept, static_cast<size_t>(room)) : 0;
+    for (size_t i = 0; i < drawn; ++i) {
+      MoveParticle(particles[i], m_steps[i].step, m_steps[i].spin);
+      WriteQuad(particles[i], vertices + i * 6);
     }
-    const int i = static_cast<int>(kept);
-    m_particles[kept++] = p;
-    UpdateStateParticle(i, m_particles[i], step, spin);
-    m_triangles += AddInfoParticleForBuffer(m_particles[i], i, m_triangles * 3, room, vertices);
-    --room;
+    for (size_t i = drawn; i < kept; ++i) MoveParticle(particles[i], m_steps[i].step, m_steps[i].spin);
+    m_triangles = static_cast<int>(drawn) * 2;
+  } else {
+    for (size_t n = 0; n < kept; ++n) {
+      const int i = static_cast<int>(n);
+      UpdateStateParticle(i, particles[n], m_steps[n].step, m_steps[n].spin);
+      m_triangles += AddInfoParticleForBuffer(particles[n], i, m_triangles * 3, room, vertices);
+      --room;
+    }
   }
   m_particles.resize(kept);
   return m_triangles * 3;
 }
 
-void CBaseEmiterParticle::UpdateStateParticle(int, SParticle& p, float s, float spin) {
+void CBaseEmiterParticle::TakeMoveValues(SParticleMove& move, size_t first, size_t end) {
+  SParticle* particles = m_particles.data();
+  auto pass = [&](const CPPFloatTrack& track, auto store) {
+    if (!track.CanGive()) return;
+    for (size_t i = first; i < end; ++i) {
+      SParticle& p = particles[i];
+      float v = 0;
+      if (track.Evaluate(p.instance, p.age, v)) store(p, m_steps[i], v);
+    }
+  };
+  pass(move.tracks[PP_SCALEX], [](SParticle& p, SStep&, float v) { p.scaleX = v; });
+  pass(move.tracks[PP_SCALEY], [](SParticle& p, SStep&, float v) { p.scaleY = v; });
+  pass(move.tracks[PP_ALPHA], [this](SParticle& p, SStep&, float v) { p.alpha = v * m_alpha; });
+  pass(move.tracks[PP_ANGLE], [](SParticle& p, SStep&, float v) { p.angle = v; });
+  pass(move.tracks[PP_S_ANGLE], [](SParticle&, SStep& s, float v) { s.spin = v; });
+  pass(move.tracks[PP_S_VANGLE], [](SParticle& p, SStep&, float v) { p.turn = v; });
+  pass(move.tracks[PP_S_WANGLE], [](SParticle& p, SStep&, float v) { p.orbit = v; });
+  // The frame: the index track's, then the frame-index timeline's while it runs.
+  if (move.index.CanGive()) {
+    for (size_t i = first; i < end; ++i) {
+      SParticle& p = particles[i];
+      int frame = 0;
+      if (move.index.Evaluate(p.instance, p.age, frame) && frame >= 0 && frame < m_frameCount) p.frame = frame;
+    }
+  }
+  if (move.indexTimeline.KeyCount() > 0) {
+    for (size_t i = first; i < end; ++i) {
+      if (!(m_steps[i].word & PP_RESULT_INDEX_RUNNING)) continue;
+      SParticle& p = particles[i];
+      const int frame = move.indexTimeline.Current(p.instance);
+      if (frame > 0 && frame < m_frameCount) p.frame = frame;
+    }
+  }
+}
+
+void CBaseEmiterParticle::UpdateStateParticle(int, SParticle& p, float s, float spin) { MoveParticle(p, s, spin); }
+
+inline void CBaseEmiterParticle::MoveParticle(SParticle& p, float s, float spin) const {
   if (spin != 0) p.angle += s * spin;
   if (p.turn != 0) {
     p.velocity = Turn(p.velocity, p.turn * s);
     p.turn = 0;
   }
-  p.velocity += (m_force - p.velocity * m_drag) * s;
-  p.position += p.velocity * s;
+  p.velocity.x += (m_force.x - p.velocity.x * m_drag) * s;
+  p.velocity.y += (m_force.y - p.velocity.y * m_drag) * s;
+  p.velocity.z += (m_force.z - p.velocity.z * m_drag) * s;
+  p.position.x += p.velocity.x * s;
+  p.position.y += p.velocity.y * s;
+  p.position.z += p.velocity.z * s;
   if (p.orbit != 0) p.position = Turn(p.position - m_position, p.orbit * s) + m_position;
 }
 
 int CBaseEmiterParticle::AddInfoParticleForBuffer(SParticle& p, int, int offset, int capacity,
                                                   SVertexParticle* vertices) {
   if (capacity < 1 || !vertices) return 0;
-  Vec3 r(1, 0, 0), u(0, 0, 1);
+  WriteQuad(p, vertices + offset);
+  return 2;
+}
+
+inline void CBaseEmiterParticle::WriteQuad(const SParticle& p, SVertexParticle* out) const {
+  float rx = 1, rz = 0, ux = 0, uz = 1;
   if (p.angle != 0) {
     const float c = std::cos(p.angle), s = std::sin(p.angle);
-    r = Vec3(c, 0, s);
-    u = Vec3(-s, 0, c);
+    rx = c, rz = s;
+    ux = -s, uz = c;
   }
   const float u0 = static_cast<float>(p.frame) * m_frameWidth;
   const float u1 = static_cast<float>(p.frame + 1) * m_frameWidth;
@@ -278,19 +353,36 @@ int CBaseEmiterParticle::AddInfoParticleForBuffer(SParticle& p, int, int offset,
   const double scaled = p.alpha > 0 ? static_cast<double>(p.alpha) * 255.0 : 0.0;
   const long long byte = scaled < 1e15 ? static_cast<long long>(scaled) : 0;
   const uint32_t colour = (m_colour & 0x00FFFFFFu) | (static_cast<uint32_t>(byte & 0xFF) << 24);
-  // Corner (h, k) = position + R * h * scale X + U * k * scale Y.
-  const Vec3 left = r * (m_rect.left * p.scaleX), right = r * (m_rect.right * p.scaleX);
-  const Vec3 top = u * (m_rect.top * p.scaleY), bottom = u * (m_rect.bottom * p.scaleY);
-  const Vec3 lt = p.position + left + top, rt = p.position + right + top;
-  const Vec3 lb = p.position + left + bottom, rb = p.position + right + bottom;
-  SVertexParticle* out = vertices + offset;
-  out[0] = SVertexParticle{lt.x, lt.y, lt.z, colour, u0, 1};
-  out[1] = SVertexParticle{rt.x, rt.y, rt.z, colour, u1, 1};
-  out[2] = SVertexParticle{lb.x, lb.y, lb.z, colour, u0, 0};
-  out[3] = out[1];
-  out[4] = SVertexParticle{rb.x, rb.y, rb.z, colour, u1, 0};
-  out[5] = out[2];
-  return 2;
+  // Corner (h, k) = position + R * h * scale X + U * k * scale Y; R and U have no y part.
+  const float l = m_rect.left * p.scaleX, r = m_rect.right * p.scaleX;
+  const float t = m_rect.top * p.scaleY, b = m_rect.bottom * p.scaleY;
+  const float x = p.position.x, y = p.position.y, z = p.position.z;
+  const float ltx = x + rx * l + ux * t, ltz = z + rz * l + uz * t;
+  const float rtx = x + rx * r + ux * t, rtz = z + rz * r + uz * t;
+  const float lbx = x + rx * l + ux * b, lbz = z + rz * l + uz * b;
+  const float rbx = x + rx * r + ux * b, rbz = z + rz * r + uz * b;
+#if defined(__SSE2__)
+  // The six vertices are 36 words side by side: written as nine 16-byte stores.
+  float c;
+  std::memcpy(&c, &colour, sizeof c);
+  float* o = &out[0].x;
+  _mm_storeu_ps(o + 0, _mm_setr_ps(ltx, y, ltz, c));
+  _mm_storeu_ps(o + 4, _mm_setr_ps(u0, 1, rtx, y));
+  _mm_storeu_ps(o + 8, _mm_setr_ps(rtz, c, u1, 1));
+  _mm_storeu_ps(o + 12, _mm_setr_ps(lbx, y, lbz, c));
+  _mm_storeu_ps(o + 16, _mm_setr_ps(u0, 0, rtx, y));
+  _mm_storeu_ps(o + 20, _mm_setr_ps(rtz, c, u1, 1));
+  _mm_storeu_ps(o + 24, _mm_setr_ps(rbx, y, rbz, c));
+  _mm_storeu_ps(o + 28, _mm_setr_ps(u1, 0, lbx, y));
+  _mm_storeu_ps(o + 32, _mm_setr_ps(lbz, c, u0, 0));
+#else
+  out[0] = SVertexParticle{ltx, y, ltz, colour, u0, 1};
+  out[1] = SVertexParticle{rtx, y, rtz, colour, u1, 1};
+  out[2] = SVertexParticle{lbx, y, lbz, colour, u0, 0};
+  out[3] = SVertexParticle{rtx, y, rtz, colour, u1, 1};
+  out[4] = SVertexParticle{rbx, y, rbz, colour, u1, 0};
+  out[5] = SVertexParticle{lbx, y, lbz, colour, u0, 0};
+#endif
 }
 
 void CBaseEmiterParticle::RenderParticle(int, SParticle&) {}

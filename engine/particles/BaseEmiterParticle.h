@@ -29,6 +29,7 @@ namespace zelgame {
 class CBaseParamInitEmiter;
 class CParticleEmiterState;
 class CParticleSystem;
+struct SParticleMove;
 
 // One live particle.
 struct SParticle {
@@ -132,6 +133,12 @@ class CBaseEmiterParticle {
   static Mat4 ParticleBasis(const Vec3& position, const Vec3& direction, const Vec3& up);
 
  protected:
+  // The move's values for the kept particles first to end - 1, which all follow it.
+  void TakeMoveValues(SParticleMove& move, size_t first, size_t end);
+  // The base motion step and the quad's six vertices, which the per-frame loop calls directly.
+  void MoveParticle(SParticle& particle, float step, float spin) const;
+  void WriteQuad(const SParticle& particle, SVertexParticle* out) const;
+
   // Takes position and axes from a model's stored transform (rows 3, 0, 1, 2).
   void TakeTransform(const Mat4& transform);
 
@@ -168,6 +175,13 @@ class CBaseEmiterParticle {
   int m_drawCount = 1;
   int m_fZ = 0;
   float m_alpha = 1;
+  // Each kept particle's step, spin speed and time result of this frame, between the passes of
+  // CalculateParticles; it only grows.
+  struct SStep {
+    float step, spin;
+    uint32_t word;  // the move's time result
+  };
+  std::vector<SStep> m_steps;
 };
 
 }  // namespace zelgame

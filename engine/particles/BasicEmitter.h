@@ -182,6 +182,8 @@ class CBasicEmitter : public zelgame::CBaseGeometryObject {
   float m_tickTimer = 0.0f;
   std::unique_ptr<ParticleCollection> m_pool;
   std::vector<CParticle*> m_live;
+  // The run of particles that the modifiers are about to step, in live order (keeps its capacity).
+  std::vector<CParticle*> m_stepped;
   ModifierCollection m_modifiers;
   Vec3 m_emitterPosition;
   Vec3 m_lastWorldPosition;

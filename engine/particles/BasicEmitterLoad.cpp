@@ -436,6 +436,17 @@ __attribute__((always_inline)) inline void WriteQuad(const SQuadStyle& style, co
   }
 }
 
+// A survivor's motion step, then its quad while the pool has room for one.
+__attribute__((always_inline)) inline void MoveAndDraw(CParticle& particle, float dt, bool textured, size_t pool,
+                                                       const SQuadStyle& style, size_t& quad, float& depth,
+                                                       SQuadTarget& target) {
+  particle.Move(dt);
+  if (textured && quad < pool) {
+    WriteQuad(style, particle, quad++, depth, target);
+    depth += 0.01f;
+  }
+}
+
 }  // namespace
 
 void CBasicEmitter::setNewPos(CParticle* particle, int& quad, float& depth) {
@@ -463,6 +474,16 @@ int CBasicEmitter::ProcessParticles(float dt, float& depth) {
   const size_t pool = static_cast<size_t>(std::max(m_pool->Count(), 0));
   float d = depth;
   size_t quad = 0, kept = 0;
+  // The deaths and the reset of the survivors in live order. With modifiers the survivors go in
+  // runs of kRun: each modifier makes one pass over a run (which stays in the processor's
+  // cache), then the run's particles move and give their quads.
+  const size_t kRun = 64;
+  auto runModifiers = [&]() {
+    m_modifiers.RunProcessors(dt, m_stepped.data(), m_stepped.size());
+    for (CParticle* particle : m_stepped) MoveAndDraw(*particle, dt, textured, pool, style, quad, d, target);
+    m_stepped.clear();
+  };
+  m_stepped.clear();
   for (size_t i = 0; i < m_live.size(); ++i) {
     CParticle* particle = m_live[i];
     if (!particle->alive) {
@@ -476,14 +497,15 @@ int CBasicEmitter::ProcessParticles(float dt, float& depth) {
       continue;
     }
     ResetParticle(*particle);
-    if (modified) m_modifiers.RunProcessors(dt, particle);
-    particle->Move(dt);
-    if (textured && quad < pool) {
-      WriteQuad(style, *particle, quad++, d, target);
-      d += 0.01f;
-    }
     m_live[kept++] = particle;
+    if (!modified) {
+      MoveAndDraw(*particle, dt, textured, pool, style, quad, d, target);
+      continue;
+    }
+    m_stepped.push_back(particle);
+    if (m_stepped.size() == kRun) runModifiers();
   }
+  if (!m_stepped.empty()) runModifiers();
   m_live.resize(kept);
   m_box = zelmath::AABBox3<float>(target.lo, target.hi);
   m_boxStarted = target.started;

@@ -16,6 +16,7 @@ class CCadrAnimModifier final : public CModifier {
 
   void LoadContent(zelxml::TiXmlElement* element) override;
   void Process(float dt, CParticle* particle) override;
+  void ProcessAll(float dt, CParticle* const* particles, size_t count) override { ProcessEach(*this, dt, particles, count); }
   CModifier* Clone() override;
   // The strip's frame count, from the emitter whenever it sets its own.
   void UpdateTextureCadr(int frames) override;

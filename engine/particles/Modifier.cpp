@@ -31,18 +31,6 @@ void CModifier::LoadContent(zelxml::TiXmlElement* element) {
   if (const zelxml::TiXmlAttribute* a = ValueOf(element, "EndTime")) m_endTime = a->FloatValue();
 }
 
-bool CModifier::CorrectTime(float& step, float& localTime, float& window, CParticle* particle) {
-  if (!particle) return false;
-  const float a = particle->age;
-  if (a + step < m_startTime) return false;
-  if (m_endTime > 0.0f && a > m_endTime) return false;
-  const float end = m_endTime > 0.0f ? std::min(a + step, m_endTime) : a + step;
-  step = end - std::max(a, m_startTime);
-  localTime = std::max(a - m_startTime, 0.0f);
-  window = m_endTime != 0.0f ? m_endTime - m_startTime : particle->life - m_startTime;
-  return true;
-}
-
 void CModifier::CloneBaseSettings(CModifier* target) {
   if (!target) return;
   target->m_name = m_name;

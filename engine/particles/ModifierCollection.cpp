@@ -30,6 +30,12 @@ void ModifierCollection::RunProcessors(float dt, CParticle* particle) {
   }
 }
 
+void ModifierCollection::RunProcessors(float dt, CParticle* const* particles, size_t count) {
+  for (CModifier* modifier : m_modifiers) {
+    if (modifier) modifier->ProcessAll(dt, particles, count);
+  }
+}
+
 void ModifierCollection::UpdateModifierTextureCadr(int frames) {
   for (CModifier* modifier : m_modifiers) {
     if (modifier) modifier->UpdateTextureCadr(frames);

@@ -2,6 +2,7 @@
 // each live particle in list order once per frame. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace ParticleEngine {
@@ -23,6 +24,8 @@ class ModifierCollection {
   virtual void Remove(CModifier* modifier);
   virtual int Count() const;
   virtual void RunProcessors(float dt, CParticle* particle);
+  // The same for a frame's particles: each modifier, in list order, runs over all of them.
+  void RunProcessors(float dt, CParticle* const* particles, size_t count);
   virtual void UpdateModifierTextureCadr(int frames);
   // The entry at the index; off the list a null entry (writing it changes nothing).
   virtual CModifier*& operator[](int index);

@@ -7,10 +7,12 @@ void CPPMoveSystemTime::AddKey(const CPPValue<float>& duration, uint32_t flags) 
   key.duration = duration;
   key.flags = flags;
   m_keys.push_back(key);
+  m_keyCount = static_cast<int>(m_keys.size());
 }
 
 void CPPMoveSystemTime::Resize(size_t count) {
   m_cursors.resize(count);
+  m_count = m_cursors.size();
   for (SKey& key : m_keys) key.duration.Resize(count);
 }
 
@@ -22,7 +24,9 @@ void CPPMoveSystemTime::Reset(int i) {
 
 void CPPMoveSystemTime::Release() {
   m_keys.clear();
+  m_keyCount = 0;
   m_cursors.clear();
+  m_count = 0;
   m_loopCount = 0;
 }
 
@@ -51,28 +55,9 @@ void CPPMoveSystemTime::Push(int i, float dt) {
   c.target = c.time + dt;
 }
 
-void CPPMoveSystemTime::Set(int i, float time) {
-  if (Passed(i)) return;
-  SCursor& c = m_cursors[i];
-  c.target = time;
-  c.pending = time - c.time;
-  if (c.pending < 0) c.pending = 0;
-  c.pushed = c.pending;
-  c.steps = 0;
-}
-
-int CPPMoveSystemTime::Advance(int i, uint32_t& flags, float& consumed) {
-  if (m_keys.empty() || !Valid(i)) return -1;
+int CPPMoveSystemTime::EndFrame(int i, uint32_t& flags, float& consumed) {
   SCursor& c = m_cursors[i];
   const int count = static_cast<int>(m_keys.size());
-  if (c.key >= count) return -2;
-  if (c.pending <= 0) return 0;
-  if (c.time + c.pending < c.end) {
-    c.time += c.pending;
-    c.pending = 0;
-    consumed = 0;
-    return 0;
-  }
   if (!m_bound.Take(c.steps)) {
     c.pending = 0;
     consumed = 0;

@@ -50,21 +50,46 @@ class CPPMoveSystemTime {
 
   void Start(int i);
   void Push(int i, float dt);
-  void Set(int i, float time);
+  void Set(int i, float time) {
+    if (Passed(i)) return;
+    SCursor& c = m_cursors[i];
+    c.target = time;
+    c.pending = time - c.time;
+    if (c.pending < 0) c.pending = 0;
+    c.pushed = c.pending;
+    c.steps = 0;
+  }
   // 1: a frame ended (its flags in `flags`, the time taken from what was pushed up to that end
   // in `consumed`); 0: the pushed time is used up inside a frame; -1: no keys or an invalid i;
   // -2: the timeline is over. More frame ends than a frame affords after one push or set
   // drop what is pending (0).
-  int Advance(int i, uint32_t& flags, float& consumed);
+  int Advance(int i, uint32_t& flags, float& consumed) {
+    if (m_keys.empty() || !Valid(i)) return -1;
+    SCursor& c = m_cursors[i];
+    if (c.key >= m_keyCount) return -2;
+    if (c.pending <= 0) return 0;
+    if (c.time + c.pending < c.end) {
+      c.time += c.pending;
+      c.pending = 0;
+      consumed = 0;
+      return 0;
+    }
+    return EndFrame(i, flags, consumed);
+  }
   // When the next frame holding `bit` ends, from the cursor of i; false when there is none.
   bool NextChangeTime(int i, uint32_t bit, float& out) const;
-  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= static_cast<int>(m_keys.size()); }
+  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= m_keyCount; }
 
  private:
-  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_cursors.size(); }
+  // Advance's answer when the pending time reaches the end of the current frame.
+  int EndFrame(int i, uint32_t& flags, float& consumed);
+  // Against a kept count: the per-frame steps then need no division for the array's size.
+  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_count; }
 
   std::vector<SKey> m_keys;
   std::vector<SCursor> m_cursors;
+  size_t m_count = 0;  // m_cursors.size()
+  int m_keyCount = 0;  // m_keys.size()
   int m_loopCount = 0;
   zelcore::CTimeStepBound m_bound;
 };

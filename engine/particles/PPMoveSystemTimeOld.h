@@ -56,6 +56,7 @@ class CPPMoveSystemTimeOld {
   void Resize(size_t count) {
     const size_t before = m_cursors.size();
     m_cursors.resize(count);
+    m_count = m_cursors.size();
     for (size_t i = before; i < count; ++i) m_cursors[i].loopsLeft = m_loopCount;
     for (SKey& key : m_keys) {
       key.duration.Resize(count);
@@ -73,6 +74,7 @@ class CPPMoveSystemTimeOld {
   void Release() {
     m_keys.clear();
     m_cursors.clear();
+    m_count = 0;
     m_loopCount = 0;
   }
 
@@ -117,9 +119,33 @@ class CPPMoveSystemTimeOld {
   int Advance(int i) {
     if (m_keys.empty() || !Valid(i)) return -1;
     SCursor& c = m_cursors[i];
-    const int count = static_cast<int>(m_keys.size());
-    if (c.key >= count) return -2;
+    if (c.key >= static_cast<int>(m_keys.size())) return -2;
     if (c.pending <= 0) return 0;
+    return AdvanceKeys(c, i);
+  }
+  V Current(int i) const {
+    if (m_keys.empty() || !Valid(i)) return V();
+    const SCursor& c = m_cursors[i];
+    if (c.key >= static_cast<int>(m_keys.size())) return c.y1;
+    if (!m_keys[c.key].inter) return c.y0;
+    float w = 1;
+    if (c.end - c.start > 0) {
+      w = (c.time - c.start) / (c.end - c.start);
+      if (w < 0) w = 0;
+      if (w > 1) w = 1;
+    }
+    if constexpr (std::is_integral<V>::value) {
+      return static_cast<V>((1 - w) * static_cast<float>(c.y0) + w * static_cast<float>(c.y1));
+    } else {
+      return c.y0 * (1 - w) + c.y1 * w;
+    }
+  }
+  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= static_cast<int>(m_keys.size()); }
+
+ private:
+  // Advance once some time is pending inside the timeline: the keys crossed.
+  int AdvanceKeys(SCursor& c, int i) {
+    const int count = static_cast<int>(m_keys.size());
     int crossed = 0;
     int wraps = 0;
     while (c.pending > 0) {
@@ -152,27 +178,8 @@ class CPPMoveSystemTimeOld {
     }
     return crossed;
   }
-  V Current(int i) const {
-    if (m_keys.empty() || !Valid(i)) return V();
-    const SCursor& c = m_cursors[i];
-    if (c.key >= static_cast<int>(m_keys.size())) return c.y1;
-    if (!m_keys[c.key].inter) return c.y0;
-    float w = 1;
-    if (c.end - c.start > 0) {
-      w = (c.time - c.start) / (c.end - c.start);
-      if (w < 0) w = 0;
-      if (w > 1) w = 1;
-    }
-    if constexpr (std::is_integral<V>::value) {
-      return static_cast<V>((1 - w) * static_cast<float>(c.y0) + w * static_cast<float>(c.y1));
-    } else {
-      return c.y0 * (1 - w) + c.y1 * w;
-    }
-  }
-  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= static_cast<int>(m_keys.size()); }
-
- private:
-  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_cursors.size(); }
+  // Against a kept count: the per-frame steps then need no division for the array's size.
+  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_count; }
   template <class W>
   static auto Draw(W& value, int i) {
     value.Restart(i);
@@ -182,6 +189,7 @@ class CPPMoveSystemTimeOld {
 
   std::vector<SKey> m_keys;
   std::vector<SCursor> m_cursors;
+  size_t m_count = 0;  // m_cursors.size()
   int m_loopCount = 0;
 };
 

@@ -40,6 +40,8 @@ class CPPMoveSystemValue {
     m_hasStart = 1;
   }
   int HasStart() const { return m_hasStart; }
+  // False when Evaluate can give no value for any instance: no keys and no start value.
+  bool CanGive() const { return !m_keys.empty() || m_hasStart; }
   size_t KeyCount() const { return m_keys.size(); }
   std::vector<SKey>& Keys() { return m_keys; }
   const std::vector<SKey>& Keys() const { return m_keys; }
@@ -49,6 +51,7 @@ class CPPMoveSystemValue {
 
   void Resize(size_t count) {
     m_instances.resize(count);
+    m_count = m_instances.size();
     for (SKey& key : m_keys) key.value.Resize(count);
     m_start.Resize(count);
   }
@@ -61,6 +64,7 @@ class CPPMoveSystemValue {
   void Release() {
     m_keys.clear();
     m_instances.clear();
+    m_count = 0;
     m_start = T();
     m_hasStart = 0;
   }
@@ -123,7 +127,8 @@ class CPPMoveSystemValue {
   }
 
  protected:
-  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_instances.size(); }
+  // Against a kept count: the per-frame queries then need no division for the array's size.
+  bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < m_count; }
   static V Draw(T& value, int i) {
     value.Restart(i);
     value.Generate(i);
@@ -139,6 +144,7 @@ class CPPMoveSystemValue {
 
   std::vector<SKey> m_keys;
   std::vector<SInstance> m_instances;
+  size_t m_count = 0;  // m_instances.size()
   int m_hasStart = 0;
   T m_start{};
 };

@@ -349,19 +349,8 @@ void CParticleEmiterState::KorectParticleValueSystem(int c, int m, uint32_t flag
 }
 
 uint32_t CParticleEmiterState::PartSetTime(int c, int m, float age) {
-  if (m < 0 || static_cast<size_t>(m) >= m_moves.size()) return 0;
-  SParticleMove& move = m_moves[m];
-  move.timeline.Set(c, age);
-  uint32_t flags = 0;
-  float used = 0;
-  int result = move.timeline.Advance(c, flags, used);
-  while (result == 1) {
-    KorectParticleValueSystem(c, m, flags);
-    result = move.timeline.Advance(c, flags, used);
-  }
-  move.indexTimeline.Set(c, age);
-  const int index = move.indexTimeline.Advance(c);
-  return (result < 0 ? static_cast<uint32_t>(PP_RESULT_OVER) : 0u) | (index != -1 ? static_cast<uint32_t>(PP_RESULT_INDEX_RUNNING) : 0u);
+  SParticleMove* move = PartMove(m);
+  return move ? SetPartTime(*move, c, m, age) : 0;
 }
 
 uint32_t CParticleEmiterState::PartPushTime(int c, int m, float seconds) {

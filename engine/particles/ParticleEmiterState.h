@@ -158,6 +158,27 @@ class CParticleEmiterState {
   void KorectEmiterValueSystem(int i, uint32_t flags);
   void KorectParticleValueSystem(int c, int m, uint32_t flags);
 
+  // For the emitters' per-frame pass over their particles, which reads a move's tracks itself
+  // rather than through one call per track: move m (null when there is none), and what
+  // PartSetTime does on it.
+  SParticleMove* PartMove(int m) {
+    return m < 0 || static_cast<size_t>(m) >= m_moves.size() ? nullptr : &m_moves[m];
+  }
+  uint32_t SetPartTime(SParticleMove& move, int c, int m, float age) {
+    move.timeline.Set(c, age);
+    uint32_t flags = 0;
+    float used = 0;
+    int result = move.timeline.Advance(c, flags, used);
+    while (result == 1) {
+      KorectParticleValueSystem(c, m, flags);
+      result = move.timeline.Advance(c, flags, used);
+    }
+    move.indexTimeline.Set(c, age);
+    const int index = move.indexTimeline.Advance(c);
+    return (result < 0 ? static_cast<uint32_t>(PP_RESULT_OVER) : 0u) |
+           (index != -1 ? static_cast<uint32_t>(PP_RESULT_INDEX_RUNNING) : 0u);
+  }
+
   // For the catalogue and tests.
   const std::wstring& GetName() const { return m_name; }
   int RefCount() const { return m_used; }

@@ -13,6 +13,7 @@ class CSingleForceModifier final : public CModifier {
 
   void LoadContent(zelxml::TiXmlElement* element) override;
   void Process(float dt, CParticle* particle) override;
+  void ProcessAll(float dt, CParticle* const* particles, size_t count) override { ProcessEach(*this, dt, particles, count); }
   CModifier* Clone() override;
 
  protected:

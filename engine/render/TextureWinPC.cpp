@@ -62,10 +62,11 @@ HRESULT CTextureWinPC::CreateDeviceTexture(IDirect3DDevice9* device, uint32_t wi
   return D3D_OK;
 }
 
-HRESULT CTextureWinPC::LockLevel0(SLockedLevel& level) {
+HRESULT CTextureWinPC::LockLevel0(SLockedLevel& level, bool discard) {
   if (!m_texture) return D3DERR_INVALIDCALL;
   D3DLOCKED_RECT locked;
-  const HRESULT result = m_texture->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK);
+  const HRESULT result =
+      m_texture->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK | (discard ? D3DLOCK_DISCARD : 0u));
   if (FAILED(result)) return result;
   level.bits = static_cast<BYTE*>(locked.pBits);
   level.pitch = size_t(locked.Pitch);
@@ -84,7 +85,8 @@ bool CTextureWinPC::CreateAndLock(IDirect3DDevice9* device, uint32_t width, uint
                                   uint32_t filledHeight) {
   lockFailed = false;
   if (FAILED(CreateDeviceTexture(device, width, height, format, mip))) return false;
-  if (FAILED(LockLevel0(level))) {
+  // The level is written whole below and by the caller, so the lock need not clear it.
+  if (FAILED(LockLevel0(level, true))) {
     lockFailed = true;
     ReleaseDevice();
     return false;

@@ -55,7 +55,8 @@ class CTextureWinPC : public CBaseTexture {
   HRESULT CreateDeviceTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height,
                               EImageFormat format, bool mip);
   // Locks level 0 of the device texture (D3DLOCK_NOSYSLOCK). The device's result.
-  HRESULT LockLevel0(SLockedLevel& level);
+  // `discard`: the caller writes every pixel, so the level is not cleared for it first.
+  HRESULT LockLevel0(SLockedLevel& level, bool discard = false);
   HRESULT UnlockLevel0();
   // Keeps a copy of the locked level 0 as the system-memory copy (width x height x 4 bytes,
   // rows width x 4 apart). False when the memory cannot be had.

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 int32_t g_Y[256], g_RV[256], g_GU[256], g_GV[256], g_BU[256];
@@ -92,7 +96,7 @@ inline uint32_t ClampByte(int32_t level) {
 // order), its kept byte taken from what the row held. `cb` and `cr` have a sample for every two
 // pixels; `w` is even.
 template <int R, int G, int B>
-void ConvertWordRow(const unsigned char* __restrict y, const unsigned char* __restrict cb,
+__attribute__((always_inline)) inline void ConvertWordRow(const unsigned char* __restrict y, const unsigned char* __restrict cb,
                     const unsigned char* __restrict cr, uint32_t* __restrict out, int w) {
   const uint32_t kept = 0xFFu << (8 * (6 - R - G - B));
   for (int i = 0; i < w / 2; ++i) {
@@ -108,9 +112,11 @@ void ConvertWordRow(const unsigned char* __restrict y, const unsigned char* __re
   }
 }
 
-// 4:2:0 into a four-byte colour layout, row by row.
+// 4:2:0 into a four-byte colour layout, row by row: the same arithmetic built once for the
+// machine's widest vectors and once for any processor of the target, chosen when called.
 template <int R, int G, int B>
-void ConvertWordPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+__attribute__((always_inline)) inline void ConvertWordRows(const th_ycbcr_buffer p, unsigned char* out, int outRow,
+                                                           int w, int h) {
   for (int r = 0; r < h; ++r) {
     const unsigned char* y = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
     const unsigned char* cb = p[1].data + static_cast<ptrdiff_t>(r >> 1) * p[1].stride;
@@ -119,6 +125,81 @@ void ConvertWordPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, i
     uint32_t* o = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(r) * outRow);
     ConvertWordRow<R, G, B>(y, cb, cr, o, w);
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same arithmetic eight pixels at a time in 256-bit vectors: each level a 32-bit sum of
+// 16-bit products (luma with one chroma weight in a multiply-add, the second chroma weight of
+// green apart), shifted, then narrowed with saturation, which clamps exactly as ClampByte for
+// levels that fit 16 bits (they all do). The kept byte is taken from what the row held.
+template <int R, int G, int B>
+__attribute__((target("avx2"))) void ConvertWordRowAvx2(const unsigned char* __restrict y,
+                                                          const unsigned char* __restrict cb,
+                                                          const unsigned char* __restrict cr,
+                                                          uint32_t* __restrict out, int w) {
+  const int keptByte = 6 - R - G - B;
+  const __m128i luma = _mm_set1_epi16(16), centre = _mm_set1_epi16(128);
+  const __m256i red = _mm256_set1_epi32(int32_t(uint32_t(kRV) << 16 | uint32_t(kY)));
+  const __m256i blue = _mm256_set1_epi32(int32_t(uint32_t(kBU) << 16 | uint32_t(kY)));
+  const __m256i green = _mm256_set1_epi32(int32_t(uint32_t(uint16_t(-kGU)) << 16 | uint32_t(kY)));
+  const __m256i greenV = _mm256_set1_epi32(kGV);
+  const __m256i kept = _mm256_set1_epi32(int32_t(0xFFu << (8 * keptByte)));
+  // Within each 128-bit half the narrowed bytes are R of four pixels, then G, B and zeros.
+  alignas(32) signed char order[32];
+  for (int k = 0; k < 4; ++k) {
+    for (int half = 0; half < 2; ++half) {
+      signed char* o = order + 16 * half + 4 * k;
+      o[R] = static_cast<signed char>(k);
+      o[G] = static_cast<signed char>(4 + k);
+      o[B] = static_cast<signed char>(8 + k);
+      o[keptByte] = static_cast<signed char>(0x80);
+    }
+  }
+  const __m256i shuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(order));
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    int32_t cb4, cr4;
+    std::memcpy(&cb4, cb + x / 2, 4);
+    std::memcpy(&cr4, cr + x / 2, 4);
+    const __m128i y16 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x))), luma);
+    const __m128i u16 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(cb4)), centre);
+    const __m128i v16 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(cr4)), centre);
+    const __m128i u = _mm_unpacklo_epi16(u16, u16), v = _mm_unpacklo_epi16(v16, v16);
+    const __m256i yu = _mm256_set_m128i(_mm_unpackhi_epi16(y16, u), _mm_unpacklo_epi16(y16, u));
+    const __m256i yv = _mm256_set_m128i(_mm_unpackhi_epi16(y16, v), _mm_unpacklo_epi16(y16, v));
+    const __m256i r = _mm256_srai_epi32(_mm256_madd_epi16(yv, red), 13);
+    const __m256i b = _mm256_srai_epi32(_mm256_madd_epi16(yu, blue), 13);
+    const __m256i g = _mm256_srai_epi32(
+        _mm256_sub_epi32(_mm256_madd_epi16(yu, green), _mm256_mullo_epi32(_mm256_cvtepi16_epi32(v), greenV)), 13);
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packs_epi32(r, g), _mm256_packs_epi32(b, _mm256_setzero_si256()));
+    __m256i* at = reinterpret_cast<__m256i*>(out + x);
+    const __m256i held = _mm256_and_si256(_mm256_loadu_si256(at), kept);
+    _mm256_storeu_si256(at, _mm256_or_si256(held, _mm256_shuffle_epi8(bytes, shuffle)));
+  }
+  if (x < w) ConvertWordRow<R, G, B>(y + x, cb + x / 2, cr + x / 2, out + x, w - x);
+}
+
+template <int R, int G, int B>
+__attribute__((target("avx2"))) void ConvertWordRowsAvx2(const th_ycbcr_buffer p, unsigned char* out, int outRow,
+                                                           int w, int h) {
+  for (int r = 0; r < h; ++r) {
+    const unsigned char* y = p[0].data + static_cast<ptrdiff_t>(r) * p[0].stride;
+    const unsigned char* cb = p[1].data + static_cast<ptrdiff_t>(r >> 1) * p[1].stride;
+    const unsigned char* cr = p[2].data + static_cast<ptrdiff_t>(r >> 1) * p[2].stride;
+    uint32_t* o = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(r) * outRow);
+    ConvertWordRowAvx2<R, G, B>(y, cb, cr, o, w);
+  }
+}
+#endif
+
+template <int R, int G, int B>
+void ConvertWordPairs(const th_ycbcr_buffer p, unsigned char* out, int outRow, int w, int h) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return ConvertWordRowsAvx2<R, G, B>(p, out, outRow, w, h);
+#endif
+  ConvertWordRows<R, G, B>(p, out, outRow, w, h);
 }
 
 template <class W>

@@ -85,6 +85,48 @@ TEST_F(ConversionTest, ModesByteForByte) {
   }
 }
 
+// Whole 4:2:0 rows into the four-byte colour layouts, wide enough for the vector path and its
+// tail (38 pixels), with every luma and chroma value passing through: each pixel as the whole
+// multiples give it, and the kept byte as the row held it.
+TEST_F(ConversionTest, FourByteLayoutsOnWholeRowsMatchThePixelFormula) {
+  const int w = 38, h = 4, cw = w / 2, ch = h / 2;
+  std::vector<unsigned char> y(w * h), cb(cw * ch), cr(cw * ch);
+  for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<unsigned char>(i * 37 + 5);
+  for (size_t i = 0; i < cb.size(); ++i) {
+    cb[i] = static_cast<unsigned char>(i * 113 + 7);
+    cr[i] = static_cast<unsigned char>(255 - i * 71);
+  }
+  th_ycbcr_buffer buffer;
+  buffer[0] = {w, h, w, y.data()};
+  buffer[1] = {cw, ch, cw, cb.data()};
+  buffer[2] = {cw, ch, cw, cr.data()};
+  const auto level = [](int v) {
+    v >>= 13;
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+  };
+  const struct {
+    TheoraOutputMode mode;
+    int r, g, b, kept;
+  } layouts[] = {{TH_RGBA, 0, 1, 2, 3}, {TH_ARGB, 1, 2, 3, 0}, {TH_BGRA, 2, 1, 0, 3}, {TH_ABGR, 3, 2, 1, 0}};
+  for (const auto& l : layouts) {
+    std::vector<unsigned char> out(size_t(w) * h * 4);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<unsigned char>(i * 7 + 1);
+    const std::vector<unsigned char> before = out;
+    TheoraConvertPicture(l.mode, buffer, out.data(), w, w, h);
+    for (int row = 0; row < h; ++row) {
+      for (int x = 0; x < w; ++x) {
+        const int yy = (y[row * w + x] - 16) * 9536;
+        const int u = cb[(row / 2) * cw + x / 2] - 128, v = cr[(row / 2) * cw + x / 2] - 128;
+        const size_t at = (size_t(row) * w + x) * 4;
+        EXPECT_EQ(out[at + l.r], level(yy + v * 13075)) << l.mode << " " << row << "," << x;
+        EXPECT_EQ(out[at + l.g], level(yy - u * 3204 - v * 6661)) << l.mode << " " << row << "," << x;
+        EXPECT_EQ(out[at + l.b], level(yy + u * 16532)) << l.mode << " " << row << "," << x;
+        EXPECT_EQ(out[at + l.kept], before[at + l.kept]) << l.mode << " " << row << "," << x;
+      }
+    }
+  }
+}
+
 TEST_F(ConversionTest, RowsFollowTheOutputStrideAndTheRestIsKept) {
   SPicture picture(std::vector<unsigned char>(8, 235), 2, 1, {128, 128}, {128, 128});
   const std::vector<unsigned char> out = Convert(TH_RGB, picture, 8);

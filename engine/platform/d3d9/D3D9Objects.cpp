@@ -160,7 +160,7 @@ CTexture9::CTexture9(CDeviceBase* device, UINT width, UINT height, UINT levels,
     SLevel level;
     level.width = width;
     level.height = height;
-    level.pixels.assign(size_t(width) * height * 4, 0);
+    level.storage.reset(new BYTE[level.Bytes()]);
     m_levels.push_back(std::move(level));
     if (width == 1 && height == 1) break;
     width = width > 1 ? width / 2 : 1;
@@ -192,7 +192,7 @@ HRESULT CTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect
     m_serial = NextContentSerial();
     l.written = true;
   }
-  locked->pBits = l.pixels.data();
+  locked->pBits = (flags & D3DLOCK_DISCARD) ? l.DiscardedPixels() : l.Pixels();
   locked->Pitch = INT(l.width * 4);
   return D3D_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
@@ -136,7 +138,8 @@ class CSurface9 final : public TDeviceChild<IDirect3DSurface9> {
 
 // A texture with a CPU copy of every level (what survives a reset) and a back-end texture made
 // from it: a level written through a lock goes to the back end when it is unlocked (or, at the
-// latest, when the texture is drawn).
+// latest, when the texture is drawn). A lock with D3DLOCK_DISCARD hands out the level's memory
+// as it is (its caller writes every pixel); any other use finds an untouched level cleared.
 class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
  public:
   CTexture9(CDeviceBase* device, UINT width, UINT height, UINT levels, D3DFORMAT format,
@@ -148,9 +151,25 @@ class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
 
   struct SLevel {
     UINT width, height;
-    std::vector<BYTE> pixels;
     bool locked = false;
     bool written = false;  // changed through a lock since the back end last took it
+    // The level's pixels, cleared to 0 the first time they are asked for (an untouched level
+    // shows black), unless a lock that discards them comes first.
+    BYTE* Pixels() {
+      if (!cleared) {
+        std::memset(storage.get(), 0, Bytes());
+        cleared = true;
+      }
+      return storage.get();
+    }
+    // The pixels for a writer that replaces them all: not cleared first.
+    BYTE* DiscardedPixels() {
+      cleared = true;
+      return storage.get();
+    }
+    size_t Bytes() const { return size_t(width) * height * 4; }
+    std::unique_ptr<BYTE[]> storage;
+    bool cleared = false;
   };
   const std::vector<SLevel>& Levels() const { return m_levels; }
   std::vector<SLevel>& Levels() { return m_levels; }

@@ -122,6 +122,7 @@ CGLDevice::~CGLDevice() {
     }
     DeleteBackBuffer();
     gl.DeleteTextures(kMaxStages, m_standIns);
+    for (const SSpareTexture& spare : m_spareTextures) gl.DeleteTextures(1, &spare.name);
     if (m_standInBuffer) gl.DeleteBuffers(1, &m_standInBuffer);
   }
   SDL_GL_DeleteContext(m_context);
@@ -729,9 +730,8 @@ void CGLDevice::BackEndLevelWritten(CTexture9* texture, UINT) {
   // A frame recorded with the texture's old pixels is drawn with them.
   if (m_frameOpen && RecordUses(texture)) DrawRecordedNow();
   const GLenum unit = m_shadow.valid ? m_shadow.activeUnit : GL_TEXTURE0;
-  const bool made = !texture->m_backEndName;
-  UploadTexture(texture, int(unit - GL_TEXTURE0), made);
-  if (made) WarmUpTexture(texture);
+  // A texture given a spare's storage was completed by the driver already: no warm-up.
+  if (UploadTexture(texture, int(unit - GL_TEXTURE0), !texture->m_backEndName)) WarmUpTexture(texture);
 }
 
 void CGLDevice::BackEndDeleteFence(void* fence) {
@@ -758,15 +758,45 @@ void CGLDevice::BackEndForgetBuffer(CVertexBuffer9* buffer) {
 
 void CGLDevice::BackEndForgetTexture(CTexture9* texture) {
   if (m_frameOpen && RecordUses(texture) && MakeCurrent()) DrawRecordedNow();
+  const auto& levels = texture->Levels();
   if (texture->m_backEndName && MakeCurrent()) {
     GLuint name = texture->m_backEndName;
-    gl.DeleteTextures(1, &name);
-    // GL unbinds a deleted texture from every unit.
-    for (GLuint& bound : m_shadow.textures) {
-      if (bound == name) bound = 0;
+    // GL unbinds a deleted texture from every unit; a spare is unbound the same way, so that
+    // nothing samples it until it is given out again.
+    for (int unit = 0; unit < kMaxStages; ++unit) {
+      if (m_shadow.textures[unit] == name) BindTexture(unit, 0);
+    }
+    const size_t bytes = levels.empty() ? 0 : levels[0].Bytes();
+    if (levels.empty() || bytes > kSpareTextureBytes) {
+      gl.DeleteTextures(1, &name);
+    } else {
+      size_t kept = bytes;
+      for (const SSpareTexture& spare : m_spareTextures) kept += size_t(spare.width) * spare.height * 4;
+      while (!m_spareTextures.empty() && (m_spareTextures.size() >= kSpareTextures || kept > kSpareTextureBytes)) {
+        const SSpareTexture& oldest = m_spareTextures.front();
+        kept -= size_t(oldest.width) * oldest.height * 4;
+        gl.DeleteTextures(1, &oldest.name);
+        m_spareTextures.erase(m_spareTextures.begin());
+      }
+      m_spareTextures.push_back(SSpareTexture{name, levels[0].width, levels[0].height, levels.size(), texture->Format()});
     }
   }
   texture->m_backEndName = 0;
+}
+
+GLuint CGLDevice::TakeSpareTexture(const CTexture9* texture) {
+  const auto& levels = texture->Levels();
+  if (levels.empty()) return 0;
+  for (size_t i = m_spareTextures.size(); i-- > 0;) {
+    const SSpareTexture& spare = m_spareTextures[i];
+    if (spare.width != levels[0].width || spare.height != levels[0].height || spare.levels != levels.size() ||
+        spare.format != texture->Format())
+      continue;
+    const GLuint name = spare.name;
+    m_spareTextures.erase(m_spareTextures.begin() + std::ptrdiff_t(i));
+    return name;
+  }
+  return 0;
 }
 
 void CGLDevice::BackEndForgetShader(CVertexShader9* shader) {

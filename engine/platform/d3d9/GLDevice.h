@@ -280,7 +280,8 @@ class CGLDevice final : public CDeviceBase {
   void BindTexture(int unit, GLuint name);
   void Toggle(GLenum capability, bool on, bool* shadow);
   // Sends every level of the texture (making its GL texture first), or only the written ones.
-  void UploadTexture(CTexture9* texture, int unit, bool all);
+  // True when the texture got new storage (not a spare's).
+  bool UploadTexture(CTexture9* texture, int unit, bool all);
 
   SDL_Window* m_window;
   SDL_GLContext m_context = nullptr;
@@ -303,6 +304,20 @@ class CGLDevice final : public CDeviceBase {
   int32_t m_standInSampling[kMaxStages][4] = {};
   // Zeros the prepared draws' vertices come from (0 until needed).
   GLuint m_standInBuffer = 0;
+  // Textures whose device texture was released, kept for the next one of the same shape: the
+  // driver then keeps its storage instead of making (and clearing) new storage. Oldest first;
+  // at most kSpareTextures of them and kSpareTextureBytes of level 0 pixels in all.
+  struct SSpareTexture {
+    GLuint name;
+    UINT width, height;
+    size_t levels;
+    D3DFORMAT format;
+  };
+  static const size_t kSpareTextures = 8;
+  static const size_t kSpareTextureBytes = size_t(32) << 20;
+  std::vector<SSpareTexture> m_spareTextures;
+  // The name of a spare texture of this one's shape, taken out of the spares; 0 when none.
+  GLuint TakeSpareTexture(const CTexture9* texture);
   // The frame being recorded, and what the last frame presented drew, in which target (0: none
   // kept, 1: the window, 2: the framebuffer object) of which size.
   SFrameRecord m_record;

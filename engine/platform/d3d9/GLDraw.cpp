@@ -545,10 +545,14 @@ bool CGLDevice::ApplyFixedStates(const SDeviceState& s) {
   return true;
 }
 
-void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
+bool CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
+  // A spare of the same shape has storage for every level already: its levels are replaced.
+  bool spare = false, made = false;
   if (!texture->m_backEndName) {
-    GLuint name = 0;
-    gl.GenTextures(1, &name);
+    GLuint name = TakeSpareTexture(texture);
+    spare = name != 0;
+    made = !spare;
+    if (made) gl.GenTextures(1, &name);
     texture->m_backEndName = name;
     all = true;
   }
@@ -563,15 +567,19 @@ void CGLDevice::UploadTexture(CTexture9* texture, int unit, bool all) {
   if (all) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
   for (size_t level = 0; level < levels.size(); ++level) {
     CTexture9::SLevel& l = levels[level];
-    if (all || l.written) {
+    if (spare) {
+      gl.TexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), GL_BGRA,
+                       GL_UNSIGNED_BYTE, l.Pixels());
+    } else if (all || l.written) {
       gl.TexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.width), GLsizei(l.height), 0,
-                    GL_BGRA, GL_UNSIGNED_BYTE, l.pixels.data());
+                    GL_BGRA, GL_UNSIGNED_BYTE, l.Pixels());
     }
     // A level still locked may be written further: it goes again at its unlock.
     if (!l.locked) l.written = false;
     pending = pending || l.written;
   }
   texture->m_changed = pending;
+  return made;
 }
 
 void CGLDevice::BindTextures(const SProgramKey& key, const SDeviceState& s, CTexture9* const* textures,
