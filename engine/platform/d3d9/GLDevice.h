@@ -306,7 +306,8 @@ class CGLDevice final : public CDeviceBase {
   GLuint m_standInBuffer = 0;
   // Textures whose device texture was released, kept for the next one of the same shape: the
   // driver then keeps its storage instead of making (and clearing) new storage. Oldest first;
-  // at most kSpareTextures of them and kSpareTextureBytes of level 0 pixels in all.
+  // at most kSpareTextures of them and kSpareTextureBytes of level 0 pixels in all (two pictures
+  // of 1024 by 1024: kept memory counts for more than a load's speed).
   struct SSpareTexture {
     GLuint name;
     UINT width, height;
@@ -314,7 +315,7 @@ class CGLDevice final : public CDeviceBase {
     D3DFORMAT format;
   };
   static const size_t kSpareTextures = 8;
-  static const size_t kSpareTextureBytes = size_t(32) << 20;
+  static const size_t kSpareTextureBytes = size_t(8) << 20;
   std::vector<SSpareTexture> m_spareTextures;
   // The name of a spare texture of this one's shape, taken out of the spares; 0 when none.
   GLuint TakeSpareTexture(const CTexture9* texture);
