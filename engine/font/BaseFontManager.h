@@ -169,6 +169,7 @@ class CBaseFontManager {
   struct STextTails {
     std::wstring text;
     int fontID = -1, mode = 0, kind = 0;
+    uint32_t glyphsVersion = 0;
     float kw = 0.0f, kh = 0.0f;
     std::vector<uint16_t> glyphs;    // each character's glyph index
     std::vector<float> tailHeight;   // the highest glyph from the character on (raster units)
@@ -183,6 +184,15 @@ class CBaseFontManager {
   int TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit);
   // The height of the tail from `at` as GetTextLength gives it, for a tail of positive width.
   float TailHeight(const STextTails& tails, size_t at) const;
+  // The search of a text block's cut over the tail from `at`, as GetCharLength and GetIntervalX
+  // of each character and pair give it: `stop` is the first character whose width takes the sum
+  // past `width` (the tail's length when none does), `lastBlank` the position after the last
+  // blank before it (-1 without one), both counted from `at`. False when the tails were made
+  // for another font state.
+  bool TailCutSearch(CFont& handle, const STextTails& tails, size_t at, float width, int& stop, int& lastBlank);
+  // Width and height of the `count` characters from `at`, as GetTextLength gives them. False
+  // when the tails were made for another font state.
+  bool TailLength(CFont& handle, const STextTails& tails, size_t at, size_t count, float& width, float& height);
 
   // One laid-out line of the shared line rules.
   struct SLineMetrics {
@@ -196,6 +206,7 @@ class CBaseFontManager {
   };
 
  protected:
+  friend class CFont;
   SFontInfo* FindFontByName(const wchar_t* name);
   HRESULT CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage);
   // The per-glyph values a layout uses: the glyph's set, or scale 1 and no spacing when the
@@ -207,6 +218,8 @@ class CBaseFontManager {
     int setIndex = 0;
   };
   SGlyphStep StepOf(const SFontInfo& font, uint16_t index) const;
+  // The font the tails were made with, in the state they were made for; else null.
+  SFontInfo* TailsFont(const CFont& handle, const STextTails& tails);
   // The pen step of a glyph at its scale, rounded (0 outside the table).
   static float StepAdvance(const SGlyphStep& step) {
     return RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
@@ -241,6 +254,7 @@ class CBaseFontManager {
   std::vector<int> m_setGlyphs;
   std::vector<int> m_setCursor;
   std::vector<float> m_setDepth;
+  std::vector<float> m_setCharScale;  // the raster state's X scale of each set, for the cut search
   std::vector<char> m_setStarted;
   float m_koefScaleRasterX = 1.0f;
   float m_koefScaleRasterY = 1.0f;

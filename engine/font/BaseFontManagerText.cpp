@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 
 #include "core/DebugLog.h"
 #include "core/MathRound.h"
@@ -357,7 +358,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   }
   const int toWrite = std::min(totalGlyphs, handle.m_maxGlyphs);
   SVertex* vertices = nullptr;
-  if (toWrite <= 0 || !handle.m_vertexBuffer.Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
+  if (toWrite <= 0 || !handle.GetVertexBuffer().Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
       !vertices)
     return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Lock font buffer.");
 
@@ -479,7 +480,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
   // The quads written may be fewer than the characters (line breaks, clipping, the capacity).
   if (index >= handle.m_glyphCount) return 0;
   SVertex* v = nullptr;
-  if (!handle.m_vertexBuffer.Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
+  if (!handle.GetVertexBuffer().Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
     return ZEL_FAIL(0, "", kSource, L"GetCenterSymbol. Lock font buffer.");
   const SVertex* q = v + size_t(index) * 6;
   centre.x = (q[2].x - q[0].x) * 0.5f + q[0].x + render->GetPixelAddX();
@@ -537,6 +538,7 @@ bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const st
   }
   out.text = text;
   out.fontID = handle.m_fontID;
+  out.glyphsVersion = font->glyphsVersion;
   out.mode = mode;
   out.kind = kind;
   out.kw = m_kw;
@@ -544,11 +546,15 @@ bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const st
   return true;
 }
 
-int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
-  if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh || at >= tails.glyphs.size())
-    return -1;
+SFontInfo* CBaseFontManager::TailsFont(const CFont& handle, const STextTails& tails) {
+  if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh) return nullptr;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return -1;
+  return font && font->glyphsVersion == tails.glyphsVersion ? font : nullptr;
+}
+
+int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
+  SFontInfo* font = TailsFont(handle, tails);
+  if (!font || at >= tails.glyphs.size()) return -1;
   CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
   // The sums of MeasureLines in its order; while no step is negative the width only grows, and
   // the first prefix past the limit answers for the whole tail.
@@ -580,6 +586,72 @@ float CBaseFontManager::TailHeight(const STextTails& tails, size_t at) const {
   float w = 0.0f, h = std::max(0.0f, RoundNonZero(tails.tailHeight[std::min(at, tails.glyphs.size())]));
   OutConvert(tails.mode, tails.kind, w, h);
   return h;
+}
+
+bool CBaseFontManager::TailCutSearch(CFont& handle, const STextTails& tails, size_t at, float width, int& stop,
+                                     int& lastBlank) {
+  SFontInfo* font = TailsFont(handle, tails);
+  if (!font || at > tails.glyphs.size()) return false;
+  const int mode = tails.mode, kind = tails.kind;
+  // A character's width comes from the raster state (as GetCharLength measures it), the
+  // spacing of a pair from the state of the text's render mode (as GetIntervalX does).
+  CalculateTempScaleAndIntervalMetrics(handle, font, 0);
+  std::vector<float>& charScale = m_setCharScale;
+  charScale.resize(font->textureSets.size());
+  for (size_t k = 0; k < font->textureSets.size(); ++k) charScale[k] = font->textureSets[k].tempScaleX;
+  if (mode != 0) CalculateTempScaleAndIntervalMetrics(handle, font, mode);
+  auto charWidth = [&](uint16_t index) {
+    float w = 0.0f, h = 0.0f;
+    if (!font->textureSets.empty()) {
+      float scaleX = 1.0f, advance = 0.0f;
+      if (index < font->glyphs.size()) {
+        const SGlyphInfo& g = font->glyphs[index];
+        advance = g.advanceW;
+        const size_t set = g.textureSet >= 0 && size_t(g.textureSet) < font->textureSets.size() ? size_t(g.textureSet) : 0;
+        scaleX = charScale[set];
+      }
+      w = RoundNonZero(advance * scaleX);
+    }
+    OutConvert(mode, kind, w, h);
+    return w;
+  };
+  auto spacing = [&](uint16_t index) {
+    return index < font->glyphs.size() ? StepOf(*font, index).intervalX : 0.0f;
+  };
+  const int length = int(tails.glyphs.size() - at);
+  float w = 0.0f;
+  lastBlank = -1;
+  int i = 0;
+  for (; i < length; ++i) {
+    const uint16_t index = tails.glyphs[at + size_t(i)];
+    w += charWidth(index);
+    if (w > width) break;
+    if (i > 0) w += DownConvert(mode, kind, std::max(spacing(tails.glyphs[at + size_t(i) - 1]), spacing(index)), false);
+    if (std::iswspace(tails.text[at + size_t(i)])) lastBlank = i + 1;
+  }
+  stop = i;
+  return true;
+}
+
+bool CBaseFontManager::TailLength(CFont& handle, const STextTails& tails, size_t at, size_t count, float& width,
+                                  float& height) {
+  SFontInfo* font = TailsFont(handle, tails);
+  if (!font || at + count > tails.glyphs.size()) return false;
+  CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  // One line of glyphs, summed as MeasureLines sums it.
+  float w = 0.0f, h = 0.0f, previousX = 0.0f;
+  for (size_t i = at; i < at + count; ++i) {
+    const SGlyphStep step = StepOf(*font, tails.glyphs[i]);
+    if (i > at) w += std::max(previousX, step.intervalX);
+    previousX = step.intervalX;
+    h = std::max(h, step.set ? float(step.set->MaxH) * step.scaleY : 0.0f);
+    w += StepAdvance(step);
+  }
+  // The one line counts only with a width, as TotalHeight counts it.
+  height = std::max(0.0f, w == 0.0f ? 0.0f : RoundNonZero(h));
+  width = std::max(0.0f, w);
+  OutConvert(tails.mode, tails.kind, width, height);
+  return true;
 }
 
 int CBaseFontManager::TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width) {

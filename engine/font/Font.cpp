@@ -65,6 +65,13 @@ void CFont::DefaultInitialize() {
   m_enableRTL = 0;
   m_drawRanges.clear();
   m_languages.clear();
+  m_bufferPending = false;
+}
+
+void CFont::MakePendingBuffer() {
+  if (!m_bufferPending) return;
+  m_bufferPending = false;
+  if (m_manager) m_manager->CreateFontBuffer(*this, L"CloneFont. Null global render system.", L"CloneFont. Create font buffer.");
 }
 
 void CFont::Release(int flags) {

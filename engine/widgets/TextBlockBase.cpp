@@ -1,5 +1,6 @@
 #include "widgets/TextBlockBase.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "core/BaseInputMouse.h"
@@ -48,10 +49,19 @@ CTextBlockBase::CTextBlockBase(const CTextBlockBase& other)
 
 CTextBlockBase::~CTextBlockBase() { ReleaseCBaseTextBlockStyle(m_style); }
 
+void CTextBlockBase::Length(int mode, size_t count, float& width, float& height) {
+  zelcore::CFont* font = m_style.defFont;
+  if (const zelcore::CBaseFontManager::STextTails* kept = Kept(mode))
+    if (zelcore::CBaseFontManager* fonts = font->GetManager())
+      if (fonts->TailLength(*font, *kept, m_tailsAt, std::min(count, m_text.size()), width, height)) return;
+  width = height = 0.0f;
+  font->GetTextLength(mode, 2, m_text.c_str(), int(count), width, height);
+}
+
 float CTextBlockBase::TextWidth(int count) {
   if (!m_style.defFont || count <= 0 || m_text.empty()) return 0.0f;
   float width = 0.0f, height = 0.0f;
-  m_style.defFont->GetTextLength(GetTypeTextRender(0), 2, m_text.c_str(), count, width, height);
+  Length(GetTypeTextRender(0), size_t(count), width, height);
   return width;
 }
 
@@ -79,7 +89,7 @@ zelmath::Rect2<float> CTextBlockBase::Measure(float depth) {
   float width = 0.0f, height = 0.0f;
   if (m_style.defFont && !m_text.empty()) {
     const int mode = GetTypeTextRender(0);
-    m_style.defFont->GetTextLength(mode, 2, m_text.c_str(), width, height);
+    Length(mode, m_text.size(), width, height);
     height += m_style.defFont->GetIntervalY(mode, 2, m_text[0]);
   }
   m_rect.right = m_rect.left + width;
@@ -140,8 +150,10 @@ bool CTextBlockBase::SameStyle(const CTextBlockBase& other) const {
 
 bool CTextBlockBase::Concat(const CTextBlockBase& other) {
   if (!SameStyle(other)) return false;
+  // Two neighbouring pieces of one run make a piece of that run again.
+  const bool neighbours = m_tails && other.m_tails == m_tails && m_tailsAt + m_text.size() == other.m_tailsAt;
   m_text += other.m_text;
-  m_tails.reset();
+  if (!neighbours) m_tails.reset();
   return true;
 }
 
@@ -153,7 +165,11 @@ int CTextBlockBase::CutIndex(float width) {
   float w = 0.0f;
   int lastBlank = -1;
   int i = 0;
-  for (; i < length; ++i) {
+  // On the kept measures of the run the same sums need no look-up of a glyph.
+  zelcore::CBaseFontManager* fonts = font->GetManager();
+  const bool searched = TailsHold() && m_tails->mode == mode && fonts &&
+                        fonts->TailCutSearch(*font, *m_tails, m_tailsAt, width, i, lastBlank);
+  for (; !searched && i < length; ++i) {
     float cw = 0.0f, ch = 0.0f;
     font->GetCharLength(mode, 2, m_text[size_t(i)], cw, ch);
     w += cw;
@@ -171,9 +187,9 @@ CTextBlockBase* CTextBlockBase::Cut(float width, bool ellipsis) {
   return CutAt(index, ellipsis);
 }
 
-CTextBlockBase* CTextBlockBase::MakeRest(const std::wstring& text) const {
+CTextBlockBase* CTextBlockBase::MakeRest(std::wstring text) const {
   CTextBlockBase* rest = new CTextBlockBase(*this);
-  rest->m_text = text;
+  rest->m_text = std::move(text);
   return rest;
 }
 
@@ -181,11 +197,13 @@ CTextBlockBase* CTextBlockBase::CutAt(int index, bool ellipsis) {
   if (index < 0 || index >= int(m_text.size())) return nullptr;
   CTextBlockBase* rest = nullptr;
   if (!ellipsis) {
-    rest = MakeRest(m_text.substr(size_t(index)));
-    // The rest is a tail of the same run: it keeps the run's measures.
-    rest->m_tails = TailsHold() ? m_tails : nullptr;
-    rest->m_tailsAt = m_tailsAt + size_t(index);
+    // Both pieces stay pieces of the same run: they keep its measures. The rest is made from
+    // the shortened block, so the long tail is copied once.
+    std::wstring tail = m_text.substr(size_t(index));
     m_text.resize(size_t(index));
+    rest = MakeRest(std::move(tail));
+    rest->m_tails = m_tails;
+    rest->m_tailsAt = m_tailsAt + size_t(index);
   } else {
     m_text.resize(size_t(index));
     m_tails.reset();
