@@ -165,13 +165,22 @@ class CBaseFontManager {
 
   // What measuring each tail of one text of one line (the text from a character on) gives, found
   // in one walk of the text: a run that is wrapped line by line measures only the line it cuts
-  // off, with results equal to GetTextLength's and GetTextDepth's on the tail.
+  // off, with results equal to GetTextLength's, GetTextDepth's and the cut search's on the
+  // tail. The per-character measures hold for the font state they were made in (the handle's
+  // scales and spacing, the interface factors, the glyph table); the tail calls check it and
+  // answer false or -1 in another state.
   struct STextTails {
     std::wstring text;
     int fontID = -1, mode = 0, kind = 0;
     uint32_t glyphsVersion = 0;
     float kw = 0.0f, kh = 0.0f;
+    std::vector<float> state;        // each texture set's scales and spacing when made
     std::vector<uint16_t> glyphs;    // each character's glyph index
+    std::vector<float> advance;      // its pen step as the layout sums it
+    std::vector<float> intervalX;    // its spacing to a neighbour
+    std::vector<float> charWidth;    // its width as GetCharLength gives it
+    std::vector<float> cutGap;       // the spacing before it as GetIntervalX gives it
+    std::vector<float> glyphHeight;  // its height (raster units)
     std::vector<float> tailHeight;   // the highest glyph from the character on (raster units)
     std::vector<int32_t> tailCount;  // the glyph characters from the character on
   };
@@ -218,8 +227,13 @@ class CBaseFontManager {
     int setIndex = 0;
   };
   SGlyphStep StepOf(const SFontInfo& font, uint16_t index) const;
-  // The font the tails were made with, in the state they were made for; else null.
-  SFontInfo* TailsFont(const CFont& handle, const STextTails& tails);
+  // The font the tails were made with, in the state they were made for; else null. Leaves the
+  // font's working state at the tails' render mode.
+  SFontInfo* TailsFont(CFont& handle, const STextTails& tails);
+  // The working state of each texture set that tail measures depend on, for the render mode:
+  // the raster state's X scale (what GetCharLength uses), then the mode's scales and spacing.
+  // Leaves the font's working state at the mode.
+  void TailsState(CFont& handle, SFontInfo& font, int mode, std::vector<float>& out);
   // The pen step of a glyph at its scale, rounded (0 outside the table).
   static float StepAdvance(const SGlyphStep& step) {
     return RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);
@@ -254,7 +268,7 @@ class CBaseFontManager {
   std::vector<int> m_setGlyphs;
   std::vector<int> m_setCursor;
   std::vector<float> m_setDepth;
-  std::vector<float> m_setCharScale;  // the raster state's X scale of each set, for the cut search
+  std::vector<float> m_tailsState;  // the state a tail call finds, against the tails' own
   std::vector<char> m_setStarted;
   float m_koefScaleRasterX = 1.0f;
   float m_koefScaleRasterY = 1.0f;

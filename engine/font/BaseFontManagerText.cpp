@@ -516,24 +516,60 @@ int CBaseFontManager::GetTextLength(CFont& handle, int mode, int kind, const wch
   return 1;
 }
 
+void CBaseFontManager::TailsState(CFont& handle, SFontInfo& font, int mode, std::vector<float>& out) {
+  out.clear();
+  CalculateTempScaleAndIntervalMetrics(handle, &font, 0);
+  for (const SFontTextureSet& set : font.textureSets) out.push_back(set.tempScaleX);
+  if (mode != 0) CalculateTempScaleAndIntervalMetrics(handle, &font, mode);
+  for (const SFontTextureSet& set : font.textureSets) {
+    out.push_back(set.tempScaleX);
+    out.push_back(set.tempScaleY);
+    out.push_back(set.tempIntervalX);
+    out.push_back(set.tempIntervalY);
+  }
+}
+
 bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const std::wstring& text, STextTails& out) {
   if (text.empty() || !IsValidFontID(handle.m_fontID, L"MakeTextTails")) return false;
   SFontInfo* font = GetFontNode(handle.m_fontID);
   if (!font || IsMetricsEnableRTLWriting(font)) return false;
-  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
   const size_t n = text.size();
   out.glyphs.assign(n, 0);
-  out.tailHeight.assign(n + 1, 0.0f);
-  out.tailCount.assign(n + 1, 0);
   for (size_t i = 0; i < n; ++i) {
     uint16_t index = 0;
     if (text[i] == 0 || GetNumberChar(text[i], index, font, false) != 0) return false;
     out.glyphs[i] = index;
   }
+  // The state starts with the raster state's X scale of each set, for GetCharLength's widths.
+  TailsState(handle, *font, mode, out.state);
+  const size_t sets = font->textureSets.size();
+  out.advance.assign(n, 0.0f);
+  out.intervalX.assign(n, 0.0f);
+  out.charWidth.assign(n, 0.0f);
+  out.cutGap.assign(n, 0.0f);
+  out.glyphHeight.assign(n, 0.0f);
+  out.tailHeight.assign(n + 1, 0.0f);
+  out.tailCount.assign(n + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t index = out.glyphs[i];
+    const SGlyphStep step = StepOf(*font, index);
+    out.advance[i] = StepAdvance(step);
+    out.intervalX[i] = step.intervalX;
+    out.glyphHeight[i] = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
+    // GetCharLength: an unknown glyph is 0 wide; a glyph of no set takes the first set's scale.
+    float w = 0.0f, h = 0.0f;
+    if (sets > 0 && index < font->glyphs.size()) {
+      const SGlyphInfo& g = font->glyphs[index];
+      const size_t set = g.textureSet >= 0 && size_t(g.textureSet) < sets ? size_t(g.textureSet) : 0;
+      w = RoundNonZero(g.advanceW * out.state[set]);
+    }
+    OutConvert(mode, kind, w, h);
+    out.charWidth[i] = w;
+    // GetIntervalX of the pair: the wider spacing of the two.
+    if (i > 0) out.cutGap[i] = DownConvert(mode, kind, std::max(out.intervalX[i - 1], out.intervalX[i]), false);
+  }
   for (size_t i = n; i-- > 0;) {
-    const SGlyphStep step = StepOf(*font, out.glyphs[i]);
-    const float h = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
-    out.tailHeight[i] = std::max(out.tailHeight[i + 1], h);
+    out.tailHeight[i] = std::max(out.tailHeight[i + 1], out.glyphHeight[i]);
     out.tailCount[i] = out.tailCount[i + 1] + 1;
   }
   out.text = text;
@@ -546,29 +582,28 @@ bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const st
   return true;
 }
 
-SFontInfo* CBaseFontManager::TailsFont(const CFont& handle, const STextTails& tails) {
+SFontInfo* CBaseFontManager::TailsFont(CFont& handle, const STextTails& tails) {
   if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh) return nullptr;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  return font && font->glyphsVersion == tails.glyphsVersion ? font : nullptr;
+  if (!font || font->glyphsVersion != tails.glyphsVersion) return nullptr;
+  TailsState(handle, *font, tails.mode, m_tailsState);
+  return m_tailsState == tails.state ? font : nullptr;
 }
 
 int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
-  SFontInfo* font = TailsFont(handle, tails);
-  if (!font || at >= tails.glyphs.size()) return -1;
-  CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  if (at >= tails.glyphs.size() || !TailsFont(handle, tails)) return -1;
   // The sums of MeasureLines in its order; while no step is negative the width only grows, and
   // the first prefix past the limit answers for the whole tail.
   float width = 0.0f, previousX = 0.0f, height = 0.0f;
   bool growing = true;
   for (size_t i = at; i < tails.glyphs.size(); ++i) {
-    const SGlyphStep step = StepOf(*font, tails.glyphs[i]);
     if (i > at) {
-      const float gap = std::max(previousX, step.intervalX);
+      const float gap = std::max(previousX, tails.intervalX[i]);
       growing = growing && gap >= 0.0f;
       width += gap;
     }
-    previousX = step.intervalX;
-    const float advance = StepAdvance(step);
+    previousX = tails.intervalX[i];
+    const float advance = tails.advance[i];
     growing = growing && advance >= 0.0f;
     width += advance;
     if (growing && width > 0.0f) {
@@ -590,44 +625,17 @@ float CBaseFontManager::TailHeight(const STextTails& tails, size_t at) const {
 
 bool CBaseFontManager::TailCutSearch(CFont& handle, const STextTails& tails, size_t at, float width, int& stop,
                                      int& lastBlank) {
-  SFontInfo* font = TailsFont(handle, tails);
-  if (!font || at > tails.glyphs.size()) return false;
-  const int mode = tails.mode, kind = tails.kind;
-  // A character's width comes from the raster state (as GetCharLength measures it), the
-  // spacing of a pair from the state of the text's render mode (as GetIntervalX does).
-  CalculateTempScaleAndIntervalMetrics(handle, font, 0);
-  std::vector<float>& charScale = m_setCharScale;
-  charScale.resize(font->textureSets.size());
-  for (size_t k = 0; k < font->textureSets.size(); ++k) charScale[k] = font->textureSets[k].tempScaleX;
-  if (mode != 0) CalculateTempScaleAndIntervalMetrics(handle, font, mode);
-  auto charWidth = [&](uint16_t index) {
-    float w = 0.0f, h = 0.0f;
-    if (!font->textureSets.empty()) {
-      float scaleX = 1.0f, advance = 0.0f;
-      if (index < font->glyphs.size()) {
-        const SGlyphInfo& g = font->glyphs[index];
-        advance = g.advanceW;
-        const size_t set = g.textureSet >= 0 && size_t(g.textureSet) < font->textureSets.size() ? size_t(g.textureSet) : 0;
-        scaleX = charScale[set];
-      }
-      w = RoundNonZero(advance * scaleX);
-    }
-    OutConvert(mode, kind, w, h);
-    return w;
-  };
-  auto spacing = [&](uint16_t index) {
-    return index < font->glyphs.size() ? StepOf(*font, index).intervalX : 0.0f;
-  };
+  if (at > tails.glyphs.size() || !TailsFont(handle, tails)) return false;
   const int length = int(tails.glyphs.size() - at);
   float w = 0.0f;
   lastBlank = -1;
   int i = 0;
   for (; i < length; ++i) {
-    const uint16_t index = tails.glyphs[at + size_t(i)];
-    w += charWidth(index);
+    const size_t c = at + size_t(i);
+    w += tails.charWidth[c];
     if (w > width) break;
-    if (i > 0) w += DownConvert(mode, kind, std::max(spacing(tails.glyphs[at + size_t(i) - 1]), spacing(index)), false);
-    if (std::iswspace(tails.text[at + size_t(i)])) lastBlank = i + 1;
+    if (i > 0) w += tails.cutGap[c];
+    if (std::iswspace(tails.text[c])) lastBlank = i + 1;
   }
   stop = i;
   return true;
@@ -635,17 +643,14 @@ bool CBaseFontManager::TailCutSearch(CFont& handle, const STextTails& tails, siz
 
 bool CBaseFontManager::TailLength(CFont& handle, const STextTails& tails, size_t at, size_t count, float& width,
                                   float& height) {
-  SFontInfo* font = TailsFont(handle, tails);
-  if (!font || at + count > tails.glyphs.size()) return false;
-  CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  if (at + count > tails.glyphs.size() || !TailsFont(handle, tails)) return false;
   // One line of glyphs, summed as MeasureLines sums it.
   float w = 0.0f, h = 0.0f, previousX = 0.0f;
   for (size_t i = at; i < at + count; ++i) {
-    const SGlyphStep step = StepOf(*font, tails.glyphs[i]);
-    if (i > at) w += std::max(previousX, step.intervalX);
-    previousX = step.intervalX;
-    h = std::max(h, step.set ? float(step.set->MaxH) * step.scaleY : 0.0f);
-    w += StepAdvance(step);
+    if (i > at) w += std::max(previousX, tails.intervalX[i]);
+    previousX = tails.intervalX[i];
+    h = std::max(h, tails.glyphHeight[i]);
+    w += tails.advance[i];
   }
   // The one line counts only with a width, as TotalHeight counts it.
   height = std::max(0.0f, w == 0.0f ? 0.0f : RoundNonZero(h));

@@ -445,9 +445,9 @@ void CGUIRichTextBox::LayoutFixed() {
         CTextBlockBase* rest = index >= 0 ? text->CutAt(index, false) : nullptr;
         if (rest) {
           CReturnCaretBlock* brk = new CReturnCaretBlock();
-          const Vec3 end = text->GetCursorCoords(text->GetTextLength());
+          // The caret position after the last character: the cut has just measured the block.
           InsertBlock(int(i + 1), brk, false);
-          brk->MoveTo(end.x, end.z);
+          brk->MoveTo(text->GetRight(), text->GetTop());
           InsertBlock(int(i + 2), rest, false);
           m_lineStarts.push_back(int(i + 2));
           if (m_cursorPos > walked + text->GetMaxCursorPos()) ++m_cursorPos;

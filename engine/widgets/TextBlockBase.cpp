@@ -104,7 +104,9 @@ bool CTextBlockBase::MeasurePastLine(float depth, float before, float limit, flo
   zelcore::CBaseFontManager* fonts = font ? font->GetManager() : nullptr;
   if (!fonts || m_text.empty()) return false;
   const int mode = GetTypeTextRender(0);
-  if (!TailsHold() || m_tails->mode != mode) {
+  int passes = TailsHold() && m_tails->mode == mode ? fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit) : -1;
+  if (passes < 0) {
+    // No measures kept, or kept for another state of the font: measured anew.
     auto made = std::make_shared<zelcore::CBaseFontManager::STextTails>();
     if (!fonts->MakeTextTails(*font, mode, 2, m_text, *made)) {
       m_tails.reset();
@@ -112,8 +114,9 @@ bool CTextBlockBase::MeasurePastLine(float depth, float before, float limit, flo
     }
     m_tails = std::move(made);
     m_tailsAt = 0;
+    passes = fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit);
   }
-  if (fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit) != 1) return false;
+  if (passes != 1) return false;
   height = fonts->TailHeight(*m_tails, m_tailsAt) + font->GetIntervalY(mode, 2, m_text[0]);
   // The font's depth adds 0.001 per glyph in turn: the same sums, kept.
   static std::vector<float> sums(1, 0.0f);
