@@ -181,6 +181,7 @@ class CBaseFontManager {
     std::vector<float> charWidth;    // its width as GetCharLength gives it
     std::vector<float> cutGap;       // the spacing before it as GetIntervalX gives it
     std::vector<float> glyphHeight;  // its height (raster units)
+    std::vector<float> lineGap;      // its line spacing as GetIntervalY gives it
     std::vector<float> tailHeight;   // the highest glyph from the character on (raster units)
     std::vector<int32_t> tailCount;  // the glyph characters from the character on
   };
@@ -193,6 +194,10 @@ class CBaseFontManager {
   int TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit);
   // The height of the tail from `at` as GetTextLength gives it, for a tail of positive width.
   float TailHeight(const STextTails& tails, size_t at) const;
+  // GetIntervalY of the character at `at`, as the last tail call's state gives it.
+  float TailLineGap(const STextTails& tails, size_t at) const {
+    return at < tails.lineGap.size() ? tails.lineGap[at] : 0.0f;
+  }
   // The search of a text block's cut over the tail from `at`, as GetCharLength and GetIntervalX
   // of each character and pair give it: `stop` is the first character whose width takes the sum
   // past `width` (the tail's length when none does), `lastBlank` the position after the last

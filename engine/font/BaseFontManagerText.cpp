@@ -279,6 +279,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   handle.m_clip = clip;
   handle.SetColor(colour);
   handle.SetEffectColor(effectColour);
+  if (handle.m_cachedText.capacity() < 500) handle.m_cachedText.reserve(500);
   handle.m_cachedText = text;
   if (!IsValidFontID(handle.m_fontID, L"DrawTextPr.")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
@@ -548,6 +549,7 @@ bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const st
   out.charWidth.assign(n, 0.0f);
   out.cutGap.assign(n, 0.0f);
   out.glyphHeight.assign(n, 0.0f);
+  out.lineGap.assign(n, 0.0f);
   out.tailHeight.assign(n + 1, 0.0f);
   out.tailCount.assign(n + 1, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -556,6 +558,7 @@ bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const st
     out.advance[i] = StepAdvance(step);
     out.intervalX[i] = step.intervalX;
     out.glyphHeight[i] = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
+    out.lineGap[i] = index < font->glyphs.size() ? DownConvert(mode, kind, step.intervalY, true) : 0.0f;
     // GetCharLength: an unknown glyph is 0 wide; a glyph of no set takes the first set's scale.
     float w = 0.0f, h = 0.0f;
     if (sets > 0 && index < font->glyphs.size()) {

@@ -49,13 +49,17 @@ CTextBlockBase::CTextBlockBase(const CTextBlockBase& other)
 
 CTextBlockBase::~CTextBlockBase() { ReleaseCBaseTextBlockStyle(m_style); }
 
-void CTextBlockBase::Length(int mode, size_t count, float& width, float& height) {
+void CTextBlockBase::Length(int mode, size_t count, float& width, float& height, float* gap) {
   zelcore::CFont* font = m_style.defFont;
   if (const zelcore::CBaseFontManager::STextTails* kept = Kept(mode))
     if (zelcore::CBaseFontManager* fonts = font->GetManager())
-      if (fonts->TailLength(*font, *kept, m_tailsAt, std::min(count, m_text.size()), width, height)) return;
+      if (fonts->TailLength(*font, *kept, m_tailsAt, std::min(count, m_text.size()), width, height)) {
+        if (gap) *gap = fonts->TailLineGap(*kept, m_tailsAt);
+        return;
+      }
   width = height = 0.0f;
   font->GetTextLength(mode, 2, m_text.c_str(), int(count), width, height);
+  if (gap) *gap = m_text.empty() ? 0.0f : font->GetIntervalY(mode, 2, m_text[0]);
 }
 
 float CTextBlockBase::TextWidth(int count) {
@@ -89,8 +93,9 @@ zelmath::Rect2<float> CTextBlockBase::Measure(float depth) {
   float width = 0.0f, height = 0.0f;
   if (m_style.defFont && !m_text.empty()) {
     const int mode = GetTypeTextRender(0);
-    Length(mode, m_text.size(), width, height);
-    height += m_style.defFont->GetIntervalY(mode, 2, m_text[0]);
+    float gap = 0.0f;
+    Length(mode, m_text.size(), width, height, &gap);
+    height += gap;
   }
   m_rect.right = m_rect.left + width;
   m_rect.bottom = m_rect.top - height;
@@ -117,7 +122,7 @@ bool CTextBlockBase::MeasurePastLine(float depth, float before, float limit, flo
     passes = fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit);
   }
   if (passes != 1) return false;
-  height = fonts->TailHeight(*m_tails, m_tailsAt) + font->GetIntervalY(mode, 2, m_text[0]);
+  height = fonts->TailHeight(*m_tails, m_tailsAt) + fonts->TailLineGap(*m_tails, m_tailsAt);
   // The font's depth adds 0.001 per glyph in turn: the same sums, kept.
   static std::vector<float> sums(1, 0.0f);
   const size_t glyphs = size_t(m_tails->tailCount[m_tailsAt]);
@@ -200,10 +205,12 @@ CTextBlockBase* CTextBlockBase::CutAt(int index, bool ellipsis) {
   if (index < 0 || index >= int(m_text.size())) return nullptr;
   CTextBlockBase* rest = nullptr;
   if (!ellipsis) {
-    // Both pieces stay pieces of the same run: they keep its measures. The rest is made from
-    // the shortened block, so the long tail is copied once.
-    std::wstring tail = m_text.substr(size_t(index));
-    m_text.resize(size_t(index));
+    // Both pieces stay pieces of the same run: they keep its measures. The rest takes the
+    // run's buffer over and this block a buffer of its own size: a run wrapped line by line
+    // hands its one buffer down its rests.
+    std::wstring tail = std::move(m_text);
+    m_text.assign(tail, 0, size_t(index));
+    tail.erase(0, size_t(index));
     rest = MakeRest(std::move(tail));
     rest->m_tails = m_tails;
     rest->m_tailsAt = m_tailsAt + size_t(index);

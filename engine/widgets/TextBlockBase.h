@@ -90,8 +90,9 @@ class CTextBlockBase : public CInlineElement {
     return m_tails && m_tails->mode == mode && m_tailsAt + m_text.size() <= m_tails->text.size() ? m_tails.get()
                                                                                                  : nullptr;
   }
-  // Width and height of the first `count` characters as GetTextLength gives them.
-  void Length(int mode, size_t count, float& width, float& height);
+  // Width and height of the first `count` characters as GetTextLength gives them; with `gap`
+  // also the line spacing of the first character (GetIntervalY).
+  void Length(int mode, size_t count, float& width, float& height, float* gap = nullptr);
 };
 
 }  // namespace zelgame

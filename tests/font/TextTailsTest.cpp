@@ -99,6 +99,7 @@ TEST_F(TextTailsTest, EveryTailMeasuresAsTheFontsOwnCalls) {
         EXPECT_EQ(Fonts().TailPassesWidth(m_font, tails, at, 3.0f, limit), 3.0f + tw > limit ? 1 : 0) << limit;
       }
       EXPECT_EQ(Fonts().TailHeight(tails, at), th);
+      EXPECT_EQ(Fonts().TailLineGap(tails, at), m_font.GetIntervalY(s.mode, 2, text[at]));
     }
   }
 }
