@@ -11,19 +11,6 @@ CMemo::CMemo() { m_work.reserve(500); }
 
 CMemo::~CMemo() = default;
 
-int CMemo::Round(float v) {
-  // Below 2^22 v -/+ 0.5 is exact, and the truncating conversion gives the whole part: the same
-  // result as the rounding of the halves toward zero below, without the library's calls.
-  if (v > -4194304.0f && v < 4194304.0f) {
-    const int whole = int(v);
-    const float rest = v - float(whole);
-    if (rest > 0.5f) return whole + 1;
-    if (rest < -0.5f) return whole - 1;
-    return whole;
-  }
-  return v >= 0.0f ? int(std::ceil(v - 0.5f)) : int(std::floor(v + 0.5f));
-}
-
 float CMemo::Measure(const std::wstring& text) {
   if (text.empty()) return 0.0f;
   float w = 0.0f, h = 0.0f;
@@ -49,7 +36,11 @@ void CMemo::FillPiece(SPiece& piece, size_t at, size_t count) {
 
 void CMemo::KnowPieces(SLine& row) {
   if (!m_widthsCurrent) return;
-  for (SPiece& piece : row.pieces) m_known.push_back(std::move(piece));
+  if (m_known.empty()) {
+    m_known.swap(row.pieces);
+  } else {
+    for (SPiece& piece : row.pieces) m_known.push_back(std::move(piece));
+  }
   row.pieces.clear();
   row.work.clear();
 }
@@ -186,12 +177,12 @@ void CMemo::ResetLine(SLine& row) {
   }
 }
 
-void CMemo::FillWhole(SLine& row, const std::wstring& text, int caret) {
+void CMemo::FillWhole(SLine& row, std::wstring text, int caret) {
   const int endKind = row.endKind;
   const zelmath::Rect2<float> rect = m_rect;
   // One row takes the whole text: the width check is lifted for the fill.
   m_rect.width = 1.0e30f;
-  m_pending = text;
+  m_pending = std::move(text);
   m_pendingPos = 0;
   m_pendingCaret = -1;
   KnowPieces(row);
@@ -375,7 +366,7 @@ void CMemo::AddChar(wchar_t ch) {
     ++m_caretRow;
   } else {
     text.insert(size_t(offset), 1, ch);
-    FillWhole(row, text, offset + 1);
+    FillWhole(row, std::move(text), offset + 1);
   }
   AfterEdit(edited, ch == L'\n' ? edited + 1 : edited);
   KeepInView();
@@ -403,7 +394,7 @@ void CMemo::DeleteChar(int back) {
       m_preferEnd = true;
     } else {
       text.erase(size_t(offset) - 1, 1);
-      FillWhole(row, text, offset - 1);
+      FillWhole(row, std::move(text), offset - 1);
     }
   } else if (offset >= length) {
     if (size_t(m_caretRow) + 1 == m_rows.size())
@@ -413,7 +404,7 @@ void CMemo::DeleteChar(int back) {
     m_preferEnd = true;
   } else {
     text.erase(size_t(offset), 1);
-    FillWhole(row, text, offset);
+    FillWhole(row, std::move(text), offset);
   }
   // A join takes in the row above (Backspace at a row's start) or the rows below (Delete at its
   // end, which the paragraph's walk reaches).
@@ -565,15 +556,21 @@ const wchar_t* CMemo::GetTextOneLine(int escape) {
   return m_work.c_str();
 }
 
-const wchar_t* CMemo::GetVisibleText() {
-  m_work.clear();
+const wchar_t* CMemo::GetVisibleText() { return VisibleText().c_str(); }
+
+const std::wstring& CMemo::VisibleText() {
+  const int from = std::max(m_first, 0);
   const int last = std::min(m_first + m_visible, int(m_rows.size()));
-  for (int i = m_first; i < last; ++i) {
-    if (i < 0) continue;
-    for (const SPiece& p : m_rows[size_t(i)].pieces) m_work += p.text;
-    m_work += L'\n';
+  size_t size = 0;
+  for (int i = from; i < last; ++i) size += m_rows[size_t(i)].work.size() + 1;
+  m_work.resize(size);
+  wchar_t* out = &m_work[0];
+  for (int i = from; i < last; ++i) {
+    const std::wstring& text = m_rows[size_t(i)].work;
+    out = std::copy(text.begin(), text.end(), out);
+    *out++ = L'\n';
   }
-  return m_work.c_str();
+  return m_work;
 }
 
 void CMemo::SetText(const wchar_t* text) {

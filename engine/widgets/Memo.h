@@ -5,6 +5,7 @@
 // a limited model never holds more rows than it shows. Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ class CMemo {
     m_wrapped = false;
     m_widthsCurrent = false;
   }
+  // GetVisibleText as a string (the same work string).
+  const std::wstring& VisibleText();
   int GetCursorLine() const { return m_caretRow; }
   // The caret's character offset inside its row; -1 without a caret row.
   int GetCursorOffset() const;
@@ -96,7 +99,19 @@ class CMemo {
   void FillPiece(SPiece& piece, size_t at, size_t count);
   // The pieces of `row` become known widths for the next fill (the row is refilled after).
   void KnowPieces(SLine& row);
-  static int Round(float v);
+  // The nearest whole number, halves toward zero.
+  static int Round(float v) {
+    // Below 2^22 v -/+ 0.5 is exact, and the truncating conversion gives the whole part: the
+    // same result as the library's rounding below, without its calls.
+    if (v > -4194304.0f && v < 4194304.0f) {
+      const int whole = int(v);
+      const float rest = v - float(whole);
+      if (rest > 0.5f) return whole + 1;
+      if (rest < -0.5f) return whole - 1;
+      return whole;
+    }
+    return v >= 0.0f ? int(std::ceil(v - 0.5f)) : int(std::floor(v + 0.5f));
+  }
   static bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000 || c == 0xA0; }
   static const std::wstring& RowText(const SLine& row) { return row.work; }
   // The width of the first `count` characters of a text.
@@ -105,7 +120,7 @@ class CMemo {
   int RowCaret(const SLine& row) const;
   void PlaceCaret(SLine& row, int offset);
   // The row rebuilt from a text with no line end, wider than the rectangle when the text is.
-  void FillWhole(SLine& row, const std::wstring& text, int caret);
+  void FillWhole(SLine& row, std::wstring text, int caret);
   void KeepInView();
   void MoveCaretTo(int row, int offset);
   int NearestOffset(const SLine& row, float x);
