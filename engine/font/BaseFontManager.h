@@ -273,7 +273,6 @@ class CBaseFontManager {
   std::vector<int> m_setGlyphs;
   std::vector<int> m_setCursor;
   std::vector<float> m_setDepth;
-  std::vector<float> m_tailsState;  // the state a tail call finds, against the tails' own
   std::vector<char> m_setStarted;
   float m_koefScaleRasterX = 1.0f;
   float m_koefScaleRasterY = 1.0f;

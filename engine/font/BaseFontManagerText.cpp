@@ -589,8 +589,21 @@ SFontInfo* CBaseFontManager::TailsFont(CFont& handle, const STextTails& tails) {
   if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh) return nullptr;
   SFontInfo* font = GetFontNode(handle.m_fontID);
   if (!font || font->glyphsVersion != tails.glyphsVersion) return nullptr;
-  TailsState(handle, *font, tails.mode, m_tailsState);
-  return m_tailsState == tails.state ? font : nullptr;
+  // TailsState, compared as it is worked out.
+  const size_t sets = font->textureSets.size();
+  if (tails.state.size() != 5 * sets) return nullptr;
+  CalculateTempScaleAndIntervalMetrics(handle, font, 0);
+  for (size_t k = 0; k < sets; ++k)
+    if (font->textureSets[k].tempScaleX != tails.state[k]) return nullptr;
+  if (tails.mode != 0) CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  const float* kept = tails.state.data() + sets;
+  for (const SFontTextureSet& set : font->textureSets) {
+    if (set.tempScaleX != kept[0] || set.tempScaleY != kept[1] || set.tempIntervalX != kept[2] ||
+        set.tempIntervalY != kept[3])
+      return nullptr;
+    kept += 4;
+  }
+  return font;
 }
 
 int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
