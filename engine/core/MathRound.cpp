@@ -4,13 +4,6 @@
 
 namespace zelmath {
 
-float Round(float x) {
-  const float t = std::trunc(x);
-  if (x > 0.0f) return (x - t > 0.5f) ? t + 1.0f : t;
-  if (x < 0.0f) return (x - t < -0.5f) ? t - 1.0f : t;
-  return 0.0f;
-}
-
 bool ToInt32(float x, int32_t& out) {
   // -2^31 and 2^31 are exact floats; NaN fails both comparisons.
   if (!(x >= -2147483648.0f && x < 2147483648.0f)) return false;

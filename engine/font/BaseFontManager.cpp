@@ -81,6 +81,13 @@ const zelxml::TiXmlElement* RectSource(const zelxml::TiXmlElement* symbol, const
   return symbol->FirstChildElementUpper(childName);
 }
 
+// Versions of glyph tables, unique over all fonts: measures kept for a text name the table they
+// came from.
+uint32_t NextGlyphsVersion() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
 void StableSortGlyphs(std::vector<SGlyphInfo>& glyphs) {
   std::stable_sort(glyphs.begin(), glyphs.end(),
                    [](const SGlyphInfo& a, const SGlyphInfo& b) { return a.code < b.code; });
@@ -320,6 +327,7 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
   }
   font->glyphs.insert(font->glyphs.end(), added.begin(), added.end());
   StableSortGlyphs(font->glyphs);
+  font->glyphsVersion = NextGlyphsVersion();
   AddNotExistSymbol(0x00A9, 0x0020, font, slot);
 
   if (setIndex < font->textureSets.size()) {
@@ -348,6 +356,7 @@ void CBaseFontManager::AddNotExistSymbol(wchar_t missing, wchar_t source, SFontI
   copy.languageSlot = int16_t(slot);
   font->glyphs.push_back(copy);
   StableSortGlyphs(font->glyphs);
+  font->glyphsVersion = NextGlyphsVersion();
 }
 
 HRESULT CBaseFontManager::DeleteLanguageFontPr(SFontInfo* font, const std::wstring& language) {
@@ -375,6 +384,7 @@ HRESULT CBaseFontManager::DeleteLanguageFontPr(SFontInfo* font, const std::wstri
   }
   font->glyphs.swap(kept);
   StableSortGlyphs(font->glyphs);
+  font->glyphsVersion = NextGlyphsVersion();
   return S_OK;
 }
 
@@ -484,6 +494,7 @@ HRESULT CBaseFontManager::DeleteLanguageFontAll(const wchar_t* language) {
 }
 
 HRESULT CBaseFontManager::CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage) {
+  handle.m_bufferPending = false;
   CBaseRenderSystem* render = CGlobalRenderSystemGetInstance();
   if (!render) return ZEL_FAIL(E_FAIL, "", kSource, nullMessage);
   const ED3D_USAGE usage = handle.m_dynamic ? D3D_USAGE_SYSTEM_COPY : D3D_USAGE_DEFAULT;
@@ -539,7 +550,10 @@ HRESULT CBaseFontManager::CloneFont(const CFont& source, CFont& target) {
   target.m_cachedText.clear();
   target.m_glyphCount = 0;
   target.m_dirty = 1;
-  return CreateFontBuffer(target, L"CloneFont. Null global render system.", L"CloneFont. Create font buffer.");
+  // The copy's buffer is made when it is first used: a copy that only measures needs none.
+  if (!CGlobalRenderSystemGetInstance()) return ZEL_FAIL(E_FAIL, "", kSource, L"CloneFont. Null global render system.");
+  target.m_bufferPending = true;
+  return S_OK;
 }
 
 HRESULT CBaseFontManager::DeleteFont(CFont& handle, int) {
@@ -659,6 +673,7 @@ void CBaseFontManager::LoadFont(CFont& handle, DWORD flags) {
 void CBaseFontManager::UnLoadFont(CFont& handle, DWORD flags) {
   if (!IsValidFontID(handle.m_fontID, L"UnloadFont") || !(flags & FONT_VERTEX_BUFFER)) return;
   handle.m_vertexBuffer.Release(1);
+  handle.m_bufferPending = false;
 }
 
 namespace {

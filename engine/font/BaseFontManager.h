@@ -165,12 +165,23 @@ class CBaseFontManager {
 
   // What measuring each tail of one text of one line (the text from a character on) gives, found
   // in one walk of the text: a run that is wrapped line by line measures only the line it cuts
-  // off, with results equal to GetTextLength's and GetTextDepth's on the tail.
+  // off, with results equal to GetTextLength's, GetTextDepth's and the cut search's on the
+  // tail. The per-character measures hold for the font state they were made in (the handle's
+  // scales and spacing, the interface factors, the glyph table); the tail calls check it and
+  // answer false or -1 in another state.
   struct STextTails {
     std::wstring text;
     int fontID = -1, mode = 0, kind = 0;
+    uint32_t glyphsVersion = 0;
     float kw = 0.0f, kh = 0.0f;
+    std::vector<float> state;        // each texture set's scales and spacing when made
     std::vector<uint16_t> glyphs;    // each character's glyph index
+    std::vector<float> advance;      // its pen step as the layout sums it
+    std::vector<float> intervalX;    // its spacing to a neighbour
+    std::vector<float> charWidth;    // its width as GetCharLength gives it
+    std::vector<float> cutGap;       // the spacing before it as GetIntervalX gives it
+    std::vector<float> glyphHeight;  // its height (raster units)
+    std::vector<float> lineGap;      // its line spacing as GetIntervalY gives it
     std::vector<float> tailHeight;   // the highest glyph from the character on (raster units)
     std::vector<int32_t> tailCount;  // the glyph characters from the character on
   };
@@ -183,6 +194,19 @@ class CBaseFontManager {
   int TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit);
   // The height of the tail from `at` as GetTextLength gives it, for a tail of positive width.
   float TailHeight(const STextTails& tails, size_t at) const;
+  // GetIntervalY of the character at `at`, as the last tail call's state gives it.
+  float TailLineGap(const STextTails& tails, size_t at) const {
+    return at < tails.lineGap.size() ? tails.lineGap[at] : 0.0f;
+  }
+  // The search of a text block's cut over the tail from `at`, as GetCharLength and GetIntervalX
+  // of each character and pair give it: `stop` is the first character whose width takes the sum
+  // past `width` (the tail's length when none does), `lastBlank` the position after the last
+  // blank before it (-1 without one), both counted from `at`. False when the tails were made
+  // for another font state.
+  bool TailCutSearch(CFont& handle, const STextTails& tails, size_t at, float width, int& stop, int& lastBlank);
+  // Width and height of the `count` characters from `at`, as GetTextLength gives them. False
+  // when the tails were made for another font state.
+  bool TailLength(CFont& handle, const STextTails& tails, size_t at, size_t count, float& width, float& height);
 
   // One laid-out line of the shared line rules.
   struct SLineMetrics {
@@ -196,6 +220,7 @@ class CBaseFontManager {
   };
 
  protected:
+  friend class CFont;
   SFontInfo* FindFontByName(const wchar_t* name);
   HRESULT CreateFontBuffer(CFont& handle, const wchar_t* nullMessage, const wchar_t* createMessage);
   // The per-glyph values a layout uses: the glyph's set, or scale 1 and no spacing when the
@@ -207,6 +232,13 @@ class CBaseFontManager {
     int setIndex = 0;
   };
   SGlyphStep StepOf(const SFontInfo& font, uint16_t index) const;
+  // The font the tails were made with, in the state they were made for; else null. Leaves the
+  // font's working state at the tails' render mode.
+  SFontInfo* TailsFont(CFont& handle, const STextTails& tails);
+  // The working state of each texture set that tail measures depend on, for the render mode:
+  // the raster state's X scale (what GetCharLength uses), then the mode's scales and spacing.
+  // Leaves the font's working state at the mode.
+  void TailsState(CFont& handle, SFontInfo& font, int mode, std::vector<float>& out);
   // The pen step of a glyph at its scale, rounded (0 outside the table).
   static float StepAdvance(const SGlyphStep& step) {
     return RoundNonZero((step.glyph ? step.glyph->advanceW : 0.0f) * step.scaleX);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 
 #include "core/DebugLog.h"
 #include "core/MathRound.h"
@@ -278,6 +279,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   handle.m_clip = clip;
   handle.SetColor(colour);
   handle.SetEffectColor(effectColour);
+  if (handle.m_cachedText.capacity() < 500) handle.m_cachedText.reserve(500);
   handle.m_cachedText = text;
   if (!IsValidFontID(handle.m_fontID, L"DrawTextPr.")) return 0;
   SFontInfo* font = GetFontNode(handle.m_fontID);
@@ -357,7 +359,7 @@ int CBaseFontManager::RenderTextPr(CFont& handle, const zelmath::Rect2<float>& l
   }
   const int toWrite = std::min(totalGlyphs, handle.m_maxGlyphs);
   SVertex* vertices = nullptr;
-  if (toWrite <= 0 || !handle.m_vertexBuffer.Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
+  if (toWrite <= 0 || !handle.GetVertexBuffer().Lock(0, unsigned(toWrite) * 120u, reinterpret_cast<void**>(&vertices), 0) ||
       !vertices)
     return ZEL_FAIL(0, "", kSource, L"RenderTextPr. Lock font buffer.");
 
@@ -479,7 +481,7 @@ int CBaseFontManager::GetCenterSymbolPr(CFont& handle, const zelmath::Rect2<floa
   // The quads written may be fewer than the characters (line breaks, clipping, the capacity).
   if (index >= handle.m_glyphCount) return 0;
   SVertex* v = nullptr;
-  if (!handle.m_vertexBuffer.Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
+  if (!handle.GetVertexBuffer().Lock(0, unsigned(handle.m_glyphCount) * 120u, reinterpret_cast<void**>(&v), 0) || !v)
     return ZEL_FAIL(0, "", kSource, L"GetCenterSymbol. Lock font buffer.");
   const SVertex* q = v + size_t(index) * 6;
   centre.x = (q[2].x - q[0].x) * 0.5f + q[0].x + render->GetPixelAddX();
@@ -515,28 +517,67 @@ int CBaseFontManager::GetTextLength(CFont& handle, int mode, int kind, const wch
   return 1;
 }
 
+void CBaseFontManager::TailsState(CFont& handle, SFontInfo& font, int mode, std::vector<float>& out) {
+  out.clear();
+  CalculateTempScaleAndIntervalMetrics(handle, &font, 0);
+  for (const SFontTextureSet& set : font.textureSets) out.push_back(set.tempScaleX);
+  if (mode != 0) CalculateTempScaleAndIntervalMetrics(handle, &font, mode);
+  for (const SFontTextureSet& set : font.textureSets) {
+    out.push_back(set.tempScaleX);
+    out.push_back(set.tempScaleY);
+    out.push_back(set.tempIntervalX);
+    out.push_back(set.tempIntervalY);
+  }
+}
+
 bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const std::wstring& text, STextTails& out) {
   if (text.empty() || !IsValidFontID(handle.m_fontID, L"MakeTextTails")) return false;
   SFontInfo* font = GetFontNode(handle.m_fontID);
   if (!font || IsMetricsEnableRTLWriting(font)) return false;
-  CalculateTempScaleAndIntervalMetrics(handle, font, mode);
   const size_t n = text.size();
   out.glyphs.assign(n, 0);
-  out.tailHeight.assign(n + 1, 0.0f);
-  out.tailCount.assign(n + 1, 0);
   for (size_t i = 0; i < n; ++i) {
     uint16_t index = 0;
     if (text[i] == 0 || GetNumberChar(text[i], index, font, false) != 0) return false;
     out.glyphs[i] = index;
   }
+  // The state starts with the raster state's X scale of each set, for GetCharLength's widths.
+  TailsState(handle, *font, mode, out.state);
+  const size_t sets = font->textureSets.size();
+  out.advance.assign(n, 0.0f);
+  out.intervalX.assign(n, 0.0f);
+  out.charWidth.assign(n, 0.0f);
+  out.cutGap.assign(n, 0.0f);
+  out.glyphHeight.assign(n, 0.0f);
+  out.lineGap.assign(n, 0.0f);
+  out.tailHeight.assign(n + 1, 0.0f);
+  out.tailCount.assign(n + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t index = out.glyphs[i];
+    const SGlyphStep step = StepOf(*font, index);
+    out.advance[i] = StepAdvance(step);
+    out.intervalX[i] = step.intervalX;
+    out.glyphHeight[i] = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
+    out.lineGap[i] = index < font->glyphs.size() ? DownConvert(mode, kind, step.intervalY, true) : 0.0f;
+    // GetCharLength: an unknown glyph is 0 wide; a glyph of no set takes the first set's scale.
+    float w = 0.0f, h = 0.0f;
+    if (sets > 0 && index < font->glyphs.size()) {
+      const SGlyphInfo& g = font->glyphs[index];
+      const size_t set = g.textureSet >= 0 && size_t(g.textureSet) < sets ? size_t(g.textureSet) : 0;
+      w = RoundNonZero(g.advanceW * out.state[set]);
+    }
+    OutConvert(mode, kind, w, h);
+    out.charWidth[i] = w;
+    // GetIntervalX of the pair: the wider spacing of the two.
+    if (i > 0) out.cutGap[i] = DownConvert(mode, kind, std::max(out.intervalX[i - 1], out.intervalX[i]), false);
+  }
   for (size_t i = n; i-- > 0;) {
-    const SGlyphStep step = StepOf(*font, out.glyphs[i]);
-    const float h = step.set ? float(step.set->MaxH) * step.scaleY : 0.0f;
-    out.tailHeight[i] = std::max(out.tailHeight[i + 1], h);
+    out.tailHeight[i] = std::max(out.tailHeight[i + 1], out.glyphHeight[i]);
     out.tailCount[i] = out.tailCount[i + 1] + 1;
   }
   out.text = text;
   out.fontID = handle.m_fontID;
+  out.glyphsVersion = font->glyphsVersion;
   out.mode = mode;
   out.kind = kind;
   out.kw = m_kw;
@@ -544,25 +585,41 @@ bool CBaseFontManager::MakeTextTails(CFont& handle, int mode, int kind, const st
   return true;
 }
 
-int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
-  if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh || at >= tails.glyphs.size())
-    return -1;
+SFontInfo* CBaseFontManager::TailsFont(CFont& handle, const STextTails& tails) {
+  if (handle.m_fontID != tails.fontID || m_kw != tails.kw || m_kh != tails.kh) return nullptr;
   SFontInfo* font = GetFontNode(handle.m_fontID);
-  if (!font) return -1;
-  CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  if (!font || font->glyphsVersion != tails.glyphsVersion) return nullptr;
+  // TailsState, compared as it is worked out.
+  const size_t sets = font->textureSets.size();
+  if (tails.state.size() != 5 * sets) return nullptr;
+  CalculateTempScaleAndIntervalMetrics(handle, font, 0);
+  for (size_t k = 0; k < sets; ++k)
+    if (font->textureSets[k].tempScaleX != tails.state[k]) return nullptr;
+  if (tails.mode != 0) CalculateTempScaleAndIntervalMetrics(handle, font, tails.mode);
+  const float* kept = tails.state.data() + sets;
+  for (const SFontTextureSet& set : font->textureSets) {
+    if (set.tempScaleX != kept[0] || set.tempScaleY != kept[1] || set.tempIntervalX != kept[2] ||
+        set.tempIntervalY != kept[3])
+      return nullptr;
+    kept += 4;
+  }
+  return font;
+}
+
+int CBaseFontManager::TailPassesWidth(CFont& handle, const STextTails& tails, size_t at, float before, float limit) {
+  if (at >= tails.glyphs.size() || !TailsFont(handle, tails)) return -1;
   // The sums of MeasureLines in its order; while no step is negative the width only grows, and
   // the first prefix past the limit answers for the whole tail.
   float width = 0.0f, previousX = 0.0f, height = 0.0f;
   bool growing = true;
   for (size_t i = at; i < tails.glyphs.size(); ++i) {
-    const SGlyphStep step = StepOf(*font, tails.glyphs[i]);
     if (i > at) {
-      const float gap = std::max(previousX, step.intervalX);
+      const float gap = std::max(previousX, tails.intervalX[i]);
       growing = growing && gap >= 0.0f;
       width += gap;
     }
-    previousX = step.intervalX;
-    const float advance = StepAdvance(step);
+    previousX = tails.intervalX[i];
+    const float advance = tails.advance[i];
     growing = growing && advance >= 0.0f;
     width += advance;
     if (growing && width > 0.0f) {
@@ -580,6 +637,42 @@ float CBaseFontManager::TailHeight(const STextTails& tails, size_t at) const {
   float w = 0.0f, h = std::max(0.0f, RoundNonZero(tails.tailHeight[std::min(at, tails.glyphs.size())]));
   OutConvert(tails.mode, tails.kind, w, h);
   return h;
+}
+
+bool CBaseFontManager::TailCutSearch(CFont& handle, const STextTails& tails, size_t at, float width, int& stop,
+                                     int& lastBlank) {
+  if (at > tails.glyphs.size() || !TailsFont(handle, tails)) return false;
+  const int length = int(tails.glyphs.size() - at);
+  float w = 0.0f;
+  lastBlank = -1;
+  int i = 0;
+  for (; i < length; ++i) {
+    const size_t c = at + size_t(i);
+    w += tails.charWidth[c];
+    if (w > width) break;
+    if (i > 0) w += tails.cutGap[c];
+    if (std::iswspace(tails.text[c])) lastBlank = i + 1;
+  }
+  stop = i;
+  return true;
+}
+
+bool CBaseFontManager::TailLength(CFont& handle, const STextTails& tails, size_t at, size_t count, float& width,
+                                  float& height) {
+  if (at + count > tails.glyphs.size() || !TailsFont(handle, tails)) return false;
+  // One line of glyphs, summed as MeasureLines sums it.
+  float w = 0.0f, h = 0.0f, previousX = 0.0f;
+  for (size_t i = at; i < at + count; ++i) {
+    if (i > at) w += std::max(previousX, tails.intervalX[i]);
+    previousX = tails.intervalX[i];
+    h = std::max(h, tails.glyphHeight[i]);
+    w += tails.advance[i];
+  }
+  // The one line counts only with a width, as TotalHeight counts it.
+  height = std::max(0.0f, w == 0.0f ? 0.0f : RoundNonZero(h));
+  width = std::max(0.0f, w);
+  OutConvert(tails.mode, tails.kind, width, height);
+  return true;
 }
 
 int CBaseFontManager::TestTextWidth(CFont& handle, int mode, int kind, const wchar_t* text, float width) {

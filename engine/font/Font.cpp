@@ -50,8 +50,9 @@ void CFont::DefaultInitialize() {
   m_manager = nullptr;
   m_cachedRect = zelmath::Rect2<float>();
   m_cachedClip = zelmath::Rect2<float>();
+  // The draw cache's room (500 characters) is taken at the first draw: a handle that only
+  // measures needs none.
   m_cachedText.clear();
-  m_cachedText.reserve(500);
   m_color = m_effectColor = 0xFFFFFFFFu;
   m_effectType = 0;
   m_flags = 0;
@@ -65,6 +66,13 @@ void CFont::DefaultInitialize() {
   m_enableRTL = 0;
   m_drawRanges.clear();
   m_languages.clear();
+  m_bufferPending = false;
+}
+
+void CFont::MakePendingBuffer() {
+  if (!m_bufferPending) return;
+  m_bufferPending = false;
+  if (m_manager) m_manager->CreateFontBuffer(*this, L"CloneFont. Null global render system.", L"CloneFont. Create font buffer.");
 }
 
 void CFont::Release(int flags) {

@@ -21,7 +21,8 @@ class CBaseFontManager;
 class CFont {
  public:
   CFont();
-  // Binds the copy to the source's resource font with a vertex buffer of its own.
+  // Binds the copy to the source's resource font with a vertex buffer of its own, made when it
+  // is first used (a copy that only measures never makes one).
   CFont(const CFont& source);
   CFont& operator=(const CFont& source);
   virtual ~CFont();
@@ -134,7 +135,10 @@ class CFont {
   int GetDynamic() const { return m_dynamic; }
   bool IsDirty() const { return m_dirty != 0; }
   CBaseFontManager* GetManager() const { return m_manager; }
-  CVertexBuffer& GetVertexBuffer() { return m_vertexBuffer; }
+  CVertexBuffer& GetVertexBuffer() {
+    MakePendingBuffer();
+    return m_vertexBuffer;
+  }
   float GetBaseScale() const { return m_baseScale; }
   // One range a texture set of the font, as the last layout wrote them.
   const std::vector<STextureSetRange>& GetDrawRanges() const { return m_drawRanges; }
@@ -143,6 +147,8 @@ class CFont {
  private:
   friend class CBaseFontManager;
   void DefaultInitialize();
+  // A copy's vertex buffer, made on its first use.
+  void MakePendingBuffer();
   void InsertPerenosPr(int mode, int kind, const std::wstring& text, const zelmath::Rect2<float>& box,
                        int newlineMode, const std::wstring& prefix);
   bool BreakAndMeasure(int mode, int kind, const std::wstring& text, const zelmath::Rect2<float>& box,
@@ -160,6 +166,7 @@ class CFont {
   int32_t m_intervalX = 1;
   int32_t m_intervalY = 1;
   CVertexBuffer m_vertexBuffer;
+  bool m_bufferPending = false;
   int32_t m_dynamic = 0;
   int32_t m_maxGlyphs = 0;
   int32_t m_glyphCount = 0;

@@ -47,6 +47,7 @@ constexpr int kFontLanguageSlots = 20;
 struct SFontInfo {
   std::wstring name;
   std::vector<SGlyphInfo> glyphs;  // stable-sorted by code; equal codes may repeat
+  uint32_t glyphsVersion = 0;      // moves on whenever the glyph table changes
   std::vector<SFontTextureSet> textureSets;
   int32_t useCount = 0;
   float maxHeight = 0.0f;

@@ -155,12 +155,12 @@ int CGUIEditMemo::SetOrientationText(int type, uint32_t orientation) {
 void CGUIEditMemo::CorectMemoFirstLine(int first) {
   m_memo->SetFirstLine(first);
   // The rows shown follow the first row; the slider that moved it stays where it is.
-  m_display = m_memo->GetVisibleText();
+  m_display = m_memo->VisibleText();
   m_dirty = 1;
 }
 
 void CGUIEditMemo::UpdateMemo() {
-  m_display = m_memo->GetVisibleText();
+  m_display = m_memo->VisibleText();
   const int hidden = m_memo->GetCountLine() - m_memo->GetCountVisibleLine();
   if (m_slider && hidden > 0) {
     const float f = float(m_memo->GetFirstLine()) / float(hidden);

@@ -121,6 +121,21 @@ void CGUIRichTextBox::RemoveBlockAt(size_t index) {
   m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(index));
 }
 
+void CGUIRichTextBox::SpareBreakAt(size_t index) {
+  CReturnCaretBlock* brk = dynamic_cast<CReturnCaretBlock*>(m_blocks[index]);
+  if (!brk) return RemoveBlockAt(index);
+  m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(index));
+  brk->Recycle();
+  m_spareBreaks.emplace_back(brk);
+}
+
+CReturnCaretBlock* CGUIRichTextBox::TakeBreak() {
+  if (m_spareBreaks.empty()) return new CReturnCaretBlock();
+  CReturnCaretBlock* brk = m_spareBreaks.back().release();
+  m_spareBreaks.pop_back();
+  return brk;
+}
+
 CInlineElement* CGUIRichTextBox::AppendBlock(CInlineElement* block, bool relayout) {
   if (!block) return nullptr;
   AdoptBlock(block);
@@ -405,7 +420,7 @@ void CGUIRichTextBox::LayoutFixed() {
     }
     if (IsKind(block, ET_RETURN_CARET)) {
       if (m_cursorPos > walked) --m_cursorPos;
-      RemoveBlockAt(i);
+      SpareBreakAt(i);
       continue;
     }
     if (text && next && text->Concat(*next)) {
@@ -417,7 +432,7 @@ void CGUIRichTextBox::LayoutFixed() {
       if (after && text->Concat(*after)) {
         if (m_cursorPos > walked + text->GetMaxCursorPos() - after->GetMaxCursorPos()) --m_cursorPos;
         RemoveBlockAt(i + 2);
-        RemoveBlockAt(i + 1);
+        SpareBreakAt(i + 1);
         continue;
       }
     }
@@ -444,10 +459,10 @@ void CGUIRichTextBox::LayoutFixed() {
         if (index == 0 && before == 0.0f) index = 1;
         CTextBlockBase* rest = index >= 0 ? text->CutAt(index, false) : nullptr;
         if (rest) {
-          CReturnCaretBlock* brk = new CReturnCaretBlock();
-          const Vec3 end = text->GetCursorCoords(text->GetTextLength());
+          CReturnCaretBlock* brk = TakeBreak();
+          // The caret position after the last character: the cut has just measured the block.
           InsertBlock(int(i + 1), brk, false);
-          brk->MoveTo(end.x, end.z);
+          brk->MoveTo(text->GetRight(), text->GetTop());
           InsertBlock(int(i + 2), rest, false);
           m_lineStarts.push_back(int(i + 2));
           if (m_cursorPos > walked + text->GetMaxCursorPos()) ++m_cursorPos;

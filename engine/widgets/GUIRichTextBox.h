@@ -5,6 +5,7 @@
 // its blocks. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "widgets/BaseTextBlockStyle.h"
 #include "widgets/GUIEditBox.h"
 #include "widgets/InlineElement.h"
+#include "widgets/ReturnCaretBlock.h"
 
 namespace zelgame {
 
@@ -174,6 +176,9 @@ class CGUIRichTextBox : public CGUIBaseObject {
   void PlaceLineBottom(int line, float bottom);
   void AdoptBlock(CInlineElement* block);
   void RemoveBlockAt(size_t index);
+  // The layout's own breaks: one it takes out waits to be put in again at the next wrap.
+  void SpareBreakAt(size_t index);
+  CReturnCaretBlock* TakeBreak();
   CInlineElement* AddPieces(int position, const std::wstring& text, const CBaseTextBlockStyle& style, bool separator);
   // Cursor positions of the blocks before `index`.
   int PositionsBefore(int index) const;
@@ -196,6 +201,7 @@ class CGUIRichTextBox : public CGUIBaseObject {
   float m_boxAlpha = 1.0f;
   std::vector<int> m_lineStarts;
   std::vector<CInlineElement*> m_blocks;
+  std::vector<std::unique_ptr<CReturnCaretBlock>> m_spareBreaks;
   int m_firstVisibleLine = 0;
   int m_lastVisibleLine = 0;
   uint32_t m_orientation = 0;

@@ -11,12 +11,44 @@ CMemo::CMemo() { m_work.reserve(500); }
 
 CMemo::~CMemo() = default;
 
-int CMemo::Round(float v) { return v >= 0.0f ? int(std::ceil(v - 0.5f)) : int(std::floor(v + 0.5f)); }
-
 float CMemo::Measure(const std::wstring& text) {
   if (text.empty()) return 0.0f;
   float w = 0.0f, h = 0.0f;
   m_font.GetTextLength(m_renderType, 2, text.c_str(), int(text.size()), w, h);
+  return w;
+}
+
+void CMemo::FillPiece(SPiece& piece, size_t at, size_t count) {
+  // The fill meets the old pieces in order; an edit changes a few near its place.
+  const size_t end = std::min(m_known.size(), m_knownAt + 4);
+  for (size_t k = m_knownAt; k < end; ++k) {
+    SPiece& known = m_known[k];
+    if (known.kind == piece.kind && known.text.size() == count && m_pending.compare(at, count, known.text) == 0) {
+      m_knownAt = k + 1;
+      piece.text = std::move(known.text);
+      piece.width = known.width;
+      return;
+    }
+  }
+  piece.text = m_pending.substr(at, count);
+  piece.width = float(Round(Measure(piece.text)));
+}
+
+void CMemo::KnowPieces(SLine& row) {
+  if (!m_widthsCurrent) return;
+  if (m_known.empty()) {
+    m_known.swap(row.pieces);
+  } else {
+    for (SPiece& piece : row.pieces) m_known.push_back(std::move(piece));
+  }
+  row.pieces.clear();
+  row.work.clear();
+}
+
+float CMemo::Measure(const std::wstring& text, size_t count) {
+  if (text.empty() || count == 0) return 0.0f;
+  float w = 0.0f, h = 0.0f;
+  m_font.GetTextLength(m_renderType, 2, text.c_str(), int(std::min(count, text.size())), w, h);
   return w;
 }
 
@@ -27,12 +59,6 @@ void CMemo::MeasureLineHeight() {
   m_lineHeight = two - one;
   if (m_lineHeight <= 0.0f) m_lineHeight = one;
   if (m_lineHeight <= 0.0f) m_lineHeight = 1.0f;
-}
-
-std::wstring CMemo::RowText(const SLine& row) {
-  std::wstring out;
-  for (const SPiece& p : row.pieces) out += p.text;
-  return out;
 }
 
 int CMemo::RowLength(const SLine& row) {
@@ -107,8 +133,7 @@ void CMemo::ResetLine(SLine& row) {
       ++runEnd;
     SPiece piece;
     piece.kind = kind;
-    piece.text = m_pending.substr(m_pendingPos, runEnd - m_pendingPos);
-    piece.width = float(Round(Measure(piece.text)));
+    FillPiece(piece, m_pendingPos, runEnd - m_pendingPos);
     const float gap = row.pieces.empty() ? 0.0f : row.interval;
     if (float(Round(row.width + gap + piece.width)) <= limit) {
       piece.length = int(piece.text.size());
@@ -139,6 +164,8 @@ void CMemo::ResetLine(SLine& row) {
     break;
   }
   if (!lineEnd) end = m_pendingPos;
+  // The pieces took the text from the start on, up to the line end or the wrap.
+  row.work.assign(m_pending, start, end - start);
   if (m_pendingPos >= size && row.endKind == END_WRAPPED) row.endKind = END_SOFT;
   if (m_pendingCaret >= 0) {
     const size_t p = size_t(m_pendingCaret);
@@ -150,15 +177,18 @@ void CMemo::ResetLine(SLine& row) {
   }
 }
 
-void CMemo::FillWhole(SLine& row, const std::wstring& text, int caret) {
+void CMemo::FillWhole(SLine& row, std::wstring text, int caret) {
   const int endKind = row.endKind;
   const zelmath::Rect2<float> rect = m_rect;
   // One row takes the whole text: the width check is lifted for the fill.
   m_rect.width = 1.0e30f;
-  m_pending = text;
+  m_pending = std::move(text);
   m_pendingPos = 0;
   m_pendingCaret = -1;
+  KnowPieces(row);
+  m_knownAt = 0;
   ResetLine(row);
+  m_known.clear();
   m_rect = rect;
   row.endKind = endKind;
   row.caretFlag = 1;
@@ -192,6 +222,8 @@ void CMemo::RewrapRows(size_t& first, size_t& last) {
     }
     int endKind = m_rows[b].endKind;
     if (endKind != END_HARD) endKind = END_SOFT;
+    for (size_t i = a; i <= b; ++i) KnowPieces(m_rows[i]);
+    m_knownAt = 0;
     m_pending = text;
     m_pendingPos = 0;
     m_pendingCaret = caret;
@@ -203,6 +235,7 @@ void CMemo::RewrapRows(size_t& first, size_t& last) {
       if (made.back().endKind == END_SOFT) made.back().endKind = END_WRAPPED;
     } while (m_pendingPos < m_pending.size());
     made.back().endKind = endKind;
+    m_known.clear();
     m_rows.erase(m_rows.begin() + long(a), m_rows.begin() + long(b) + 1);
     m_rows.insert(m_rows.begin() + long(a), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     // The rows asked for keep their place in the new numbering.
@@ -333,7 +366,7 @@ void CMemo::AddChar(wchar_t ch) {
     ++m_caretRow;
   } else {
     text.insert(size_t(offset), 1, ch);
-    FillWhole(row, text, offset + 1);
+    FillWhole(row, std::move(text), offset + 1);
   }
   AfterEdit(edited, ch == L'\n' ? edited + 1 : edited);
   KeepInView();
@@ -361,7 +394,7 @@ void CMemo::DeleteChar(int back) {
       m_preferEnd = true;
     } else {
       text.erase(size_t(offset) - 1, 1);
-      FillWhole(row, text, offset - 1);
+      FillWhole(row, std::move(text), offset - 1);
     }
   } else if (offset >= length) {
     if (size_t(m_caretRow) + 1 == m_rows.size())
@@ -371,7 +404,7 @@ void CMemo::DeleteChar(int back) {
     m_preferEnd = true;
   } else {
     text.erase(size_t(offset), 1);
-    FillWhole(row, text, offset);
+    FillWhole(row, std::move(text), offset);
   }
   // A join takes in the row above (Backspace at a row's start) or the rows below (Delete at its
   // end, which the paragraph's walk reaches).
@@ -442,7 +475,7 @@ void CMemo::MoveCursor(int move) {
       if (target < 0 || target >= rows) break;
       // The caret keeps its place across the rows: the nearest character boundary below or
       // above it.
-      const float x = RowLeft(row) + Measure(RowText(row).substr(0, size_t(offset)));
+      const float x = RowLeft(row) + Measure(RowText(row), size_t(offset));
       MoveCaretTo(target, NearestOffset(m_rows[size_t(target)], x));
       break;
     }
@@ -488,7 +521,7 @@ void CMemo::GetCursorPosition(zelmath::Vec3<float>& out) {
   if (m_caretRow < 0 || size_t(m_caretRow) >= m_rows.size()) return;
   const SLine& row = m_rows[size_t(m_caretRow)];
   const int offset = RowCaret(row);
-  out.x = RowLeft(row) + Measure(RowText(row).substr(0, size_t(offset)));
+  out.x = RowLeft(row) + Measure(RowText(row), size_t(offset));
   out.y = TopOffset() + float(m_caretRow - m_first) * m_lineHeight;
 }
 
@@ -523,15 +556,21 @@ const wchar_t* CMemo::GetTextOneLine(int escape) {
   return m_work.c_str();
 }
 
-const wchar_t* CMemo::GetVisibleText() {
-  m_work.clear();
+const wchar_t* CMemo::GetVisibleText() { return VisibleText().c_str(); }
+
+const std::wstring& CMemo::VisibleText() {
+  const int from = std::max(m_first, 0);
   const int last = std::min(m_first + m_visible, int(m_rows.size()));
-  for (int i = m_first; i < last; ++i) {
-    if (i < 0) continue;
-    m_work += RowText(m_rows[size_t(i)]);
-    m_work += L'\n';
+  size_t size = 0;
+  for (int i = from; i < last; ++i) size += m_rows[size_t(i)].work.size() + 1;
+  m_work.resize(size);
+  wchar_t* out = &m_work[0];
+  for (int i = from; i < last; ++i) {
+    const std::wstring& text = m_rows[size_t(i)].work;
+    out = std::copy(text.begin(), text.end(), out);
+    *out++ = L'\n';
   }
-  return m_work.c_str();
+  return m_work;
 }
 
 void CMemo::SetText(const wchar_t* text) {
@@ -576,6 +615,7 @@ void CMemo::Init(const zelcore::CFont& font, const zelmath::Rect2<float>& rect, 
   m_rect.UpdateSize();
   m_alignment = int32_t(alignment);
   m_unlimited = unlimited ? 1 : 0;
+  m_widthsCurrent = true;
   MeasureLineHeight();
   m_visible = std::max(1, int(m_rect.height / m_lineHeight));
 }

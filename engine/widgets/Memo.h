@@ -5,6 +5,7 @@
 // a limited model never holds more rows than it shows. Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ class CMemo {
     float width = 0.0f;
     float interval = 0.0f;
     int32_t caretFlag = 0;
-    std::wstring work;
+    std::wstring work;  // the pieces' texts joined, kept with them
   };
   enum { END_SOFT = 0, END_WRAPPED = 1, END_HARD = 2 };
 
@@ -78,7 +79,10 @@ class CMemo {
   void SetRenderType(int type) {
     m_renderType = type;
     m_wrapped = false;
+    m_widthsCurrent = false;
   }
+  // GetVisibleText as a string (the same work string).
+  const std::wstring& VisibleText();
   int GetCursorLine() const { return m_caretRow; }
   // The caret's character offset inside its row; -1 without a caret row.
   int GetCursorOffset() const;
@@ -90,14 +94,33 @@ class CMemo {
 
  private:
   float Measure(const std::wstring& text);
-  static int Round(float v);
+  // Gives the piece the pending text's `count` characters from `at` and its rounded width: a
+  // piece of the rows being laid out again is taken over with its width, others are measured.
+  void FillPiece(SPiece& piece, size_t at, size_t count);
+  // The pieces of `row` become known widths for the next fill (the row is refilled after).
+  void KnowPieces(SLine& row);
+  // The nearest whole number, halves toward zero.
+  static int Round(float v) {
+    // Below 2^22 v -/+ 0.5 is exact, and the truncating conversion gives the whole part: the
+    // same result as the library's rounding below, without its calls.
+    if (v > -4194304.0f && v < 4194304.0f) {
+      const int whole = int(v);
+      const float rest = v - float(whole);
+      if (rest > 0.5f) return whole + 1;
+      if (rest < -0.5f) return whole - 1;
+      return whole;
+    }
+    return v >= 0.0f ? int(std::ceil(v - 0.5f)) : int(std::floor(v + 0.5f));
+  }
   static bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000 || c == 0xA0; }
-  static std::wstring RowText(const SLine& row);
+  static const std::wstring& RowText(const SLine& row) { return row.work; }
+  // The width of the first `count` characters of a text.
+  float Measure(const std::wstring& text, size_t count);
   static int RowLength(const SLine& row);
   int RowCaret(const SLine& row) const;
   void PlaceCaret(SLine& row, int offset);
   // The row rebuilt from a text with no line end, wider than the rectangle when the text is.
-  void FillWhole(SLine& row, const std::wstring& text, int caret);
+  void FillWhole(SLine& row, std::wstring text, int caret);
   void KeepInView();
   void MoveCaretTo(int row, int offset);
   int NearestOffset(const SLine& row, float x);
@@ -140,6 +163,12 @@ class CMemo {
   // Set by an edit that leaves the caret at the end of its row.
   bool m_preferEnd = false;
   bool m_wrapped = false;
+  // The pieces of the rows an edit lays out again, in text order, and how far the fill has
+  // come in them; an edit's new pieces are mostly the old ones, whose widths need no measuring.
+  // They are taken only while the pieces were measured with the render type in use.
+  std::vector<SPiece> m_known;
+  size_t m_knownAt = 0;
+  bool m_widthsCurrent = true;
 };
 
 }  // namespace zelgame

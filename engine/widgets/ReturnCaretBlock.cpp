@@ -7,4 +7,10 @@ CReturnCaretBlock::CReturnCaretBlock(CGUIBaseObject* parent) : CNewLineBlock(par
   m_text = L"\r";
 }
 
+void CReturnCaretBlock::Recycle() {
+  m_rect = zelmath::Rect2<float>();
+  m_onClick = m_onRightClick = m_onSelect = m_onDeleteChar = nullptr;
+  m_hovered = false;
+}
+
 }  // namespace zelgame

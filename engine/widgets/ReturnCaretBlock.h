@@ -13,6 +13,9 @@ class CReturnCaretBlock : public CNewLineBlock {
 
   const wchar_t* GetText() const override { return L""; }
   const std::wstring& GetTextStr() const override { return CInlineElement::GetTextStr(); }
+  // Back to what a new break holds, for the box to insert it again: no size, no place, no
+  // callbacks, not under the mouse.
+  void Recycle();
 };
 
 }  // namespace zelgame

@@ -1,5 +1,6 @@
 #include "widgets/TextBlockBase.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "core/BaseInputMouse.h"
@@ -48,10 +49,23 @@ CTextBlockBase::CTextBlockBase(const CTextBlockBase& other)
 
 CTextBlockBase::~CTextBlockBase() { ReleaseCBaseTextBlockStyle(m_style); }
 
+void CTextBlockBase::Length(int mode, size_t count, float& width, float& height, float* gap) {
+  zelcore::CFont* font = m_style.defFont;
+  if (const zelcore::CBaseFontManager::STextTails* kept = Kept(mode))
+    if (zelcore::CBaseFontManager* fonts = font->GetManager())
+      if (fonts->TailLength(*font, *kept, m_tailsAt, std::min(count, m_text.size()), width, height)) {
+        if (gap) *gap = fonts->TailLineGap(*kept, m_tailsAt);
+        return;
+      }
+  width = height = 0.0f;
+  font->GetTextLength(mode, 2, m_text.c_str(), int(count), width, height);
+  if (gap) *gap = m_text.empty() ? 0.0f : font->GetIntervalY(mode, 2, m_text[0]);
+}
+
 float CTextBlockBase::TextWidth(int count) {
   if (!m_style.defFont || count <= 0 || m_text.empty()) return 0.0f;
   float width = 0.0f, height = 0.0f;
-  m_style.defFont->GetTextLength(GetTypeTextRender(0), 2, m_text.c_str(), count, width, height);
+  Length(GetTypeTextRender(0), size_t(count), width, height);
   return width;
 }
 
@@ -79,8 +93,9 @@ zelmath::Rect2<float> CTextBlockBase::Measure(float depth) {
   float width = 0.0f, height = 0.0f;
   if (m_style.defFont && !m_text.empty()) {
     const int mode = GetTypeTextRender(0);
-    m_style.defFont->GetTextLength(mode, 2, m_text.c_str(), width, height);
-    height += m_style.defFont->GetIntervalY(mode, 2, m_text[0]);
+    float gap = 0.0f;
+    Length(mode, m_text.size(), width, height, &gap);
+    height += gap;
   }
   m_rect.right = m_rect.left + width;
   m_rect.bottom = m_rect.top - height;
@@ -94,7 +109,9 @@ bool CTextBlockBase::MeasurePastLine(float depth, float before, float limit, flo
   zelcore::CBaseFontManager* fonts = font ? font->GetManager() : nullptr;
   if (!fonts || m_text.empty()) return false;
   const int mode = GetTypeTextRender(0);
-  if (!TailsHold() || m_tails->mode != mode) {
+  int passes = TailsHold() && m_tails->mode == mode ? fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit) : -1;
+  if (passes < 0) {
+    // No measures kept, or kept for another state of the font: measured anew.
     auto made = std::make_shared<zelcore::CBaseFontManager::STextTails>();
     if (!fonts->MakeTextTails(*font, mode, 2, m_text, *made)) {
       m_tails.reset();
@@ -102,9 +119,10 @@ bool CTextBlockBase::MeasurePastLine(float depth, float before, float limit, flo
     }
     m_tails = std::move(made);
     m_tailsAt = 0;
+    passes = fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit);
   }
-  if (fonts->TailPassesWidth(*font, *m_tails, m_tailsAt, before, limit) != 1) return false;
-  height = fonts->TailHeight(*m_tails, m_tailsAt) + font->GetIntervalY(mode, 2, m_text[0]);
+  if (passes != 1) return false;
+  height = fonts->TailHeight(*m_tails, m_tailsAt) + fonts->TailLineGap(*m_tails, m_tailsAt);
   // The font's depth adds 0.001 per glyph in turn: the same sums, kept.
   static std::vector<float> sums(1, 0.0f);
   const size_t glyphs = size_t(m_tails->tailCount[m_tailsAt]);
@@ -140,8 +158,10 @@ bool CTextBlockBase::SameStyle(const CTextBlockBase& other) const {
 
 bool CTextBlockBase::Concat(const CTextBlockBase& other) {
   if (!SameStyle(other)) return false;
+  // Two neighbouring pieces of one run make a piece of that run again.
+  const bool neighbours = m_tails && other.m_tails == m_tails && m_tailsAt + m_text.size() == other.m_tailsAt;
   m_text += other.m_text;
-  m_tails.reset();
+  if (!neighbours) m_tails.reset();
   return true;
 }
 
@@ -153,7 +173,11 @@ int CTextBlockBase::CutIndex(float width) {
   float w = 0.0f;
   int lastBlank = -1;
   int i = 0;
-  for (; i < length; ++i) {
+  // On the kept measures of the run the same sums need no look-up of a glyph.
+  zelcore::CBaseFontManager* fonts = font->GetManager();
+  const bool searched = TailsHold() && m_tails->mode == mode && fonts &&
+                        fonts->TailCutSearch(*font, *m_tails, m_tailsAt, width, i, lastBlank);
+  for (; !searched && i < length; ++i) {
     float cw = 0.0f, ch = 0.0f;
     font->GetCharLength(mode, 2, m_text[size_t(i)], cw, ch);
     w += cw;
@@ -171,9 +195,9 @@ CTextBlockBase* CTextBlockBase::Cut(float width, bool ellipsis) {
   return CutAt(index, ellipsis);
 }
 
-CTextBlockBase* CTextBlockBase::MakeRest(const std::wstring& text) const {
+CTextBlockBase* CTextBlockBase::MakeRest(std::wstring text) const {
   CTextBlockBase* rest = new CTextBlockBase(*this);
-  rest->m_text = text;
+  rest->m_text = std::move(text);
   return rest;
 }
 
@@ -181,11 +205,15 @@ CTextBlockBase* CTextBlockBase::CutAt(int index, bool ellipsis) {
   if (index < 0 || index >= int(m_text.size())) return nullptr;
   CTextBlockBase* rest = nullptr;
   if (!ellipsis) {
-    rest = MakeRest(m_text.substr(size_t(index)));
-    // The rest is a tail of the same run: it keeps the run's measures.
-    rest->m_tails = TailsHold() ? m_tails : nullptr;
+    // Both pieces stay pieces of the same run: they keep its measures. The rest takes the
+    // run's buffer over and this block a buffer of its own size: a run wrapped line by line
+    // hands its one buffer down its rests.
+    std::wstring tail = std::move(m_text);
+    m_text.assign(tail, 0, size_t(index));
+    tail.erase(0, size_t(index));
+    rest = MakeRest(std::move(tail));
+    rest->m_tails = m_tails;
     rest->m_tailsAt = m_tailsAt + size_t(index);
-    m_text.resize(size_t(index));
   } else {
     m_text.resize(size_t(index));
     m_tails.reset();

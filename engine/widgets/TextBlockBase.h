@@ -70,18 +70,29 @@ class CTextBlockBase : public CInlineElement {
 
  protected:
   // A new block of this kind holding `text` (the cut's rest).
-  virtual CTextBlockBase* MakeRest(const std::wstring& text) const;
+  virtual CTextBlockBase* MakeRest(std::wstring text) const;
   float TextWidth(int count);
 
   CBaseTextBlockStyle m_style;
   SInitInfoText m_layout;
   std::wstring m_text;
-  // The tails of the run this text was cut from, and where this text starts in it.
+  // The measures of the run this text was cut from (or merged back into), and where this text
+  // starts in it: the text is always the run's characters from there on, or none is kept. Every
+  // change of the text drops them, except a cut and a merge of neighbouring pieces of the run.
   std::shared_ptr<const zelcore::CBaseFontManager::STextTails> m_tails;
   size_t m_tailsAt = 0;
 
  private:
+  // The text runs to the end of the kept run.
   bool TailsHold() const { return m_tails && m_tailsAt + m_text.size() == m_tails->text.size(); }
+  // The kept run's measures, for the text drawn in `mode`; else null.
+  const zelcore::CBaseFontManager::STextTails* Kept(int mode) const {
+    return m_tails && m_tails->mode == mode && m_tailsAt + m_text.size() <= m_tails->text.size() ? m_tails.get()
+                                                                                                 : nullptr;
+  }
+  // Width and height of the first `count` characters as GetTextLength gives them; with `gap`
+  // also the line spacing of the first character (GetIntervalY).
+  void Length(int mode, size_t count, float& width, float& height, float* gap = nullptr);
 };
 
 }  // namespace zelgame

@@ -229,6 +229,43 @@ TEST_F(MemoTest, AnEditLeavesNothingForAWholePass) {
   }
 }
 
+// The pieces an edit lays out again keep the widths of the old pieces they equal: after each
+// edit every row holds the pieces, widths and lengths that a memo given the whole text anew
+// measures.
+TEST_F(MemoTest, AnEditsPiecesMeasureAsANewMemosPieces) {
+  CMemo memo;
+  Make(memo, 12, 4, true);
+  memo.SetText(L"one two  three four five\r\nsix\r\nseven eight nine ten eleven twelve");
+  const std::vector<std::function<void()>> edits = {
+      [&] { memo.OnClick(0.0f, 0.0f); },     [&] { Type(memo, L"a"); },
+      [&] { Type(memo, L"b "); },            [&] { memo.MoveCursor(5); },
+      [&] { Type(memo, L"wide words go"); }, [&] { memo.DeleteChar(1); },
+      [&] { Type(memo, L"\n"); },            [&] { memo.MoveCursor(3); },
+      [&] { memo.DeleteChar(0); },           [&] { memo.MoveCursor(5); },
+      [&] { Type(memo, L" tail"); },
+  };
+  for (size_t i = 0; i < edits.size(); ++i) {
+    SCOPED_TRACE("edit " + std::to_string(i));
+    edits[i]();
+    CMemo fresh;
+    Make(fresh, 12, 4, true);
+    fresh.SetText(memo.GetText());
+    ASSERT_EQ(Rows(memo), Rows(fresh));
+    for (int r = 0; r < memo.GetCountLine(); ++r) {
+      const CMemo::SLine& a = *memo.GetLine(r);
+      const CMemo::SLine& b = *fresh.GetLine(r);
+      EXPECT_EQ(a.width, b.width) << "row " << r;
+      ASSERT_EQ(a.pieces.size(), b.pieces.size()) << "row " << r;
+      for (size_t k = 0; k < a.pieces.size(); ++k) {
+        EXPECT_EQ(a.pieces[k].text, b.pieces[k].text) << "row " << r;
+        EXPECT_EQ(a.pieces[k].kind, b.pieces[k].kind) << "row " << r;
+        EXPECT_EQ(a.pieces[k].width, b.pieces[k].width) << "row " << r << " piece " << k;
+        EXPECT_EQ(a.pieces[k].length, b.pieces[k].length) << "row " << r << " piece " << k;
+      }
+    }
+  }
+}
+
 TEST_F(MemoTest, OneLineTextEscapesQuotesInWordsOnly) {
   CMemo memo;
   Make(memo, 40, 3, true);

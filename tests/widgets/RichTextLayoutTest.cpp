@@ -114,6 +114,35 @@ TEST_F(RichTextLayoutTest, AWrappedRunKeepsTheDepthsAndHeightsOfItsWholeRests) {
   }
 }
 
+// A box keeps what it measured of its runs from one layout to the next: laid out again at
+// other widths, it holds the blocks, places and sizes that a new box laid out at that width
+// holds.
+TEST_F(RichTextLayoutTest, ALayoutAtAnotherWidthIsTheLayoutOfANewBox) {
+  const std::wstring text = L"The lanterns of the islands went out one by one, and Mira of the sea went to light "
+                            L"them again\r\nClear the cards of each table";
+  CGUIRichTextBox box;
+  Setup(box, 30, 2000.0f, true, false);
+  box.SetText(text);
+  for (float advances : {12.0f, 7.0f, 30.0f, 3.0f, 19.0f}) {
+    SCOPED_TRACE(advances);
+    box.SetRect(Rect(0.0f, 0.0f, advances * Advance() + 0.5f, -2000.0f));
+    CGUIRichTextBox fresh;
+    Setup(fresh, advances, 2000.0f, true, false);
+    fresh.SetText(text);
+    ASSERT_EQ(Texts(box), Texts(fresh));
+    ASSERT_EQ(box.GetLinesCount(), fresh.GetLinesCount());
+    for (int i = 0; i < box.GetBlocksCount(); ++i) {
+      const Rect a = box.GetBlock(i)->GetRect(), b = fresh.GetBlock(i)->GetRect();
+      EXPECT_EQ(a.left, b.left) << i;
+      EXPECT_EQ(a.top, b.top) << i;
+      EXPECT_EQ(a.right, b.right) << i;
+      EXPECT_EQ(a.bottom, b.bottom) << i;
+      // A new line's depth is where it was last measured: while it was the last block.
+      if (box.GetBlock(i)->GetElementType() != zelgame::ET_NEW_LINE) EXPECT_EQ(a.extra, b.extra) << i;
+    }
+  }
+}
+
 TEST_F(RichTextLayoutTest, AdaptSizeTakesTheMaximumAndWrapsInIt) {
   CGUIRichTextBox box;
   box.SetDefStyle(Style());
