@@ -643,11 +643,25 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
   })) << "the map panel's menu button: " << ring[0] << "," << ring[1] << "," << ring[2];
   std::this_thread::sleep_for(std::chrono::seconds(2));
   // The drop-down out, its leave entry at its open rest below the button, then the question's yes.
+  // Each step waits for what the player would see first: on a loaded machine the game may draw a
+  // few frames a second.
+  const std::vector<int> sea = PixelAt(picture, view.X(-120.0f), view.Y(-80.0f));
   ASSERT_TRUE(click(menuX, menuZ));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::vector<int> entry, last;
+  ASSERT_TRUE(GrabUntil(picture, 60, [&] {
+    entry = PixelAt(picture, view.X(menuX), view.Y(menuZ - 239.0f));
+    const bool red = entry[0] > entry[1] + 60 && entry[0] > entry[2] + 60;
+    const bool still = red && entry == last;
+    last = entry;
+    return still;
+  })) << "the leave entry at its rest: " << entry[0] << "," << entry[1] << "," << entry[2];
   ASSERT_TRUE(click(menuX, menuZ - 239.0f));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
+  std::vector<int> yes;
+  ASSERT_TRUE(GrabUntil(picture, 60, [&] {
+    yes = PixelAt(picture, view.X(-120.0f), view.Y(-80.0f));
+    return std::abs(yes[0] - sea[0]) + std::abs(yes[1] - sea[1]) + std::abs(yes[2] - sea[2]) > 60;
+  })) << "the question over the map";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(click(-120.0f, -80.0f));
   const int status = program.Wait(60);
   if (status < 0) moru_test::CloseXWindow("Lanternfall");
