@@ -138,7 +138,9 @@ TEST_F(RichTextLayoutTest, ALayoutAtAnotherWidthIsTheLayoutOfANewBox) {
       EXPECT_EQ(a.right, b.right) << i;
       EXPECT_EQ(a.bottom, b.bottom) << i;
       // A new line's depth is where it was last measured: while it was the last block.
-      if (box.GetBlock(i)->GetElementType() != zelgame::ET_NEW_LINE) EXPECT_EQ(a.extra, b.extra) << i;
+      if (box.GetBlock(i)->GetElementType() != zelgame::ET_NEW_LINE) {
+        EXPECT_EQ(a.extra, b.extra) << i;
+      }
     }
   }
 }
