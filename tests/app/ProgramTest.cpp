@@ -649,7 +649,8 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
   ASSERT_TRUE(click(menuX, menuZ));
   std::vector<int> entry, last;
   ASSERT_TRUE(GrabUntil(picture, 60, [&] {
-    entry = PixelAt(picture, view.X(menuX), view.Y(menuZ - 239.0f));
+    // The entry's red ring, above its white letter.
+    entry = PixelAt(picture, view.X(menuX), view.Y(menuZ - 239.0f + 12.0f));
     const bool red = entry[0] > entry[1] + 60 && entry[0] > entry[2] + 60;
     const bool still = red && entry == last;
     last = entry;
