@@ -662,7 +662,8 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
     yes = PixelAt(picture, view.X(-120.0f), view.Y(-80.0f));
     return std::abs(yes[0] - sea[0]) + std::abs(yes[1] - sea[1]) + std::abs(yes[2] - sea[2]) > 60;
   })) << "the question over the map";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
   ASSERT_TRUE(click(-120.0f, -80.0f));
   const int status = program.Wait(60);
   if (status < 0) moru_test::CloseXWindow("Lanternfall");
