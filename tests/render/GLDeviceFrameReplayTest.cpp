@@ -202,7 +202,16 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
     Blend(false);
     DrawScreenQuad(-0.5f, -0.5f, float(m_width) - 0.5f, float(m_height) - 0.5f, 0, 0xFF203040);
-    DrawScreenQuad(11.5f, 11.5f, 25.5f, 25.5f, 0, 0xFF000000u | uint32_t(f * 0x0A1420));
+    // From frame 27 on the quad under the cover writes depth, which a quad drawn over the
+    // cover tests: drawn where it lies nearer than that quad, the quad under the cover stays.
+    const bool depthUnder = f >= 27;
+    if (depthUnder) {
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS), D3D_OK);
+    }
+    DrawScreenQuad(11.5f, 11.5f, 25.5f, 25.5f, 0.2f, 0xFF000000u | uint32_t(f * 0x0A1420));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
     const float l = 3.5f, t = 3.5f, r = 33.5f, b = 33.5f;
     const D3DCOLOR over = 0xFFE0C040;
     auto up = [&](const SScreenVertex* v, UINT triangles, D3DPRIMITIVETYPE type) {
@@ -294,6 +303,14 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
     Blend(false);
+    if (depthUnder) {
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+      DrawScreenQuad(7.5f, 7.5f, 29.5f, 29.5f, 0.5f, 0xFF80FF80);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
+    }
     const float swell = float(f % 4);
     DrawScreenQuad(102.5f - swell, 12.5f - swell, 138.5f + swell, 52.5f + swell, 0, 0xFF4060A0);
     Blend(true);
@@ -348,10 +365,11 @@ TEST_F(GLDeviceFrameReplayTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole
 }
 
 // What an opaque rectangle hides is left out of a frame's drawing (the whole clear under the
-// backdrop, the quad under a cover, the backdrop under the swelling panel), and nothing else:
-// the frames equal those drawn whole with everything.
+// backdrop, the quad under a cover, the backdrop under the swelling panel), and nothing else
+// (not a draw that writes the depth a later draw tests): the frames equal those drawn whole
+// with everything.
 TEST_F(GLDeviceFrameReplayTest, WhatOpaqueRectanglesHideIsLeftOutAndFramesStayTheSame) {
-  const int kCoveredFrames = 2 * 13 + 1;
+  const int kCoveredFrames = 3 * 13 + 1;
   // A back buffer large enough that the changing boxes are a small part of it.
   m_width = 160, m_height = 120;
   D3DPRESENT_PARAMETERS p = WindowedParameters(m_width, m_height);

@@ -247,9 +247,11 @@ class CGLDevice final : public CDeviceBase {
   // `first` on; where the frame allows (m_hideCovered), none under a later draw's cover.
   // `depth`: how many times the box was split already.
   void Replay(const RECT* box, size_t first = 0, int depth = 0);
-  // Whether covers may hide what lies under them in the recorded frame: drawn so, its pixels
-  // stay the same (no depth or stencil tests, whose buffers the hidden draws would write).
-  bool MayHideCovered() const;
+  // Whether the items in [from, to) may be left out under a cover: none of them writes depth
+  // or stencil, which later draws may test (their clears' depth and stencil parts are drawn
+  // all the same, by ReplayHiddenClears, within `box`: all of the target for null).
+  bool MayHide(size_t from, size_t to) const;
+  void ReplayHiddenClears(const RECT* box, size_t from, size_t to);
   // In [first, end): the last item whose cover holds `box` (kNone: none), and in `*meets` the
   // last one whose cover meets it.
   size_t LastCover(const RECT& box, size_t first, size_t end, size_t* meets) const;

@@ -574,12 +574,38 @@ void CGLDevice::Scissor(const RECT& r) {
              r.bottom - r.top);
 }
 
-bool CGLDevice::MayHideCovered() const {
-  for (size_t i = 0; i < m_record.stateCount; ++i) {
-    const DWORD* r = m_record.states[i]->state.render;
-    if (r[D3DRS_ZENABLE] || r[D3DRS_STENCILENABLE]) return false;
+bool CGLDevice::MayHide(size_t from, size_t to) const {
+  for (size_t i = from; i < to; ++i) {
+    const SRecordedItem& item = m_record.items[i];
+    if (item.clear) continue;
+    const DWORD* r = m_record.states[item.state]->state.render;
+    if ((r[D3DRS_ZENABLE] && r[D3DRS_ZWRITEENABLE]) || r[D3DRS_STENCILENABLE]) return false;
   }
   return true;
+}
+
+void CGLDevice::ReplayHiddenClears(const RECT* box, size_t from, size_t to) {
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  const RECT region = box ? *box : RECT{0, 0, LONG(p.BackBufferWidth), LONG(p.BackBufferHeight)};
+  // Not needed when nothing drawn after them tests depth or stencil (a later frame that does
+  // clears them again where it draws).
+  bool tested = false;
+  for (size_t i = to; i < m_record.items.size() && !tested; ++i) {
+    const SRecordedItem& item = m_record.items[i];
+    if (item.clear) continue;
+    const DWORD* r = m_record.states[item.state]->state.render;
+    tested = r[D3DRS_ZENABLE] || r[D3DRS_STENCILENABLE];
+  }
+  if (!tested) return;
+  for (size_t i = from; i < to; ++i) {
+    const SRecordedItem& item = m_record.items[i];
+    const DWORD flags = item.flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    if (!item.clear || !flags || !Touch(item.bounds, region)) continue;
+    ClearNow(item.rectCount,
+             item.rects == kNone ? nullptr : reinterpret_cast<const RECT*>(m_record.arena.data() + item.rects), flags,
+             item.color, item.z, item.stencil, item.viewport, box);
+    m_filledPixels += Area(Intersection(item.bounds, region));
+  }
 }
 
 size_t CGLDevice::LastCover(const RECT& box, size_t first, size_t end, size_t* meets) const {
@@ -603,21 +629,25 @@ void CGLDevice::Replay(const RECT* box, size_t first, int depth) {
     size_t meets = kNone;
     const size_t holds = LastCover(region, first, m_record.items.size(), &meets);
     const int kMostSplits = 2;
-    if (meets != kNone && meets != holds && depth < kMostSplits) {
+    if (meets != kNone && meets != holds && depth < kMostSplits && MayHide(first, meets)) {
       const RECT inner = Intersection(region, m_record.items[meets].cover);
       if (Area(inner) * 2 >= Area(region)) {
+        ReplayHiddenClears(&inner, first, meets);
         Replay(&inner, meets, depth + 1);
         const RECT bands[4] = {{region.left, region.top, region.right, inner.top},
                                {region.left, inner.bottom, region.right, region.bottom},
                                {region.left, inner.top, inner.left, inner.bottom},
                                {inner.right, inner.top, region.right, inner.bottom}};
         for (const RECT& band : bands) {
-          if (!Empty(band)) Replay(&band, holds == kNone ? first : holds, depth + 1);
+          if (!Empty(band)) Replay(&band, first, depth + 1);
         }
         return;
       }
     }
-    if (holds != kNone) first = holds;
+    if (holds != kNone && holds > first && MayHide(first, holds)) {
+      ReplayHiddenClears(box, first, holds);
+      first = holds;
+    }
   }
   if (box) {
     gl.Enable(GL_SCISSOR_TEST);
@@ -657,7 +687,7 @@ bool CGLDevice::ResolveFrame() {
     m_filledPixels = -1;
     m_lastTarget = 0;
   } else {
-    m_hideCovered = !m_wholeFrames && MayHideCovered();
+    m_hideCovered = !m_wholeFrames;
     const bool kept = !m_wholeFrames && m_lastTarget == target && m_lastWidth == p.BackBufferWidth &&
                       m_lastHeight == p.BackBufferHeight && StartsWithWholeClear();
     std::vector<RECT> damage;
