@@ -7,21 +7,27 @@
 // the starter pack and every frame pumps the messages, updates the table and draws it through
 // the render system, and presents. Figures per frame: the main thread's CPU (its clock), the
 // process's CPU and the wall time; "main_thread_ratio" is the pinned side's main-thread CPU
-// over the unpinned side's. Needs a display (Xvfb in the scripts).
+// over the unpinned side's. A second benchmark runs the level in play on the whole screen
+// against the plain SDL loop (see BM_LevelInPlayAgainstPlainLoop). Needs a display (Xvfb in the
+// scripts).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "GameStart.h"
+#include "PlainLoop.h"
 #include "app/AppSettings.h"
 #include "app/FrameLimiter.h"
 #include "app/GameApp.h"
 #include "app/WinMain.h"
 #include "core/Random.h"
+#include "platform/d3d9/D3D9Testing.h"
 #include "platform/os/MessagesOs.h"
 #include "platform/os/ProcessOs.h"
 #include "render/RenderSystemWinPC.h"
@@ -39,22 +45,28 @@ double Seconds(clockid_t clock) {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-bool WriteWindowedSettings(const char* xdg) {
+// The settings file the game starts with: a window of 1366 by 900, or the whole screen of 1920
+// by 1080.
+bool WriteSettings(const char* xdg, bool fullScreen) {
   const std::string folder = std::string(xdg) + "/Orvelle Games/Lanternfall";
   std::system(("mkdir -p '" + folder + "'").c_str());
   FILE* f = std::fopen((folder + "/gameini.xml").c_str(), "w");
   if (!f) return false;
-  std::fputs("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <Video>\n"
-             "    <FullScreen Value=\"0\"/>\n    <Width Value=\"1366\"/>\n    <Height Value=\"900\"/>\n"
-             "  </Video>\n</Config>\n",
-             f);
+  std::fprintf(f,
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <Video>\n"
+               "    <FullScreen Value=\"%d\"/>\n    <Width Value=\"%d\"/>\n    <Height Value=\"%d\"/>\n"
+               "  </Video>\n</Config>\n",
+               fullScreen ? 1 : 0, fullScreen ? 1920 : 1366, fullScreen ? 1080 : 900);
   std::fclose(f);
   return true;
 }
 
 // In the child: figures[0] main-thread CPU, [1] process CPU, [2] wall time, a frame; [3] the
-// window's width and [4] its height.
-bool DealtLevel(bool pinned, moru_bench::SFigures& figures) {
+// window's width and [4] its height; [5] the pixels a frame's clears and draws filled and [6]
+// those it drew again, over the screen's. `inPlay`: on the whole screen, a card drawn from the
+// stock whenever the table is at rest, so that cards fly every frame or so.
+bool DealtLevel(bool pinned, bool inPlay, moru_bench::SFigures& figures) {
+  if (!WriteSettings(std::getenv("XDG_DATA_HOME"), inPlay)) return false;
   PrepareProcess();
   if (!pinned) zelos::UnpinPinnedThread();
   CGameApp* app = CGameApp::GetInstance();
@@ -78,9 +90,12 @@ bool DealtLevel(bool pinned, moru_bench::SFigures& figures) {
   zel::SRand(4u);
   table.StartLevel(4, false, false);
   if (table.GetTableau().empty()) return false;
+  IDirect3DDevice9* device = render->GetDevice();
+  double filled = 0, redrawn = 0;
   auto frame = [&] {
     MSG message;
     while (zelos::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) zelos::DispatchMessageW(&message);
+    if (inPlay && table.IsIdle()) table.DrawFromStock(true);
     table.Update(1.0f / 60.0f, nullptr);
     render->BeginRender();
     render->SetColorClear(0xFF204060u);
@@ -90,8 +105,11 @@ bool DealtLevel(bool pinned, moru_bench::SFigures& figures) {
     render->SetGlobalAmbient(zelcore::SRGBColor(1, 1, 1, 1));
     table.Render();
     render->EndRender();
+    filled += double(std::max(0LL, zeld3d9::FilledPixels(device)));
+    redrawn += double(std::max(0LL, zeld3d9::RedrawnPixels(device)));
   };
   for (int i = 0; i < 30; ++i) frame();
+  filled = redrawn = 0;
   const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID), process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
                wall0 = Seconds(CLOCK_MONOTONIC);
   for (int i = 0; i < kFrames; ++i) frame();
@@ -100,6 +118,9 @@ bool DealtLevel(bool pinned, moru_bench::SFigures& figures) {
   figures[2] = (Seconds(CLOCK_MONOTONIC) - wall0) / kFrames;
   figures[3] = gInitParams.Width;
   figures[4] = gInitParams.Height;
+  const double screen = double(gInitParams.Width) * gInitParams.Height * kFrames;
+  figures[5] = filled / screen;
+  figures[6] = redrawn / screen;
   return true;
 }
 
@@ -113,8 +134,8 @@ void Report(benchmark::State& state, const char* side, const moru_bench::SFigure
 void BM_DealtLevelPinnedAgainstUnpinned(benchmark::State& state) {
   moru_bench::SFigures pinned{}, unpinned{};
   for (auto _ : state) {
-    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return DealtLevel(false, f); }, unpinned) ||
-        !moru_bench::RunInChild([](moru_bench::SFigures& f) { return DealtLevel(true, f); }, pinned))
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return DealtLevel(false, false, f); }, unpinned) ||
+        !moru_bench::RunInChild([](moru_bench::SFigures& f) { return DealtLevel(true, false, f); }, pinned))
       return state.SkipWithError("the game did not start or deal (run under a display)");
   }
   if (pinned[3] != 1366 || pinned[4] != 900) return state.SkipWithError("not a 1366 by 900 window");
@@ -124,11 +145,33 @@ void BM_DealtLevelPinnedAgainstUnpinned(benchmark::State& state) {
 }
 BENCHMARK(BM_DealtLevelPinnedAgainstUnpinned)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The level in play on the whole screen of 1920 by 1080, as the program runs it, against the
+// plain SDL loop that clears and presents that screen, each in a child of its own, one after
+// the other in each iteration: "ratio_to_plain" is the level's process CPU a frame (every
+// thread) over the plain loop's; "overdraw" the pixels a level frame filled over the screen's,
+// "redrawn" those it drew again.
+void BM_LevelInPlayAgainstPlainLoop(benchmark::State& state) {
+  moru_bench::SFigures level{}, plain{};
+  for (auto _ : state) {
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return moru_bench::PlainSdlLoop(false, f); }, plain))
+      return state.SkipWithError("no GL window");
+    if (!moru_bench::RunInChild([](moru_bench::SFigures& f) { return DealtLevel(true, true, f); }, level))
+      return state.SkipWithError("the game did not start or deal (run under a display)");
+  }
+  if (level[3] != 1920 || level[4] != 1080) return state.SkipWithError("not the whole screen of 1920 by 1080");
+  Report(state, "level_", level);
+  state.counters["plain_process_cpu_ms"] = plain[0] * 1000.0;
+  state.counters["overdraw"] = level[5];
+  state.counters["redrawn"] = level[6];
+  if (plain[0] > 0) state.counters["ratio_to_plain"] = level[1] / plain[0];
+}
+BENCHMARK(BM_LevelInPlayAgainstPlainLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   char folder[] = "/tmp/bench_levelframe_XXXXXX";
-  if (!moru_bench::PrepareGameStart(folder) || !WriteWindowedSettings(folder)) return 1;
+  if (!moru_bench::PrepareGameStart(folder)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,6 +8,7 @@
 // SIGTERM. Each iteration starts the program both ways. The ratio is the counter
 // "ratio_to_no_logos", and "logos_clicked" the clicks a start with logos gave. Each clicked logo
 // still costs a frame to be seen, up to a frame until the click is read, and its fade-out.
+// "s_to_first_logo_most" is the longest time from exec until the first logo showed.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +86,9 @@ void ClickAtCentre(Display* display) {
 }
 
 // Starts the program from the pack copy and waits for the start screen: its seconds, or -1.
-// `clicks` counts the logos clicked.
-double ExecToStartScreen(bool logos, Display* display, int* clicks) {
+// `clicks` counts the logos clicked; `firstLogo` (with logos) gets the seconds until the first
+// logo showed.
+double ExecToStartScreen(bool logos, Display* display, int* clicks, double* firstLogo = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -100,6 +103,9 @@ double ExecToStartScreen(bool logos, Display* display, int* clicks) {
     int status = 0;
     if (logos && *clicks < g_logoImages) {
       const int kind = LogoKind(display);
+      if (kind != 0 && *clicks == 0 && firstLogo) {
+        *firstLogo = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
       if (kind != 0 && kind != clicked) {
         ClickAtCentre(display);
         ++*clicks;
@@ -131,8 +137,10 @@ void BM_ExecToStartScreenWithTheStarterLogos(benchmark::State& state) {
   if (!display) return state.SkipWithError("no display");
   int clicks = 0;
   bool allClicked = true;
+  double firstLogo = 0.0, firstLogoMost = 0.0;
   const auto withLogos = [&] {
-    const double seconds = ExecToStartScreen(true, display, &clicks);
+    const double seconds = ExecToStartScreen(true, display, &clicks, &firstLogo);
+    firstLogoMost = std::max(firstLogoMost, firstLogo);
     allClicked = allClicked && clicks == g_logoImages;
     return seconds;
   };
@@ -145,6 +153,7 @@ void BM_ExecToStartScreenWithTheStarterLogos(benchmark::State& state) {
   if (!allClicked) return state.SkipWithError("a logo was not clicked");
   moru_bench::ReportPaired(state, pair, "s_to_start_screen", "s_without_logos", "ratio_to_no_logos", 1.0);
   state.counters["logos_clicked"] = clicks;
+  state.counters["s_to_first_logo_most"] = firstLogoMost;
 }
 BENCHMARK(BM_ExecToStartScreenWithTheStarterLogos)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -190,6 +190,135 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     return frames;
   }
 
+  // A frame of opaque pictures over others: a whole clear, an opaque backdrop over all of it,
+  // a small quad whose colour changes every frame under a bigger one drawn in one of the ways
+  // below (the frame's number chooses), and an opaque panel that swells with a blended quad on
+  // it. Some of the ways fill their rectangle whole whatever lay under it, the others do not.
+  void DrawCoveredFrame(int f) {
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    Blend(false);
+    DrawScreenQuad(-0.5f, -0.5f, float(m_width) - 0.5f, float(m_height) - 0.5f, 0, 0xFF203040);
+    // From frame 27 on the quad under the cover writes depth, which a quad drawn over the
+    // cover tests: drawn where it lies nearer than that quad, the quad under the cover stays.
+    const bool depthUnder = f >= 27;
+    if (depthUnder) {
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS), D3D_OK);
+    }
+    DrawScreenQuad(11.5f, 11.5f, 25.5f, 25.5f, 0.2f, 0xFF000000u | uint32_t(f * 0x0A1420));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    const float l = 3.5f, t = 3.5f, r = 33.5f, b = 33.5f;
+    const D3DCOLOR over = 0xFFE0C040;
+    auto up = [&](const SScreenVertex* v, UINT triangles, D3DPRIMITIVETYPE type) {
+      ASSERT_EQ(m_device->SetVertexDeclaration(m_screenDeclaration), D3D_OK);
+      ASSERT_EQ(m_device->DrawPrimitiveUP(type, triangles, v, sizeof(SScreenVertex)), D3D_OK);
+    };
+    const SScreenVertex tl = {l, t, 0, 1, over}, tr = {r, t, 0, 1, over}, bl = {l, b, 0, 1, over},
+                        br = {r, b, 0, 1, over};
+    switch (f % 13) {
+      case 0:  // a strip drawn whichever way it turns
+        DrawScreenQuad(l, t, r, b, 0, over);
+        break;
+      case 1:  // clockwise on the screen, kept where the counter-clockwise are culled
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW), D3D_OK);
+        DrawScreenQuad(l, t, r, b, 0, over);
+        break;
+      case 2: {  // counter-clockwise, culled
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW), D3D_OK);
+        const SScreenVertex v[4] = {tl, bl, tr, br};
+        up(v, 2, D3DPT_TRIANGLESTRIP);
+        break;
+      }
+      case 3:  // clockwise, culled
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW), D3D_OK);
+        DrawScreenQuad(l, t, r, b, 0, over);
+        break;
+      case 4:  // blended
+        Blend(true);
+        DrawScreenQuad(l, t, r, b, 0, 0x80E0C040);
+        break;
+      case 5:  // alpha-tested away
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+        DrawScreenQuad(l, t, r, b, 0, 0x40E0C040);
+        break;
+      case 6:  // red and green written, blue left
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0x3), D3D_OK);
+        DrawScreenQuad(l, t, r, b, 0, over);
+        break;
+      case 7:  // beyond the far plane
+        DrawScreenQuad(l, t, r, b, 1.5f, over);
+        break;
+      case 8: {  // turned a quarter: a diamond
+        const SScreenVertex v[4] = {{18.5f, 0.5f, 0, 1, over}, {36.5f, 18.5f, 0, 1, over},
+                                    {0.5f, 18.5f, 0, 1, over}, {18.5f, 36.5f, 0, 1, over}};
+        up(v, 2, D3DPT_TRIANGLESTRIP);
+        break;
+      }
+      case 9: {  // two triangles on the rectangle's corners that leave a wedge open
+        const SScreenVertex v[6] = {tl, tr, bl, tl, tr, br};
+        up(v, 2, D3DPT_TRIANGLELIST);
+        break;
+      }
+      case 10: {  // indexed
+        const SScreenVertex v[4] = {tl, tr, bl, br};
+        const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+        ASSERT_EQ(m_device->SetVertexDeclaration(m_screenDeclaration), D3D_OK);
+        ASSERT_EQ(m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16, v,
+                                                   sizeof(SScreenVertex)),
+                  D3D_OK);
+        break;
+      }
+      case 11: {  // a fan
+        const SScreenVertex v[4] = {tl, tr, br, bl};
+        up(v, 2, D3DPT_TRIANGLEFAN);
+        break;
+      }
+      case 12: {  // placed by the transforms, six vertices
+        D3DMATRIX projection;
+        std::memset(&projection, 0, sizeof(projection));
+        projection._11 = 2.0f / float(m_width), projection._22 = -2.0f / float(m_height), projection._33 = 1;
+        projection._41 = -1, projection._42 = 1, projection._44 = 1;
+        D3DMATRIX identity;
+        std::memset(&identity, 0, sizeof(identity));
+        identity._11 = identity._22 = identity._33 = identity._44 = 1;
+        ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &identity), D3D_OK);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &identity), D3D_OK);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+        const SColorVertex a = {4, 4, 0.5f, over}, b = {34, 4, 0.5f, over}, c = {4, 34, 0.5f, over},
+                           d = {34, 34, 0.5f, over};
+        const SColorVertex v[6] = {a, b, c, c, b, d};
+        ASSERT_EQ(m_device->SetVertexDeclaration(m_world), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(SColorVertex)), D3D_OK);
+        break;
+      }
+    }
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+    Blend(false);
+    if (depthUnder) {
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+      DrawScreenQuad(7.5f, 7.5f, 29.5f, 29.5f, 0.5f, 0xFF80FF80);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
+    }
+    const float swell = float(f % 4);
+    DrawScreenQuad(102.5f - swell, 12.5f - swell, 138.5f + swell, 52.5f + swell, 0, 0xFF4060A0);
+    Blend(true);
+    DrawScreenQuad(110.5f, 22.5f, 130.5f, 42.5f, 0, 0x80FFFFFF);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+
   IDirect3DVertexDeclaration9* m_textured = nullptr;
   IDirect3DVertexDeclaration9* m_world = nullptr;
   IDirect3DTexture9* m_texture = nullptr;
@@ -233,6 +362,57 @@ TEST_F(GLDeviceFrameReplayTest, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole
   EXPECT_EQ(each[17], all);
   EXPECT_EQ(each[12], all);
   EXPECT_EQ(each[24], all);
+}
+
+// What an opaque rectangle hides is left out of a frame's drawing (the whole clear under the
+// backdrop, the quad under a cover, the backdrop under the swelling panel), and nothing else
+// (not a draw that writes the depth a later draw tests): the frames equal those drawn whole
+// with everything.
+TEST_F(GLDeviceFrameReplayTest, WhatOpaqueRectanglesHideIsLeftOutAndFramesStayTheSame) {
+  const int kCoveredFrames = 3 * 13 + 1;
+  // A back buffer large enough that the changing boxes are a small part of it.
+  m_width = 160, m_height = 120;
+  D3DPRESENT_PARAMETERS p = WindowedParameters(m_width, m_height);
+  p.hDeviceWindow = WindowHandle();
+  ASSERT_EQ(m_device->Reset(&p), D3D_OK);
+  std::vector<std::vector<uint32_t>> runs[2];
+  std::vector<long long> filled[2];
+  for (int kept = 0; kept < 2; ++kept) {
+    ASSERT_TRUE(zeld3d9::DrawWholeFrames(m_device, kept == 0));
+    for (int f = 0; f < kCoveredFrames; ++f) {
+      DrawCoveredFrame(f);
+      filled[kept].push_back(zeld3d9::FilledPixels(m_device));
+      runs[kept].push_back(ReadBack());
+    }
+  }
+  for (int f = 0; f < kCoveredFrames; ++f) {
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < runs[0][f].size(); ++i) {
+      if ((runs[0][f][i] & 0xFFFFFF) != (runs[1][f][i] & 0xFFFFFF) && differ++ == 0) first = i;
+    }
+    EXPECT_EQ(differ, 0u) << "frame " << f << " (way " << f % 13 << "): first at " << first % m_width << ", "
+                          << first / m_width;
+    if (differ) {
+      WritePngBgrx(TestOutDir() + "/d3d9_cover_whole_" + std::to_string(f) + ".png", int(m_width), int(m_height),
+                   reinterpret_cast<const uint8_t*>(runs[0][f].data()), int(m_width * 4));
+      WritePngBgrx(TestOutDir() + "/d3d9_cover_kept_" + std::to_string(f) + ".png", int(m_width), int(m_height),
+                   reinterpret_cast<const uint8_t*>(runs[1][f].data()), int(m_width * 4));
+    }
+  }
+  WritePngBgrx(TestOutDir() + "/d3d9_cover_frame_0.png", int(m_width), int(m_height),
+               reinterpret_cast<const uint8_t*>(runs[1][0].data()), int(m_width * 4));
+  // The first frame is drawn whole both ways: the clear under the backdrop is left out.
+  const long long all = (long long)m_width * m_height;
+  EXPECT_LE(filled[1][0], filled[0][0] - all) << filled[0][0];
+  // Then only the boxes that changed. Frames four apart change the same boxes: with a cover
+  // (ways 0, 1, 10 and 11) neither the backdrop within it nor the quad under it is drawn, as
+  // they are under the blended quad (4), the one alpha-tested away (5), that with blue left (6)
+  // and the one beyond the far plane (7).
+  const int pairs[4][2] = {{13, 17}, {14, 18}, {23, 19}, {24, 20}};
+  for (const auto& pair : pairs) {
+    EXPECT_LE(filled[1][pair[0]] + 30 * 30 + 14 * 14, filled[1][pair[1]]) << "frames " << pair[0] << ", " << pair[1];
+  }
+  for (int f = 1; f < kCoveredFrames; ++f) EXPECT_LE(filled[1][f], filled[0][f]) << "frame " << f;
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ class CDeviceBase : public TRefCounted<IDirect3DDevice9> {
   virtual bool BackEndDrawWholeFrames(bool whole) { (void)whole; return false; }
   // The pixels the back end filled again for the last frame it presented; -1 when unknown.
   virtual long long BackEndRedrawnPixels() const { return -1; }
+  // The pixels the clears and draws of the last frame presented may have written, summed over
+  // them (the overdraw); -1 when unknown.
+  virtual long long BackEndFilledPixels() const { return -1; }
 
   // Called by the objects.
   void ForgetObject(const void* object);

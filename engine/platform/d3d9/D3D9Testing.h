@@ -52,6 +52,9 @@ bool DrawWholeFrames(IDirect3DDevice9* device, bool whole);
 // The pixels an OpenGL device of ours filled again for the last frame it presented (0 for a
 // frame equal to the one before it); -1 for another device.
 long long RedrawnPixels(IDirect3DDevice9* device);
+// The pixels the clears and draws of that frame may have written, summed over them (each
+// clear or draw counted by its rectangle within what was drawn again); -1 for another device.
+long long FilledPixels(IDirect3DDevice9* device);
 
 // The bytes of a vertex buffer of ours written since its back end last took them, as
 // [begin, end) (begin == end: none); what the next upload sends. False when it is not ours.

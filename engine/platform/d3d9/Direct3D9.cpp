@@ -227,6 +227,11 @@ long long RedrawnPixels(IDirect3DDevice9* device) {
   return ours ? ours->BackEndRedrawnPixels() : -1;
 }
 
+long long FilledPixels(IDirect3DDevice9* device) {
+  CDeviceBase* ours = OurDevice(device);
+  return ours ? ours->BackEndFilledPixels() : -1;
+}
+
 bool PendingWrittenRange(IDirect3DVertexBuffer9* buffer, UINT* begin, UINT* end) {
   CVertexBuffer9* ours = dynamic_cast<CVertexBuffer9*>(buffer);
   if (!ours || !begin || !end) return false;

@@ -60,6 +60,7 @@ class CGLDevice final : public CDeviceBase {
   }
   bool BackEndDrawWholeFrames(bool whole) override;
   long long BackEndRedrawnPixels() const override { return m_redrawnPixels; }
+  long long BackEndFilledPixels() const override { return m_filledPixels; }
 
  protected:
   HRESULT BackEndReset(const D3DPRESENT_PARAMETERS& parameters) override;
@@ -187,6 +188,8 @@ class CGLDevice final : public CDeviceBase {
     bool clear = false;
     uint64_t hash = 0;
     RECT bounds = {0, 0, 0, 0};  // the pixels it may touch, rows top first
+    // A draw: the pixels it writes whatever the target held under them (empty: none known).
+    RECT cover = {0, 0, 0, 0};
     // A clear.
     DWORD flags = 0, stencil = 0, rectCount = 0;
     D3DCOLOR color = 0;
@@ -240,8 +243,18 @@ class CGLDevice final : public CDeviceBase {
   // The rectangles, disjoint, in which the recorded frame differs from the last one presented.
   std::vector<RECT> Damage() const;
   bool StartsWithWholeClear() const;
-  // Draws the recorded items that touch `box` (all of them for null), clipped to it.
-  void Replay(const RECT* box);
+  // Draws the recorded items that touch `box` (all of them for null), clipped to it, from
+  // `first` on; where the frame allows (m_hideCovered), none under a later draw's cover.
+  // `depth`: how many times the box was split already.
+  void Replay(const RECT* box, size_t first = 0, int depth = 0);
+  // Whether the items in [from, to) may be left out under a cover: none of them writes depth
+  // or stencil, which later draws may test (their clears' depth and stencil parts are drawn
+  // all the same, by ReplayHiddenClears, within `box`: all of the target for null).
+  bool MayHide(size_t from, size_t to) const;
+  void ReplayHiddenClears(const RECT* box, size_t from, size_t to);
+  // In [first, end): the last item whose cover holds `box` (kNone: none), and in `*meets` the
+  // last one whose cover meets it.
+  size_t LastCover(const RECT& box, size_t first, size_t end, size_t* meets) const;
   void ForgetRecord();
   // Clears in the target, within the viewport's rectangles and within `box` when given.
   void ClearNow(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
@@ -327,6 +340,10 @@ class CGLDevice final : public CDeviceBase {
   UINT m_lastWidth = 0, m_lastHeight = 0;
   bool m_wholeFrames = false;
   long long m_redrawnPixels = 0;
+  // The pixels the last resolved frame's replayed clears and draws may have written, summed.
+  long long m_filledPixels = 0;
+  // Whether the frame being replayed leaves out what a later draw's cover hides.
+  bool m_hideCovered = false;
   // Presents in a row that showed nothing new (a swap goes now and then all the same).
   int m_unchangedPresents = 0;
   // The rectangles of the last resolved frame drawn again (empty: drawn whole or not at all).

@@ -134,6 +134,75 @@ uint64_t StateHash(const SDeviceState& s, const std::vector<D3DVERTEXELEMENT9>& 
   return h.Value();
 }
 
+bool Holds(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+// Whether a draw in these states writes each pixel it covers whatever the target held there.
+bool WritesOpaque(const SDeviceState& s) {
+  const DWORD* r = s.render;
+  return !s.shader && !r[D3DRS_ALPHABLENDENABLE] && !r[D3DRS_ALPHATESTENABLE] &&
+         (r[D3DRS_COLORWRITEENABLE] & 0xF) == 0xF && r[D3DRS_FILLMODE] == D3DFILL_SOLID && !r[D3DRS_ZENABLE] &&
+         !r[D3DRS_STENCILENABLE] && !r[D3DRS_SCISSORTESTENABLE];
+}
+
+// The pixels two triangles surely fill when together they make one rectangle upright on the
+// screen, split along a diagonal, neither culled: those whose centres lie inside it. Empty
+// otherwise. `order` lists the draw's
+// vertices in its primitive's order, `xs` and `ys` are the `count` (up to 6) on the screen.
+RECT QuadCover(D3DPRIMITIVETYPE type, const UINT* order, UINT orderCount, const float* xs, const float* ys,
+               UINT count, DWORD cull) {
+  const RECT none = {0, 0, 0, 0};
+  UINT triangles[2][3];
+  if (type == D3DPT_TRIANGLELIST && orderCount == 6) {
+    for (int k = 0; k < 6; ++k) triangles[k / 3][k % 3] = order[k];
+  } else if (type == D3DPT_TRIANGLESTRIP && orderCount == 4) {
+    // The strip's second triangle turns the other way round: its first two swapped.
+    const UINT strip[2][3] = {{order[0], order[1], order[2]}, {order[2], order[1], order[3]}};
+    std::memcpy(triangles, strip, sizeof(triangles));
+  } else if (type == D3DPT_TRIANGLEFAN && orderCount == 4) {
+    const UINT fan[2][3] = {{order[0], order[1], order[2]}, {order[0], order[2], order[3]}};
+    std::memcpy(triangles, fan, sizeof(triangles));
+  } else {
+    return none;
+  }
+  if (count < 4 || count > 6) return none;
+  const float left = *std::min_element(xs, xs + count), right = *std::max_element(xs, xs + count);
+  const float top = *std::min_element(ys, ys + count), bottom = *std::max_element(ys, ys + count);
+  const float kNear = 1e-3f;
+  unsigned corner[6];
+  for (UINT v = 0; v < count; ++v) {
+    const bool onLeft = std::fabs(xs[v] - left) < kNear, onRight = std::fabs(xs[v] - right) < kNear;
+    const bool onTop = std::fabs(ys[v] - top) < kNear, onBottom = std::fabs(ys[v] - bottom) < kNear;
+    if (onLeft == onRight || onTop == onBottom) return none;
+    corner[v] = (onRight ? 1u : 0u) | (onBottom ? 2u : 0u);
+  }
+  unsigned missing[2];
+  for (int t = 0; t < 2; ++t) {
+    unsigned mask = 0;
+    for (UINT v : triangles[t]) {
+      if (v >= count) return none;
+      mask |= 1u << corner[v];
+    }
+    if (__builtin_popcount(mask) != 3) return none;
+    missing[t] = 0xFu & ~mask;
+    // Rows run down: a positive cross product turns clockwise on the screen.
+    const UINT a = triangles[t][0], b = triangles[t][1], c = triangles[t][2];
+    const float cross = (xs[b] - xs[a]) * (ys[c] - ys[a]) - (ys[b] - ys[a]) * (xs[c] - xs[a]);
+    if ((cull == D3DCULL_CCW && !(cross > 0)) || (cull == D3DCULL_CW && !(cross < 0))) return none;
+  }
+  // The corners the two leave out face each other across the rectangle: they share its other
+  // diagonal and fill it whole.
+  if ((missing[0] | missing[1]) != 0x9u && (missing[0] | missing[1]) != 0x6u) return none;
+  // A pixel's centre lies on its whole coordinates; those a sixteenth in from the edges are
+  // inside whatever the rasteriser's rounding.
+  const float kIn = 1.0f / 16;
+  const RECT r = {LONG(std::ceil(left + kIn)), LONG(std::ceil(top + kIn)), LONG(std::floor(right - kIn)) + 1,
+                  LONG(std::floor(bottom - kIn)) + 1};
+  return Empty(r) ? none : r;
+}
+
 }  // namespace
 
 bool CGLDevice::BackEndDrawWholeFrames(bool whole) {
@@ -168,7 +237,10 @@ bool CGLDevice::RecordUses(const CVertexShader9* shader) const {
 
 void CGLDevice::DrawRecordedNow() {
   if (m_record.direct) return;
-  if (BindTarget(true)) Replay(nullptr);
+  if (BindTarget(true)) {
+    m_hideCovered = false;
+    Replay(nullptr);
+  }
   ForgetRecord();
   m_record.direct = true;
 }
@@ -348,10 +420,13 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
     const UINT stride = item.strides[position->Stream];
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     bool known = true;
+    // The first six vertices on the screen, and whether all lie within the depth range.
+    float xs[6] = {}, ys[6] = {};
+    bool inDepth = true;
     for (UINT i = 0; i < count && known; ++i) {
       float p[4] = {0, 0, 0, 1};
       std::memcpy(p, base + size_t(i) * stride, position->Type == D3DDECLTYPE_FLOAT4 ? 16 : 12);
-      float x = p[0], y = p[1];
+      float x = p[0], y = p[1], depth = p[2];
       if (!screen) {
         float clip[4];
         for (int c = 0; c < 4; ++c) {
@@ -364,8 +439,11 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
         }
         x = float(s.viewport.X) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(s.viewport.Width);
         y = float(s.viewport.Y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(s.viewport.Height);
+        depth = clip[2] / clip[3];
       }
       if (!std::isfinite(x) || !std::isfinite(y)) known = false;
+      if (!(depth >= 0.0f && depth <= 1.0f)) inDepth = false;
+      if (i < 6) xs[i] = x, ys[i] = y;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -375,6 +453,21 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
       const RECT r = {LONG(std::floor(left)) - 2, LONG(std::floor(top)) - 2, LONG(std::ceil(right)) + 3,
                       LONG(std::ceil(bottom)) + 3};
       item.bounds = Intersection(r, viewport);
+      if (count >= 4 && count <= 6 && inDepth && WritesOpaque(s)) {
+        UINT order[6] = {0, 1, 2, 3, 4, 5};
+        const UINT orderCount = std::min<UINT>(request.vertexCount, 6);
+        if (request.indices) {
+          const BYTE* at = m_record.arena.data() + item.indices;
+          for (UINT k = 0; k < orderCount; ++k) {
+            order[k] = request.indexFormat == D3DFMT_INDEX32 ? reinterpret_cast<const uint32_t*>(at)[k]
+                                                             : reinterpret_cast<const uint16_t*>(at)[k];
+          }
+        }
+        if (request.vertexCount == orderCount) {
+          item.cover = Intersection(
+              QuadCover(request.type, order, orderCount, xs, ys, count, s.render[D3DRS_CULLMODE]), viewport);
+        }
+      }
     }
   }
   m_record.items.push_back(item);
@@ -481,13 +574,89 @@ void CGLDevice::Scissor(const RECT& r) {
              r.bottom - r.top);
 }
 
-void CGLDevice::Replay(const RECT* box) {
+bool CGLDevice::MayHide(size_t from, size_t to) const {
+  for (size_t i = from; i < to; ++i) {
+    const SRecordedItem& item = m_record.items[i];
+    if (item.clear) continue;
+    const DWORD* r = m_record.states[item.state]->state.render;
+    if ((r[D3DRS_ZENABLE] && r[D3DRS_ZWRITEENABLE]) || r[D3DRS_STENCILENABLE]) return false;
+  }
+  return true;
+}
+
+void CGLDevice::ReplayHiddenClears(const RECT* box, size_t from, size_t to) {
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  const RECT region = box ? *box : RECT{0, 0, LONG(p.BackBufferWidth), LONG(p.BackBufferHeight)};
+  // Not needed when nothing drawn after them tests depth or stencil (a later frame that does
+  // clears them again where it draws).
+  bool tested = false;
+  for (size_t i = to; i < m_record.items.size() && !tested; ++i) {
+    const SRecordedItem& item = m_record.items[i];
+    if (item.clear) continue;
+    const DWORD* r = m_record.states[item.state]->state.render;
+    tested = r[D3DRS_ZENABLE] || r[D3DRS_STENCILENABLE];
+  }
+  if (!tested) return;
+  for (size_t i = from; i < to; ++i) {
+    const SRecordedItem& item = m_record.items[i];
+    const DWORD flags = item.flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    if (!item.clear || !flags || !Touch(item.bounds, region)) continue;
+    ClearNow(item.rectCount,
+             item.rects == kNone ? nullptr : reinterpret_cast<const RECT*>(m_record.arena.data() + item.rects), flags,
+             item.color, item.z, item.stencil, item.viewport, box);
+    m_filledPixels += Area(Intersection(item.bounds, region));
+  }
+}
+
+size_t CGLDevice::LastCover(const RECT& box, size_t first, size_t end, size_t* meets) const {
+  *meets = kNone;
+  for (size_t k = end; k-- > first;) {
+    const RECT& cover = m_record.items[k].cover;
+    if (Empty(cover) || !Touch(cover, box)) continue;
+    if (*meets == kNone) *meets = k;
+    if (Holds(cover, box)) return k;
+  }
+  return kNone;
+}
+
+void CGLDevice::Replay(const RECT* box, size_t first, int depth) {
+  const D3DPRESENT_PARAMETERS& p = Parameters();
+  const RECT region = box ? *box : RECT{0, 0, LONG(p.BackBufferWidth), LONG(p.BackBufferHeight)};
+  if (m_hideCovered) {
+    // What lies under the last cover that holds the box is not drawn. Where a later cover holds
+    // much of the box, the box is split: within that cover only it and what follows it are
+    // drawn, and the rest (up to four bands around it) is looked at again the same way.
+    size_t meets = kNone;
+    const size_t holds = LastCover(region, first, m_record.items.size(), &meets);
+    const int kMostSplits = 2;
+    if (meets != kNone && meets != holds && depth < kMostSplits && MayHide(first, meets)) {
+      const RECT inner = Intersection(region, m_record.items[meets].cover);
+      if (Area(inner) * 2 >= Area(region)) {
+        ReplayHiddenClears(&inner, first, meets);
+        Replay(&inner, meets, depth + 1);
+        const RECT bands[4] = {{region.left, region.top, region.right, inner.top},
+                               {region.left, inner.bottom, region.right, region.bottom},
+                               {region.left, inner.top, inner.left, inner.bottom},
+                               {inner.right, inner.top, region.right, inner.bottom}};
+        for (const RECT& band : bands) {
+          if (!Empty(band)) Replay(&band, first, depth + 1);
+        }
+        return;
+      }
+    }
+    if (holds != kNone && holds > first && MayHide(first, holds)) {
+      ReplayHiddenClears(box, first, holds);
+      first = holds;
+    }
+  }
   if (box) {
     gl.Enable(GL_SCISSOR_TEST);
     Scissor(*box);
   }
-  for (const SRecordedItem& item : m_record.items) {
+  for (size_t i = first; i < m_record.items.size(); ++i) {
+    const SRecordedItem& item = m_record.items[i];
     if (box && !Touch(item.bounds, *box)) continue;
+    m_filledPixels += Area(Intersection(item.bounds, region));
     if (item.clear) {
       ClearNow(item.rectCount,
                item.rects == kNone ? nullptr : reinterpret_cast<const RECT*>(m_record.arena.data() + item.rects),
@@ -511,11 +680,14 @@ bool CGLDevice::ResolveFrame() {
   const int target = m_toWindow ? 1 : 2;
   const long long all = (long long)p.BackBufferWidth * p.BackBufferHeight;
   bool changed = true;
+  m_filledPixels = 0;
   if (m_record.direct) {
     m_redrawn.clear();
     m_redrawnPixels = all;
+    m_filledPixels = -1;
     m_lastTarget = 0;
   } else {
+    m_hideCovered = !m_wholeFrames;
     const bool kept = !m_wholeFrames && m_lastTarget == target && m_lastWidth == p.BackBufferWidth &&
                       m_lastHeight == p.BackBufferHeight && StartsWithWholeClear();
     std::vector<RECT> damage;
