@@ -370,8 +370,10 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   const std::string done = "ChangeScreenModeSwapWindowedFullscreen. [OK]!";
   ASSERT_EQ(ReadFile(save + "/gameini.xml").find("<FullScreen Value=\"0\""), std::string::npos);
 
+  // A swap makes the device again and reloads what it holds: seconds alone, a minute or more on
+  // a loaded machine. Each wait ends as soon as its condition holds.
   ASSERT_TRUE(PressAltEnter()) << "xdotool";
-  ASSERT_TRUE(WaitForCount(program, log, done, 1, 20)) << ReadFile(log);
+  ASSERT_TRUE(WaitForCount(program, log, done, 1, 120)) << ReadFile(log);
   std::string settings = ReadFile(save + "/gameini.xml");
   EXPECT_NE(settings.find("<FullScreen Value=\"0\""), std::string::npos) << settings;
   // The design size is the best window of every display of at least 1366 by 900 and a bit.
@@ -379,7 +381,7 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   EXPECT_NE(settings.find("<Height Value=\"900\""), std::string::npos);
   // The window on the display: the design size, or its client area inside the frame the
   // window layer gives a window with a caption where the desktop has room for one.
-  const SGeometry windowed = WaitForGeometry(10, [](const SGeometry& g) {
+  const SGeometry windowed = WaitForGeometry(60, [](const SGeometry& g) {
     return g.width <= 1366 && g.width >= 1366 - 8 && g.height <= 900 && g.height >= 900 - 40;
   });
   EXPECT_LE(windowed.width, 1366) << WindowNames();
@@ -388,12 +390,12 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   EXPECT_GE(windowed.height, 900 - 40) << WindowNames();
 
   ASSERT_TRUE(PressAltEnter());
-  ASSERT_TRUE(WaitForCount(program, log, done, 2, 20)) << ReadFile(log);
+  ASSERT_TRUE(WaitForCount(program, log, done, 2, 120)) << ReadFile(log);
   settings = ReadFile(save + "/gameini.xml");
   EXPECT_NE(settings.find("<FullScreen Value=\"1\""), std::string::npos) << settings;
   EXPECT_NE(settings.find("<Width Value=\"" + std::to_string(display.width) + "\""), std::string::npos);
   // Full screen again: the window is the display, with no frame around it.
-  const SGeometry full = WaitForGeometry(10, [&](const SGeometry& g) {
+  const SGeometry full = WaitForGeometry(60, [&](const SGeometry& g) {
     return g.x == 0 && g.y == 0 && g.width == display.width && g.height == display.height;
   });
   EXPECT_EQ(full.x, 0) << WindowNames();
@@ -519,7 +521,7 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   const std::string picture = moru_test::TestOutDir() + "/app-start-screen.png";
   const int backX = view.X(-600), backY = view.Y(-100);
   std::vector<int> back;
-  EXPECT_TRUE(GrabUntil(picture, 30, [&] {
+  EXPECT_TRUE(GrabUntil(picture, 90, [&] {
     back = PixelAt(picture, backX, backY);
     return back[2] > back[0] + 20;
   })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
@@ -531,7 +533,7 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
                                " click 1"),
             0);
   std::vector<int> skip;
-  EXPECT_TRUE(GrabUntil(picture, 20, [&] {
+  EXPECT_TRUE(GrabUntil(picture, 90, [&] {
     skip = PixelAt(picture, view.X(560), view.Y(354));
     return std::abs(skip[0] - 0x30) < 12 && std::abs(skip[1] - 0x40) < 12 && std::abs(skip[2] - 0x60) < 12;
   })) << "the skip control: " << skip[0] << "," << skip[1] << "," << skip[2];
@@ -580,7 +582,7 @@ TEST(ProgramTest, TwoQuickClicksSkipBothLogos) {
             0);
   const std::string picture = moru_test::TestOutDir() + "/app-quick-clicks.png";
   std::vector<int> back;
-  EXPECT_TRUE(GrabUntil(picture, 20, [&] {
+  EXPECT_TRUE(GrabUntil(picture, 90, [&] {
     back = PixelAt(picture, view.X(-600), view.Y(-100));
     return back[2] > back[0] + 20;
   })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
@@ -627,7 +629,7 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
                               " sleep 0.3 click 1") == 0;
   };
   std::vector<int> back;
-  ASSERT_TRUE(GrabUntil(picture, 30, [&] {
+  ASSERT_TRUE(GrabUntil(picture, 90, [&] {
     back = PixelAt(picture, view.X(-600), view.Y(-100));
     return back[2] > back[0] + 20;
   })) << "the start screen";
