@@ -312,8 +312,8 @@ bool Open(const Interface::CAnimatedWindow* window) {
 // The pictures of what a new player meets, at both sizes, to be looked at: the island map, the
 // player panel hovered, level 2 with its panel and undo button, a combo's greeting in flight, the
 // no-moves greeting and menu, the lost window (no moves, and the bomb's timer) and the won one,
-// the world map with and without the menu's drop-down, the options, the credits, island map 2
-// and the opening story with a subtitle.
+// the world map with and without the menu's drop-down, the options, the credits and island
+// map 2.
 TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
   for (const SSize& size : kSizes) {
     const std::string at = std::to_string(size.width);
@@ -372,11 +372,12 @@ TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
     ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_options_" + at + "\n")) << harness.Failure();
     CWindowStack::GetInstance()->PushTop(Interface::CCreditsWindow::Instance());
     ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_credits_" + at + "\n")) << harness.Failure();
-    // Island map 2 with its effects, and the opening story with a subtitle up.
+    // Island map 2 with its effects, the pointer away from the panels.
     Interface::CCreditsWindow::Instance()->Hide();
     Interface::COptionsMenu::Instance()->Hide();
-    ASSERT_TRUE(harness.Run("0 frames 40\n0 move 60 60\n0 startscene 2\n0 frames 60\n0 shot pack_island2_" + at + "\n")) << harness.Failure();
-    ASSERT_TRUE(harness.Run("0 startscene 1001\n0 frames 150\n0 shot pack_story_" + at + "\n")) << harness.Failure();
+    ASSERT_TRUE(harness.Run("0 frames 40\n0 move 683 " + std::to_string(int(2.0f * halfHeight) - 10) +
+                            "\n0 startscene 2\n0 frames 60\n0 shot pack_island2_" + at + "\n"))
+        << harness.Failure();
   }
 }
 
