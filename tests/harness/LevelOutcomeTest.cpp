@@ -571,11 +571,13 @@ TEST(LevelOutcomeTest, ABombRunningOutGreetsThenShowsTheLossWithoutAnOffer) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(moru_test::Narrow(label->GetText() ? label->GetText() : L""), "The bomb went off: the level is lost.");
   const auto at = headline->GetPosition3D();
-  int warm = 0;
+  int w = 0, h = 0, warm = 0;
+  const std::vector<uint8_t> frame = harness.ReadBack(w, h);  // blue, green, red, alpha
+  ASSERT_EQ(w, 1366);
   for (int y = int(450.0f - at.z) - 14; y < int(450.0f - at.z) + 14; ++y)
     for (int x = int(683.0f + at.x) - 200; x < int(683.0f + at.x) + 200; ++x) {
-      const uint32_t rgb = harness.PixelRgb(x, y);
-      const int r = int(rgb >> 16) & 255, g = int(rgb >> 8) & 255, b = int(rgb) & 255;
+      const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+      const int b = frame[i], g = frame[i + 1], r = frame[i + 2];
       if (r > 200 && g > 130 && g < 210 && b < 170) ++warm;
     }
   EXPECT_GT(warm, 300) << "the headline's words in " << harness.LastShot();
