@@ -9,7 +9,7 @@
 #                    every scale part ends at its origin on the right.
 #   Game_panel.ZELT  the buttons' pick areas and the click catcher "Move" under the buttons.
 #   Message.ZELM/ZELT the message box's frame and its three buttons with their pick areas.
-# The masks have the underlay's colour: they are drawn where the underlay lies.
+# The scales' own masks have the underlay's colour: they are drawn where the underlay lies.
 set -euo pipefail
 data="${1:?usage: make-starter-panel.sh DATADIR ZELMODEL}"
 zelmodel="${2:?usage: make-starter-panel.sh DATADIR ZELMODEL}"
@@ -82,19 +82,22 @@ picture msg_button_sel '#4878b8'
 picture msg_button_down '#203050'
 
 # Where the form's elements stand: NAME X Z (the elements take their places from these models).
-# In the window of 1366 by 900 the table's wooden rim takes the outer 29 units of the view: the
-# panel's underlay with its scales and buttons hangs below its top side (below Z 417) from the
-# view's left edge (where the scales' mask reaches, hiding the bars' empty part), the bonus
-# buttons clear of its right side.
-bonus_places="1 386 400
-2 462 400
-3 538 400
-5 614 400
-4 -625 -380"
+# In the window of 1366 by 900 the table's wooden rim takes the outer 29 units of the view (X
+# beyond 654, Z beyond 421): the panel's underlay with its scales and buttons hangs below its top
+# side (below Z 417) from the inner edge of its left side; the scales' mask "Alfa" reaches on to
+# the view's edge, hiding the bars' empty part, but only in depth (the panel draws it without
+# colour), so the rim shows beside the underlay. The bonus buttons, their hover backings
+# included, and the undo button stay clear of the rim's top and sides, the bonus buttons left of
+# the map panel's menu button (X 562 to 646, Z 288 to 372 in a level).
+bonus_places="1 294 378
+2 370 378
+3 446 378
+5 522 378
+4 -612 -380"
 {
   echo "kind ZELM"
-  placed Podlojka Panel/podlojka 341 50 -342 0 367
-  placed Mebel Panel/mebel 12 50 -671 0 367
+  placed Podlojka Panel/podlojka 327 50 -327 0 367
+  placed Mebel Panel/mebel 12 50 -642 0 367
   for state in def sel down; do
     placed "BtnMap_$state" "Panel/button_$state" 48 14 -600 0 337
     placed "BtnPause_$state" "Panel/button_$state" 48 14 -490 0 337
@@ -127,7 +130,7 @@ bonus_places="1 386 400
   pick_area BtnMap_T 48 14 -600 337
   pick_area BtnPause_T 48 14 -490 337
   while read -r i x z; do pick_area "BtnBonus${i}_T" 32 32 "$x" "$z"; done <<< "$bonus_places"
-  pick_area Move_T 341 50 -342 367
+  pick_area Move_T 327 50 -327 367
 } > "$tmp/Game_panel_t.txt"
 "$zelmodel" "$tmp/Game_panel_t.txt" "$models/Game_panel.ZELT"
 

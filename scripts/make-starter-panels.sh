@@ -149,15 +149,15 @@ BtnAddMoney_def Panels/round_def 16 16 360 260
 BtnAddMoney_sel Panels/round_sel 16 16 360 260
 BtnAddMoney_down Panels/round_down 16 16 360 260
 BtnAddMoney_dis Panels/round_dis 16 16 360 260
-BkgMenuArrow Panels/arrow 10 7 630 215
-BkgMenuBack Panels/back 42 42 630 260
-BtnMenu_def Panels/round_def 38 38 630 260
-BtnMenu_sel Panels/round_sel 38 38 630 260
-BtnMenu_down Panels/round_down 38 38 630 260
-BtnMenu_dis Panels/round_dis 38 38 630 260
-BkgMenuIco Panels/ico_menu 22 22 630 264
-BkgMenuText Panels/cap_menu 30 9 630 310
-BkgMenuIcoSel Panels/ico_menu_sel 25 25 630 264
+BkgMenuArrow Panels/arrow 10 7 604 215
+BkgMenuBack Panels/back 42 42 604 260
+BtnMenu_def Panels/round_def 38 38 604 260
+BtnMenu_sel Panels/round_sel 38 38 604 260
+BtnMenu_down Panels/round_down 38 38 604 260
+BtnMenu_dis Panels/round_dis 38 38 604 260
+BkgMenuIco Panels/ico_menu 22 22 604 264
+BkgMenuText Panels/cap_menu 30 9 604 310
+BkgMenuIcoSel Panels/ico_menu_sel 25 25 604 264
 BtnPlayerMenuTutor_def Panels/clear_def 40 40 -100 405
 BtnPlayerMenuTutor_sel Panels/clear_sel 40 40 -100 405
 BtnPlayerMenuTutor_down Panels/clear_down 40 40 -100 405
@@ -269,7 +269,7 @@ BtnAddLives_T 16 16 -360 335
 BtnMap_T 38 38 -620 335
 BtnCraft_T 38 38 -520 335
 BtnAddMoney_T 16 16 360 260
-BtnMenu_T 38 38 630 260
+BtnMenu_T 38 38 604 260
 BtnPlayerMenuTutor_T 40 40 -100 405
 BkgCentralPanel_T 170 40 0 375
 BtnFacebookConnect_T 16 16 200 375

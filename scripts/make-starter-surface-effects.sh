@@ -230,7 +230,9 @@ XML
 } | extras Island_1
 
 # Island map 2: a flip-book right of the lagoon, above the trail of level points, and a jellyfish
-# (which rises from the bottom of the view in a column of its left half).
+# that rises from the bottom of the view in a lane at its left edge, left of the trail's first
+# point (whose pick area begins at X -586): the widest frame (22 units either side) with its
+# sway (5) keeps clear of it.
 {
   quad_alpha Fx_Book Effects/book01 30 40
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 330 0 -20 1"
@@ -251,7 +253,7 @@ $(for i in $(seq 1 10); do printf '        <Frame ModelName="Book%02d"/>\n' "$i"
       <Frames FileName="$own">
         <Frame ModelName="Jelly01"/><Frame ModelName="Jelly02"/><Frame ModelName="Jelly03"/><Frame ModelName="Jelly04"/>
       </Frames>
-      <PropertiesCMeduza Step="100" PauseTime="3"/>
+      <PropertiesCMeduza Step="100" PauseTime="3" ColumnLeft="-655" ColumnRight="-620"/>
     </Properties>
   </Object>
 XML

@@ -61,6 +61,17 @@ HRESULT CMeduza::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint3
     int step = 0;
     if (own->QueryIntAttributeUpper(L"Step", &step) == zelxml::TIXML_SUCCESS) SetStep(step);
     own->QueryFloatAttributeUpper(L"PauseTime", &m_pauseTime);
+    float left = 0.0f, right = 0.0f;
+    const bool hasLeft = own->QueryFloatAttributeUpper(L"ColumnLeft", &left) == zelxml::TIXML_SUCCESS;
+    const bool hasRight = own->QueryFloatAttributeUpper(L"ColumnRight", &right) == zelxml::TIXML_SUCCESS;
+    m_hasColumnRange = false;
+    if (hasLeft && hasRight && left <= right) {
+      m_hasColumnRange = true;
+      m_columnLeft = left;
+      m_columnRight = right;
+    } else if (hasLeft || hasRight) {
+      ZEL_LOG_WARNING("", kSource, L"CMeduza::Load. The column range needs ColumnLeft up to ColumnRight: the left half kept.");
+    }
   }
   m_screenHeight = ModeHeight();
   m_pauseClock = 0.0f;
@@ -104,7 +115,9 @@ HRESULT CMeduza::Update(float frameTime, zelgame::CMouseCursor* cursor) {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!IsUpdateForPriority() || !render) return 0;
   if (m_pulseIndex == 0) {
-    m_columnX = Random01() * (kColumnMargin - static_cast<float>(render->GetModeWidth())) * 0.5f;
+    const float r = Random01();
+    m_columnX = m_hasColumnRange ? m_columnLeft + r * (m_columnRight - m_columnLeft)
+                                 : r * (kColumnMargin - static_cast<float>(render->GetModeWidth())) * 0.5f;
   }
   const float height = static_cast<float>(render->GetModeHeight());
   if (height != m_screenHeight) {

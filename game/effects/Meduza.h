@@ -2,8 +2,9 @@
 // loaded from the same Properties; each pulse lifts the body by Step world units along a cosine
 // ease and sways it sideways along half a sine, alternating sides, while the body plays once.
 // After the last pulse of a rise (display height / Step + 5, from world Z -height/2) it waits
-// PauseTime, then rises again from the bottom at a new random column on the left half.
-// Main thread only.
+// PauseTime, then rises again from the bottom at a new random column on the left half, or
+// within the world X range ColumnLeft to ColumnRight when the data gives one (a scene whose
+// other objects leave only a lane free). Main thread only.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,10 @@ class CMeduza : public zelgame::CBaseGeometryObject {
  public:
   using zelgame::CBaseGeometryObject::Load;
   int Load(uint32_t flags) override;
-  // The body from the whole element, then "PropertiesCMeduza" (Scale, Step, PauseTime); 1 when
-  // the body failed, else 0. A Step of 0 or less keeps 100, with a warning.
+  // The body from the whole element, then "PropertiesCMeduza" (Scale, Step, PauseTime,
+  // ColumnLeft and ColumnRight); 1 when the body failed, else 0. A Step of 0 or less keeps 100,
+  // and a column range without both ends or with its ends swapped keeps the left half, each with
+  // a warning.
   HRESULT Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) override;
   HRESULT Render() override;
   HRESULT Update(float frameTime, zelgame::CMouseCursor* cursor) override;
@@ -66,6 +69,10 @@ class CMeduza : public zelgame::CBaseGeometryObject {
   int32_t m_pulseIndex = 0;
   float m_pauseClock = 0.0f;
   float m_columnX = 0.0f;
+  // The data's column range, when it gives one.
+  bool m_hasColumnRange = false;
+  float m_columnLeft = 0.0f;
+  float m_columnRight = 0.0f;
   float m_pauseTime = 10.0f;
   float m_screenHeight = 768.0f;
   Vec3 m_start;

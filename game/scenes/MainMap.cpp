@@ -31,6 +31,7 @@
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
 #include "windows/StartLevelWindow.h"
+#include "windows/ToolTipsWindow.h"
 #include "windows/Tutorial.h"
 
 namespace {
@@ -663,6 +664,7 @@ void CMainMap::Update(float dt, zelgame::CMouseCursor* cursor) {
     const Vec3 point = CursorWorldPosition(cursor);
     CIslandsInfoManager* info = CIslandsInfoManager::GetInstance();
     CSceneManager* scenes = CSceneManager::Instance();
+    int32_t lockedUnder = -1;
     for (SMainMapIsland& island : m_islands) {
       const int32_t mapId = info ? info->GetLocalMapId(island.id) : island.id;
       float y = 0.0f;
@@ -671,6 +673,7 @@ void CMainMap::Update(float dt, zelgame::CMouseCursor* cursor) {
         continue;
       }
       if (scenes && !scenes->IsSceneLocked(mapId)) island.hovered = true;
+      if (!island.hovered) lockedUnder = island.id;
       if (!island.hovered && released) island.ShakeLock();
       if (island.hovered && released) {
         if (scenes) scenes->ChangeScene(mapId);
@@ -679,6 +682,12 @@ void CMainMap::Update(float dt, zelgame::CMouseCursor* cursor) {
         ZoomInToPoint(target.x, target.y, target.z);
         island.hovered = false;
       }
+    }
+    // Coming over a locked island shows, once, the tip that says how it opens.
+    if (lockedUnder != m_lockedTipIsland) {
+      m_lockedTipIsland = lockedUnder;
+      Interface::CToolTipsWindow* tips = Interface::CToolTipsWindow::Instance();
+      if (lockedUnder >= 0 && tips && !released) tips->ShowAt(cursor->GetPosition3D(1), L"t_mm_locked_island", L"k_tutorial_window");
     }
   } else if (m_islandOpeningNow) {
     CameraPan(dt);

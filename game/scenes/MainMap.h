@@ -63,6 +63,8 @@ class CMainMap : public CMovableScene {
   float GetPanSpan() const { return m_panSpan; }
   bool IsShowSurf() const { return m_showSurf; }
   bool IsRunUpdate() const { return m_runUpdate; }
+  // The locked island whose tip shows how it opens, -1 for none.
+  int32_t GetLockedTipIsland() const { return m_lockedTipIsland; }
   // 1 to 4: how far apart the surf animations that run lie.
   int32_t SurfStep() const;
 
@@ -110,4 +112,6 @@ class CMainMap : public CMovableScene {
   bool m_showSurf = true;
   bool m_runUpdate = true;
   bool m_surfStepFlags[4] = {true, true, true, true};
+  // The locked island the cursor last came over (its tip shown once), -1 for none.
+  int32_t m_lockedTipIsland = -1;
 };

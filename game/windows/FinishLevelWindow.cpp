@@ -98,6 +98,7 @@ HRESULT CFinishLevelWindow::LoadProperty(zelxml::TiXmlElement* element, int root
   m_replayButton = GetChild(L"BtnOutplay");
   m_titleLabel = GetChild(L"LblTitle");
   m_bonusCountLabel = GetChild(L"LblBonusCount");
+  m_bombHeadline = GetChild(L"LblLostBomb");
   m_bonusElements[0] = GetChild(L"BkgButtonBonus");
   m_bonusElements[1] = GetChild(L"BkgBonusIco");
   m_bonusElements[2] = GetChild(L"BkgCircle");
@@ -130,6 +131,7 @@ void CFinishLevelWindow::LayOutWon() {
   ShowElement(m_continueButton, false);
   for (zelgame::CGUIBaseObject* element : m_bonusElements) ShowElement(element, false);
   ShowElement(m_bonusCountLabel, false);
+  ShowElement(m_bombHeadline, false);
   ShowElement(m_replayButton, true);
   ShowElement(m_playButton, true);
   if (m_replayButton) m_replayButton->SetPosition3D(m_replayButton->GetSavePos());
@@ -184,6 +186,8 @@ void CFinishLevelWindow::LayOutLost() {
   ShowElement(m_continueButton, offer);
   for (zelgame::CGUIBaseObject* element : m_bonusElements) ShowElement(element, offer);
   ShowElement(m_bonusCountLabel, offer);
+  // The offer's picture carries the no-moves headline; a loss to the bomb says so in its own.
+  ShowElement(m_bombHeadline, !offer);
   ShowElement(m_replayButton, true);
   ShowElement(m_playButton, false);
   m_starsDone = true;

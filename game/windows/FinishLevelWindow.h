@@ -8,8 +8,8 @@
 // a replay ("LFW_OutPlay") or the island map ("LFW_Close"). Lost: the score and the offer to
 // continue the same deal with 5 more stock cards for one item 103 ("LFW_Continue", the shop when
 // the player has none) or to replay. Lost to a bomb's timer: the time-over greeting plays first,
-// the window waiting invisible, and no continuation is offered. Opening stops the level's music.
-// Missing elements and effects are skipped. Main thread only.
+// the window waiting invisible, and no continuation is offered; the bomb's headline says why.
+// Opening stops the level's music. Missing elements and effects are skipped. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +94,7 @@ class CFinishLevelWindow : public CAnimatedWindow, public CWindowSingleton<CFini
   zelgame::CGUIBaseObject* m_replayButton = nullptr;
   zelgame::CGUIBaseObject* m_titleLabel = nullptr;
   zelgame::CGUIBaseObject* m_bonusCountLabel = nullptr;
+  zelgame::CGUIBaseObject* m_bombHeadline = nullptr;  // "LblLostBomb", shown on a loss to the timer
   zelgame::CGUIBaseObject* m_bonusElements[3] = {};
   zelgame::CGUIBaseObject* m_stars[3] = {};
   ITableEffect* m_firstBursts[3] = {};

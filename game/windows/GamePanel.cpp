@@ -22,6 +22,7 @@
 #include "table/ModelCache.h"
 #include "table/TableServices.h"
 #include "table/Zadezuved.h"
+#include "windows/ColourWrites.h"
 #include "windows/MapPanel.h"
 #include "windows/MsgWindow.h"
 #include "windows/ShopWindow.h"
@@ -726,7 +727,13 @@ HRESULT CGamePanel::Render() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (render) {
     render->SetGlobalZEnable(1, true);
-    if (m_maskModel) m_maskModel->RenderTruncateTexture();
+    // The left mask reaches past the underlay to the view's edge: it hides the bars' empty part
+    // in depth only, so that what lies beside the underlay (the table's rim) still shows.
+    if (m_maskModel) {
+      SetColourWrites(render, false);
+      m_maskModel->RenderTruncateTexture();
+      SetColourWrites(render, true);
+    }
     if (m_pointsScale.mask) m_pointsScale.mask->RenderTruncateTexture();
     if (m_comboScale.mask) m_comboScale.mask->RenderTruncateTexture();
     m_pointsScale.Render();

@@ -637,7 +637,7 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
 
   // The menu button stands at the view's upper right edge: its green ring beside the icon.
   const float marginX = (view.fovX - 1366.0f) * 0.5f, marginZ = (view.fovY - 900.0f) * 0.5f;
-  const float menuX = 630.0f + marginX, menuZ = 260.0f + 70.0f + marginZ;
+  const float menuX = 604.0f + marginX, menuZ = 260.0f + 70.0f + marginZ;
   std::vector<int> ring;
   ASSERT_TRUE(GrabUntil(picture, 60, [&] {
     ring = PixelAt(picture, view.X(menuX + 28.0f), view.Y(menuZ));

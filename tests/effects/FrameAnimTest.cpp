@@ -226,6 +226,28 @@ TEST_F(FrameAnimTest, TheJellyfishCountsItsPulsesRisesAndSways) {
   EXPECT_FLOAT_EQ(rising.GetColumnX(), (100.0f - 1366.0f) / 2.0f) << "r 1: the column at the far left";
   EXPECT_FLOAT_EQ(rising.GetStart().z, -450.0f);
 
+  // A column range of the data holds the column; one without both ends, or with its ends
+  // swapped, is reported and the left half kept.
+  const struct {
+    const char* range;
+    int random;
+    float column;
+  } kRanges[] = {{"ColumnLeft='-650' ColumnRight='-620'", 0, -650.0f},
+                 {"ColumnLeft='-650' ColumnRight='-620'", 32767, -620.0f},
+                 {"ColumnLeft='-650'", 32767, (100.0f - 1366.0f) / 2.0f},
+                 {"ColumnLeft='-620' ColumnRight='-650'", 32767, (100.0f - 1366.0f) / 2.0f}};
+  for (const auto& c : kRanges) {
+    SCOPED_TRACE(c.range);
+    CMeduza lane;
+    ASSERT_EQ(LoadFrom(lane, body + "<PropertiesCMeduza PauseTime='0.1' " + c.range + "/></P>"), 0);
+    moru_test::CScriptedRandom pick({c.random});
+    for (int i = 0; i < 20 && lane.GetStepIndex() != 1; ++i) lane.Update(0.05f, nullptr);
+    ASSERT_EQ(lane.GetStepIndex(), 1);
+    EXPECT_FLOAT_EQ(lane.GetColumnX(), c.column);
+    EXPECT_NEAR(lane.GetBody()->GetPosition3D().x, c.column, 5.01f) << "the body rises in it, swaying";
+  }
+  EXPECT_EQ(LogCount("column range"), 2);
+
   // Sway: half a sine of 5 units either side.
   for (int side : {1, 0}) {
     CMeduza sway;

@@ -29,6 +29,7 @@
 #include "windows/StartLevelWindow.h"
 #include "windows/Tutorial.h"
 #include "windows/WindowSound.h"
+#include "gui/GUILabel.h"
 #include "gui/TextManager.h"
 #include "core/ScriptFunctions.h"
 
@@ -410,6 +411,8 @@ TEST(LevelOutcomeTest, AStuckLevelsMenuWaitsThenContinuesOrEnds) {
   EXPECT_GE(SoundIndex("+Okno_porazheniya"), 0);
   ASSERT_TRUE(harness.Run("0 frames 1\n0 shot outcome_lost\n")) << harness.Failure();
   EXPECT_EQ(finish->GetChild(L"BtnContinue")->GetVisible(), 1);
+  EXPECT_EQ(finish->GetChild(L"BkgButtonBonus")->GetVisible(), 1) << "the no-moves headline";
+  EXPECT_EQ(finish->GetChild(L"LblLostBomb")->GetVisible(), 0);
   EXPECT_EQ(finish->GetChild(L"BtnPlay")->GetVisible(), 0);
   EXPECT_EQ(finish->GetChild(L"LblBestScore")->GetVisible(), 0);
   EXPECT_FLOAT_EQ(finish->GetChild(L"BtnOutplay")->GetPosition3D().x, finish->GetChild(L"BtnPlay")->GetPosition3D().x);
@@ -559,6 +562,25 @@ TEST(LevelOutcomeTest, ABombRunningOutGreetsThenShowsTheLossWithoutAnOffer) {
   ASSERT_TRUE(harness.Run("0 frames 1\n0 shot outcome_time_over\n")) << harness.Failure();
   EXPECT_EQ(finish->GetChild(L"BtnContinue")->GetVisible(), 0) << "no continuation";
   EXPECT_EQ(finish->GetChild(L"BkgButtonBonus")->GetVisible(), 0);
+  // The offer's headline goes with it; the bomb's own headline says why the level is lost, in
+  // the headlines' colour where the window stands.
+  const zelgame::CGUIBaseObject* headline = finish->GetChild(L"LblLostBomb");
+  ASSERT_NE(headline, nullptr);
+  EXPECT_EQ(headline->GetVisible(), 1);
+  const auto* label = dynamic_cast<const zelgame::CGUILabel*>(headline);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(moru_test::Narrow(label->GetText() ? label->GetText() : L""), "The bomb went off: the level is lost.");
+  const auto at = headline->GetPosition3D();
+  int w = 0, h = 0, warm = 0;
+  const std::vector<uint8_t> frame = harness.ReadBack(w, h);  // blue, green, red, alpha
+  ASSERT_EQ(w, 1366);
+  for (int y = int(450.0f - at.z) - 14; y < int(450.0f - at.z) + 14; ++y)
+    for (int x = int(683.0f + at.x) - 200; x < int(683.0f + at.x) + 200; ++x) {
+      const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+      const int b = frame[i], g = frame[i + 1], r = frame[i + 2];
+      if (r > 200 && g > 130 && g < 210 && b < 170) ++warm;
+    }
+  EXPECT_GT(warm, 300) << "the headline's words in " << harness.LastShot();
   const zelgame::CGUIBaseObject* score = finish->GetChild(L"LblScore");
   const zelgame::CGUIBaseObject* number = finish->GetChild(L"LblScoreNumber");
   EXPECT_FLOAT_EQ(score->GetPosition3D().z, score->GetSavePosZ() - 40.0f);

@@ -1,9 +1,11 @@
 // The starter pack's windows as a new player meets them, in the running program at both sizes the
 // display choice offers (a window of 1366 by 900 and full screen at 1920 by 1080): every text of
 // every window measured with its font fits its box, the tool tips' texts fit the tip, the
-// greetings' pictures hold their words whole with a margin, and no control of the in-level
-// panel or of the no-moves menu lies over a card of any starter level's layout or over its stock.
+// greetings' pictures hold their words whole with a margin, no control of the in-level panel or
+// of the no-moves menu lies over a card of any starter level's layout or over its stock, and none
+// of the in-level panel or the map panel lies over the table's rim.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ScriptFunctions.h"
+#include "effects/Meduza.h"
 #include "gui/GUIButton.h"
 #include "gui/GUILabel.h"
 #include "gui/TextManager.h"
@@ -184,14 +187,19 @@ SBox OnScreen(const CZadezuved&, const ITablePlace& place, const zelmath::Vec3<f
           (at.z + box.max.z) * m.m22 + m.m32};
 }
 
-// Every control of a window with a pick area or a picture (buttons, icons, counters), by name.
-void Controls(Interface::CWSBase* window, std::vector<std::pair<std::string, SBox>>& out) {
+// Every control of a window with a pick area or a picture (buttons, icons, counters), by name;
+// with `whole`, the panel's underlay and click catcher too, and only what is shown (the panel's
+// hover backings, which it draws itself, counted as shown).
+void Controls(Interface::CWSBase* window, std::vector<std::pair<std::string, SBox>>& out, bool whole = false) {
   for (int i = 0; i < window->GetChildCount(); ++i) {
     zelgame::CGUIBaseObject* child = window->GetChildAt(i);
     if (!child || !dynamic_cast<zelgame::CGUIBackground*>(child)) continue;
     const std::string name = Name(child);
     // The panel's underlay and click catcher lie along the top edge, behind its buttons.
-    if (name == "BkgPodlojka" || name == "BkgMove") continue;
+    if (!whole && (name == "BkgPodlojka" || name == "BkgMove")) continue;
+    if (whole && !child->GetVisible() && name.rfind("Bkgbonus", 0) != 0 && name != "BkgPodlojka") continue;
+    // The map panel's clear button over the player panel, a pick area of the tutorial alone.
+    if (whole && name == "BtnPlayerMenuTutor") continue;
     // The pictures' box about the element, moved to where the element stands.
     const zelmath::Rect2<float> r = child->GetRectRender(2, 0);
     if (r.right <= r.left || r.top <= r.bottom) continue;
@@ -257,6 +265,25 @@ TEST_P(PackControlsTest, NoControlCoversACardOrTheStockInAnyStarterLevel) {
               << control.first << " (" << control.second.left << ".." << control.second.right << ", "
               << control.second.bottom << ".." << control.second.top << ") over a card (" << card.left << ".."
               << card.right << ", " << card.bottom << ".." << card.top << ")";
+      // Nor does any control of the panels lie over the table's wooden rim (the outer 29 units of
+      // the table's 1366 by 900, of which full screen shows the sides).
+      std::vector<std::pair<std::string, SBox>> panels, mapPanel;
+      Controls(Interface::CGamePanel::Instance(), panels, true);
+      Controls(Interface::CMapPanel::Instance(), mapPanel, true);
+      // The in-level panel's controls beside the map panel's, not over them.
+      for (const auto& control : panels)
+        for (const auto& other : mapPanel)
+          if (control.first != "GamePanel/BkgPodlojka" && control.first != "GamePanel/BkgMove") {
+            EXPECT_FALSE(control.second.Overlaps(other.second)) << control.first << " over " << other.first;
+          }
+      panels.insert(panels.end(), mapPanel.begin(), mapPanel.end());
+      const SBox inner{-654.0f, 654.0f, -421.0f, 421.0f};
+      for (const auto& control : panels) {
+        const SBox& b = control.second;
+        EXPECT_TRUE(b.left >= inner.left && b.right <= inner.right && b.bottom >= inner.bottom && b.top <= inner.top)
+            << control.first << " (" << b.left << ".." << b.right << ", " << b.bottom << ".." << b.top
+            << ") over the table's rim";
+      }
       if (level == 2) {
         ASSERT_TRUE(harness.Run("0 shot pack_controls_level2_" + std::to_string(size.width) + "\n")) << harness.Failure();
       }
@@ -284,8 +311,9 @@ bool Open(const Interface::CAnimatedWindow* window) {
 
 // The pictures of what a new player meets, at both sizes, to be looked at: the island map, the
 // player panel hovered, level 2 with its panel and undo button, a combo's greeting in flight, the
-// no-moves greeting and menu, the lost and the won window, the world map with and without the
-// menu's drop-down, the options and the credits.
+// no-moves greeting and menu, the lost window (no moves, and the bomb's timer) and the won one,
+// the world map with and without the menu's drop-down, the options, the credits and island
+// map 2.
 TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
   for (const SSize& size : kSizes) {
     const std::string at = std::to_string(size.width);
@@ -319,6 +347,14 @@ TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
     ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(finish); }));
     ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_lost_" + at + "\n")) << harness.Failure();
     zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFW_OutPlay", nullptr);
+    // The same window after a loss to the bomb's timer, filled and pushed as the level scene does.
+    ASSERT_TRUE(harness.Run("0 frames 200\n")) << harness.Failure();
+    finish->SetResult(0, false, true);
+    finish->SetLevelInfo(0, 0, 1);
+    CWindowStack::GetInstance()->PushTop(finish);
+    ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(finish); }));
+    ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_lost_bomb_" + at + "\n")) << harness.Failure();
+    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFW_OutPlay", nullptr);
     ASSERT_TRUE(harness.Run("0 frames 200\n0 console win\n0 frames 40\n"
                             "0 shot pack_level_completed_" + at + "\n"))
         << harness.Failure();
@@ -336,6 +372,12 @@ TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
     ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_options_" + at + "\n")) << harness.Failure();
     CWindowStack::GetInstance()->PushTop(Interface::CCreditsWindow::Instance());
     ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_credits_" + at + "\n")) << harness.Failure();
+    // Island map 2 with its effects, the pointer away from the panels.
+    Interface::CCreditsWindow::Instance()->Hide();
+    Interface::COptionsMenu::Instance()->Hide();
+    ASSERT_TRUE(harness.Run("0 frames 40\n0 move 683 " + std::to_string(int(2.0f * halfHeight) - 10) +
+                            "\n0 startscene 2\n0 frames 60\n0 shot pack_island2_" + at + "\n"))
+        << harness.Failure();
   }
 }
 
@@ -372,10 +414,7 @@ TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
       if (name == L"craf_sel" || std::find(craft.begin(), craft.end(), name) != craft.end()) break;
       zelgame::CBaseObject* object = map->GetObject(name);
       if (!object || name == L"Background") continue;
-      // Island map 2's jellyfish rises from the bottom of the view in a column its code draws
-      // in the left half: it swims through the trail wherever the pack puts it, and is left out
-      // of both pictures, as the surf is (it moves on its own).
-      if (name.rfind(L"A_Priboy", 0) == 0 || name == L"Fx_Jelly")
+      if (name.rfind(L"A_Priboy", 0) == 0)
         surf.push_back(object);
       else
         effects.push_back({object, object->GetVisible()});
@@ -404,7 +443,7 @@ TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
       ASSERT_LT(areas.back().left, areas.back().right) << name;
       ASSERT_LT(areas.back().top, areas.back().bottom) << name;
     }
-    // The surf and the jellyfish, which move on their own, out of both pictures.
+    // The surf, which moves on its own, out of both pictures.
     for (zelgame::CBaseObject* ring : surf) ring->SetVisible(0);
     for (auto& effect : effects) effect.first->SetVisible(0);
     ASSERT_TRUE(harness.Run("0 frames 30\n0 shot pack_map_effects_hidden_" + std::to_string(island) + "\n")) << harness.Failure();
@@ -415,8 +454,13 @@ TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
     for (auto& effect : effects) effect.first->SetVisible(effect.second);
     int worst = 0;
     std::string where;
+    // Island 2's jellyfish, which rises in its lane at the left edge, is seen on its way.
+    auto* jelly = dynamic_cast<CMeduza*>(map->GetObject(L"Fx_Jelly"));
+    ASSERT_EQ(jelly != nullptr, island == 2);
+    bool jellySeen = false;
     for (int sample = 0; sample < 40; ++sample) {
       ASSERT_TRUE(harness.Run("0.1 frames 1\n")) << harness.Failure();
+      if (jelly && jelly->GetBody() && std::abs(jelly->GetBody()->GetPosition3D().z) < 400.0f) jellySeen = true;
       const std::vector<uint8_t> now = harness.ReadBack(w, h);
       ASSERT_EQ(now.size(), bare.size());
       for (const SArea& area : areas) {
@@ -438,6 +482,9 @@ TEST(PackFitTest, NoIslandMapsEffectDrawsOverALevelPointsPickArea) {
       }
     }
     EXPECT_EQ(worst, 0) << "pixels of a pick area changed by the effects: " << where;
+    if (jelly) {
+      EXPECT_TRUE(jellySeen) << "the jellyfish rose in the view";
+    }
     for (zelgame::CBaseObject* ring : surf) ring->SetVisible(1);
     ASSERT_TRUE(harness.Run("0 shot pack_map_effects_" + std::to_string(island) + "\n")) << harness.Failure();
   }

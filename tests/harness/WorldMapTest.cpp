@@ -1,6 +1,6 @@
 // The world map in the running program: islands lit under the real pointer and entered by a
-// release, locked ones shaking their locks, the view on entering, clouds with parallax, the
-// opening of a new island with its craft voyage and the final voyage. The starter map's start
+// release, locked ones showing how they open and shaking their locks, the view on entering,
+// clouds with parallax, the opening of a new island with its craft voyage and the final voyage. The starter map's start
 // view is centred on world (-341, 62): Valley lies at design (374, 362), Floating_Island at
 // (754, 382) and Musterious_Forest at (1209, 542).
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "windows/CraftIco.h"
+#include "windows/ToolTipsWindow.h"
 #include "windows/MsgWindow.h"
 
 namespace {
@@ -96,10 +97,19 @@ TEST(WorldMapTest, ALockedIslandShakesItsLockAndStays) {
   CHarness harness("worldmap_lock");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
   ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 2\n"
-                          "0 dump object Floating_Island_Lock\n"
-                          "0 move 754 382\n0 frames 2\n0 down\n0 frames 1\n0 up\n0 frames 1\n" +
+                          "0 dump object Floating_Island_Lock\n0 move 754 382\n0 frames 20\n0 shot worldmap_locked_tip\n"))
+      << harness.Failure();
+  // Coming over it shows the tip that says how it opens; the press closes the tip and shakes.
+  Interface::CToolTipsWindow* tips = Interface::CToolTipsWindow::Instance();
+  ASSERT_NE(tips, nullptr);
+  EXPECT_TRUE(tips->IsShown());
+  EXPECT_EQ(tips->GetKey(), L"t_mm_locked_island");
+  EXPECT_EQ(tips->GetShowCount(), 1);
+  ASSERT_TRUE(harness.Run("0 down\n0 frames 1\n0 up\n0 frames 1\n" +
                           EveryFrame(40, {"object Floating_Island_Lock", "scene", "sound Zamochek_1"})))
       << harness.Failure();
+  EXPECT_FALSE(tips->IsShown());
+  EXPECT_EQ(tips->GetShowCount(), 1) << "once while the pointer stays over the island";
   const std::vector<SDump> lock = DumpsOf(harness, "object Floating_Island_Lock");
   const std::vector<SDump> sound = DumpsOf(harness, "sound Zamochek_1");
   ASSERT_EQ(lock.size(), 41u);

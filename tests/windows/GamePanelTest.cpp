@@ -206,7 +206,7 @@ TEST_F(GamePanelTest, ItsButtonsLocksAndCommands) {
   EXPECT_EQ(m_panel->Update(kFrame, &cursor), 3);
   EXPECT_NE(m_panel->Update(kFrame, &cursor), 3);
 
-  EXPECT_EQ(m_panel->GetElementPosition(L"BtnBonus2").x, 462.0f);
+  EXPECT_EQ(m_panel->GetElementPosition(L"BtnBonus2").x, 370.0f);
   const zelmath::Vec3<float> none = m_panel->GetElementPosition(L"NoSuchElement");
   EXPECT_EQ(none.x, 0.0f);
   EXPECT_EQ(none.y, 0.0f);
