@@ -6,11 +6,13 @@
 #include "core/DebugLog.h"
 #include "core/Random.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "mesh/MeshPoint.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\Blesk";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute  NameModel", L"Load blesk model."};
 
 namespace {
 
@@ -83,23 +85,15 @@ int CBlesk::UnLoad(uint32_t flags) {
 
 HRESULT CBlesk::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NameModel");
-  if (FAILED(render->LoadMesh(file, m_model, model, flags))) {
-    ZEL_LOG_ERROR("", kSource, L"Load blesk model.");
-    return 0;
-  }
+  HRESULT result = 0;
+  SEffectModelNames names;
+  if (!LoadEffectModel(element, path, flags, kModelTexts, m_model, result, names)) return result;
   const wchar_t* pointFile = element->AttributeUpper(L"NamePoint");
   if (!pointFile) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NamePoint");
   zelcore::CMeshPoint points;
   const wchar_t* pointModel = element->AttributeUpper(L"NameModelPoint");
-  const HRESULT loaded = pointModel ? render->LoadMesh(pointFile, points, pointModel, kPointFlags)
-                                    : render->LoadMesh(pointFile, points, 0, kPointFlags);
+  const HRESULT loaded = pointModel ? names.render->LoadMesh(pointFile, points, pointModel, kPointFlags)
+                                    : names.render->LoadMesh(pointFile, points, 0, kPointFlags);
   if (FAILED(loaded)) {
     ZEL_LOG_ERROR("", kSource, L"Load blesk point model.");
     return 0;
