@@ -3,13 +3,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
 #include "core/MathRound.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "gui/HintMouseCursor.h"
 #include "render/BaseRenderSystem.h"
 
@@ -29,10 +29,10 @@ enum EStepKind { KIND_NONE, KIND_TIME, KIND_CADR, KIND_REVERSE, KIND_LOOP };
 
 EStepKind KindOf(const char* tag, EStepKind previous) {
   if (!tag) return previous;
-  if (!strcasecmp(tag, "Time")) return KIND_TIME;
-  if (!strcasecmp(tag, "Cadr")) return KIND_CADR;
-  if (!strcasecmp(tag, "Reverse")) return KIND_REVERSE;
-  if (!strcasecmp(tag, "Loop")) return KIND_LOOP;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Time")) return KIND_TIME;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Cadr")) return KIND_CADR;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Reverse")) return KIND_REVERSE;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Loop")) return KIND_LOOP;
   return previous;
 }
 
