@@ -46,7 +46,7 @@ class CTweenedAnimation : public zelgame::CModelAnimation3D {
   // The blend at weight w of the first play's two frames.
   void Tween(float w) {
     zelgame::SInfoPlayAnimModel& first = m_playList.front();
-    first.CadrTime = w * first.CadrDuration;
+    first.FrameTime = w * first.FrameDuration;
     UpdateBlendMesh(first);
   }
   bool Ready() const { return !m_playList.empty() && !m_playList.front().BlendMesh.Empty(); }

@@ -108,7 +108,7 @@ CBaseFontManager::CBaseFontManager() : m_lines(kTextLines) {
 CBaseFontManager::~CBaseFontManager() { Release(0); }
 
 HRESULT CBaseFontManager::Init() {
-  m_koefScaleRasterX = m_koefScaleRasterY = m_koefScaleRaster = 1.0f;
+  m_rasterScaleX = m_rasterScaleY = m_rasterScale = 1.0f;
   m_kw = m_kh = 1.0f;
   return S_OK;
 }
@@ -398,8 +398,8 @@ void CBaseFontManager::CalculateTempScaleAndIntervalMetrics(CFont& handle, SFont
   if (!font) return;
   float rx = 1.0f, ry = 1.0f;
   if (noRaster == 0 && handle.m_scaleRaster != 0) {
-    rx = m_koefScaleRasterX;
-    ry = m_koefScaleRasterY;
+    rx = m_rasterScaleX;
+    ry = m_rasterScaleY;
   }
   const float ls = handle.GetScaleLanguage(m_tempLanguage);
   const int langX = handle.GetIntervalXLanguage(m_tempLanguage);
@@ -729,7 +729,7 @@ void CBaseFontManager::CalculateKoef() {
   // A virtual size not set yet would make the factor infinite: keep the raster unscaled then.
   float k = 1.0f;
   if (sx > 0.0f && sy > 0.0f) k = std::min(float(render->GetModeWidth()) / sx, float(render->GetModeHeight()) / sy);
-  m_koefScaleRasterX = m_koefScaleRasterY = m_koefScaleRaster = k;
+  m_rasterScaleX = m_rasterScaleY = m_rasterScale = k;
   ZEL_LOG_INFO("", kSource, L"CalculateInterfaceKoef fKoefW = %f fKoefH = %f", double(k), double(k));
   m_kw = render->GetKW();
   m_kh = render->GetKH();

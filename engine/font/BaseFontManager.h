@@ -71,8 +71,8 @@ class CBaseFontManager {
   // 1 for character 13, 2 for 10 (index untouched); else 0 with the glyph index, the white
   // square's (or 0) when the character is missing, logged when `report` is set.
   virtual int GetNumberChar(wchar_t character, uint16_t& index, SFontInfo* font, bool report);
-  virtual float GetKoefScaleRasterX() const { return m_koefScaleRasterX; }
-  virtual float GetKoefScaleRasterY() const { return m_koefScaleRasterY; }
+  virtual float GetRasterScaleX() const { return m_rasterScaleX; }
+  virtual float GetRasterScaleY() const { return m_rasterScaleY; }
   virtual HRESULT Init();
   virtual HRESULT ReInit() { return S_OK; }
   virtual HRESULT PreReInit() { return S_OK; }
@@ -274,9 +274,9 @@ class CBaseFontManager {
   std::vector<int> m_setCursor;
   std::vector<float> m_setDepth;
   std::vector<char> m_setStarted;
-  float m_koefScaleRasterX = 1.0f;
-  float m_koefScaleRasterY = 1.0f;
-  float m_koefScaleRaster = 1.0f;
+  float m_rasterScaleX = 1.0f;
+  float m_rasterScaleY = 1.0f;
+  float m_rasterScale = 1.0f;
   float m_kw = 1.0f;
   float m_kh = 1.0f;
   std::wstring m_tempLanguage;

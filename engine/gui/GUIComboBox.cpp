@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 #include <algorithm>
 
 #include "core/DebugLog.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
@@ -95,7 +95,7 @@ HRESULT CGUIComboBox::LoadProperty(TiXmlElement* element, int root, uint32_t fla
 
   int r = 0, c = 0;
   for (TiXmlElement* cell = property->FirstChildElement(); cell; cell = cell->NextSiblingElement()) {
-    if (!cell->Value() || strcasecmp(cell->Value(), "Element") != 0) continue;
+    if (!cell->Value() || !zelxml::CXmlName::EqualIgnoringCase(cell->Value(), "Element")) continue;
     wchar_t name[64];
     CGUICheckBox* check = nullptr;
     if (TiXmlElement* e = cell->FirstChildElementUpper("Selected")) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
 #include "core/MathRound.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
 #include "gui/GUIDefaults.h"
@@ -211,7 +211,7 @@ HRESULT CGUIMessageBox::LoadProperty(TiXmlElement* element, int root, uint32_t f
   for (; child; child = child->NextSiblingElement()) {
     const char* tag = child->Value();
     if (!tag) continue;
-    if (strcasecmp(tag, "Button") == 0) {
+    if (zelxml::CXmlName::EqualIgnoringCase(tag, "Button")) {
       CGUIButton* button = new CGUIButton(this);
       if (FAILED(button->Load(child, GetDefaultFileModel(), GetDefaultTriggerModel(), GetDefaultKeyText(), flags))) {
         ZEL_LOG_ERROR("", kSource, L"Load Button MessageBox");
@@ -235,7 +235,7 @@ HRESULT CGUIMessageBox::LoadProperty(TiXmlElement* element, int root, uint32_t f
       m_childIndex[record.name] = int32_t(m_children.size());
       m_children.push_back(button);
       m_buttons.push_back(record);
-    } else if (strcasecmp(tag, "CheckBox") == 0) {
+    } else if (zelxml::CXmlName::EqualIgnoringCase(tag, "CheckBox")) {
       CGUICheckBox* check = new CGUICheckBox(this);
       if (FAILED(check->Load(child, GetDefaultFileModel(), GetDefaultTriggerModel(), GetDefaultKeyText(), flags))) {
         ZEL_LOG_ERROR("", kSource, L"Load Check MessageBox");

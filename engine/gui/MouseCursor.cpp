@@ -3,13 +3,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
 #include "core/MathRound.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "gui/HintMouseCursor.h"
 #include "render/BaseRenderSystem.h"
 
@@ -25,14 +25,14 @@ zelcore::CBaseRenderSystem* RenderSystem() { return zelcore::CGlobalRenderSystem
 
 bool Equals(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
 
-enum EStepKind { KIND_NONE, KIND_TIME, KIND_CADR, KIND_REVERSE, KIND_LOOP };
+enum EStepKind { KIND_NONE, KIND_TIME, KIND_FRAME, KIND_REVERSE, KIND_LOOP };
 
 EStepKind KindOf(const char* tag, EStepKind previous) {
   if (!tag) return previous;
-  if (!strcasecmp(tag, "Time")) return KIND_TIME;
-  if (!strcasecmp(tag, "Cadr")) return KIND_CADR;
-  if (!strcasecmp(tag, "Reverse")) return KIND_REVERSE;
-  if (!strcasecmp(tag, "Loop")) return KIND_LOOP;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Time")) return KIND_TIME;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Cadr")) return KIND_FRAME;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Reverse")) return KIND_REVERSE;
+  if (zelxml::CXmlName::EqualIgnoringCase(tag, "Loop")) return KIND_LOOP;
   return previous;
 }
 
@@ -48,7 +48,7 @@ void ReadProgram(SCursorEntry& entry, const zelxml::TiXmlElement& animation) {
   for (const zelxml::TiXmlElement* child = animation.FirstChildElement(); child; child = child->NextSiblingElement()) {
     kind = KindOf(child->Value(), kind);
     if (kind == KIND_NONE) continue;
-    if (kind == KIND_CADR) {
+    if (kind == KIND_FRAME) {
       if (state != EMPTY && state != EXPLICIT) continue;
       int num = 0;
       if (!child->AttributeUpper(L"Num", &num)) continue;

@@ -3,9 +3,7 @@
 // TextureLoaderWinPCJpeg.cpp.
 #include "render/TextureLoaderWinPC.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +17,7 @@
 #include "core/DebugLog.h"
 #include "core/FileWinPC.h"
 #include "platform/d3dx/D3DX9.h"
+#include "platform/os/DiskFileOs.h"
 #include "render/RenderSystemWinPC.h"
 #include "render/TextureScramble.h"
 #include "render/TextureWinPC.h"
@@ -194,21 +193,15 @@ int CTextureLoaderWinPC::SaveTexture(const wchar_t* name, CBaseTexture* texture,
   std::vector<char> narrow(wide.size() * 4 + 1, 0);
   zel::WideToUtf8(wide.c_str(), narrow.data(), int(narrow.size()));
   const std::string path = narrow.data();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0)
+  FILE* file = zelos::CreateNewDiskFile(path.c_str(), 0644);
+  if (!file)
     return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Cannot create file %s (%hs)", wide.c_str(),
                     std::strerror(errno));
-  FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Cannot write file %s", wide.c_str());
-  }
   const bool written = extension == L".tga" ? WriteTga(file, pixels, level.width, level.height)
                                             : WritePng(file, pixels, level.width, level.height);
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
-    ::unlink(path.c_str());
+    zelos::RemoveDiskFile(path.c_str());
     return ZEL_FAIL(0, "", kSource, L"CTextureLoaderWinPC::SaveTexture. Cannot write file %s", wide.c_str());
   }
   return 1;

@@ -32,8 +32,8 @@ SInfoAnimModel* CModelAnimation3D::InstanceOf(const wchar_t* name) const {
   return m_instances[size_t(found->second)];
 }
 
-float CModelAnimation3D::CadrDuration(const SInfoAnimModel& instance, int cadr) {
-  const SInfoCadrModel& frame = instance.Cadrs[size_t(cadr)];
+float CModelAnimation3D::FrameDuration(const SInfoAnimModel& instance, int cadr) {
+  const SInfoCadrModel& frame = instance.Frames[size_t(cadr)];
   if (!frame.Random) return frame.MinTime;
   const float r = float(zel::Rand()) / 32767.0f;
   return frame.MinTime + (frame.MaxTime - frame.MinTime) * r;
@@ -45,7 +45,7 @@ void CModelAnimation3D::GiveBack(SInfoAnimModel*& instance, int releaseFlag) {
       GlobalModelAnimationManagerExists() ? CGlobalModelAnimationManagerGetInstance() : nullptr;
   if (store && store->DeleteAnimation(&instance, releaseFlag)) return;
   // The store no longer knows the instance (it was released): free it here, as the store would.
-  for (SInfoCadrModel& frame : instance->Cadrs) frame.Mesh.Release(releaseFlag);
+  for (SInfoCadrModel& frame : instance->Frames) frame.Mesh.Release(releaseFlag);
   delete instance;
   instance = nullptr;
 }
@@ -106,7 +106,7 @@ void CModelAnimation3D::DeletePlayAnimation(SInfoPlayAnimModel& entry) {
 int CModelAnimation3D::Load(uint32_t flags) {
   for (SInfoAnimModel* instance : m_instances) {
     if (!instance) continue;
-    for (SInfoCadrModel& frame : instance->Cadrs) frame.Mesh.Load(flags);
+    for (SInfoCadrModel& frame : instance->Frames) frame.Mesh.Load(flags);
   }
   for (SInfoPlayAnimModel& entry : m_playList) entry.BlendMesh.Load(flags);
   return 1;
@@ -115,7 +115,7 @@ int CModelAnimation3D::Load(uint32_t flags) {
 int CModelAnimation3D::UnLoad(uint32_t flags) {
   for (SInfoAnimModel* instance : m_instances) {
     if (!instance) continue;
-    for (SInfoCadrModel& frame : instance->Cadrs) frame.Mesh.UnLoad(flags);
+    for (SInfoCadrModel& frame : instance->Frames) frame.Mesh.UnLoad(flags);
   }
   for (SInfoPlayAnimModel& entry : m_playList) entry.BlendMesh.UnLoad(flags);
   return 1;
@@ -142,7 +142,7 @@ HRESULT CModelAnimation3D::Release(int mode) {
 void CModelAnimation3D::UpdateAnimationByNewValues(float minTime, float maxTime) {
   for (SInfoAnimModel* instance : m_instances) {
     if (!instance) continue;
-    for (SInfoCadrModel& frame : instance->Cadrs) {
+    for (SInfoCadrModel& frame : instance->Frames) {
       frame.MinTime = minTime;
       frame.MaxTime = maxTime;
     }
@@ -163,15 +163,15 @@ int CModelAnimation3D::AddPlay(const wchar_t* name, int cadr, bool clear, bool r
     entry.Reverse = reverse;
     entry.HoldTime = loop ? 0.0f : (time < 0.0f ? 0.0f : time);
     entry.LoopTime = loop && time > 0.0f ? time : 0.0f;
-    entry.StartCadr = cadr;
+    entry.StartFrame = cadr;
     entry.Blend = blend ? 1 : 0;
     entry.StartCallback = start;
     entry.EndCallback = end;
     SInfoAnimModel* instance = InstanceOf(entry);
     zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-    if (blend && render && !render->IsHardwareTweenBlending() && instance && !instance->Cadrs.empty() &&
-        !instance->Cadrs[0].Mesh.Empty())
-      entry.BlendMesh.Clone(instance->Cadrs[0].Mesh, 256);
+    if (blend && render && !render->IsHardwareTweenBlending() && instance && !instance->Frames.empty() &&
+        !instance->Frames[0].Mesh.Empty())
+      entry.BlendMesh.Clone(instance->Frames[0].Mesh, 256);
   }
   PlayAnim(entry, clear);
   if (loaded && blend) SetAllTypeSmooth(4);
@@ -267,28 +267,28 @@ const wchar_t* CModelAnimation3D::GetTempAnimation() { return m_playList.empty()
 
 const wchar_t* CModelAnimation3D::GetEndAnimation() { return m_playList.empty() ? L"" : m_playList.back().Name.c_str(); }
 
-int CModelAnimation3D::GetTempAnimationCadr() { return m_playList.empty() ? -1 : m_playList.front().Cadr; }
+int CModelAnimation3D::GetTempAnimationCadr() { return m_playList.empty() ? -1 : m_playList.front().Frame; }
 
 int CModelAnimation3D::GetCountCadr(const wchar_t* name) {
   const SInfoAnimModel* instance = InstanceOf(name);
-  return instance ? int(instance->Cadrs.size()) : -1;
+  return instance ? int(instance->Frames.size()) : -1;
 }
 
 int CModelAnimation3D::GetCountPlayListAnimation() { return int(m_playList.size()); }
 
 void CModelAnimation3D::InitPlayAnimation(SInfoPlayAnimModel& entry) {
   if (entry.Index == -1) return;
-  entry.CadrTime = 0.0f;
+  entry.FrameTime = 0.0f;
   entry.LoopElapsed = 0.0f;
   SInfoAnimModel* instance = InstanceOf(entry);
   if (!instance) return;
-  if (instance->Cadrs.empty()) {
+  if (instance->Frames.empty()) {
     entry.Mode = -1;
     return;
   }
-  const int count = int(instance->Cadrs.size());
-  entry.Cadr = entry.StartCadr >= 0 && entry.StartCadr < count ? entry.StartCadr : (entry.Reverse ? count - 1 : 0);
-  entry.CadrDuration = CadrDuration(*instance, entry.Cadr);
+  const int count = int(instance->Frames.size());
+  entry.Frame = entry.StartFrame >= 0 && entry.StartFrame < count ? entry.StartFrame : (entry.Reverse ? count - 1 : 0);
+  entry.FrameDuration = FrameDuration(*instance, entry.Frame);
   if (entry.LoopType == 2)
     entry.Mode = 3;
   else if (entry.LoopType == 1)
@@ -301,38 +301,38 @@ void CModelAnimation3D::InitPlayAnimation(SInfoPlayAnimModel& entry) {
     entry.StartCallback(name.c_str());
     if (changes != m_listChanges) return;  // the callback changed the play list
   }
-  if (entry.Blend) entry.NextCadr = GetNextCadrAnim(entry);
+  if (entry.Blend) entry.NextFrame = GetNextCadrAnim(entry);
 }
 
 int CModelAnimation3D::GetNextCadrAnim(SInfoPlayAnimModel& entry) {
   const SInfoAnimModel* instance = InstanceOf(entry);
-  if (!instance || instance->Cadrs.empty()) return -1;
-  const int count = int(instance->Cadrs.size());
-  if (entry.Cadr < 0 || entry.Cadr >= count || entry.Mode == -1 || entry.Mode == 1) return -1;
-  const bool wrap = (entry.Mode == 2 && entry.LoopElapsed + entry.CadrDuration < entry.LoopTime) ||
+  if (!instance || instance->Frames.empty()) return -1;
+  const int count = int(instance->Frames.size());
+  if (entry.Frame < 0 || entry.Frame >= count || entry.Mode == -1 || entry.Mode == 1) return -1;
+  const bool wrap = (entry.Mode == 2 && entry.LoopElapsed + entry.FrameDuration < entry.LoopTime) ||
                     (entry.Mode == 3 && m_playList.size() == 1);
   if (!entry.Reverse) {
-    if (entry.Cadr + 1 < count) return entry.Cadr + 1;
+    if (entry.Frame + 1 < count) return entry.Frame + 1;
     return wrap ? 0 : -1;
   }
-  if (entry.Cadr > 0) return entry.Cadr - 1;
+  if (entry.Frame > 0) return entry.Frame - 1;
   return wrap ? count - 1 : -1;
 }
 
 bool CModelAnimation3D::StepWrapped(SInfoPlayAnimModel& entry, SInfoAnimModel& instance, float dt) {
-  const int count = int(instance.Cadrs.size());
+  const int count = int(instance.Frames.size());
   for (int steps = 0;;) {
-    if (entry.CadrTime + dt < entry.CadrDuration) {
-      entry.CadrTime += dt;
+    if (entry.FrameTime + dt < entry.FrameDuration) {
+      entry.FrameTime += dt;
       return true;
     }
-    dt -= entry.CadrDuration - entry.CadrTime;
+    dt -= entry.FrameDuration - entry.FrameTime;
     if (!entry.Reverse)
-      entry.Cadr = entry.Cadr + 1 < count ? entry.Cadr + 1 : 0;
+      entry.Frame = entry.Frame + 1 < count ? entry.Frame + 1 : 0;
     else
-      entry.Cadr = entry.Cadr > 0 ? entry.Cadr - 1 : count - 1;
-    entry.CadrTime = 0.0f;
-    entry.CadrDuration = CadrDuration(instance, entry.Cadr);
+      entry.Frame = entry.Frame > 0 ? entry.Frame - 1 : count - 1;
+    entry.FrameTime = 0.0f;
+    entry.FrameDuration = FrameDuration(instance, entry.Frame);
     // At most frames + 1 steps in one update; the rest of the time is dropped.
     if (++steps > count) return true;
   }
@@ -341,26 +341,26 @@ bool CModelAnimation3D::StepWrapped(SInfoPlayAnimModel& entry, SInfoAnimModel& i
 int CModelAnimation3D::UpdatePlayAnimation(SInfoPlayAnimModel& entry, float& frameTime) {
   float dt = frameTime;
   SInfoAnimModel* instance = InstanceOf(entry);
-  if (!instance || instance->Cadrs.empty()) return 0;
-  const int count = int(instance->Cadrs.size());
+  if (!instance || instance->Frames.empty()) return 0;
+  const int count = int(instance->Frames.size());
   int steps = 0;
   while (dt > 0.0f) {
     switch (entry.Mode) {
       case 0: {
-        if (entry.Cadr < 0 || entry.Cadr >= count) {
+        if (entry.Frame < 0 || entry.Frame >= count) {
           entry.Mode = -1;
           return 0;
         }
-        if (entry.CadrTime + dt < entry.CadrDuration) {
-          entry.CadrTime += dt;
+        if (entry.FrameTime + dt < entry.FrameDuration) {
+          entry.FrameTime += dt;
           return 1;
         }
-        dt -= entry.CadrDuration - entry.CadrTime;
-        const int next = entry.Reverse ? entry.Cadr - 1 : entry.Cadr + 1;
+        dt -= entry.FrameDuration - entry.FrameTime;
+        const int next = entry.Reverse ? entry.Frame - 1 : entry.Frame + 1;
         if (next < 0 || next >= count) {
           // The end of the frames: the last frame shown stays current.
           const bool hold = entry.HoldTime > 0.0f;
-          entry.CadrTime = 0.0f;
+          entry.FrameTime = 0.0f;
           entry.Mode = hold ? 1 : -1;
           const bool callEnd = entry.Reverse ? !hold : hold;
           if (callEnd && entry.EndCallback) {
@@ -372,25 +372,25 @@ int CModelAnimation3D::UpdatePlayAnimation(SInfoPlayAnimModel& entry, float& fra
           if (!hold) return 0;
           break;
         }
-        entry.Cadr = next;
-        entry.CadrTime = 0.0f;
-        entry.CadrDuration = CadrDuration(*instance, entry.Cadr);
+        entry.Frame = next;
+        entry.FrameTime = 0.0f;
+        entry.FrameDuration = FrameDuration(*instance, entry.Frame);
         if (++steps > count) return 1;
         break;
       }
       case 1:
-        if (entry.CadrTime + dt >= entry.HoldTime) {
+        if (entry.FrameTime + dt >= entry.HoldTime) {
           entry.Mode = -1;
           return 0;
         }
-        entry.CadrTime += dt;
+        entry.FrameTime += dt;
         return 1;
       case 2:
-        if (entry.Cadr < 0 || entry.Cadr >= count) {
+        if (entry.Frame < 0 || entry.Frame >= count) {
           entry.Mode = -1;
           return 0;
         }
-        if (entry.LoopElapsed + entry.CadrDuration >= entry.LoopTime) {
+        if (entry.LoopElapsed + entry.FrameDuration >= entry.LoopTime) {
           entry.HoldTime = 0.0f;
           entry.Mode = 0;
           break;
@@ -399,7 +399,7 @@ int CModelAnimation3D::UpdatePlayAnimation(SInfoPlayAnimModel& entry, float& fra
         StepWrapped(entry, *instance, dt);
         return 1;
       case 3:
-        if (entry.Cadr < 0 || entry.Cadr >= count) {
+        if (entry.Frame < 0 || entry.Frame >= count) {
           entry.Mode = -1;
           return 0;
         }
@@ -438,7 +438,7 @@ HRESULT CModelAnimation3D::Update(float frameTime, CMouseCursor*) {
   }
   SInfoPlayAnimModel& first = m_playList.front();
   if (first.Blend) {
-    first.NextCadr = GetNextCadrAnim(first);
+    first.NextFrame = GetNextCadrAnim(first);
     UpdateBlendMesh(first);
   }
   return 0;

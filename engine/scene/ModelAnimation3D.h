@@ -45,14 +45,14 @@ struct SInfoPlayAnimModel {
   int32_t LoopType = 0;     // 0 once, 1 loop for a time, 2 loop until another play is queued
   bool Reverse = false;
   int32_t Mode = -1;        // -1 ended or queued, 0 once, 1 hold, 2 loop for a time, 3 loop until queued
-  int32_t Cadr = -1;
-  int32_t NextCadr = -1;    // the frame tweened towards; -1 when none
-  float CadrTime = 0.0f;    // seconds in the current frame (in the hold: seconds held)
+  int32_t Frame = -1;
+  int32_t NextFrame = -1;    // the frame tweened towards; -1 when none
+  float FrameTime = 0.0f;    // seconds in the current frame (in the hold: seconds held)
   float HoldTime = 0.0f;
   float LoopTime = 0.0f;
-  float CadrDuration = 0.0f;
+  float FrameDuration = 0.0f;
   float LoopElapsed = 0.0f;
-  int32_t StartCadr = -1;   // -1: the first frame (the last when reverse)
+  int32_t StartFrame = -1;   // -1: the first frame (the last when reverse)
   int32_t Blend = 0;
   zelcore::CMesh BlendMesh; // the software tween's mesh; empty when not needed
   AnimationCallback StartCallback = nullptr;
@@ -197,7 +197,7 @@ class CModelAnimation3D : public CBaseGeometryObject {
   // The instance of a loaded name; null when not loaded.
   SInfoAnimModel* InstanceOf(const wchar_t* name) const;
   // The display time of a frame: fixed, or drawn between its bounds.
-  static float CadrDuration(const SInfoAnimModel& instance, int cadr);
+  static float FrameDuration(const SInfoAnimModel& instance, int cadr);
   // Steps the play's frames through dt, wrapping at both ends; false when a step found no frame.
   bool StepWrapped(SInfoPlayAnimModel& entry, SInfoAnimModel& instance, float dt);
   // Gives the instance back to the store; an instance the store refuses is freed here.

@@ -16,12 +16,12 @@ namespace {
 const int kVertexFloats = 6;  // position x, y, z, then the normal
 
 float Weight(const SInfoPlayAnimModel& entry) {
-  return entry.CadrDuration == 0.0f ? 1.0f : entry.CadrTime / entry.CadrDuration;
+  return entry.FrameDuration == 0.0f ? 1.0f : entry.FrameTime / entry.FrameDuration;
 }
 
 // The first frame mesh of an instance; null without an instance or frames.
 zelcore::CMesh* FirstMesh(SInfoAnimModel* instance) {
-  return instance && !instance->Cadrs.empty() ? &instance->Cadrs.front().Mesh : nullptr;
+  return instance && !instance->Frames.empty() ? &instance->Frames.front().Mesh : nullptr;
 }
 
 }  // namespace
@@ -61,17 +61,17 @@ void CModelAnimation3D::DrawEntry(SInfoPlayAnimModel& entry, F plain) {
   SInfoAnimModel* instance = InstanceOf(entry);
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!instance || !render) return;
-  const int count = int(instance->Cadrs.size());
-  if (entry.Cadr < 0 || entry.Cadr >= count) return;
-  zelcore::CMesh& current = instance->Cadrs[size_t(entry.Cadr)].Mesh;
-  if (entry.Blend && entry.NextCadr >= 0 && entry.NextCadr < count) {
+  const int count = int(instance->Frames.size());
+  if (entry.Frame < 0 || entry.Frame >= count) return;
+  zelcore::CMesh& current = instance->Frames[size_t(entry.Frame)].Mesh;
+  if (entry.Blend && entry.NextFrame >= 0 && entry.NextFrame < count) {
     if (!render->IsHardwareTweenBlending()) {
       // The software tween; a play queued while the device tweened has no blend mesh.
       if (!entry.BlendMesh.Empty()) {
         plain(*render, entry.BlendMesh);
         return;
       }
-    } else if (render->RenderBlendingMesh(current, instance->Cadrs[size_t(entry.NextCadr)].Mesh, Weight(entry)) >=
+    } else if (render->RenderBlendingMesh(current, instance->Frames[size_t(entry.NextFrame)].Mesh, Weight(entry)) >=
                0) {
       return;
     }
@@ -158,12 +158,12 @@ void CModelAnimation3D::UpdateBlendMesh(SInfoPlayAnimModel& entry) {
   if (!render || render->IsHardwareTweenBlending()) return;
   SInfoAnimModel* instance = InstanceOf(entry);
   if (!instance) return;
-  const int count = int(instance->Cadrs.size());
-  if (entry.Cadr < 0 || entry.Cadr >= count || !entry.Blend || entry.NextCadr < 0 || entry.NextCadr >= count) return;
+  const int count = int(instance->Frames.size());
+  if (entry.Frame < 0 || entry.Frame >= count || !entry.Blend || entry.NextFrame < 0 || entry.NextFrame >= count) return;
   if (entry.BlendMesh.Empty()) return;
   const float w = Weight(entry);
-  zelcore::CMesh& a = instance->Cadrs[size_t(entry.Cadr)].Mesh;
-  zelcore::CMesh& b = instance->Cadrs[size_t(entry.NextCadr)].Mesh;
+  zelcore::CMesh& a = instance->Frames[size_t(entry.Frame)].Mesh;
+  zelcore::CMesh& b = instance->Frames[size_t(entry.NextFrame)].Mesh;
   zelcore::CMesh& d = entry.BlendMesh;
   const int subMeshes = d.GetSubMeshCount();
   for (int i = 0; i < subMeshes; ++i) {
@@ -217,7 +217,7 @@ void CModelAnimation3D::UpdateBlendMesh(SInfoPlayAnimModel& entry) {
 
 void CModelAnimation3D::SetAlpha(const wchar_t* name, float alpha) {
   if (SInfoAnimModel* instance = InstanceOf(name))
-    for (SInfoCadrModel& frame : instance->Cadrs) frame.Mesh.SetAlphaAll(alpha);
+    for (SInfoCadrModel& frame : instance->Frames) frame.Mesh.SetAlphaAll(alpha);
 }
 
 float CModelAnimation3D::GetAlpha(const wchar_t* name) {
@@ -233,7 +233,7 @@ int CModelAnimation3D::GetRenderSettings(const wchar_t* name) {
 void CModelAnimation3D::SetRenderSettings(const wchar_t* name, int id) {
   SInfoAnimModel* instance = InstanceOf(name);
   if (!instance) return;
-  for (SInfoCadrModel& frame : instance->Cadrs) {
+  for (SInfoCadrModel& frame : instance->Frames) {
     const int subMeshes = frame.Mesh.GetSubMeshCount();
     for (int i = 0; i < subMeshes; ++i) frame.Mesh.SetRenderSettings(i, id);
   }
@@ -241,14 +241,14 @@ void CModelAnimation3D::SetRenderSettings(const wchar_t* name, int id) {
 
 void CModelAnimation3D::SetTypeSmooth(const wchar_t* name, uint32_t type) {
   if (SInfoAnimModel* instance = InstanceOf(name))
-    for (SInfoCadrModel& frame : instance->Cadrs)
+    for (SInfoCadrModel& frame : instance->Frames)
       if (!frame.Mesh.Empty()) frame.Mesh.SetAllTypeSmooth(type);
 }
 
 void CModelAnimation3D::SetAllTypeSmooth(uint32_t type) {
   for (SInfoAnimModel* instance : m_instances) {
     if (!instance) continue;
-    for (SInfoCadrModel& frame : instance->Cadrs)
+    for (SInfoCadrModel& frame : instance->Frames)
       if (!frame.Mesh.Empty()) frame.Mesh.SetAllTypeSmooth(type);
   }
 }
@@ -260,14 +260,14 @@ uint32_t CModelAnimation3D::GetTypeSmooth(const wchar_t* name) {
 
 void CModelAnimation3D::SetTextureClamp(const wchar_t* name, bool clamp) {
   if (SInfoAnimModel* instance = InstanceOf(name))
-    for (SInfoCadrModel& frame : instance->Cadrs)
+    for (SInfoCadrModel& frame : instance->Frames)
       if (!frame.Mesh.Empty()) frame.Mesh.SetAllTextureClamp(clamp);
 }
 
 void CModelAnimation3D::SetAllTextureClamp(bool clamp) {
   for (SInfoAnimModel* instance : m_instances) {
     if (!instance) continue;
-    for (SInfoCadrModel& frame : instance->Cadrs)
+    for (SInfoCadrModel& frame : instance->Frames)
       if (!frame.Mesh.Empty()) frame.Mesh.SetAllTextureClamp(clamp);
   }
 }
@@ -279,7 +279,7 @@ bool CModelAnimation3D::GetTextureClamp(const wchar_t* name) {
 
 void CModelAnimation3D::SetTexture(const wchar_t* name, int subMesh, zelcore::CTexture texture) {
   if (SInfoAnimModel* instance = InstanceOf(name))
-    for (SInfoCadrModel& frame : instance->Cadrs) frame.Mesh.SetTexture(subMesh, 0, texture);
+    for (SInfoCadrModel& frame : instance->Frames) frame.Mesh.SetTexture(subMesh, 0, texture);
 }
 
 zelmath::Mat4<float> CModelAnimation3D::GetTransformFirstMesh(const wchar_t* name) {
@@ -312,8 +312,8 @@ zelmath::AABBox3<float> CModelAnimation3D::GetAABBoxPr() {
   if (!m_playList.empty()) {
     const SInfoPlayAnimModel& first = m_playList.front();
     SInfoAnimModel* instance = InstanceOf(first);
-    if (instance && first.Cadr >= 0 && first.Cadr < int(instance->Cadrs.size()))
-      return instance->Cadrs[size_t(first.Cadr)].Mesh.GetBox();
+    if (instance && first.Frame >= 0 && first.Frame < int(instance->Frames.size()))
+      return instance->Frames[size_t(first.Frame)].Mesh.GetBox();
   }
   return CBaseGeometryObject::GetAABBoxPr();
 }
@@ -322,9 +322,9 @@ int CModelAnimation3D::InRect(zelmath::Rect2<float> rect) {
   if (!GetVisible() || !zelcore::CGlobalRenderSystemGetInstance() || m_playList.empty()) return 0;
   const SInfoPlayAnimModel& first = m_playList.front();
   SInfoAnimModel* instance = InstanceOf(first);
-  if (!instance || first.Cadr < 0 || first.Cadr >= int(instance->Cadrs.size())) return 0;
+  if (!instance || first.Frame < 0 || first.Frame >= int(instance->Frames.size())) return 0;
   zelmath::AABBox3<float> box;
-  zelmath::TransformAABBox(box, instance->Cadrs[size_t(first.Cadr)].Mesh.GetBox(), m_tempMatrix);
+  zelmath::TransformAABBox(box, instance->Frames[size_t(first.Frame)].Mesh.GetBox(), m_tempMatrix);
   const float left = std::min(box.min.x, box.max.x), right = std::max(box.min.x, box.max.x);
   const float bottom = std::min(box.min.z, box.max.z), top = std::max(box.min.z, box.max.z);
   return left <= rect.right && right >= rect.left && bottom <= rect.top && top >= rect.bottom ? 1 : 0;

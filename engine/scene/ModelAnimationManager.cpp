@@ -64,7 +64,7 @@ int CModelAnimationManager::LoadAnimation(zelxml::TiXmlElement* element) {
   SAnimModelDesc& desc = m_descs[size_t(slot)];
   desc.CountRef = 0;
   desc.Name = name;
-  desc.Cadrs.clear();
+  desc.Frames.clear();
 
   const wchar_t* defaultValue = element->AttributeUpper(L"FileModel");
   const std::wstring defaultFile = defaultValue ? defaultValue : L"";
@@ -88,7 +88,7 @@ int CModelAnimationManager::LoadAnimation(zelxml::TiXmlElement* element) {
     cadr->AttributeUpper(L"MinTime", &frame.MinTime);
     cadr->AttributeUpper(L"MaxTime", &frame.MaxTime);
     frame.Random = frame.MaxTime > 0.0f && frame.MaxTime != frame.MinTime;
-    desc.Cadrs.push_back(frame);
+    desc.Frames.push_back(frame);
   }
   return 1;
 }
@@ -111,10 +111,10 @@ int CModelAnimationManager::GetAnimation(const wchar_t* name, SInfoAnimModel** i
   if (desc.CountRef < 0) return ZEL_FAIL(0, "", kSource, L"GetAnimation. Invalid coutref animation.");
   SInfoAnimModel* made = new (std::nothrow) SInfoAnimModel();
   if (!made) return 0;
-  made->Cadrs.resize(desc.Cadrs.size());
-  for (size_t i = 0; i < desc.Cadrs.size(); ++i) {
-    const SCadrModelDesc& from = desc.Cadrs[i];
-    SInfoCadrModel& to = made->Cadrs[i];
+  made->Frames.resize(desc.Frames.size());
+  for (size_t i = 0; i < desc.Frames.size(); ++i) {
+    const SCadrModelDesc& from = desc.Frames[i];
+    SInfoCadrModel& to = made->Frames[i];
     // A model that does not load leaves the frame with an empty mesh; the mesh manager says why.
     if (from.NumberModel < 0)
       render->LoadMesh(from.FileModel.c_str(), to.Mesh, from.NameModel.c_str(), flags);
@@ -141,8 +141,8 @@ int CModelAnimationManager::DeleteAnimation(SInfoAnimModel** instance, int relea
   --m_descs[size_t(held->Id)].CountRef;
   held->Id = -1;
   held->Name = L"";
-  for (SInfoCadrModel& frame : held->Cadrs) frame.Mesh.Release(releaseFlag);
-  held->Cadrs.clear();
+  for (SInfoCadrModel& frame : held->Frames) frame.Mesh.Release(releaseFlag);
+  held->Frames.clear();
   held->CountUse = 0;
   delete held;
   *instance = nullptr;
@@ -160,7 +160,7 @@ int CModelAnimationManager::DeleteFreeAnimations() {
     }
     if (desc.CountRef < 0) ZEL_LOG_ERROR("", kSource, L"DeleteFreeAnimations. Invalid CountRef < 0");
     desc.Name.clear();
-    desc.Cadrs.clear();
+    desc.Frames.clear();
     m_free.push_back(slot);
     ++removed;
   }

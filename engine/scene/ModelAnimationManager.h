@@ -33,7 +33,7 @@ struct SCadrModelDesc {
 // One animation description.
 struct SAnimModelDesc {
   std::wstring Name;
-  std::vector<SCadrModelDesc> Cadrs;
+  std::vector<SCadrModelDesc> Frames;
   int32_t CountRef = 0;  // instances out
 };
 
@@ -48,7 +48,7 @@ struct SInfoCadrModel {
 // One instance, owned by the user that received it.
 struct SInfoAnimModel {
   zel_string Name;  // the animation's name, cut to 259 characters
-  std::vector<SInfoCadrModel> Cadrs;
+  std::vector<SInfoCadrModel> Frames;
   int32_t CountUse = 0;
   int32_t Id = -1;          // the description's slot; -1 once given back
   int32_t DeleteMode = 0;   // 1 or 2 while the player waits to give it back

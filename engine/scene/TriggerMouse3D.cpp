@@ -1,11 +1,11 @@
 // The mouse trigger: mouse handling, picks, loading and the debug drawing.
 #include "scene/TriggerMouse3D.h"
 
-#include <strings.h>
 
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/OrthoPick.h"
@@ -161,7 +161,7 @@ HRESULT CTriggerMouse3D::LoadElement(TiXmlElement* element, std::wstring& file, 
   if (const TiXmlElement* events = element->FirstChildElementUpper("Event")) {
     for (const TiXmlElement* e = events->FirstChildElement(); e; e = e->NextSiblingElement()) {
       for (int i = 0; i < kEvents; ++i) {
-        if (strcasecmp(e->Value(), kEventTags[i]) != 0) continue;
+        if (!zelxml::CXmlName::EqualIgnoringCase(e->Value(), kEventTags[i])) continue;
         if (const wchar_t* func = e->AttributeUpper(L"NameFunc")) m_commands[i] = func;
         break;
       }

@@ -1,11 +1,6 @@
 #include "widgets/GUIEditBox.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "core/BaseFileSystem.h"
 #include "core/BaseInputKeyboard.h"
@@ -20,6 +15,7 @@
 #include "core/XmlElement.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
+#include "platform/os/DiskFileOs.h"
 #include "platform/os/PathCase.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/StaticObject3D.h"
@@ -353,16 +349,16 @@ void CGUIEditBox::SetEnabledOnlySymbolFileSystem(int mode) {
   // opened for writing.
   for (int attempt = 0; attempt < 16; ++attempt) {
     char name[64];
-    std::snprintf(name, sizeof(name), ".editbox-probe-%d-%05d", int(getpid()), zel::Rand() % 100000);
+    std::snprintf(name, sizeof(name), ".editbox-probe-%d-%05d", zelos::CurrentProcessId(), zel::Rand() % 100000);
     const std::string probe = root + name;
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(probe.c_str());
+    bool occupied = false;
+    if (FILE* file = zelos::CreateNewDiskFile(probe.c_str(), 0600, &occupied)) {
+      std::fclose(file);
+      zelos::RemoveDiskFile(probe.c_str());
       m_fileSystemOnly = 1;
       return;
     }
-    if (errno != EEXIST) break;
+    if (!occupied) break;
   }
   ZEL_LOG_ERROR("", kSource, L"File name mode: the save root takes no new file.");
 }
@@ -377,9 +373,7 @@ bool CGUIEditBox::IsFileNameAcceptable(const std::wstring& name) const {
   path += name;
   std::string disk;
   if (!zelos::ResolveDiskPath(path.c_str(), disk)) return true;
-  struct stat info;
-  if (::stat(disk.c_str(), &info) != 0) return true;
-  return !S_ISDIR(info.st_mode);
+  return !zelos::IsDiskFolder(disk.c_str());
 }
 
 // ---- editing ----

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "core/DebugLog.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/PointObject3D.h"
@@ -44,7 +44,7 @@ CStaticObject3D* CGUIScrollableArea::GetAlphaModel(int edge) const {
 TiXmlElement* CGUIScrollableArea::FindComponent(TiXmlElement* element, const char* tag, const char* name) {
   if (!element) return nullptr;
   for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-    if (!child->Value() || strcasecmp(child->Value(), tag) != 0) continue;
+    if (!child->Value() || !zelxml::CXmlName::EqualIgnoringCase(child->Value(), tag)) continue;
     const char* own = child->Attribute("Name");
     if (own && std::strcmp(own, name) == 0) return child;
   }

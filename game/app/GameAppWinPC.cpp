@@ -4,14 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
 #include "app/DwmScreenShotWinPC.h"
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
+#include "platform/os/DiskFileOs.h"
 #include "platform/os/PathCase.h"
 #include "platform/os/Utf8.h"
 #include "render/Texture.h"
@@ -652,9 +651,7 @@ bool CGameAppWinPC::WriteScreenshot() {
   if (root.empty()) root = ".";
   if (root.back() != '/') root += '/';
   const std::string folder = root + "Screenshots";
-  struct stat info;
-  if (::stat(folder.c_str(), &info) != 0) ::mkdir(folder.c_str(), 0755);
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (!zelos::MakeDiskFolder(folder.c_str())) {
     WIN_ERROR(L"Screenshot: the folder %hs cannot be made.", folder.c_str());
     return false;
   }
@@ -668,7 +665,7 @@ bool CGameAppWinPC::WriteScreenshot() {
     char name[64];
     std::snprintf(name, sizeof name, "/Lanternfall_%04d.png", number);
     const std::string path = folder + name;
-    if (::lstat(path.c_str(), &info) == 0) continue;
+    if (zelos::IsDiskPathTaken(path.c_str())) continue;
     std::vector<wchar_t> wide(path.size() + 1, 0);
     zel::Utf8ToWide(path.c_str(), wide.data(), int(wide.size()));
     written = shot.Save(wide.data(), 100) == 1;

@@ -6,9 +6,11 @@
 #include "core/FileSystemWinPC.h"
 #include "core/DebugLog.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "render/BaseRenderSystem.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\AnimTexture3D";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute NameModel", L"Load animation texture mesh model."};
 
 namespace {
 
@@ -42,17 +44,9 @@ int CAnimTexture3D::UnLoad(uint32_t flags) {
 
 HRESULT CAnimTexture3D::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute NameModel");
-  if (FAILED(render->LoadMesh(file, m_model, model, flags))) {
-    ZEL_LOG_ERROR("", kSource, L"Load animation texture mesh model.");
-    return 0;
-  }
+  HRESULT result = 0;
+  SEffectModelNames names;
+  if (!LoadEffectModel(element, path, flags, kModelTexts, m_model, result, names)) return result;
   const wchar_t* base = element->AttributeUpper(L"BaseTexture");
   if (!base) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute BaseTexture");
   const wchar_t* extension = element->AttributeUpper(L"ExtTexture");
@@ -66,7 +60,7 @@ HRESULT CAnimTexture3D::Load(zelgame::TiXmlElement* element, const wchar_t* path
     zelfile::CBaseFileSystem* fs = zelfile::CGlobalFileSystemGetInstance();
     if (fs && !fs->FileExist(name.c_str(), true, zelfile::RESOURCE_TEXTURE, true)) break;
     zelcore::CTexture texture;
-    if (FAILED(render->LoadTexture(name.c_str(), texture, flags, zelcore::ED3D_USAGE(0)))) break;
+    if (FAILED(names.render->LoadTexture(name.c_str(), texture, flags, zelcore::ED3D_USAGE(0)))) break;
     m_frames.push_back(texture);
   }
   float alpha = 1.0f;
@@ -77,7 +71,7 @@ HRESULT CAnimTexture3D::Load(zelgame::TiXmlElement* element, const wchar_t* path
   if (alpha > 1.0f) alpha = 1.0f;
   m_frameCount = static_cast<int32_t>(m_frames.size());
   if (const wchar_t* settings = element->AttributeUpper(L"Render")) {
-    m_model.SetRenderSettings(0, render->GetRenderSettingsID(settings));
+    m_model.SetRenderSettings(0, names.render->GetRenderSettingsID(settings));
   }
   m_model.SetAlphaAll(alpha);
   SetLocationMatrix3D(m_model.GetTransform());

@@ -6,11 +6,13 @@
 #include "core/DebugLog.h"
 #include "core/Random.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "mesh/MeshPoint.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\Blesk";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute  NameModel", L"Load blesk model."};
 
 namespace {
 
@@ -83,23 +85,15 @@ int CBlesk::UnLoad(uint32_t flags) {
 
 HRESULT CBlesk::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NameModel");
-  if (FAILED(render->LoadMesh(file, m_model, model, flags))) {
-    ZEL_LOG_ERROR("", kSource, L"Load blesk model.");
-    return 0;
-  }
+  HRESULT result = 0;
+  SEffectModelNames names;
+  if (!LoadEffectModel(element, path, flags, kModelTexts, m_model, result, names)) return result;
   const wchar_t* pointFile = element->AttributeUpper(L"NamePoint");
   if (!pointFile) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NamePoint");
   zelcore::CMeshPoint points;
   const wchar_t* pointModel = element->AttributeUpper(L"NameModelPoint");
-  const HRESULT loaded = pointModel ? render->LoadMesh(pointFile, points, pointModel, kPointFlags)
-                                    : render->LoadMesh(pointFile, points, 0, kPointFlags);
+  const HRESULT loaded = pointModel ? names.render->LoadMesh(pointFile, points, pointModel, kPointFlags)
+                                    : names.render->LoadMesh(pointFile, points, 0, kPointFlags);
   if (FAILED(loaded)) {
     ZEL_LOG_ERROR("", kSource, L"Load blesk point model.");
     return 0;
@@ -153,10 +147,10 @@ HRESULT CBlesk::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32
     for (size_t i = 0; i < places.size(); ++i) {
       SBleskGlint& glint = m_glints[i];
       if (!m_delay.random) {
-        glint.state = 1;
+        glint.state = GLINT_PAUSE;
         glint.duration = static_cast<float>(i) * step;
       } else {
-        glint.state = 0;
+        glint.state = GLINT_PICK_DELAY;
       }
       glint.time = 0.0f;
       glint.alpha = m_baseAlpha;
@@ -188,17 +182,17 @@ void CBlesk::Spin(SBleskGlint& glint, float frameTime) {
 }
 
 void CBlesk::Step(SBleskGlint& g, float dt) {
-  switch (g.state) {
-    case 0:
+  switch (static_cast<EBleskGlintState>(g.state)) {
+    case GLINT_PICK_DELAY:
       g.duration = m_delay.Draw();
       g.time = 0.0f;
-      g.state = 1;
+      g.state = GLINT_PAUSE;
       return;
-    case 1:
+    case GLINT_PAUSE:
       g.time += dt;
       if (g.time >= g.duration) {
         g.time = 0.0f;
-        g.state = 2;
+        g.state = GLINT_BEGIN;
         g.alphaFrom = m_baseAlpha;
         g.alphaTo = m_alpha.Draw();
         g.alpha = m_baseAlpha;
@@ -219,38 +213,38 @@ void CBlesk::Step(SBleskGlint& g, float dt) {
         g.angle = 0.0f;
       }
       return;
-    case 2: {
+    case GLINT_BEGIN: {
       g.time += dt;
       const float t = g.time, d = g.duration;
       if (t >= kBeginBlend * d) {
         if (t < d) {
-          g.state = 3;
+          g.state = GLINT_BEGIN_BLEND;
           g.speedFrom = g.speed;
           g.speedTo = m_centerSpeed.Draw();
           g.speed = Lerp(g.speedFrom, g.speedTo, 1.0f - (d - t) / (kEndBlend * d));
         } else {
           g.alpha = g.alphaTo;
           g.scale = g.scaleTo;
-          g.state = 4;
+          g.state = GLINT_CENTER;
           g.speed = m_centerSpeed.Draw();
           g.duration = m_centerTime.Draw();
           g.time = 0.0f;
         }
       }
-      if (g.state != 4) {
+      if (g.state != GLINT_CENTER) {
         g.alpha = Lerp(g.alphaFrom, g.alphaTo, t / d);
         g.scale = Lerp(g.scaleFrom, g.scaleTo, t / d);
       }
       break;
     }
-    case 3: {
+    case GLINT_BEGIN_BLEND: {
       g.time += dt;
       const float t = g.time, d = g.duration;
       if (t >= d) {
         g.alpha = g.alphaTo;
         g.scale = g.scaleTo;
         g.speed = g.speedTo;
-        g.state = 4;
+        g.state = GLINT_CENTER;
         g.duration = m_centerTime.Draw();
         g.time = 0.0f;
       } else {
@@ -260,10 +254,10 @@ void CBlesk::Step(SBleskGlint& g, float dt) {
       }
       break;
     }
-    case 4:
+    case GLINT_CENTER:
       g.time += dt;
       if (g.time >= g.duration) {
-        g.state = 5;
+        g.state = GLINT_END_BLEND;
         g.speedFrom = g.speed;
         g.speedTo = m_endSpeed.Draw();
         g.alphaFrom = g.alpha;
@@ -278,7 +272,7 @@ void CBlesk::Step(SBleskGlint& g, float dt) {
         g.time = 0.0f;
       }
       break;
-    case 5: {
+    case GLINT_END_BLEND: {
       g.time += dt;
       const float t = g.time, d = g.duration;
       if (t < kEndBlend * d) {
@@ -286,25 +280,25 @@ void CBlesk::Step(SBleskGlint& g, float dt) {
         g.alpha = Lerp(g.alphaFrom, g.alphaTo, t / d);
         g.scale = Lerp(g.scaleFrom, g.scaleTo, t / d);
       } else if (t < d) {
-        g.state = 6;
+        g.state = GLINT_END;
         g.speed = g.speedTo;
         g.alpha = Lerp(g.alphaFrom, g.alphaTo, t / d);
         g.scale = Lerp(g.scaleFrom, g.scaleTo, t / d);
       } else {
-        g.state = 0;
+        g.state = GLINT_PICK_DELAY;
         g.alpha = m_baseAlpha;
         g.scale = g.scaleTo;
       }
       break;
     }
-    case 6: {
+    case GLINT_END: {
       g.time += dt;
       const float t = g.time, d = g.duration;
       if (t < d) {
         g.alpha = Lerp(g.alphaFrom, g.alphaTo, t / d);
         g.scale = Lerp(g.scaleFrom, g.scaleTo, t / d);
       } else {
-        g.state = 0;
+        g.state = GLINT_PICK_DELAY;
         g.alpha = m_baseAlpha;
         g.scale = g.scaleTo;
       }
@@ -327,8 +321,8 @@ HRESULT CBlesk::Render() {
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   if (!IsUpdateForPriority() || !render) return 0;
   for (const SBleskGlint& glint : m_glints) {
-    if (glint.state == 0 && m_baseAlpha == 0.0f) continue;
-    m_model.SetAlphaAll((glint.state == 0 ? m_baseAlpha : glint.alpha) * m_objectAlpha);
+    if (glint.state == GLINT_PICK_DELAY && m_baseAlpha == 0.0f) continue;
+    m_model.SetAlphaAll((glint.state == GLINT_PICK_DELAY ? m_baseAlpha : glint.alpha) * m_objectAlpha);
     render->SetTransform(kWorldTransform, &glint.worldMatrix);
     render->RenderMesh(m_model, 0);
   }

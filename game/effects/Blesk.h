@@ -10,8 +10,19 @@
 #include "mesh/Mesh.h"
 #include "scene/BaseGeometryObject.h"
 
+// A glint's phase, the value of its state field.
+enum EBleskGlintState : int32_t {
+  GLINT_PICK_DELAY = 0,   // draws its next pause and moves on at once
+  GLINT_PAUSE = 1,        // rests at the base opacity
+  GLINT_BEGIN = 2,        // grows and brightens at the Begin speed
+  GLINT_BEGIN_BLEND = 3,  // the last tenth of Begin: the spin blends to the Center speed
+  GLINT_CENTER = 4,       // holds at the Center speed
+  GLINT_END_BLEND = 5,    // the first tenth of End: the spin blends to the End speed
+  GLINT_END = 6,          // shrinks and fades back at the End speed
+};
+
 struct SBleskGlint {
-  int32_t state = 0;
+  int32_t state = GLINT_PICK_DELAY;
   zelmath::Mat4<float> localMatrix;
   zelmath::Mat4<float> worldMatrix;
   zelmath::Mat4<float> rotScaleMatrix;

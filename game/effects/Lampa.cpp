@@ -6,9 +6,11 @@
 #include "core/Random.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "render/BaseRenderSystem.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\Lampa";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute  NameModel", L"Load lampa model."};
 
 namespace {
 
@@ -54,14 +56,9 @@ HRESULT CLampa::Release(int mode) {
 
 HRESULT CLampa::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NameModel");
-  if (FAILED(render->LoadMesh(file, m_mesh, model, flags))) return ZEL_FAIL(0, "", kSource, L"Load lampa model.");
+  HRESULT result = 0;
+  SEffectModelNames names;
+  if (!LoadEffectModel(element, path, flags, kModelTexts, m_mesh, result, names)) return result;
 
   const zelxml::TiXmlAttributeSet& attributes = element->Attributes();
   m_phaseSteps.SetSource(path, L"TimeVis, TimeUnVis or a phase time range");
@@ -114,7 +111,7 @@ HRESULT CLampa::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32
   nonNegative("TimeAddAlpha", m_timeAddAlpha);
   nonNegative("TimeSubAlpha", m_timeSubAlpha);
   if (const wchar_t* settings = element->AttributeUpper(L"RenderName")) {
-    m_mesh.SetRenderSettings(0, render->GetRenderSettingsID(settings));
+    m_mesh.SetRenderSettings(0, names.render->GetRenderSettingsID(settings));
   }
 
   if (m_state == LIT) {

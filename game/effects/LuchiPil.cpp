@@ -6,9 +6,11 @@
 #include "core/Random.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "render/BaseRenderSystem.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\LuchiPil";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute  NameModel", L"Load luchi model."};
 
 namespace {
 
@@ -61,16 +63,11 @@ HRESULT CLuchiPil::Release(int mode) {
 
 HRESULT CLuchiPil::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NameModel");
-  if (FAILED(render->LoadMesh(file, m_mesh, model, flags))) return ZEL_FAIL(0, "", kSource, L"Load luchi model.");
+  HRESULT result = 0;
+  SEffectModelNames names;
+  if (!LoadEffectModel(element, path, flags, kModelTexts, m_mesh, result, names)) return result;
   if (const wchar_t* texture = element->AttributeUpper(L"TexturePil")) {
-    render->LoadTexture(texture, m_pilTexture, flags, zelcore::D3D_USAGE_DEFAULT);
+    names.render->LoadTexture(texture, m_pilTexture, flags, zelcore::D3D_USAGE_DEFAULT);
   }
   for (zelgame::TiXmlElement* pil = element->FirstChildElementUpper("Pil"); pil;
        pil = pil->NextSiblingElementUpper("Pil")) {
@@ -92,7 +89,7 @@ HRESULT CLuchiPil::Load(zelgame::TiXmlElement* element, const wchar_t* path, uin
     m_randAlpha = ReadRange(attributes, "MinAlpha", "MaxAlpha", m_minAlpha, m_maxAlpha);
     if (const zelxml::TiXmlAttribute* a = attributes.FindUpper("Speed")) m_speed = a->FloatValue();
   }
-  m_renderSettingsID = render->GetRenderSettingsID(L"MT_LUCHI_PIL");
+  m_renderSettingsID = names.render->GetRenderSettingsID(L"MT_LUCHI_PIL");
   SetLocationMatrix3D(m_mesh.GetTransform());
   m_material = m_mesh.GetD3DMaterial(0);
   m_curAlpha = m_targetAlpha = m_material.Diffuse.a;

@@ -17,6 +17,7 @@
 #include "core/XmlAttribute.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
+#include "core/XmlName.h"
 #include "effects/MaxAnim.h"
 #include "scene/StaticObject3D.h"
 
@@ -79,7 +80,7 @@ const zelxml::TiXmlElement* FindNode(const zelxml::TiXmlElement* root, const std
 
 bool IsRoot(const zelxml::TiXmlElement* element) {
   const char* tag = element ? element->Value() : nullptr;
-  return tag && strcasecmp(tag, "MaxAnimation") == 0;
+  return tag && zelxml::CXmlName::EqualIgnoringCase(tag, "MaxAnimation");
 }
 
 SMaxAnimFrame SampleDefaults() {

@@ -7,11 +7,13 @@
 #include "core/DebugLog.h"
 #include "core/Random.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "mesh/Mesh.h"
 #include "render/BaseRenderSystem.h"
 #include "widgets/InitInfoReaders.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\Oblaka";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute NameModel", L"Load oblaka emiter model."};
 
 namespace {
 
@@ -65,19 +67,11 @@ float COblaka::DrawInterval() const {
 
 HRESULT COblaka::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute NameModel");
+  HRESULT result = 0;
+  SEffectModelNames names;
   {
     zelcore::CMesh emitter;
-    if (FAILED(render->LoadMesh(file, emitter, model, kEmitterFlags))) {
-      ZEL_LOG_ERROR("", kSource, L"Load oblaka emiter model.");
-      return 0;
-    }
+    if (!LoadEffectModel(element, path, kEmitterFlags, kModelTexts, emitter, result, names)) return result;
     const Mat4& transform = emitter.GetTransform();
     m_emitterPos = Vec3(transform.m[3][0], transform.m[3][1], transform.m[3][2]);
     const zelmath::AABBox3<float> box = emitter.GetBox();
@@ -90,9 +84,9 @@ HRESULT COblaka::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint3
   m_beginCountOblaka = std::min(m_beginCountOblaka, m_maxCountOblaka);
   Read(element, L"MinDeltaTime", m_minDeltaTime);
   Read(element, L"MaxDeltaTime", m_maxDeltaTime);
-  if (const wchar_t* settings = element->AttributeUpper(L"Render")) m_renderSettingsID = render->GetRenderSettingsID(settings);
+  if (const wchar_t* settings = element->AttributeUpper(L"Render")) m_renderSettingsID = names.render->GetRenderSettingsID(settings);
   if (const wchar_t* texture = element->AttributeUpper(L"Texture")) {
-    render->LoadTexture(texture, m_texture, flags, zelcore::ED3D_USAGE(0));
+    names.render->LoadTexture(texture, m_texture, flags, zelcore::ED3D_USAGE(0));
   }
   int frames = 0;
   if (element->QueryIntAttributeUpper(L"CountCadr", &frames) == zelxml::TIXML_SUCCESS) m_countCadr = float(frames);
@@ -145,13 +139,13 @@ HRESULT COblaka::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint3
   m_alphaRandom = m_maxAlpha > m_minAlpha ? 1 : 0;
   m_speedAngleRandom = m_maxSpeedAngle != m_minSpeedAngle ? 1 : 0;
 
-  m_declarationID = render->GetDeclarationID(L"XYZDiffuseTex1");
+  m_declarationID = names.render->GetDeclarationID(L"XYZDiffuseTex1");
   if (m_countCadr != 0.0f) m_frameStep = 1.0f / m_countCadr;
   m_interval = DrawInterval();
   m_clouds.reserve(size_t(m_maxCountOblaka));
   const uint64_t bytes = uint64_t(m_maxCountPart) * uint64_t(m_maxCountOblaka) * kVerticesPerParticle * kStride;
   if (bytes == 0 || bytes > 0x3FFFFFFFull ||
-      FAILED(render->CreateVertexBuffer(unsigned(bytes), kStride, zelcore::D3D_USAGE_SYSTEM_COPY, kFvf, nullptr,
+      FAILED(names.render->CreateVertexBuffer(unsigned(bytes), kStride, zelcore::D3D_USAGE_SYSTEM_COPY, kFvf, nullptr,
                                         m_vertices))) {
     ZEL_LOG_ERROR("", kSource, L"Create vertex buffer for particle oblaka.");
     return 0;

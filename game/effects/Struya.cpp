@@ -4,10 +4,12 @@
 
 #include "core/DebugLog.h"
 #include "core/XmlElement.h"
+#include "effects/EffectModel.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\Struya";
+static const SEffectModelTexts kModelTexts = {kSource, L"No find attribute  NameModel", L"Load struya model."};
 
 namespace {
 
@@ -46,17 +48,9 @@ int CStruya::UnLoad(uint32_t flags) {
 
 HRESULT CStruya::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint32_t flags) {
   Release(0);
-  zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
-  if (!render) return ZEL_FAIL(E_FAIL, "", kSource, L"Null render system");
-  if (!element) return ZEL_FAIL(E_FAIL, "", kSource, L"Null xml element.");
-  const wchar_t* file = element->AttributeUpper(L"NameFile");
-  if (!file) file = path ? path : L"";
-  const wchar_t* model = element->AttributeUpper(L"NameModel");
-  if (!model) return ZEL_FAIL(E_FAIL, "", kSource, L"No find attribute  NameModel");
-  if (FAILED(render->LoadMesh(file, m_mesh, model, flags))) {
-    ZEL_LOG_ERROR("", kSource, L"Load struya model.");
-    return 0;
-  }
+  HRESULT result = 0;
+  SEffectModelNames names;
+  if (!LoadEffectModel(element, path, flags, kModelTexts, m_mesh, result, names)) return result;
   element->QueryFloatAttributeUpper(L"TimeBegin", &m_timeBegin);
   element->QueryFloatAttributeUpper(L"Time", &m_time);
   element->QueryFloatAttributeUpper(L"TimeEnd", &m_timeEnd);
@@ -78,7 +72,7 @@ HRESULT CStruya::Load(zelgame::TiXmlElement* element, const wchar_t* path, uint3
   m_meshTransform = m_mesh.GetTransform();
   m_drawMatrix = m_meshTransform * GetTempMatrix3D();
   m_material = m_mesh.GetD3DMaterial(0);
-  m_renderSettings = render->GetRenderSettingsID(L"MT_STRUYA");
+  m_renderSettings = names.render->GetRenderSettingsID(L"MT_STRUYA");
   if (m_state != kHidden) SetStreamState(1, m_state, 1);
   return 0;
 }

@@ -32,6 +32,16 @@ const wchar_t kSaveFolderName[] = L"save";
 // The journal's buffer holds 199 units and a terminator.
 const int kJournalUnits = 199;
 
+// A profile's copies in the order its load tries them. The journal names the copy being read,
+// so a load that was cut short starts again at the next one; after the read-back backup every
+// copy has been tried.
+enum ESaveCopy : int {
+  COPY_MAIN = 0,
+  COPY_SAVE_BACKUP = 1,
+  COPY_READ_BACK_BACKUP = 2,
+  COPY_ALL_TRIED = 3,
+};
+
 bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
   return text.size() >= suffix.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -342,11 +352,11 @@ void CPlayerManager::LoadAllPlayers() {
 void CPlayerManager::LoadProfile(const std::wstring& folder, const std::wstring& fileName,
                                  const std::wstring& last) {
   const std::wstring journalPath = folder + kJournalName;
-  const std::wstring paths[3] = {folder + fileName, folder + fileName + kSaveBackupSuffix,
-                                 folder + fileName + kReadBackBackupSuffix};
-  bool unopenable[3] = {false, false, false};
+  const std::wstring paths[COPY_ALL_TRIED] = {folder + fileName, folder + fileName + kSaveBackupSuffix,
+                                              folder + fileName + kReadBackBackupSuffix};
+  bool unopenable[COPY_ALL_TRIED] = {false, false, false};
   bool anyUnopenable = false;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < COPY_ALL_TRIED; ++i) {
     const EFileCheck check = CheckExisting(paths[i]);
     if (check == FILE_DAMAGED) {
       // Replaced by a readable copy below, or moved aside with the rest when there is none.
@@ -358,24 +368,23 @@ void CPlayerManager::LoadProfile(const std::wstring& folder, const std::wstring&
     }
   }
 
-  int state = 0;
+  int state = COPY_MAIN;
   if (last == fileName) {
-    state = 1;
+    state = COPY_SAVE_BACKUP;
   } else if (IsSaveBackupName(fileName, last)) {
-    state = 2;
+    state = COPY_READ_BACK_BACKUP;
   } else if (IsReadBackBackupName(fileName, last)) {
-    state = 3;
+    state = COPY_ALL_TRIED;
   }
-  // A journal naming the read-back backup: every copy of the profile was tried.
-  const bool allTried = state == 3;
+  const bool allTried = state == COPY_ALL_TRIED;
   std::wstring title;
   SplitPath(fileName, nullptr, nullptr, &title, nullptr);
 
   bool loaded = false;
-  for (; state < 3 && !loaded; ++state) {
-    if (state == 0) {
+  for (; state < COPY_ALL_TRIED && !loaded; ++state) {
+    if (state == COPY_MAIN) {
       WriteJournal(journalPath, fileName);
-    } else if (state == 1) {
+    } else if (state == COPY_SAVE_BACKUP) {
       WriteJournalSaveBackup(journalPath, paths[0]);
     } else {
       WriteJournalReadBackBackup(journalPath, paths[0]);
@@ -386,11 +395,13 @@ void CPlayerManager::LoadProfile(const std::wstring& folder, const std::wstring&
     players.push_back(record);
     loaded = true;
     // The copy just read refreshes the other two; a file that could not be opened stays.
-    for (int target = 0; target < 3; ++target) {
+    for (int target = COPY_MAIN; target < COPY_ALL_TRIED; ++target) {
       if (target == state || unopenable[target]) continue;
       // After a backup was read, the main file is put back first and the other backup is
       // copied from it, as after a read of the main file.
-      const std::wstring& from = state == 0 || target == 0 || unopenable[0] ? paths[state] : paths[0];
+      const std::wstring& from = state == COPY_MAIN || target == COPY_MAIN || unopenable[COPY_MAIN]
+                                     ? paths[state]
+                                     : paths[COPY_MAIN];
       CopyOver(from, paths[target]);
     }
   }

@@ -64,10 +64,10 @@ class CFieldReader {
 // -1. A second side may also be of kind 0, which an XML record with AdditionalSuit 0 gives,
 // with a value up to 13.
 bool IsDeckCard(int kind, int value, bool secondSide) {
-  if (kind >= 1 && kind <= 4) return value >= 1 && value <= 13;
-  if (kind == 5) return value == 0 || value == 31 || (value >= 1 && value <= 13);
-  if (kind == 6 || kind == 7) return value == -1;
-  return secondSide && kind == 0 && value >= 0 && value <= 13;
+  if (kind >= CCard::KIND_HEART && kind <= CCard::KIND_SPADE) return value >= 1 && value <= 13;
+  if (kind == CCard::KIND_JOKER) return value == 0 || value == 31 || (value >= 1 && value <= 13);
+  if (CCard::IsLockOrKey(kind)) return value == -1;
+  return secondSide && kind == CCard::KIND_NONE && value >= 0 && value <= 13;
 }
 
 bool CheckDeckCard(const std::wstring& file, size_t deck, int kind, int value, bool secondSide) {

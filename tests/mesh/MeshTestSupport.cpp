@@ -6,6 +6,7 @@
 #include "core/BaseFileSystem.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
+#include "support/LampModel.h"
 #include "support/TgaWriter.h"
 
 namespace moru_test {
@@ -59,29 +60,11 @@ void CMeshTestBase::StopRender() {
 SModelFile MeshFile() {
   SModelFile file;
   file.kind = MODEL_KIND_MESH;
-  SModel lamp;
-  lamp.name = "Lamp";
-  lamp.transform[12] = 10;
-  for (int i = 0; i < 15; ++i) {
-    const float f = static_cast<float>(i);
-    lamp.vertices.push_back({f, f + 0.5f, -f, 0, 1, 0, f * 0.1f, 1 - f * 0.1f});
-  }
-  SModelSubMesh first;
-  first.diffuse = {0.2f, 0.4f, 0.6f, 0.5f};
-  first.ambient = {0.1f, 0.1f, 0.1f, 0.25f};
-  first.specular = {0.3f, 0.3f, 0.3f, 1};
-  first.power = 8;
-  first.flags = SUBMESH_SMOOTH | SUBMESH_DIFFUSE_ALPHA;
-  first.triangleCount = 2;
-  SModelSubMesh second;
-  second.flags = SUBMESH_SMOOTH | SUBMESH_DIFFUSE_ALPHA | SUBMESH_NO_CLAMP;
-  second.triangleCount = 3;
-  second.texture = "lamp.jpg";
-  lamp.subMeshes = {first, second};
-  SModel post;
-  post.name = "Post";
-  post.vertices = {{0, 0, 0, 0, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, 0, 1}, {1, 1, 0, 0, 0, -1, 1, 1}};
-  post.box = std::array<float, 6>{-1, -2, -3, 4, 5, 6};
+  SModel lamp = LampModel();
+  lamp.subMeshes[0].ambient = {0.1f, 0.1f, 0.1f, 0.25f};
+  lamp.subMeshes[0].specular = {0.3f, 0.3f, 0.3f, 1};
+  lamp.subMeshes[1].flags |= SUBMESH_SMOOTH | SUBMESH_DIFFUSE_ALPHA;
+  const SModel post = PostModel();
   SModel twin = post;
   twin.name = "lamp";
   file.models = {lamp, post, twin};

@@ -61,7 +61,7 @@ class ModelAnimationDrawingTest : public scene_test::CModelAnimationTest {
     CModelAnimationTest::TearDown();
   }
 
-  CMesh& Frame(CSeenAnimation& player, const wchar_t* name, int k) { return player.Instance(name)->Cadrs[size_t(k)].Mesh; }
+  CMesh& Frame(CSeenAnimation& player, const wchar_t* name, int k) { return player.Instance(name)->Frames[size_t(k)].Mesh; }
 
   // The device calls of `draw`, made from a known state: the world moved away and another
   // model drawn in plain colour first.
@@ -253,7 +253,7 @@ TEST_F(ModelAnimationDrawingTest, TheSoftwareTweenWritesEveryPositionAndNormal) 
   // Frame time 0 in frame 1: exactly frame 1.
   player.Update(0.07f, nullptr);
   ASSERT_EQ(player.GetTempAnimationCadr(), 1);
-  EXPECT_EQ(player.PlayList().front().NextCadr, 2);
+  EXPECT_EQ(player.PlayList().front().NextFrame, 2);
   EXPECT_EQ(Vertices(blend), Vertices(Frame(player, L"walk", 1)));
   // Half the frame: every position and normal half-way to frame 2.
   player.Update(0.035f, nullptr);
@@ -276,7 +276,7 @@ TEST_F(ModelAnimationDrawingTest, TheSoftwareTweenWritesEveryPositionAndNormal) 
   player.Update(0.035f + 0.07f, nullptr);
   player.Update(0.035f, nullptr);
   ASSERT_EQ(player.GetTempAnimationCadr(), 3);
-  EXPECT_EQ(player.PlayList().front().NextCadr, -1);
+  EXPECT_EQ(player.PlayList().front().NextFrame, -1);
   mine = CallsOf([&] { player.RenderAsOverlay(0.5f); });
   direct = CallsOf([&] {
     m_render->SetTransform(zelcore::ZEL_TS_WORLD, &player.GetDrawMatrix());
@@ -312,7 +312,7 @@ TEST_F(ModelAnimationDrawingTest, TheDeviceTweenTakesTheWeightAndFallsBackToTheF
 
   // Frames the blending draw refuses: the current frame in the variant.
   player.PlayBlend(L"odd", true, false, 0.0f, nullptr, nullptr);
-  ASSERT_EQ(player.PlayList().front().NextCadr, 1);
+  ASSERT_EQ(player.PlayList().front().NextFrame, 1);
   const std::vector<std::string> mine = CallsOf([&] { player.RenderAsOverlay(0.3f); });
   const std::vector<std::string> overlay = CallsOf([&] {
     m_render->SetTransform(zelcore::ZEL_TS_WORLD, &player.GetDrawMatrix());

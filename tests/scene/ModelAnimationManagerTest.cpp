@@ -23,8 +23,8 @@ class ModelAnimationManagerTest : public scene_test::CModelAnimationTest {
     const SAnimModelDesc* desc = store->GetDesc(store->FindAnimation(name));
     if (!desc) return "-";
     std::ostringstream out;
-    for (size_t i = 0; i < desc->Cadrs.size(); ++i) {
-      const zelgame::SCadrModelDesc& c = desc->Cadrs[i];
+    for (size_t i = 0; i < desc->Frames.size(); ++i) {
+      const zelgame::SCadrModelDesc& c = desc->Frames[i];
       out << (i ? "; " : "") << moru_test::Narrow(c.FileModel) << "#"
           << (c.NumberModel >= 0 ? std::to_string(c.NumberModel) : moru_test::Narrow(c.NameModel)) << " "
           << c.MinTime << "/" << c.MaxTime << (c.Random ? " random" : "");
@@ -125,11 +125,11 @@ TEST_F(ModelAnimationManagerTest, InstancesAreCountedAndGivenBack) {
   EXPECT_STREQ(instance->Name.c_str(), L"walk");
   EXPECT_EQ(instance->Id, slot);
   EXPECT_EQ(instance->CountUse, 1);
-  ASSERT_EQ(instance->Cadrs.size(), 3u);
-  EXPECT_STREQ(instance->Cadrs[0].Mesh.GetNameModel(), L"f0");
-  EXPECT_FLOAT_EQ(instance->Cadrs[0].MinTime, 0.1f);
-  EXPECT_STREQ(instance->Cadrs[1].Mesh.GetNameModel(), L"f2");
-  EXPECT_TRUE(instance->Cadrs[2].Mesh.Empty()) << "a model that does not load leaves an empty frame";
+  ASSERT_EQ(instance->Frames.size(), 3u);
+  EXPECT_STREQ(instance->Frames[0].Mesh.GetNameModel(), L"f0");
+  EXPECT_FLOAT_EQ(instance->Frames[0].MinTime, 0.1f);
+  EXPECT_STREQ(instance->Frames[1].Mesh.GetNameModel(), L"f2");
+  EXPECT_TRUE(instance->Frames[2].Mesh.Empty()) << "a model that does not load leaves an empty frame";
 
   EXPECT_EQ(store->GetAnimation(L"nothing", &instance, 0x10001), 0);
   EXPECT_EQ(instance, nullptr) << "given back before the name was looked up";
@@ -149,7 +149,7 @@ TEST_F(ModelAnimationManagerTest, InstancesAreCountedAndGivenBack) {
   EXPECT_EQ(store->DeleteAnimation(&a, 0), 0);
   EXPECT_EQ(LogCount("DeleteAnimation. Invalid id animation."), 1);
   for (SInfoAnimModel* held : {a, b}) {
-    for (zelgame::SInfoCadrModel& frame : held->Cadrs) frame.Mesh.Release(0);
+    for (zelgame::SInfoCadrModel& frame : held->Frames) frame.Mesh.Release(0);
     delete held;
   }
 }

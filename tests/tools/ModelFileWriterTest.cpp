@@ -11,6 +11,7 @@
 
 #include "ModelFileCommand.h"
 #include "ModelTextReader.h"
+#include "support/LampModel.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -42,30 +43,10 @@ std::vector<uint8_t> BuildOrFail(const SModelFile& file) {
 SModelFile MeshFixture() {
   SModelFile file;
   file.kind = MODEL_KIND_MESH;
-  SModel lamp;
-  lamp.name = "Lamp";
-  lamp.transform[12] = 10;
+  SModel lamp = moru_test::LampModel();
   lamp.transform[14] = 30;
-  for (int i = 0; i < 15; ++i) {
-    const float f = static_cast<float>(i);
-    lamp.vertices.push_back({f, f + 0.5f, -f, 0, 1, 0, f * 0.1f, 1 - f * 0.1f});
-  }
-  SModelSubMesh first;
-  first.diffuse = {0.2f, 0.4f, 0.6f, 0.5f};
-  first.power = 8;
-  first.flags = SUBMESH_SMOOTH | SUBMESH_DIFFUSE_ALPHA;
-  first.triangleCount = 2;
-  SModelSubMesh second;
-  second.flags = SUBMESH_NO_CLAMP;
-  second.triangleCount = 3;
-  second.texture = "lamp.jpg";
-  second.alphaTexture = 1;
-  lamp.subMeshes = {first, second};
-  SModel post;
-  post.name = "Post";
-  post.vertices = {{0, 0, 0, 0, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, 0, 1}, {1, 1, 0, 0, 0, -1, 1, 1}};
-  post.box = std::array<float, 6>{-1, -2, -3, 4, 5, 6};
-  file.models = {lamp, post};
+  lamp.subMeshes[1].alphaTexture = 1;
+  file.models = {lamp, moru_test::PostModel()};
   return file;
 }
 
