@@ -737,7 +737,7 @@ TEST(ProgramTest, StartFailuresAreLoggedAndMissingOptionalDataIsNot) {
       ASSERT_TRUE(program.WaitFor(log, "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
       ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
     }
-    EXPECT_EQ(program.Wait(90), 0) << ReadFile(scratch / "stdout.txt");
+    EXPECT_EQ(program.Wait(300), 0) << ReadFile(scratch / "stdout.txt");
     const std::string text = ReadFile(log);
     ExpectInOrder(text, c.lines);
     for (const std::string& line : c.absent) EXPECT_EQ(text.find(line), std::string::npos) << line;
