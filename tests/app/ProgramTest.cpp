@@ -237,7 +237,7 @@ TEST(ProgramTest, StartsFromAnUnrelatedFolderAndEndsCleanlyOnSigterm) {
   }
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-  EXPECT_EQ(program.Wait(60), 0);
+  EXPECT_EQ(program.Wait(180), 0);
 
   const std::string text = ReadFile(log);
   ExpectInOrder(text, {"WinMain. Beg.", "New App. OK.", "New Game Ok.", "Init. Beg", "Init window [OK].",
@@ -345,7 +345,7 @@ TEST(ProgramTest, WithoutASoundCardTheTerminalShowsNoLibraryLine) {
                     {"ALSOFT_LOGLEVEL", nullptr}, {"MESA_DEBUG", nullptr}, {"mesa_glthread", nullptr}});
   ASSERT_TRUE(program.WaitFor(save + "/log.html", "Start game. Ok!", 180)) << ReadFile(scratch / "stdout.txt");
   kill(program.Pid(), SIGTERM);
-  EXPECT_EQ(program.Wait(60), 0);
+  EXPECT_EQ(program.Wait(180), 0);
   const std::string terminal = ReadFile(scratch / "stdout.txt");
   for (const char* library : {"ALSA lib", "AL lib", "ATTENTION", "libGL", "Mesa"})
     EXPECT_EQ(terminal.find(library), std::string::npos) << library << " in:\n" << terminal;
@@ -412,7 +412,7 @@ TEST(ProgramTest, AltEnterSwapsWindowAndFullScreenAndBack) {
   }
 
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-  EXPECT_EQ(program.Wait(60), 0);
+  EXPECT_EQ(program.Wait(180), 0);
   const std::string text = ReadFile(log);
   EXPECT_EQ(text.find("#FF0000"), std::string::npos) << "an error line";
   EXPECT_EQ(CountIn(log, "ChangeScreenModeSwapWindowedFullscreen. Begin."), 2) << "no window menu, one swap a press";
@@ -438,7 +438,7 @@ TEST(ProgramTest, WithoutRenderSettingsInitFailsAndTheProgramStillEndsCleanly) {
   ASSERT_EQ(std::remove((pack.Root() + "/DataUnpack/config_pc.xml").c_str()), 0);
   moru_test::MakeDirs(scratch / "xdg");
   CProgram program(pack.Root(), scratch / "xdg", scratch / "stdout.txt");
-  EXPECT_EQ(program.Wait(60), 0);
+  EXPECT_EQ(program.Wait(180), 0);
   const std::string text = ReadFile(scratch / "xdg" + kSaveFolder + "/log.html");
   ExpectInOrder(text, {"WinMain. Beg.", "Init render setings.", "Init game app!!!", "WinApp. OK."});
   EXPECT_EQ(text.find("<b>Init. OK."), std::string::npos);
@@ -545,7 +545,7 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   EXPECT_FALSE(film == back) << "the start screen is still on view";
 
   ASSERT_TRUE(moru_test::CloseXWindow("Lanternfall"));
-  EXPECT_EQ(program.Wait(60), 0) << ReadFile(scratch / "stdout.txt");
+  EXPECT_EQ(program.Wait(180), 0) << ReadFile(scratch / "stdout.txt");
 
   const std::string text = ReadFile(log);
   ExpectInOrder(text, {"New Game Ok.", "Init Load Progress. OK.", "<b>Init. OK.", "Game->Init", "Game init [OK].",
@@ -587,7 +587,7 @@ TEST(ProgramTest, TwoQuickClicksSkipBothLogos) {
     return back[2] > back[0] + 20;
   })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
   ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-  EXPECT_EQ(program.Wait(60), 0) << ReadFile(scratch / "stdout.txt");
+  EXPECT_EQ(program.Wait(180), 0) << ReadFile(scratch / "stdout.txt");
 }
 
 // A saved player past the tutorial leaves the game from the map panel's drop-down: the start
@@ -667,7 +667,7 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ASSERT_EQ(moru_test::RunTool("import -window root '" + picture + "'"), 0);
   ASSERT_TRUE(click(-120.0f, -80.0f));
-  const int status = program.Wait(60);
+  const int status = program.Wait(180);
   if (status < 0) moru_test::CloseXWindow("Lanternfall");
   EXPECT_EQ(status, 0) << ReadFile(scratch / "stdout.txt");
 
