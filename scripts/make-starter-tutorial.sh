@@ -86,6 +86,8 @@ MODEL
   pick Play_T 60 20 -80 -110
   pick Menu_T 40 20 600 410
   pick Help_T 60 16 600 330
+  # The in-level panel's four bonus buttons at the top right, for the steps that speak of them.
+  pick Bonus_T 150 40 408 378
 } > "$tmp/areas.txt"
 "$zelmodel" "$tmp/areas.txt" "$models/Tutorial.ZELT"
 
