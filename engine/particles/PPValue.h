@@ -17,23 +17,27 @@ namespace zelgame {
 // r in 0..1 from the engine's generator.
 inline float PPRandom() { return static_cast<float>(zel::Rand()) / 32767.0f; }
 
-template <class T>
-class CPPValue {
+// The per-instance slots of a catalogue value: each instance's last value and the accumulator
+// of its step. A value that varies keeps a slot per instance, one that does not one shared
+// slot. `Value` is the value's type and `Step` its accumulator's; the value V supplies
+// Varies(), Rest() (the value of a slot that never stepped), DtZero() and Next(Step&), the
+// next value from a slot's accumulator.
+template <class V, class Value, class Step>
+class CPPValueSlots {
  public:
-  bool Varies() const { return m_dt != 0 || m_ranged != 0; }
   // Slots for `count` instances: `count` when varying, else one (none for 0).
   void Resize(size_t count) {
-    const size_t slots = Varies() ? count : (count > 0 ? 1 : 0);
-    m_values.resize(slots, m_min);
-    m_accum.resize(slots, 0);
+    const size_t slots = Self().Varies() ? count : (count > 0 ? 1 : 0);
+    m_values.resize(slots, Self().Rest());
+    m_accum.resize(slots, Step(0));
   }
   size_t Slots() const { return m_values.size(); }
   // Clears the step of slot i for a reused instance.
   void Reset(int i) {
     const int s = Slot(i);
     if (s < 0) return;
-    m_accum[s] = 0;
-    m_values[s] = m_min;
+    m_accum[s] = Step(0);
+    m_values[s] = Self().Rest();
   }
   void Release() {
     m_values.clear();
@@ -41,24 +45,39 @@ class CPPValue {
   }
   void Restart(int i) {
     const int s = Slot(i);
-    if (s >= 0 && m_dtzero) m_accum[s] = 0;
+    if (s >= 0 && Self().DtZero()) m_accum[s] = Step(0);
   }
   // A new value for instance i (kept in its slot when it has one).
-  T Generate(int i) {
+  Value Generate(int i) {
     const int s = Slot(i);
-    T value = m_min;
-    if (Varies() && s >= 0) {
-      T& u = m_accum[s];
-      value = Next(u);
-    }
+    Value value = Self().Rest();
+    if (Self().Varies() && s >= 0) value = Self().Next(m_accum[s]);
     if (s >= 0) m_values[s] = value;
     return value;
   }
-  // Slot i's value when varying and valid, else the minimum.
-  T Current(int i) const {
+  // Slot i's value when varying and valid, else the rest value.
+  Value Current(int i) const {
     const int s = Slot(i);
-    return (Varies() && s >= 0) ? m_values[s] : m_min;
+    return (Self().Varies() && s >= 0) ? m_values[s] : Self().Rest();
   }
+
+ private:
+  V& Self() { return static_cast<V&>(*this); }
+  const V& Self() const { return static_cast<const V&>(*this); }
+  int Slot(int i) const {
+    if (m_values.empty() || i < 0) return -1;
+    if (!Self().Varies()) return 0;
+    return static_cast<size_t>(i) < m_values.size() ? i : -1;
+  }
+
+  std::vector<Value> m_values;
+  std::vector<Step> m_accum;
+};
+
+template <class T>
+class CPPValue : public CPPValueSlots<CPPValue<T>, T, T> {
+ public:
+  bool Varies() const { return m_dt != 0 || m_ranged != 0; }
 
   // Settings (read from the catalogue file).
   void Set(T minimum, T maximum, T step, int dtzero) {
@@ -69,17 +88,15 @@ class CPPValue {
     m_dtzero = dtzero;
   }
   T Min() const { return m_min; }
+  T Rest() const { return m_min; }
   T Max() const { return m_max; }
   T Step() const { return m_dt; }
   int Ranged() const { return m_ranged; }
   int DtZero() const { return m_dtzero; }
 
  private:
-  int Slot(int i) const {
-    if (m_values.empty() || i < 0) return -1;
-    if (!Varies()) return 0;
-    return static_cast<size_t>(i) < m_values.size() ? i : -1;
-  }
+  friend class CPPValueSlots<CPPValue<T>, T, T>;
+
   T Next(T& u) {
     if constexpr (std::is_floating_point<T>::value) {
       if (m_dt == 0) return m_min + (m_max - m_min) * PPRandom();
@@ -118,8 +135,6 @@ class CPPValue {
     return static_cast<T>(v);
   }
 
-  std::vector<T> m_values;
-  std::vector<T> m_accum;
   T m_min = 0;
   T m_max = 0;
   T m_dt = 0;

@@ -357,16 +357,8 @@ uint32_t CParticleEmiterState::PartPushTime(int c, int m, float seconds) {
   if (m < 0 || static_cast<size_t>(m) >= m_moves.size()) return 0;
   SParticleMove& move = m_moves[m];
   move.timeline.Push(c, seconds);
-  uint32_t flags = 0;
-  float used = 0;
-  int result = move.timeline.Advance(c, flags, used);
-  while (result == 1) {
-    KorectParticleValueSystem(c, m, flags);
-    result = move.timeline.Advance(c, flags, used);
-  }
   move.indexTimeline.Push(c, seconds);
-  const int index = move.indexTimeline.Advance(c);
-  return (result < 0 ? static_cast<uint32_t>(PP_RESULT_OVER) : 0u) | (index != -1 ? static_cast<uint32_t>(PP_RESULT_INDEX_RUNNING) : 0u);
+  return AdvancePartTimelines(move, c, m);
 }
 
 void CParticleEmiterState::SetPartMaxIndex(int c, int m, int n) {

@@ -166,6 +166,12 @@ class CParticleEmiterState {
   }
   uint32_t SetPartTime(SParticleMove& move, int c, int m, float age) {
     move.timeline.Set(c, age);
+    move.indexTimeline.Set(c, age);
+    return AdvancePartTimelines(move, c, m);
+  }
+  // Runs instance c of move m's timelines up to the time set or pushed on them, correcting the
+  // tracks at each frame crossed; the PP_RESULT_ bits of where they stand.
+  uint32_t AdvancePartTimelines(SParticleMove& move, int c, int m) {
     uint32_t flags = 0;
     float used = 0;
     int result = move.timeline.Advance(c, flags, used);
@@ -173,7 +179,6 @@ class CParticleEmiterState {
       KorectParticleValueSystem(c, m, flags);
       result = move.timeline.Advance(c, flags, used);
     }
-    move.indexTimeline.Set(c, age);
     const int index = move.indexTimeline.Advance(c);
     return (result < 0 ? static_cast<uint32_t>(PP_RESULT_OVER) : 0u) |
            (index != -1 ? static_cast<uint32_t>(PP_RESULT_INDEX_RUNNING) : 0u);
