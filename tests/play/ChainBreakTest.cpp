@@ -29,14 +29,8 @@ using V = zelmath::Vec3<float>;
 
 // The play fakes with the engine's own models and layouts, and the card models preloaded.
 struct SEngineModels {
-  const STableServices engine = TableServices();
-  play_test::CPlayFakes fakes;
-  SEngineModels() {
-    TableServices().listModels = engine.listModels;
-    TableServices().loadModel = engine.loadModel;
-    TableServices().loadPlace = engine.loadPlace;
-    CModelCache::GetInstance()->PreloadCardResources();
-  }
+  play_test::CEngineModels fakes;
+  SEngineModels() { CModelCache::GetInstance()->PreloadCardResources(); }
 };
 
 class ChainBreakTest : public play_test::CTablePictureTest {

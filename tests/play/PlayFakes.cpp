@@ -78,6 +78,14 @@ CPlayFakes::~CPlayFakes() {
   gFakes = nullptr;
 }
 
+CEngineModels::CEngineModels(EEffects effects) {
+  STableServices& services = TableServices();
+  services.listModels = Saved().listModels;
+  services.loadModel = Saved().loadModel;
+  services.loadPlace = Saved().loadPlace;
+  if (effects == kEngineEffects) services.loadEffect = Saved().loadEffect;
+}
+
 void CPlayFakes::AddModelFile(const std::wstring& file) { m_modelFiles.insert(file); }
 
 void CPlayFakes::AddLayout(const std::wstring& file, const std::vector<SPlaceLayout>& places) {

@@ -134,6 +134,10 @@ class CPlayFakes {
   int effectLoads = 0;
   std::vector<int> resetScales;
 
+ protected:
+  // The services as they were before the fakes went in.
+  const STableServices& Saved() const { return m_saved; }
+
  private:
   static ITableModel* LoadModel(const std::wstring& file, const std::wstring& name, unsigned);
   static ITablePlace* LoadPlace(const std::wstring& file, const std::wstring& name, unsigned);
@@ -145,6 +149,14 @@ class CPlayFakes {
   std::set<std::wstring> m_modelFiles;
   std::map<std::wstring, std::vector<SPlaceLayout>> m_layouts;
   std::set<std::wstring> m_failingPlaces;
+};
+
+// The fakes for the sounds, the panel and the level records, with the engine's own model, place
+// and layout loaders (and its effect loader when asked) for tests on the starter pack's files.
+class CEngineModels : public CPlayFakes {
+ public:
+  enum EEffects { kFakeEffects, kEngineEffects };
+  explicit CEngineModels(EEffects effects = kFakeEffects);
 };
 
 // Advances `update(dt)` for `seconds` in frames of 1/60 s.

@@ -25,7 +25,7 @@
 #include "particles/RenderParticleCount.h"
 #include "render/RenderSystemFixture.h"
 
-using play_test::CPlayFakes;
+using play_test::CEngineModels;
 
 namespace {
 
@@ -70,11 +70,7 @@ TEST_F(StarterLevelsTest, EveryPackLevelLoadsAndDealsDeckFour) {
     ASSERT_EQ(names.size(), description.places.size());
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], moru_test::Wide(description.places[i].name));
 
-    const STableServices engine = TableServices();
-    CPlayFakes fakes;  // for the sounds and the panel
-    TableServices().listModels = engine.listModels;
-    TableServices().loadPlace = engine.loadPlace;
-    TableServices().loadModel = engine.loadModel;
+    CEngineModels fakes;  // for the sounds and the panel
     CZadezuved table;
     table.LoadResources(L"Sea");
     table.LoadLevel(level);
@@ -132,11 +128,7 @@ TEST_F(StarterLevelsTest, EveryPackLevelLoadsAndDealsDeckFour) {
 
 
 TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
-  const STableServices engine = TableServices();
-  CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  CEngineModels fakes;
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
   cache->LoadCardBack(L"Sea");
@@ -198,11 +190,7 @@ std::vector<std::pair<int, float>> gPoints;
 // 1/60 s frames: each time the table is still, the left button goes down at the topmost
 // face-up card the rules accept, else at the stock place.
 TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
-  const STableServices engine = TableServices();
-  CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  CEngineModels fakes;
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
   gPoints.clear();
   TableServices().setPoints = [](int score, float delay) { gPoints.push_back({score, delay}); };
@@ -271,12 +259,7 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
 // its trail on the way), the win starts the win effect, and the exploded bomb's effect ends by
 // itself, so a level lost to it can be left.
 TEST_F(StarterLevelsTest, ThePacksEffectsPlayOnLandingsTrailsTheWinAndABomb) {
-  const STableServices engine = TableServices();
-  CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
-  TableServices().loadEffect = engine.loadEffect;
+  CEngineModels fakes(CEngineModels::kEngineEffects);
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
   // The pack's own render settings, which hold the particles' sets.
   ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
@@ -373,11 +356,7 @@ void Watch(const CZadezuved& table, size_t onTable, size_t openCards, const CCar
 // The developer auto-player ends each of the pack's first levels by the rules, seeded.
 
 TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
-  const STableServices engine = TableServices();
-  CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  CEngineModels fakes;
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
@@ -431,11 +410,7 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
 // frames without a cursor once the deal has landed (the scene still fading in): the first step
 // waits for the cursor, and the game then plays to its end.
 TEST_F(StarterLevelsTest, SelfPlayStartedBeforeTheDealWaitsForTheCursor) {
-  const STableServices engine = TableServices();
-  CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  CEngineModels fakes;
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
@@ -472,11 +447,7 @@ TEST_F(StarterLevelsTest, SelfPlayStartedBeforeTheDealWaitsForTheCursor) {
 }
 
 TEST_F(StarterLevelsTest, ThePackIslandsLoadEveryLevelWithoutAnError) {
-  const STableServices engine = TableServices();
-  CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  CEngineModels fakes;
   CPlayerManager::DestroyInstance();
   CIslandsInfoManager::DestroyInstance();
   CModelCache::GetInstance()->PreloadCardResources();

@@ -47,11 +47,7 @@ TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
   zelgame::CCamera camera;
   LookDown(camera);
 
-  const STableServices engine = TableServices();
-  play_test::CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
+  play_test::CEngineModels fakes;
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
   cache->LoadCardBack(L"Sea");
@@ -115,12 +111,7 @@ TEST_F(TableDrawingTest, TheWinEffectDrawnOverTheTable) {
   MORU_REQUIRE_GL(1366, 900);
   zelgame::CCamera camera;
   LookDown(camera);
-  const STableServices engine = TableServices();
-  play_test::CPlayFakes fakes;
-  TableServices().listModels = engine.listModels;
-  TableServices().loadModel = engine.loadModel;
-  TableServices().loadPlace = engine.loadPlace;
-  TableServices().loadEffect = engine.loadEffect;
+  play_test::CEngineModels fakes(play_test::CEngineModels::kEngineEffects);
   CModelCache* cache = CModelCache::GetInstance();
   cache->PreloadCardResources();
   cache->LoadCardBack(L"Sea");
