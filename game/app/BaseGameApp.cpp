@@ -26,7 +26,7 @@
 #include "widgets/GUIEditBox.h"
 #include "interface/LoadProgress.h"
 #include "core/UseMemoryWinPC.h"
-#include "particles/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
 #include "particles/RenderParticleCount.h"
 #include "core/BaseWindowSystem.h"
 #include "platform/os/InputOs.h"

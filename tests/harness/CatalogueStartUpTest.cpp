@@ -9,9 +9,9 @@
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
 #include "harness/Harness.h"
-#include "particles/ParticleEmiterState.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "scene/ModelAnimationManager.h"
 
 namespace {

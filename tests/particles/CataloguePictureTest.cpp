@@ -14,8 +14,8 @@
 #include "core/Random.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/DebugLog.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
-#include "particles/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 #include "support/TestSupport.h"
 
 namespace {

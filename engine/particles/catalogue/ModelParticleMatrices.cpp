@@ -1,4 +1,4 @@
-#include "particles/ModelParticleMatrices.h"
+#include "particles/catalogue/ModelParticleMatrices.h"
 
 #include "scene/MatrixRoutines.h"
 

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "core/Vec3.h"
-#include "particles/PPDeltaPos.h"
-#include "particles/PPImpulse.h"
-#include "particles/PPMoveSystemAdd.h"
-#include "particles/PPMoveSystemTime.h"
-#include "particles/PPMoveSystemTimeOld.h"
-#include "particles/PPMoveSystemValue.h"
-#include "particles/PPMoveSystemValuePA.h"
-#include "particles/PPPosArray.h"
-#include "particles/PPValue.h"
-#include "particles/PPVec3.h"
+#include "particles/catalogue/PPDeltaPos.h"
+#include "particles/catalogue/PPImpulse.h"
+#include "particles/catalogue/PPMoveSystemAdd.h"
+#include "particles/catalogue/PPMoveSystemTime.h"
+#include "particles/catalogue/PPMoveSystemTimeOld.h"
+#include "particles/catalogue/PPMoveSystemValue.h"
+#include "particles/catalogue/PPMoveSystemValuePA.h"
+#include "particles/catalogue/PPPosArray.h"
+#include "particles/catalogue/PPValue.h"
+#include "particles/catalogue/PPVec3.h"
 
 namespace zelxml {
 class TiXmlElement;

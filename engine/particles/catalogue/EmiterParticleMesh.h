@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "mesh/Mesh.h"
-#include "particles/BaseEmiterParticle.h"
-#include "particles/ModelParticleMatrices.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
+#include "particles/catalogue/ModelParticleMatrices.h"
 
 namespace zelgame {
 

@@ -1,8 +1,8 @@
-#include "particles/EmiterParticleStaticObj3D.h"
+#include "particles/catalogue/EmiterParticleStaticObj3D.h"
 
 #include "core/DebugLog.h"
-#include "particles/ParamInitEmiterStaticObj3D.h"
-#include "particles/ParticleEmiterState.h"
+#include "particles/catalogue/ParamInitEmiterStaticObj3D.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"
 #include "scene/StaticObject3D.h"

@@ -1,4 +1,4 @@
-#include "particles/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
 
 #include <new>
 
@@ -6,10 +6,10 @@
 #include "core/XmlAttribute.h"
 #include "core/XmlDocument.h"
 #include "core/XmlElement.h"
-#include "particles/BaseEmiterParticle.h"
-#include "particles/EmiterParticleMesh.h"
-#include "particles/EmiterParticleStaticObj3D.h"
-#include "particles/ParticleEmiterState.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
+#include "particles/catalogue/EmiterParticleMesh.h"
+#include "particles/catalogue/EmiterParticleStaticObj3D.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/DebugLog.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
-#include "particles/PPValueReader.h"
-#include "particles/ParticleEmiterState.h"
+#include "particles/catalogue/PPValueReader.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 
 namespace zelgame {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "particles/BaseEmiterParticle.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "scene/BaseGeometryObject.h"

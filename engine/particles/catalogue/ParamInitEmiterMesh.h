@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mesh/Mesh.h"
-#include "particles/BaseParamInitEmiter.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
 
 namespace zelgame {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Vec3.h"
-#include "particles/PPValue.h"
+#include "particles/catalogue/PPValue.h"
 
 namespace zelgame {
 

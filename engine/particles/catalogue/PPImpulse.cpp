@@ -1,4 +1,4 @@
-#include "particles/PPImpulse.h"
+#include "particles/catalogue/PPImpulse.h"
 
 #include "core/Mat4.h"
 #include "scene/MatrixRoutines.h"

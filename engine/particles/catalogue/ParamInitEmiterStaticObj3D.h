@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "particles/BaseParamInitEmiter.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
 
 namespace zelgame {
 

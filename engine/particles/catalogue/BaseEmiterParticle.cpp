@@ -1,4 +1,4 @@
-#include "particles/BaseEmiterParticle.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +12,10 @@
 #include "core/DebugLog.h"
 #include "mesh/MeshPoint.h"
 #include "mesh/MeshTri.h"
-#include "particles/BaseParamInitEmiter.h"
-#include "particles/ParticleEmiterState.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
+#include "particles/catalogue/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"
 

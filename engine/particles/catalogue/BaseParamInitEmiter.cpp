@@ -1,4 +1,4 @@
-#include "particles/BaseParamInitEmiter.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
 
 namespace zelgame {
 

@@ -2,8 +2,8 @@
 // positions an emitter lies between, and how far. Main thread only.
 #pragma once
 
-#include "particles/PPMoveSystemValue.h"
-#include "particles/PPPosArray.h"
+#include "particles/catalogue/PPMoveSystemValue.h"
+#include "particles/catalogue/PPPosArray.h"
 
 namespace zelgame {
 

@@ -1,14 +1,14 @@
-#include "particles/PPValueReader.h"
+#include "particles/catalogue/PPValueReader.h"
 
 #include <string>
 
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
-#include "particles/PPDeltaPos.h"
-#include "particles/PPImpulse.h"
-#include "particles/PPPosArray.h"
-#include "particles/PPValue.h"
-#include "particles/PPVec3.h"
+#include "particles/catalogue/PPDeltaPos.h"
+#include "particles/catalogue/PPImpulse.h"
+#include "particles/catalogue/PPPosArray.h"
+#include "particles/catalogue/PPValue.h"
+#include "particles/catalogue/PPVec3.h"
 #include "widgets/InitInfoReaders.h"
 
 namespace zelgame {

@@ -2,7 +2,7 @@
 // from the impulse of the same generator. Main thread only.
 #pragma once
 
-#include "particles/PPImpulse.h"
+#include "particles/catalogue/PPImpulse.h"
 
 namespace zelgame {
 

@@ -1,12 +1,12 @@
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/ParticleSystem.h"
 
 #include <algorithm>
 
 #include "core/DebugLog.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
-#include "particles/BaseParamInitEmiter.h"
-#include "particles/ParticleEmiterStateManager.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
 #include "render/BaseRenderSystem.h"
 
 namespace zelgame {

@@ -1,4 +1,4 @@
-#include "particles/PPMoveSystemTime.h"
+#include "particles/catalogue/PPMoveSystemTime.h"
 
 namespace zelgame {
 

@@ -4,9 +4,9 @@
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
 #include "mesh/Mesh.h"
-#include "particles/BaseEmiterParticle.h"
-#include "particles/BaseParamInitEmiter.h"
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "render/BaseRenderSystem.h"
 
 namespace zelgame {

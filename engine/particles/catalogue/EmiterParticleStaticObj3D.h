@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "particles/BaseEmiterParticle.h"
-#include "particles/ModelParticleMatrices.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
+#include "particles/catalogue/ModelParticleMatrices.h"
 
 namespace zelgame {
 

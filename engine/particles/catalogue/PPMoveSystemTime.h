@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/TimeStepBound.h"
-#include "particles/PPValue.h"
+#include "particles/catalogue/PPValue.h"
 
 namespace zelgame {
 

@@ -1,4 +1,4 @@
-#include "particles/PPDeltaPos.h"
+#include "particles/catalogue/PPDeltaPos.h"
 
 namespace zelgame {
 

@@ -1,10 +1,10 @@
-#include "particles/EmiterParticleMesh.h"
+#include "particles/catalogue/EmiterParticleMesh.h"
 
 #include "core/DebugLog.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlElement.h"
-#include "particles/ParamInitEmiterMesh.h"
-#include "particles/ParticleEmiterState.h"
+#include "particles/catalogue/ParamInitEmiterMesh.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 #include "render/BaseRenderSystem.h"
 
 namespace zelgame {

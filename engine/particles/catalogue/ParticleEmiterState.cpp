@@ -1,4 +1,4 @@
-#include "particles/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 
 #include "core/DebugLog.h"
 

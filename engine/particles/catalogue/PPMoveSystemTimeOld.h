@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "particles/PPValue.h"
+#include "particles/catalogue/PPValue.h"
 
 namespace zelgame {
 

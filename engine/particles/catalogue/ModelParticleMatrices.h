@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Mat4.h"
-#include "particles/BaseEmiterParticle.h"
+#include "particles/catalogue/BaseEmiterParticle.h"
 
 namespace zelgame {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Vec3.h"
-#include "particles/PPValue.h"
-#include "particles/PPVec3.h"
+#include "particles/catalogue/PPValue.h"
+#include "particles/catalogue/PPVec3.h"
 
 namespace zelgame {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "particles/PPValue.h"
+#include "particles/catalogue/PPValue.h"
 
 namespace zelgame {
 
