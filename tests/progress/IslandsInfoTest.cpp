@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFixture.h"
+#include "table/LevelFixture.h"
 #include "core/Random.h"
 #include "progress/IslandsInfoManager.h"
 #include "progress/Player.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "LevelFixture.h"
+#include "table/LevelFixture.h"
 #include "core/FileSystemWinPC.h"
 #include "progress/BalanceManager.h"
 
