@@ -16,9 +16,9 @@
 #include <string>
 
 #include "ModelFileWriter.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/ParticleEmiterState.h"
 #include "particles/catalogue/ParticleEmiterStateManager.h"
 #include "particles/catalogue/ParticleSystem.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"

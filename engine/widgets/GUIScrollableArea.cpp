@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/PointObject3D.h"

@@ -14,9 +14,9 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FileWinPC.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/MaxAnim.h"
 #include "scene/StaticObject3D.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "harness/Harness.h"
 #include "particles/catalogue/ParticleEmiterState.h"
 #include "particles/catalogue/ParticleEmiterStateManager.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/ParticleEmiterState.h"
 #include "support/TestSupport.h"
 

@@ -11,8 +11,8 @@
 
 #include "ModelFileWriter.h"
 #include "ParticleFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/BaseParamInitEmiter.h"
 #include "particles/catalogue/EmiterParticleMesh.h"
 #include "particles/catalogue/EmiterParticleStaticObj3D.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/TextManager.h"
 #include "progress/PlayerManager.h"
 #include "platform/os/FileReplaceOs.h"

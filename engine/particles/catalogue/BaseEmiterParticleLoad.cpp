@@ -1,8 +1,8 @@
 // The base emitter's parameters from its element and what it prepares from them: texture,
 // render settings and the model that gives its placement and quad.
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "mesh/Mesh.h"
 #include "particles/catalogue/BaseEmiterParticle.h"
 #include "particles/catalogue/BaseParamInitEmiter.h"

@@ -1,8 +1,8 @@
 #include "particles/catalogue/EmiterParticleMesh.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/ParamInitEmiterMesh.h"
 #include "particles/catalogue/ParticleEmiterState.h"
 #include "render/BaseRenderSystem.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/PPDeltaPos.h"
 #include "particles/catalogue/PPImpulse.h"
 #include "particles/catalogue/PPPosArray.h"

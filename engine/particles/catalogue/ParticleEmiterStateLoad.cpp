@@ -3,8 +3,8 @@
 // (Move/Particles). Element and attribute names are matched without regard to ASCII case;
 // unknown ones are ignored.
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/PPValueReader.h"
 #include "particles/catalogue/ParticleEmiterState.h"
 

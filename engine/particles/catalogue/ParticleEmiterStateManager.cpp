@@ -3,9 +3,9 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/BaseEmiterParticle.h"
 #include "particles/catalogue/EmiterParticleMesh.h"
 #include "particles/catalogue/EmiterParticleStaticObj3D.h"

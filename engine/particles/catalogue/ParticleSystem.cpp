@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/catalogue/BaseParamInitEmiter.h"
 #include "particles/catalogue/ParticleEmiterStateManager.h"
 #include "render/BaseRenderSystem.h"

@@ -1,6 +1,6 @@
-#include "core/XmlComment.h"
+#include "core/xml/XmlComment.h"
 
-#include "core/XmlWrap.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

@@ -1,6 +1,6 @@
-#include "core/XmlDeclaration.h"
+#include "core/xml/XmlDeclaration.h"
 
-#include "core/XmlWrap.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

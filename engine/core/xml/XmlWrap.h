@@ -6,7 +6,7 @@
 
 #include <tinyxml.h>
 
-#include "core/XmlBase.h"
+#include "core/xml/XmlBase.h"
 
 namespace zelxml {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/XmlWrap.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

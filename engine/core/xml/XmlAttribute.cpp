@@ -1,9 +1,9 @@
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 
-#include "core/XmlName.h"
-#include "core/XmlPrinter.h"
-#include "core/XmlValue.h"
-#include "core/XmlWrap.h"
+#include "core/xml/XmlName.h"
+#include "core/xml/XmlPrinter.h"
+#include "core/xml/XmlValue.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

@@ -1,7 +1,7 @@
 // A tag the parser does not know (a DTD, for one): kept as its text and written back unchanged.
 #pragma once
 
-#include "core/XmlNode.h"
+#include "core/xml/XmlNode.h"
 
 namespace zelxml {
 

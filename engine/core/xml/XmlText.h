@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/XmlNode.h"
+#include "core/xml/XmlNode.h"
 
 namespace zelxml {
 

@@ -1,4 +1,4 @@
-#include "core/XmlPack.h"
+#include "core/xml/XmlPack.h"
 
 #include <cstring>
 

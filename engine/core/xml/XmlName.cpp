@@ -1,4 +1,4 @@
-#include "core/XmlName.h"
+#include "core/xml/XmlName.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "core/XmlText.h"
+#include "core/xml/XmlText.h"
 
-#include "core/XmlWrap.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

@@ -1,10 +1,10 @@
-#include "core/XmlNode.h"
+#include "core/xml/XmlNode.h"
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlPrinter.h"
-#include "core/XmlValue.h"
-#include "core/XmlWrap.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlPrinter.h"
+#include "core/xml/XmlValue.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

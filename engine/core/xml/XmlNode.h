@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/XmlBase.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlBase.h"
+#include "core/xml/XmlName.h"
 
 namespace zelxml {
 

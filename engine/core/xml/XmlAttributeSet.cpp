@@ -1,8 +1,8 @@
-#include "core/XmlAttributeSet.h"
+#include "core/xml/XmlAttributeSet.h"
 
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
-#include "core/XmlWrap.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

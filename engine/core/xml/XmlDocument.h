@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/XmlElement.h"
-#include "core/XmlNode.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlNode.h"
 
 namespace zelxml {
 

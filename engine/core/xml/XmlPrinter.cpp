@@ -1,4 +1,4 @@
-#include "core/XmlPrinter.h"
+#include "core/xml/XmlPrinter.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // A comment node; its value is the text between "<!--" and "-->".
 #pragma once
 
-#include "core/XmlNode.h"
+#include "core/xml/XmlNode.h"
 
 namespace zelxml {
 

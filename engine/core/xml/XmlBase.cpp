@@ -1,6 +1,6 @@
-#include "core/XmlBase.h"
+#include "core/xml/XmlBase.h"
 
-#include "core/XmlWrap.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

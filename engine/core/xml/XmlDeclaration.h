@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/XmlNode.h"
+#include "core/xml/XmlNode.h"
 
 namespace zelxml {
 

@@ -1,10 +1,10 @@
 // Loading and saving XML documents through the engine file object and file system, and printing
 // nodes into the file object.
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 
 #include "core/BaseFileSystem.h"
 #include "core/FileWinPC.h"
-#include "core/XmlPack.h"
+#include "core/xml/XmlPack.h"
 
 namespace zelxml {
 

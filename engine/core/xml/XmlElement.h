@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlAttributeSet.h"
-#include "core/XmlNode.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlAttributeSet.h"
+#include "core/xml/XmlNode.h"
 
 namespace zelxml {
 

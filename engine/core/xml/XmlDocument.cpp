@@ -1,11 +1,11 @@
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 
 #include <cstring>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
-#include "core/XmlPack.h"
-#include "core/XmlWrap.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlPack.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

@@ -1,11 +1,11 @@
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 
 #include <cstdio>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlValue.h"
-#include "core/XmlWrap.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlValue.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

@@ -1,4 +1,4 @@
-#include "core/XmlValue.h"
+#include "core/xml/XmlValue.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/os/Utf8.h"
-#include "core/XmlBase.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlBase.h"
+#include "core/xml/XmlName.h"
 
 namespace zelxml {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/XmlBase.h"
+#include "core/xml/XmlBase.h"
 
 namespace zelxml {
 

@@ -1,6 +1,6 @@
-#include "core/XmlUnknown.h"
+#include "core/xml/XmlUnknown.h"
 
-#include "core/XmlWrap.h"
+#include "core/xml/XmlWrap.h"
 
 namespace zelxml {
 

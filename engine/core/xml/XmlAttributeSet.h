@@ -2,7 +2,7 @@
 // nothing of its own.
 #pragma once
 
-#include "core/XmlName.h"
+#include "core/xml/XmlName.h"
 
 namespace zelxml {
 
