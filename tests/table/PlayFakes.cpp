@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "table/ModelCache.h"
+
 namespace play_test {
 
 namespace {
@@ -84,6 +86,13 @@ CEngineModels::CEngineModels(EEffects effects) {
   services.loadModel = Saved().loadModel;
   services.loadPlace = Saved().loadPlace;
   if (effects == kEngineEffects) services.loadEffect = Saved().loadEffect;
+}
+
+CModelCache* CEngineModels::SeaCards() {
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  cache->LoadCardBack(L"Sea");
+  return cache;
 }
 
 void CPlayFakes::AddModelFile(const std::wstring& file) { m_modelFiles.insert(file); }

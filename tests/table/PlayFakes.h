@@ -13,6 +13,8 @@
 #include "table/TableServices.h"
 #include "table/TableSound.h"
 
+class CModelCache;
+
 namespace play_test {
 
 struct SPlaceLayout {
@@ -157,6 +159,8 @@ class CEngineModels : public CPlayFakes {
  public:
   enum EEffects { kFakeEffects, kEngineEffects };
   explicit CEngineModels(EEffects effects = kFakeEffects);
+  // The card model cache with the card models loaded and the first island's back.
+  static CModelCache* SeaCards();
 };
 
 // Advances `update(dt)` for `seconds` in frames of 1/60 s.

@@ -129,9 +129,7 @@ TEST_F(StarterLevelsTest, EveryPackLevelLoadsAndDealsDeckFour) {
 
 TEST_F(StarterLevelsTest, ThePackHoldsEveryModelTheCacheAndTheTableAskFor) {
   CEngineModels fakes;
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  CModelCache* cache = CEngineModels::SeaCards();
   size_t models = 0;
   for (const auto& file : cache->Models()) {
     for (const auto& entry : file.second) {
@@ -194,9 +192,7 @@ TEST_F(StarterLevelsTest, LevelOneDeckFourPlayedToAWinByTheScript) {
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
   gPoints.clear();
   TableServices().setPoints = [](int score, float delay) { gPoints.push_back({score, delay}); };
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  CEngineModels::SeaCards();
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   SScriptCursor cursor;
   CZadezuved table;
@@ -263,9 +259,7 @@ TEST_F(StarterLevelsTest, ThePacksEffectsPlayOnLandingsTrailsTheWinAndABomb) {
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
   // The pack's own render settings, which hold the particles' sets.
   ASSERT_EQ(m_render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true), 0) << Log();
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  CModelCache* cache = CEngineModels::SeaCards();
   for (ITableEffect* effect : {cache->GetLevelLoaderEffect(), cache->GetCardsTimeEffect(), cache->GetMapFlagEffect(),
                                cache->GetWinEffect(), cache->GetWinEffect2()}) {
     ASSERT_NE(dynamic_cast<CTableParticleEffect*>(effect), nullptr) << Log();
@@ -358,9 +352,7 @@ void Watch(const CZadezuved& table, size_t onTable, size_t openCards, const CCar
 TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
   CEngineModels fakes;
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  CEngineModels::SeaCards();
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   int won = 0;
   std::map<std::string, int> seen;
@@ -412,9 +404,7 @@ TEST_F(StarterLevelsTest, TheAutoPlayerEndsPackLevels) {
 TEST_F(StarterLevelsTest, SelfPlayStartedBeforeTheDealWaitsForTheCursor) {
   CEngineModels fakes;
   TableServices().currentPlayer = [] { return static_cast<CPlayer*>(nullptr); };
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  CEngineModels::SeaCards();
   zelcore::CBaseInputMouse* mouse = zelcore::CGlobalMouseGetInstance();
   zel::SRand(7u);
   SScriptCursor cursor;

@@ -48,9 +48,7 @@ TEST_F(TableDrawingTest, TheFirstLevelDealtAndDrawn) {
   LookDown(camera);
 
   play_test::CEngineModels fakes;
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  play_test::CEngineModels::SeaCards();
   CZadezuved table;
   table.LoadResources(L"Sea");
   table.LoadLevel(1);
@@ -112,9 +110,7 @@ TEST_F(TableDrawingTest, TheWinEffectDrawnOverTheTable) {
   zelgame::CCamera camera;
   LookDown(camera);
   play_test::CEngineModels fakes(play_test::CEngineModels::kEngineEffects);
-  CModelCache* cache = CModelCache::GetInstance();
-  cache->PreloadCardResources();
-  cache->LoadCardBack(L"Sea");
+  CModelCache* cache = play_test::CEngineModels::SeaCards();
   CZadezuved table;
   table.LoadResources(L"Sea");
   table.LoadLevel(1);
