@@ -22,9 +22,9 @@
 
 #include "Paired.h"
 #include "core/FileSystemWinPC.h"
-#include "particles/BaseParamInitEmiter.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/BaseParamInitEmiter.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"
 

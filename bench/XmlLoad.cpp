@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "ModelFileWriter.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ObjectTypes.h"
 #include "effects/SimpleFrameAnim.h"
 #include "scene/ModelAnimationManager.h"

@@ -16,12 +16,12 @@
 #include <string>
 
 #include "ModelFileWriter.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "particles/ParticleEmiterState.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "particles/catalogue/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "support/FuzzInput.h"
 #include "support/QuadModel.h"
 #include "support/RecordingData.h"

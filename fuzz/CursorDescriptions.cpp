@@ -7,8 +7,8 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/MouseCursor.h"
 #include "platform/d3d9/D3D9Testing.h"
 #include "render/RenderSystemWinPC.h"

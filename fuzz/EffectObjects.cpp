@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ModelFileWriter.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ObjectTypes.h"
 #include "scene/BaseGeometryObject.h"
 #include "support/QuadModel.h"

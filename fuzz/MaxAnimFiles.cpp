@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ModelFileWriter.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/MaxAnim.h"
 #include "scene/StaticObject3D.h"
 #include "support/RecordingData.h"

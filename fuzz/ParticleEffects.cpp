@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "ModelFileWriter.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/BasicEmitter.h"
 #include "particles/ParticleEffect.h"
 #include "support/QuadModel.h"

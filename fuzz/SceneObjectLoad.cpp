@@ -17,8 +17,8 @@
 
 #include "ModelFileWriter.h"
 #include "support/QuadModel.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "scene/Camera.h"
 #include "scene/PointObject3D.h"
 #include "scene/StaticObject3D.h"

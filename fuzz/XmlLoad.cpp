@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlPack.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlPack.h"
 
 namespace {
 

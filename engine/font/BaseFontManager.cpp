@@ -11,8 +11,8 @@
 
 #include "core/DebugLog.h"
 #include "core/MathRound.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "render/BaseRenderSystem.h"
 #include "render/BaseTextureManager.h"

@@ -4,8 +4,8 @@
 
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "render/Texture.h"
 #include "scene/BaseTriggerObject.h"

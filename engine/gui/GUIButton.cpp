@@ -1,7 +1,7 @@
 #include "gui/GUIButton.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "gui/TextManager.h"
 #include "render/BaseRenderSystem.h"

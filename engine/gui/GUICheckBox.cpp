@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUILabel.h"
 #include "scene/TriggerMouse3D.h"
 #include "scene/ZELFactory.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlName.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"

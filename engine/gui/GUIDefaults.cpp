@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "widgets/InitInfoFont.h"
 #include "widgets/InitInfoReaders.h"

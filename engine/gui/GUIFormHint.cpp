@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "scene/StaticObject3D.h"
 
 namespace zelgame {

@@ -4,7 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "core/WideFormat.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "gui/TextManager.h"
 #include "render/BaseRenderSystem.h"

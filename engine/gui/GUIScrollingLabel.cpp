@@ -5,7 +5,7 @@
 #include "core/BaseInputMouse.h"
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUISlayder.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"

@@ -2,7 +2,7 @@
 #include "gui/HintMouseCursor.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "widgets/InitInfoReaders.h"
 #include "widgets/Mislya.h"

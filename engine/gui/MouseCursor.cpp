@@ -7,9 +7,9 @@
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
 #include "core/MathRound.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlName.h"
 #include "gui/HintMouseCursor.h"
 #include "render/BaseRenderSystem.h"
 

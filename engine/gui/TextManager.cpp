@@ -2,9 +2,9 @@
 
 #include "core/DebugLog.h"
 #include "core/GlobalInstance.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "widgets/InitInfoText.h"
 
 namespace zelgame {

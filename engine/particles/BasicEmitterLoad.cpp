@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/BasicEmitter.h"
 #include "particles/Particle.h"
 #include "render/BaseRenderSystem.h"

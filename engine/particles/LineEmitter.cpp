@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/ModifierSettings.h"
 #include "particles/Particle.h"
 #include "particles/ParticleRandom.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/Particle.h"
 
 namespace ParticleEngine {

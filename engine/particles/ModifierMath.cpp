@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 
 namespace ParticleEngine {
 

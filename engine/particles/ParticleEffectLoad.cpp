@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/BasicEmitter.h"
 #include "particles/LineEmitter.h"
 #include "particles/Modifier.h"

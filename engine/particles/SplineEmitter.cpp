@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "particles/ModifierSettings.h"
 #include "particles/Particle.h"
 #include "particles/ParticleRandom.h"

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlName.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Prepare.h"
 #include "render/PreDrawInfo.h"

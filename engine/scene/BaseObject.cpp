@@ -2,8 +2,8 @@
 
 #include "core/DebugLog.h"
 #include "core/DevicePerformance.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 
 namespace zelgame {
 

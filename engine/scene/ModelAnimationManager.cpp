@@ -5,8 +5,8 @@
 
 #include "core/DebugLog.h"
 #include "core/GlobalInstance.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 
 namespace zelgame {

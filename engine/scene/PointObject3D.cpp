@@ -1,7 +1,7 @@
 #include "scene/PointObject3D.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 
 namespace zelgame {

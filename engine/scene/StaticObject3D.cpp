@@ -1,8 +1,8 @@
 #include "scene/StaticObject3D.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "render/ColorMaterial.h"
 #include "scene/OrthoPick.h"

@@ -4,8 +4,8 @@
 
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlElement.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlName.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/OrthoPick.h"

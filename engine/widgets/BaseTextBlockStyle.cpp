@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "widgets/InitInfoReaders.h"
 

@@ -7,7 +7,7 @@
 #include "core/DebugLog.h"
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUISlayder.h"
 #include "gui/MouseCursor.h"
 #include "render/BaseRenderSystem.h"

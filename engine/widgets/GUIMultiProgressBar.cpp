@@ -1,8 +1,8 @@
 #include "widgets/GUIMultiProgressBar.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "widgets/BaseTextBlockStyle.h"
 #include "widgets/GUIRichTextBox.h"

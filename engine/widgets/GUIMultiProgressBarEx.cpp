@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "widgets/ProgressReaders.h"
 
 namespace zelgame {

@@ -1,9 +1,9 @@
 #include "widgets/GUIProgressBar.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "widgets/ProgressReaders.h"
 

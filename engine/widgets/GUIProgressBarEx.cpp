@@ -1,7 +1,7 @@
 #include "widgets/GUIProgressBarEx.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "scene/ZELFactory.h"
 #include "widgets/ProgressReaders.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/DebugLog.h"
 #include "core/WideFormat.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/TriangleObject3D.h"
 

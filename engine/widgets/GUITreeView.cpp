@@ -7,7 +7,7 @@
 #include "core/DebugLog.h"
 #include "core/InputKeyboardWinPC.h"
 #include "core/ScriptFunctions.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIBackground.h"
 #include "gui/GUIButton.h"
 #include "gui/MouseCursor.h"

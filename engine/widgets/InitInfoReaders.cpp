@@ -7,7 +7,7 @@
 
 #include "core/AABBox3.h"
 #include "core/PathRules.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "gui/GUIDefaults.h"
 #include "render/BaseRenderSystem.h"

@@ -8,7 +8,7 @@
 
 #include "core/DebugLog.h"
 #include "core/MathRound.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "render/RenderTypes.h"
 #include "widgets/InitInfoReaders.h"

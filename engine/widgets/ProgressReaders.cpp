@@ -1,8 +1,8 @@
 #include "widgets/ProgressReaders.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 
 namespace zelgame {
 

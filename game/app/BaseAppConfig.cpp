@@ -10,7 +10,7 @@
 #include "core/FileSystemWinPC.h"
 #include "core/BaseFileSystem.h"
 #include "core/FolderFunctions.h"
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 #include "gui/GUIDefaults.h"
 #include "render/BaseRenderSystem.h"
 

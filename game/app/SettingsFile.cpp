@@ -1,9 +1,9 @@
 #include "app/SettingsFile.h"
 
 #include "app/XmlRead.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 
 namespace {
 std::wstring g_settingsPath;

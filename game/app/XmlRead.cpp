@@ -1,7 +1,7 @@
 #include "app/XmlRead.h"
 
-#include "core/XmlAttribute.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlName.h"
 
 namespace appxml {
 

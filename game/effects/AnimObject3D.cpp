@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/ModelAnimationManager.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/FileSystemWinPC.h"
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "effects/EffectModel.h"
 #include "render/BaseRenderSystem.h"
 

@@ -1,7 +1,7 @@
 #include "effects/EffectModel.h"
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "mesh/Mesh.h"
 #include "render/BaseRenderSystem.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "mesh/Mesh.h"
 #include "render/BaseRenderSystem.h"
 

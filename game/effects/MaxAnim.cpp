@@ -8,8 +8,8 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "mesh/SubMesh.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"

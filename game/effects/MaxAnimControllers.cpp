@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "effects/MaxAnim.h"
 #include "mesh/SubMesh.h"
 #include "scene/StaticObject3D.h"

@@ -5,7 +5,7 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\Meduza";

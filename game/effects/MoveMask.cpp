@@ -4,7 +4,7 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/MouseCursor.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\MoveMask";

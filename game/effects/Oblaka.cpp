@@ -6,7 +6,7 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "effects/EffectModel.h"
 #include "mesh/Mesh.h"
 #include "render/BaseRenderSystem.h"

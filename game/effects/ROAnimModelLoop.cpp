@@ -7,7 +7,7 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\ROAnimModelLoop";
 

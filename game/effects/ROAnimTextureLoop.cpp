@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "mesh/SubMesh.h"
 #include "render/BaseRenderSystem.h"
 

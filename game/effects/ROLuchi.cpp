@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\ROLuchi";

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "particles/PPMoveSystemTimeOld.h"
+#include "particles/catalogue/PPMoveSystemTimeOld.h"
 #include "scene/BaseGeometryObject.h"
 #include "scene/StaticObject3D.h"
 

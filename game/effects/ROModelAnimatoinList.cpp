@@ -4,7 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/ModelAnimationManager.h"
 

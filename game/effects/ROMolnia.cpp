@@ -6,7 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/InputKeyboardWinPC.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/BaseRenderSystem.h"
 #include "sound/GameSoundSystem.h"
 

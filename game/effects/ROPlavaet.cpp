@@ -6,8 +6,8 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlElement.h"
 #include "scene/StaticObject3D.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\ROPlavaet";

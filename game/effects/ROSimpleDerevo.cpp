@@ -10,7 +10,7 @@
 #include "core/DebugLog.h"
 #include "core/Random.h"
 #include "core/StringSplit.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\ROSimpleDerevo";
 

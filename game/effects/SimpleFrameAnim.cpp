@@ -5,8 +5,8 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 
 static const wchar_t* const kSource = L"..\\Engine\\Objects\\source\\SimpleFrameAnim";
 

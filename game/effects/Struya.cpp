@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/DebugLog.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "effects/EffectModel.h"
 #include "render/BaseRenderSystem.h"
 #include "scene/MatrixRoutines.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/DevicePerformance.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "scene/StaticObject3D.h"
 
 namespace {

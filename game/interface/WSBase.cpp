@@ -3,9 +3,9 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlName.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlName.h"
 #include "scene/StaticObject3D.h"
 #include "widgets/GUIProgressBar.h"
 #include "widgets/GUIProgressBarEx.h"

@@ -13,7 +13,7 @@
 #include "gui/MouseCursor.h"
 #include "interface/BaseLoadProgress.h"
 #include "interface/ViewOffsets.h"
-#include "particles/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
 #include "progress/BalanceManager.h"
 #include "play/GameWindowCalls.h"
 #include "progress/IslandsInfoManager.h"

@@ -4,8 +4,8 @@
 
 #include "core/DebugLog.h"
 #include "core/Random.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "table/ModelCache.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"

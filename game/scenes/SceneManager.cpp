@@ -4,8 +4,8 @@
 #include <new>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "scene/StaticObject3D.h"

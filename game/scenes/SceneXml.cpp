@@ -3,9 +3,9 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlAttributeSet.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlAttributeSet.h"
+#include "core/xml/XmlElement.h"
 
 namespace scenexml {
 

@@ -15,8 +15,8 @@
 
 #include "core/DebugLog.h"
 #include "core/FileWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/MaxAnim.h"
 #include "scene/StaticObject3D.h"
 #include "table/ModelCache.h"

@@ -2,8 +2,8 @@
 
 #include "core/DebugLog.h"
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUILabel.h"
 #include "gui/TextManager.h"
 #include "interface/ViewOffsets.h"

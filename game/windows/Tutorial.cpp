@@ -6,7 +6,7 @@
 #include "core/BaseInputMouse.h"
 #include "core/DebugLog.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUILabel.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/os/Utf8.h"
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 
 namespace {
 

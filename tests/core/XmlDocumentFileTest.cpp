@@ -6,9 +6,9 @@
 
 #include "core/FileWinPC.h"
 #include "core/PathRules.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlPack.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlPack.h"
 #include "FileTestSupport.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "core/XmlComment.h"
-#include "core/XmlDeclaration.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "core/XmlText.h"
-#include "core/XmlUnknown.h"
+#include "core/xml/XmlComment.h"
+#include "core/xml/XmlDeclaration.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "core/xml/XmlText.h"
+#include "core/xml/XmlUnknown.h"
 
 namespace {
 

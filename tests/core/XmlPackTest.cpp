@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlPack.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlPack.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/AnimObject3D.h"
 #include "effects/AnimTexture3D.h"
 #include "scene/ModelAnimationManager.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/Fire.h"
 #include "effects/FirePart.h"
 #include "support/TestSupport.h"

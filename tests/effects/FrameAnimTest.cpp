@@ -8,8 +8,8 @@
 #include <string>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/Meduza.h"
 #include "effects/SimpleFrameAnim.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/MolniiElektr.h"
 #include "effects/ROMolnia.h"
 #include "platform/d3d9/D3D9Testing.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/EffectsFixture.h"
 #include "effects/MaxAnim.h"
 #include "effects/ObjectTypes.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ROModelAnimatoinList.h"
 #include "scene/ModelAnimationManager.h"
 

@@ -11,8 +11,8 @@
 
 #include "EffectsFixture.h"
 #include "core/DevicePerformance.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ObjectTypes.h"
 #include "effects/ROPlavaet.h"
 #include "particles/ParticleEffect.h"

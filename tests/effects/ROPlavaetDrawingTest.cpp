@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ObjectTypes.h"
 #include "effects/ROPlavaet.h"
 #include "scene/Camera.h"

@@ -10,8 +10,8 @@
 
 #include "EffectsFixture.h"
 #include "core/DevicePerformance.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ROListopad.h"
 #include "effects/RORain.h"
 #include "scene/StaticObject3D.h"

@@ -10,8 +10,8 @@
 
 #include "EffectsFixture.h"
 #include "core/DevicePerformance.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/ROOtragenie.h"
 #include "effects/ROSimpleDerevo.h"
 #include "mesh/SubMesh.h"

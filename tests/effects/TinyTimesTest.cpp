@@ -12,8 +12,8 @@
 #include <string>
 
 #include "EffectsFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "effects/AnimTexture3D.h"
 #include "effects/Lampa.h"
 #include "effects/ROBliki.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "font/FontFixture.h"
 #include "FontGenCommand.h"

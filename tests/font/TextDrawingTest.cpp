@@ -10,8 +10,8 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/BaseFontManager.h"
 #include "font/Font.h"
 #include "font/FontFixture.h"

@@ -4,7 +4,7 @@
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "support/RenderSettingsFixture.h"
 #include "support/TgaWriter.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "render/RenderSystemFixture.h"
 
 namespace moru_test {

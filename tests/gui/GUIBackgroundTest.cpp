@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/InputMouseWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIBackground.h"
 #include "scene/SceneModelFixture.h"
 #include "scene/StaticObject3D.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIBaseObject.h"
 #include "scene/SceneModelFixture.h"
 #include "sound/Sound.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/FontFixture.h"
 #include "gui/GUIButton.h"
 #include "scene/SceneModelFixture.h"

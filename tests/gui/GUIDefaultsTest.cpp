@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/PathRules.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "render/RenderSystemFixture.h"
 #include "support/TestSupport.h"

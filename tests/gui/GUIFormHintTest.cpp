@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "gui/GUIFormHint.h"
 #include "platform/d3d9/D3D9Testing.h"

@@ -8,8 +8,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/FontFixture.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"

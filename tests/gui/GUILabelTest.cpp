@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIButton.h"
 #include "gui/GUILabel.h"
 #include "gui/TextManager.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIDefaults.h"
 #include "render/RenderSystemFixture.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIButton.h"
 #include "gui/GUISlayder.h"
 #include "render/RenderSystemFixture.h"

@@ -12,8 +12,8 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "gui/TextManager.h"
 #include "render/RenderSystemFixture.h"

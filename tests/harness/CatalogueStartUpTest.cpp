@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "harness/Harness.h"
-#include "particles/ParticleEmiterState.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "particles/catalogue/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "scene/ModelAnimationManager.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "InterfaceFixture.h"
 #include "core/InputMouseWinPC.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "interface/BaseLoadProgress.h"
 #include "interface/BaseLogoApp.h"
 #include "support/RenderSettingsFixture.h"

@@ -12,10 +12,10 @@
 #include "ParticleFixture.h"
 #include "core/FileSystemWinPC.h"
 #include "core/Random.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "particles/ParticleEmiterStateManager.h"
-#include "particles/ParticleSystem.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
+#include "particles/catalogue/ParticleSystem.h"
 #include "support/TestSupport.h"
 
 namespace {

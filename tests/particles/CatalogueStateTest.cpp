@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/DebugLog.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "particles/ParticleEmiterState.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "particles/catalogue/ParticleEmiterState.h"
 #include "support/TestSupport.h"
 
 namespace {

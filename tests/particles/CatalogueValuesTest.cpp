@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
-#include "particles/PPDeltaPos.h"
-#include "particles/PPImpulse.h"
-#include "particles/PPMoveSystemTime.h"
-#include "particles/PPMoveSystemTimeOld.h"
-#include "particles/PPMoveSystemValue.h"
-#include "particles/PPPosArray.h"
-#include "particles/PPValue.h"
-#include "particles/PPValueReader.h"
-#include "particles/PPVec3.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
+#include "particles/catalogue/PPDeltaPos.h"
+#include "particles/catalogue/PPImpulse.h"
+#include "particles/catalogue/PPMoveSystemTime.h"
+#include "particles/catalogue/PPMoveSystemTimeOld.h"
+#include "particles/catalogue/PPMoveSystemValue.h"
+#include "particles/catalogue/PPPosArray.h"
+#include "particles/catalogue/PPValue.h"
+#include "particles/catalogue/PPValueReader.h"
+#include "particles/catalogue/PPVec3.h"
 #include "support/TestSupport.h"
 
 namespace {

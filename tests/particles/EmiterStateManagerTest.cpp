@@ -7,10 +7,10 @@
 #include "core/DebugLog.h"
 #include "core/FileSystemWinPC.h"
 #include "core/FolderFunctions.h"
-#include "particles/EmiterParticleMesh.h"
-#include "particles/EmiterParticleStaticObj3D.h"
-#include "particles/ParticleEmiterState.h"
-#include "particles/ParticleEmiterStateManager.h"
+#include "particles/catalogue/EmiterParticleMesh.h"
+#include "particles/catalogue/EmiterParticleStaticObj3D.h"
+#include "particles/catalogue/ParticleEmiterState.h"
+#include "particles/catalogue/ParticleEmiterStateManager.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/Modifier.h"
 #include "particles/ModifierFactory.h"
 #include "particles/ModifierMath.h"

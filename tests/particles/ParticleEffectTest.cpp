@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ParticleFixture.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "particles/BasicEmitter.h"
 #include "particles/Modifier.h"
 #include "particles/Particle.h"

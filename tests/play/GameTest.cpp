@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "LevelFixture.h"
+#include "table/LevelFixture.h"
 #include "core/FileSystemWinPC.h"
 #include "core/InputKeyboardWinPC.h"
 #include "core/InputMouseWinPC.h"

@@ -4,7 +4,7 @@
 
 #include "SceneTestSupport.h"
 #include "core/DevicePerformance.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 
 using scene_test::CPlainObject;
 using zelgame::EObjectPriority;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/Camera.h"
 

@@ -11,7 +11,7 @@
 #include "SceneTestSupport.h"
 #include "core/InputMouseWinPC.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "scene/OrthoPick.h"
 #include "scene/PointObject3D.h"
 #include "scene/TriangleObject3D.h"

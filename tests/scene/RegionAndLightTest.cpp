@@ -7,7 +7,7 @@
 #include "SceneModelFixture.h"
 #include "SceneTestSupport.h"
 #include "core/Random.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlElement.h"
 #include "mesh/MeshTri.h"
 #include "scene/GameLight.h"
 #include "scene/GeometryRegion3D.h"

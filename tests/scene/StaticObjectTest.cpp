@@ -12,8 +12,8 @@
 
 #include "SceneModelFixture.h"
 #include "SceneTestSupport.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "scene/Camera.h"
 #include "scene/StaticObject3D.h"
 #include "scene/TriggerMouse3D.h"

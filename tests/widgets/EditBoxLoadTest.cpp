@@ -7,7 +7,7 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "render/RenderSystemFixture.h"
 #include "support/RenderSettingsFixture.h"
 #include "widgets/GUIEditBox.h"

@@ -8,8 +8,8 @@
 
 #include "ModelFileWriter.h"
 #include "core/PathRules.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "gui/GUIDefaults.h"
 #include "render/RenderSystemFixture.h"

@@ -13,7 +13,7 @@
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "gui/GUILabel.h"
 #include "gui/MouseCursor.h"
 #include "render/RenderSystemFixture.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIDefaults.h"
 #include "widgets/NewLineBlock.h"
 #include "widgets/ReturnCaretBlock.h"

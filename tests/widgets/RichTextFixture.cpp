@@ -5,8 +5,8 @@
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "font/BaseFontManager.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "support/RenderSettingsFixture.h"
 #include "widgets/GUIRichTextBox.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIBackground.h"
 #include "render/RenderSystemFixture.h"
 #include "support/TestSupport.h"

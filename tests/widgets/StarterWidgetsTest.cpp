@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "render/RenderSystemFixture.h"
 #include "scene/Camera.h"
 #include "gui/GUISlayder.h"

@@ -9,8 +9,8 @@
 
 #include "core/InputMouseWinPC.h"
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICheckBox.h"
 #include "gui/GUIComboBox.h"

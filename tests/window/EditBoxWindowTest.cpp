@@ -14,7 +14,7 @@
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
 #include "platform/os/InputOs.h"

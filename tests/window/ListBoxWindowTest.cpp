@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUIListBox.h"
 #include "gui/GUISlayder.h"
 #include "platform/os/InputOs.h"

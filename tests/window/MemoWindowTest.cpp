@@ -11,7 +11,7 @@
 
 #include "core/BaseFileSystem.h"
 #include "core/FileSystemWinPC.h"
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "gui/GUISlayder.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/InputOs.h"

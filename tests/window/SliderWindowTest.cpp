@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/XmlDocument.h"
-#include "core/XmlElement.h"
+#include "core/xml/XmlDocument.h"
+#include "core/xml/XmlElement.h"
 #include "gui/GUISlayder.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"

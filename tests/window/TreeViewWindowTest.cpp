@@ -12,7 +12,7 @@
 
 #include "ModelFileWriter.h"
 #include "core/ScriptFunctions.h"
-#include "core/XmlDocument.h"
+#include "core/xml/XmlDocument.h"
 #include "gui/GUIButton.h"
 #include "gui/MouseCursor.h"
 #include "platform/os/InputOs.h"
