@@ -186,6 +186,7 @@ int CGameAppWinPC::InitRender() {
     WIN_ERROR(L"Init render setings.");
     return 0;
   }
+  ShowFirstPicture();
   render->CalculateInterfaceKoef();
   if (gAppConfig && !gAppConfig->InitRenderSystem(gCurrentLanguage.c_str())) {
     WIN_ERROR(L"Init RenderSystem from ConfigApp");
