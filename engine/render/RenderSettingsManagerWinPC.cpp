@@ -286,8 +286,18 @@ HRESULT CRenderSettingsManagerWinPC::LoadSettingsFromXml(const wchar_t* file, bo
     twin->Rasterizer.RSSmooth = 1;
     add(twin);
   }
-  PrepareDevice();
+  if (m_preparationHeld)
+    m_preparationPending = true;
+  else
+    PrepareDevice();
   return 0;
+}
+
+void CRenderSettingsManagerWinPC::HoldPreparation(bool hold) {
+  m_preparationHeld = hold;
+  if (hold || !m_preparationPending) return;
+  m_preparationPending = false;
+  PrepareDevice();
 }
 
 int CRenderSettingsManagerWinPC::LoadRS(TiXmlElement* element, CRenderSettingsWinPC* target,

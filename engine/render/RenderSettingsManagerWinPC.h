@@ -35,6 +35,10 @@ class CRenderSettingsManagerWinPC : public CBaseRenderSettingsManager {
   // Appends the file's sets (after ClearMap with clear). E_FAIL, logged, when the file cannot be
   // read or has no "Render" root; the sets loaded before stay.
   HRESULT LoadSettingsFromXml(const wchar_t* file, bool clear) override;
+  // While held, a loaded file's sets are not prepared on the device at once (their first draws
+  // build what they need), so a first picture can come before the preparation; letting go
+  // prepares what was left.
+  void HoldPreparation(bool hold);
   // Depth writing changed behind the bound set's back; the next bind of the set restores it.
   void SetZWriteEnable(int enable) override;
   // ClearTempInfo and the upscaled flag again; 1.
@@ -84,6 +88,8 @@ class CRenderSettingsManagerWinPC : public CBaseRenderSettingsManager {
   SSamplerRSInfoWinPC m_cacheSamplers[kDeviceStages];
   STextureRSInfoWinPC m_cacheTextures[kDeviceStages];
   int m_upscaled = 0;
+  bool m_preparationHeld = false;
+  bool m_preparationPending = false;
 };
 
 }  // namespace zelcore

@@ -84,6 +84,19 @@ zelgame::CStaticObject3D* LoadBackModel(Load load) {
   return model;
 }
 
+// Where the logo images lie.
+const wchar_t* const kLogoFolder = L"DataUnpack/Logo";
+
+// The configuration's logo values in `logo`, or null without a configuration.
+const SLogoSettings* LogoConfig(SLogoSettings& logo) {
+  if (!gAppConfig) return nullptr;
+  logo.timePlus = gAppConfig->GetLogoTimePlus();
+  logo.timeVisible = gAppConfig->GetLogoTimeVisible();
+  logo.timeMinus = gAppConfig->GetLogoTimeMinus();
+  logo.skip = gAppConfig->GetLogoSkip();
+  return &logo;
+}
+
 }  // namespace
 
 CGameApp* CGameApp::GetInstance() {
@@ -127,6 +140,11 @@ void CGameApp::AddVertexPools() {
   }
 }
 
+void CGameApp::ShowFirstPicture() {
+  SLogoSettings logo;
+  if (gLoadProgress) gLoadProgress->ShowFirstLogo(nullptr, kLogoFolder, LogoConfig(logo));
+}
+
 int CGameApp::InitRender() {
   if (!CGameAppWinPC::InitRender()) return 0;
   AddVertexPools();
@@ -140,15 +158,7 @@ int CGameApp::InitRender() {
     return 0;
   }
   SLogoSettings logo;
-  const SLogoSettings* logoConfig = nullptr;
-  if (gAppConfig) {
-    logo.timePlus = gAppConfig->GetLogoTimePlus();
-    logo.timeVisible = gAppConfig->GetLogoTimeVisible();
-    logo.timeMinus = gAppConfig->GetLogoTimeMinus();
-    logo.skip = gAppConfig->GetLogoSkip();
-    logoConfig = &logo;
-  }
-  if (gLoadProgress && gLoadProgress->Start(nullptr, L"DataUnpack/Logo", logoConfig)) {
+  if (gLoadProgress && gLoadProgress->Start(nullptr, kLogoFolder, LogoConfig(logo))) {
     ZEL_LOG_INFO("", kSource, L"Init Load Progress. OK.");
     gLoadProgress->Step(false);
     return 1;

@@ -48,6 +48,10 @@ class CGameApp : public CGameAppWinPC {
   // The game controller, or null before it is made and after Release.
   CGame* GetGame() const { return m_game; }
 
+ protected:
+  // The first logo's frame, from the loading screen.
+  void ShowFirstPicture() override;
+
  private:
   // The scene manager's keep-running flag with a windowed display.
   bool KeepsRunningWindowed();

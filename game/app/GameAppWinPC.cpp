@@ -36,6 +36,7 @@
 #include "platform/os/ProcessOs.h"
 #include "render/BaseTextureManager.h"
 #include "render/BaseVertexBufferManager.h"
+#include "render/RenderSettingsManagerWinPC.h"
 #include "render/RenderSystemWinPC.h"
 #include "sound/GameSoundSystem.h"
 
@@ -181,10 +182,16 @@ int CGameAppWinPC::InitRender() {
   if (zelcore::CBaseVertexBufferManager* buffers = render->GetVertexBufferManager()) buffers->SetTypeFreeMemory(1);
   SaveVideoSettings();
   render->SetGlobalZEnable(0, false);
+  // The first picture comes before the device prepares the draws of every render setting.
+  auto* settings = dynamic_cast<zelcore::CRenderSettingsManagerWinPC*>(render->GetRenderSettingsManager());
+  if (settings) settings->HoldPreparation(true);
   if (FAILED(render->LoadRenderSettingsFromXml(L"Data/XML/BaseSettings_WinPC.xml", true))) {
+    if (settings) settings->HoldPreparation(false);
     WIN_ERROR(L"Init render setings.");
     return 0;
   }
+  ShowFirstPicture();
+  if (settings) settings->HoldPreparation(false);
   render->CalculateInterfaceKoef();
   if (gAppConfig && !gAppConfig->InitRenderSystem(gCurrentLanguage.c_str())) {
     WIN_ERROR(L"Init RenderSystem from ConfigApp");

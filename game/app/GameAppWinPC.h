@@ -73,6 +73,9 @@ class CGameAppWinPC : public CBaseGameApp {
   float GetLastStepTime() const { return m_lastStepTime; }
 
  protected:
+  // Draws the first picture as soon as the device and its render settings exist, before the
+  // rest of the load; nothing here.
+  virtual void ShowFirstPicture() {}
   // Hands a pointer event to the mouse (when it exists).
   virtual void SendPointer(const zelcore::SUpdatePointerInfo& info);
 

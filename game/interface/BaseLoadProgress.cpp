@@ -19,20 +19,35 @@ CBaseLoadProgress::CBaseLoadProgress(CLoadProgressHost& host) : m_host(host) {}
 
 CBaseLoadProgress::~CBaseLoadProgress() { CBaseLoadProgress::Release(); }
 
+void CBaseLoadProgress::MakeLogo(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder,
+                                 const SLogoSettings* config) {
+  if (!config || (!fallbackLogoFolder && !logoFolder)) return;
+  m_logo = std::make_unique<CBaseLogoApp>(config->timePlus, config->timeVisible, config->timeMinus, config->skip == 1);
+  if (!m_logo->Init(fallbackLogoFolder, logoFolder)) m_logo.reset();
+}
+
+bool CBaseLoadProgress::ShowFirstLogo(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder,
+                                      const SLogoSettings* config) {
+  MakeLogo(fallbackLogoFolder, logoFolder, config);
+  m_firstLogoShown = true;
+  // The fade-in's first frame: its opacity written before it is drawn.
+  if (m_logo && !m_logo->Update(0.0f)) m_logo.reset();
+  m_stepTimer.ZeroTimer();
+  m_sinceDraw = 0.0f;
+  return DrawFrame(0.0f, false);
+}
+
 bool CBaseLoadProgress::Start(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder,
                               const SLogoSettings* config) {
-  if (config && (fallbackLogoFolder || logoFolder)) {
-    m_logo = std::make_unique<CBaseLogoApp>(config->timePlus, config->timeVisible, config->timeMinus,
-                                            config->skip == 1);
-    if (!m_logo->Init(fallbackLogoFolder, logoFolder)) m_logo.reset();
-  }
+  // After the first logo frame the time goes on running: the logo fades in while the rest loads.
+  if (!m_firstLogoShown) MakeLogo(fallbackLogoFolder, logoFolder, config);
   m_tracker = std::make_unique<ProgressTracker>(m_host.GetSaveRoot(), m_host.GetAppRoot());
   m_tracker->Load();
   m_progress = 0.0f;
   m_trackerPercent = 0.0f;
-  m_stepTimer.ZeroTimer();
+  if (!m_firstLogoShown) m_stepTimer.ZeroTimer();
   if (!LoadObjects()) return ZEL_FAIL(false, "", kSource, L"CBaseLoadProgress. Load objects");
-  m_stepTimer.ZeroTimer();
+  if (!m_firstLogoShown) m_stepTimer.ZeroTimer();
   return true;
 }
 
@@ -70,7 +85,9 @@ bool CBaseLoadProgress::Step(bool force) {
   if (!m_started) {
     m_start = m_progress;
     m_started = 1;
-    return true;
+    // The first step only fixes the bar's zero, unless the logo is already on view: then the
+    // frame goes on with it.
+    if (!m_firstLogoShown) return true;
   }
   if (!due && m_progress < 0.0f) return true;
   m_progress = std::min(m_progress, 100.0f);

@@ -47,6 +47,10 @@ class CBaseLoadProgress {
   // Makes the logo (when `config` is given with at least one folder) and a fresh tracker, and
   // loads the picture; false (logged) when the picture cannot be loaded.
   virtual bool Start(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder, const SLogoSettings* config);
+  // Makes the logo as Start does and presents its first frame at once, before anything else
+  // loads; the later Start keeps this logo, and the logo's time runs from this frame on. The
+  // frame's result (true without a logo image: the frame is the empty clear colour).
+  bool ShowFirstLogo(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder, const SLogoSettings* config);
   // Saves the tracker's times, puts the bar at 100 and logs the total load time.
   virtual void Finish();
   // The states GetState gives: still loading (or the logo still on), loaded with the logo
@@ -62,6 +66,7 @@ class CBaseLoadProgress {
   virtual bool Release();
   virtual bool Reposition() { return true; }
 
+  bool IsFirstLogoShown() const { return m_firstLogoShown; }
   float GetProgress() const { return m_progress; }
   float GetStart() const { return m_start; }
   bool IsStarted() const { return m_started != 0; }
@@ -84,4 +89,9 @@ class CBaseLoadProgress {
   int32_t m_noticePending = 0;
   int32_t m_stopped = 0;
   CLoadProgressHost& m_host;
+
+ private:
+  void MakeLogo(const wchar_t* fallbackLogoFolder, const wchar_t* logoFolder, const SLogoSettings* config);
+
+  bool m_firstLogoShown = false;
 };

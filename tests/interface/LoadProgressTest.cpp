@@ -149,6 +149,42 @@ TEST_F(LoadProgressTest, AnInactiveApplicationHoldsTheLogo) {
   EXPECT_FLOAT_EQ(screen.GetLogo()->GetTime(), 0.1f) << "at most 0.1 s a step";
 }
 
+// The first logo frame comes before the rest of the load, at the fade-in's start; Start keeps
+// that logo, and the first step draws it faded in by the time since that frame (at most 0.1 s).
+TEST_F(LoadProgressTest, TheFirstLogoFrameComesBeforeTheLoadAndTheFirstStepDrawsItsFadeIn) {
+  ASSERT_TRUE(StartRecording());
+  MakePicture("logos/Logo001.jpg", "-size 32x16 xc:red");
+  WriteDescription("<Models/>");
+  const SLogoSettings logo{0.5f, 2.0f, 0.5f, 0};
+  const std::wstring logos = moru_test::Wide(*m_pictures / "logos");
+
+  CCountingScreen screen(m_host);
+  EXPECT_TRUE(screen.ShowFirstLogo(nullptr, logos.c_str(), &logo)) << Log();
+  EXPECT_EQ(screen.draws, std::vector<bool>{false}) << "one frame of its own at once";
+  const CBaseLogoApp* first = screen.GetLogo();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FLOAT_EQ(first->GetAlpha(), 0.0f);
+  EXPECT_EQ(first->GetQuad()[0].color >> 24, 0u) << "drawn at the fade-in's start, not opaque";
+
+  m_clock.Advance(0.3);
+  ASSERT_TRUE(screen.Start(nullptr, logos.c_str(), &logo)) << Log();
+  EXPECT_EQ(screen.GetLogo(), first) << "Start keeps the logo on view";
+  EXPECT_TRUE(screen.Step(false));
+  EXPECT_TRUE(screen.IsStarted());
+  EXPECT_EQ(screen.draws, (std::vector<bool>{false, false})) << "the first step is not held back";
+  EXPECT_FLOAT_EQ(first->GetTime(), 0.1f);
+  EXPECT_FLOAT_EQ(first->GetAlpha(), 0.04f);
+
+  // Without a logo image the first frame is the empty clear colour, and loading goes on.
+  CCountingScreen empty(m_host);
+  const std::wstring none = moru_test::Wide(*m_pictures / "no-logos");
+  EXPECT_TRUE(empty.ShowFirstLogo(nullptr, none.c_str(), &logo));
+  EXPECT_EQ(empty.GetLogo(), nullptr);
+  EXPECT_EQ(empty.draws.size(), 1u);
+  ASSERT_TRUE(empty.Start(nullptr, none.c_str(), &logo));
+  EXPECT_EQ(empty.GetLogo(), nullptr);
+}
+
 TEST_F(LoadProgressTest, TheTotalLoadTimeSetsThePerformanceLevel) {
   struct SCase {
     double seconds;
