@@ -1,8 +1,9 @@
-// A player past the tutorial meets each special card on the level that brings it in, with real
-// clicks: the card's hint comes once, the first time such a card lies face up; the player reads
-// it (a bomb's timer stands still meanwhile), closes it with a click that plays nothing, and
-// plays the card as soon as the table takes it, else the obvious card or the stock. Pictures:
-// special_hint_<level>.png and special_played_<level>.png in the tests' output folder.
+// Four starter levels with a chained, a lock-and-key, a turnover and a bomb card, played with
+// real clicks by a player who has done the tutorial. The overlay explains the kind the first time
+// one lies face up and never again; a bomb's countdown does not run while the text is open; the
+// click that closes the text moves no card; the player then plays that card once the table
+// accepts it, else the obvious card or the stock. Pictures: special_hint_<level>.png and
+// special_played_<level>.png in the tests' output folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,7 +25,7 @@ using moru_harness::FramesUntil;
 
 struct SSpecial {
   int level;
-  int kind;  // the hint's kind: 1 chained, 2 turnover, 3 lock and key, 4 bomb
+  int kind;  // as the tutorial's step file numbers them: 1 chained, 2 turnover, 3 lock and key, 4 bomb
   const char* name;
 };
 
