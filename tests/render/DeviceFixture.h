@@ -24,6 +24,12 @@ struct SColorVertex {  // POSITION + COLOR
   D3DCOLOR color;
 };
 
+struct SScreenTexturedVertex {  // POSITIONT + COLOR + TEXCOORD
+  float x, y, z, rhw;
+  D3DCOLOR color;
+  float u, v;
+};
+
 struct SNormalVertex {  // POSITION + NORMAL
   float x, y, z;
   float nx, ny, nz;

@@ -16,12 +16,6 @@
 namespace moru_test {
 namespace {
 
-struct STexturedVertex {  // POSITIONT + COLOR + TEXCOORD
-  float x, y, z, rhw;
-  D3DCOLOR color;
-  float u, v;
-};
-
 class GLDeviceFrameReplayTest : public CGLDeviceTest {
  protected:
   static constexpr int kFrames = 40;
@@ -101,12 +95,12 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     ASSERT_EQ(m_device->SetTexture(0, m_texture), D3D_OK);
     ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
     ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE), D3D_OK);
-    const STexturedVertex textured[4] = {{3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+    const SScreenTexturedVertex textured[4] = {{3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0},
                                          {27.5f, 3.5f, 0, 1, 0xFFFFFFFF, 1, 0},
                                          {3.5f, 21.5f, 0, 1, 0xFFFFFFFF, 0, 1},
                                          {27.5f, 21.5f, 0, 1, 0xFFFFFFFF, 1, 1}};
     ASSERT_EQ(m_device->SetVertexDeclaration(m_textured), D3D_OK);
-    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, textured, sizeof(STexturedVertex)), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, textured, sizeof(SScreenTexturedVertex)), D3D_OK);
     ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
     // Two overlapping blended quads that change places every fifth frame.
     Blend(true);
@@ -123,10 +117,10 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
       WriteTexture(99);
       ASSERT_EQ(m_device->SetTexture(0, m_texture), D3D_OK);
       ASSERT_EQ(m_device->SetVertexDeclaration(m_textured), D3D_OK);
-      STexturedVertex small[4];
+      SScreenTexturedVertex small[4];
       std::memcpy(small, textured, sizeof(small));
-      for (STexturedVertex& v : small) v.x += 30, v.y += 20;
-      ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, small, sizeof(STexturedVertex)), D3D_OK);
+      for (SScreenTexturedVertex& v : small) v.x += 30, v.y += 20;
+      ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, small, sizeof(SScreenTexturedVertex)), D3D_OK);
       ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
     }
     if (readBackInside) ReadBack();

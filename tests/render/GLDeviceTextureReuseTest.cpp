@@ -10,12 +10,6 @@
 namespace moru_test {
 namespace {
 
-struct STexturedVertex {  // POSITIONT + COLOR + TEXCOORD
-  float x, y, z, rhw;
-  D3DCOLOR color;
-  float u, v;
-};
-
 class GLDeviceTextureReuseTest : public CGLDeviceTest {
  protected:
   void SetUp() override {
@@ -62,12 +56,12 @@ class GLDeviceTextureReuseTest : public CGLDeviceTest {
     m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     const float w = float(kWidth) - 0.5f, h = float(kHeight) - 0.5f;
-    const STexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+    const SScreenTexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
                                      {w, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0},
                                      {-0.5f, h, 0, 1, 0xFFFFFFFF, 0, 1},
                                      {w, h, 0, 1, 0xFFFFFFFF, 1, 1}};
     m_device->SetVertexDeclaration(m_textured);
-    EXPECT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(STexturedVertex)), D3D_OK);
+    EXPECT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SScreenTexturedVertex)), D3D_OK);
     m_device->SetTexture(0, nullptr);
     EXPECT_EQ(m_device->EndScene(), D3D_OK);
     const std::vector<uint32_t> pixels = ReadBack();
