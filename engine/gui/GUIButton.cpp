@@ -313,40 +313,11 @@ const SInitInfoText* CGUIButton::DescriptionOrDefault(ETypeText type) const {
   return m_infos[type] ? m_infos[type] : m_infos[TXT_DEFAULT];
 }
 
-#define BUTTON_SETTER(Name, field, dirty)                        \
-  HRESULT CGUIButton::Name(ETypeText type, decltype(SInitInfoText::field) value) { \
-    if (type < 0 || type >= TXT_COUNT) return 0;                 \
-    Description(type).field = value;                             \
-    if (dirty) m_textDirty = 1;                                  \
-    return 0;                                                    \
-  }
-BUTTON_SETTER(SetEffectText, Effect, false)
-BUTTON_SETTER(SetColorText, Color, false)
-BUTTON_SETTER(SetColorEffectText, ColorEffect, false)
-BUTTON_SETTER(SetOrientationText, Orientation, true)
-BUTTON_SETTER(SetEraseRect, fEraseRect, true)
-#undef BUTTON_SETTER
+SInitInfoText* CGUIButton::TextStyleToWrite(ETypeText type) {
+  return (type < 0 || type >= TXT_COUNT) ? nullptr : &Description(type);
+}
 
-uint32_t CGUIButton::GetEffectText(ETypeText type) const {
-  const SInitInfoText* info = DescriptionOrDefault(type);
-  return info ? info->Effect : 0;
-}
-uint32_t CGUIButton::GetColorText(ETypeText type) const {
-  const SInitInfoText* info = DescriptionOrDefault(type);
-  return info ? info->Color : 0;
-}
-uint32_t CGUIButton::GetColorEffectText(ETypeText type) const {
-  const SInitInfoText* info = DescriptionOrDefault(type);
-  return info ? info->ColorEffect : 0;
-}
-uint32_t CGUIButton::GetOrientationText(ETypeText type) const {
-  const SInitInfoText* info = DescriptionOrDefault(type);
-  return info ? info->Orientation : 0;
-}
-int CGUIButton::GetEraseRect(ETypeText type) const {
-  const SInitInfoText* info = DescriptionOrDefault(type);
-  return info ? info->fEraseRect : 0;
-}
+const SInitInfoText* CGUIButton::TextStyleToRead(ETypeText type) const { return DescriptionOrDefault(type); }
 
 Rect CGUIButton::GetTextRect(int space, ETypeText type, int mode) {
   UpdateRenderInfo();

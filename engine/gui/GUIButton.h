@@ -8,15 +8,14 @@
 
 #include "font/Font.h"
 #include "gui/GUIBackground.h"
+#include "gui/GUITextStyles.h"
 #include "widgets/InitInfoText.h"
 
 namespace zelgame {
 
-enum ETypeText { TXT_DEFAULT = 0, TXT_ACTIVE = 1, TXT_DOWN = 2, TXT_DISABLE = 3, TXT_FOCUS = 4, TXT_COUNT = 5 };
-
 class ZELFactory;
 
-class CGUIButton : public CGUIBackground {
+class CGUIButton : public CGUIBackground, public CGUITextStyles {
   friend class ZELFactory;
 
  public:
@@ -46,16 +45,8 @@ class CGUIButton : public CGUIBackground {
 
  public:
   virtual HRESULT SetFont(ETypeText type, const zelcore::CFont& font);
-  virtual HRESULT SetEffectText(ETypeText type, uint32_t value);
-  virtual HRESULT SetColorText(ETypeText type, uint32_t value);
-  virtual HRESULT SetColorEffectText(ETypeText type, uint32_t value);
-  virtual HRESULT SetOrientationText(ETypeText type, uint32_t value);
-  virtual HRESULT SetEraseRect(ETypeText type, int value);
-  virtual uint32_t GetEffectText(ETypeText type) const;
-  virtual uint32_t GetColorText(ETypeText type) const;
-  virtual uint32_t GetColorEffectText(ETypeText type) const;
-  virtual uint32_t GetOrientationText(ETypeText type) const;
-  virtual int GetEraseRect(ETypeText type) const;
+  // The text-style accessors (gui/GUITextStyles.h): a setter makes the state's description
+  // from the Default one when it has none; a getter falls back on the Default description.
   virtual zelmath::Rect2<float> GetTextRect(int space, ETypeText type, int mode);
   virtual const wchar_t* GetText() const;
   virtual void SetText(const wchar_t* text);
@@ -76,6 +67,10 @@ class CGUIButton : public CGUIBackground {
   // The state's description, made for a setter (from the default one for other states).
   SInitInfoText& Description(ETypeText type);
   const SInitInfoText* DescriptionOrDefault(ETypeText type) const;
+  SInitInfoText* TextStyleToWrite(ETypeText type) override;
+  const SInitInfoText* TextStyleToRead(ETypeText type) const override;
+  // Alignment and erase flag change the caption's wrapping.
+  void TextLayoutChanged() override { m_textDirty = 1; }
 
   zelcore::CFont* m_fonts[TXT_COUNT] = {};
   SInitInfoText* m_infos[TXT_COUNT] = {};

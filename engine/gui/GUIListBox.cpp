@@ -450,32 +450,6 @@ HRESULT CGUIListBox::SetFont(const zelcore::CFont& font) {
   return 0;
 }
 
-HRESULT CGUIListBox::SetEffectText(ETypeText type, uint32_t value) {
-  if (SInitInfoText* s = Style(type)) s->Effect = value;
-  return 0;
-}
-HRESULT CGUIListBox::SetColorText(ETypeText type, uint32_t value) {
-  if (SInitInfoText* s = Style(type)) s->Color = value;
-  return 0;
-}
-HRESULT CGUIListBox::SetColorEffectText(ETypeText type, uint32_t value) {
-  if (SInitInfoText* s = Style(type)) s->ColorEffect = value;
-  return 0;
-}
-HRESULT CGUIListBox::SetOrientationText(ETypeText type, uint32_t value) {
-  if (SInitInfoText* s = Style(type)) s->Orientation = value;
-  return 0;
-}
-HRESULT CGUIListBox::SetEraseRect(ETypeText type, int value) {
-  if (SInitInfoText* s = Style(type)) s->fEraseRect = value;
-  return 0;
-}
-uint32_t CGUIListBox::GetEffectText(ETypeText type) const { return Style(type) ? Style(type)->Effect : 0; }
-uint32_t CGUIListBox::GetColorText(ETypeText type) const { return Style(type) ? Style(type)->Color : 0; }
-uint32_t CGUIListBox::GetColorEffectText(ETypeText type) const { return Style(type) ? Style(type)->ColorEffect : 0; }
-uint32_t CGUIListBox::GetOrientationText(ETypeText type) const { return Style(type) ? Style(type)->Orientation : 0; }
-int CGUIListBox::GetEraseRect(ETypeText type) const { return Style(type) ? Style(type)->fEraseRect : 0; }
-
 Rect CGUIListBox::GetTextRect(int space, ETypeText type, int mode) {
   if (space == 2) {
     Rect rect = Style(type) ? Style(type)->Rect : Rect();

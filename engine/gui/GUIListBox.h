@@ -13,7 +13,7 @@
 
 #include "font/Font.h"
 #include "gui/GUIBackground.h"
-#include "gui/GUIButton.h"
+#include "gui/GUITextStyles.h"
 #include "widgets/InitInfoText.h"
 
 namespace zelgame {
@@ -31,7 +31,7 @@ struct SInfoImage {
   CBaseStaticObject* Active = nullptr;
 };
 
-class CGUIListBox : public CGUIBackground {
+class CGUIListBox : public CGUIBackground, public CGUITextStyles {
  public:
   explicit CGUIListBox(CGUIBaseObject* parent = nullptr);
   ~CGUIListBox() override;
@@ -76,18 +76,8 @@ class CGUIListBox : public CGUIBackground {
 
  public:
   virtual HRESULT SetFont(const zelcore::CFont& font);
-  // The line styles: Default (lines not selected), Active (the selected line), Disable and
-  // Focus; Down has none (its getters answer 0, its setters change nothing).
-  virtual HRESULT SetEffectText(ETypeText type, uint32_t value);
-  virtual HRESULT SetColorText(ETypeText type, uint32_t value);
-  virtual HRESULT SetColorEffectText(ETypeText type, uint32_t value);
-  virtual HRESULT SetOrientationText(ETypeText type, uint32_t value);
-  virtual HRESULT SetEraseRect(ETypeText type, int value);
-  virtual uint32_t GetEffectText(ETypeText type) const;
-  virtual uint32_t GetColorText(ETypeText type) const;
-  virtual uint32_t GetColorEffectText(ETypeText type) const;
-  virtual uint32_t GetOrientationText(ETypeText type) const;
-  virtual int GetEraseRect(ETypeText type) const;
+  // The text-style accessors (gui/GUITextStyles.h) reach the line styles: Default (lines not
+  // selected), Active (the selected line), Disable and Focus; Down has none.
   virtual zelmath::Rect2<float> GetTextRect(int space, ETypeText type, int mode);
   virtual int GetSelectRenderTop() const;
   virtual void SetSelectRenderTop(int value);
@@ -128,6 +118,8 @@ class CGUIListBox : public CGUIBackground {
   // The style of a text type; null for Down.
   SInitInfoText* Style(ETypeText type);
   const SInitInfoText* Style(ETypeText type) const;
+  SInitInfoText* TextStyleToWrite(ETypeText type) override { return Style(type); }
+  const SInitInfoText* TextStyleToRead(ETypeText type) const override { return Style(type); }
   // The selection model at the middle of the selected line, when that line is visible.
   void PlaceSelection();
   bool SelectionVisible() const;

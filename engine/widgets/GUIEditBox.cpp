@@ -272,47 +272,6 @@ void CGUIEditBox::SetAlpha(float alpha) {
 
 // ---- accessors ----
 
-int CGUIEditBox::SetEffectText(int type, uint32_t effect) {
-  if (SInitInfoText* info = InfoOf(type)) info->Effect = effect;
-  return 0;
-}
-int CGUIEditBox::SetColorText(int type, uint32_t colour) {
-  if (SInitInfoText* info = InfoOf(type)) info->Color = colour;
-  return 0;
-}
-int CGUIEditBox::SetColorEffectText(int type, uint32_t colour) {
-  if (SInitInfoText* info = InfoOf(type)) info->ColorEffect = colour;
-  return 0;
-}
-int CGUIEditBox::SetOrientationText(int type, uint32_t orientation) {
-  if (SInitInfoText* info = InfoOf(type)) info->Orientation = orientation;
-  return 0;
-}
-int CGUIEditBox::SetEraseRect(int type, int erase) {
-  if (SInitInfoText* info = InfoOf(type)) info->fEraseRect = erase;
-  return 0;
-}
-uint32_t CGUIEditBox::GetEffectText(int type) const {
-  const SInitInfoText* info = InfoOf(type);
-  return info ? info->Effect : 0;
-}
-uint32_t CGUIEditBox::GetColorText(int type) const {
-  const SInitInfoText* info = InfoOf(type);
-  return info ? info->Color : 0;
-}
-uint32_t CGUIEditBox::GetColorEffectText(int type) const {
-  const SInitInfoText* info = InfoOf(type);
-  return info ? info->ColorEffect : 0;
-}
-uint32_t CGUIEditBox::GetOrientationText(int type) const {
-  const SInitInfoText* info = InfoOf(type);
-  return info ? info->Orientation : 0;
-}
-int CGUIEditBox::GetEraseRect(int type) const {
-  const SInitInfoText* info = InfoOf(type);
-  return info ? info->fEraseRect : 0;
-}
-
 void CGUIEditBox::SetFont(const zelcore::CFont& font) { m_font = font; }
 const wchar_t* CGUIEditBox::GetText() const { return m_password ? m_realText.c_str() : m_display.c_str(); }
 const wchar_t* CGUIEditBox::GetEnableSymbol() const { return m_enableSymbol.c_str(); }
@@ -472,7 +431,7 @@ void CGUIEditBox::CorectText() {
   if (m_cursor > int(m_display.size())) m_cursor = int(m_display.size());
 }
 
-bool CGUIEditBox::UpdateEdit(float) {
+bool CGUIEditBox::RunEditKeys(const SEditKey* keys, int count) {
   zelcore::CBaseInputKeyboard* keyboard = zelcore::CGlobalKeyboardGetInstance();
   if (!keyboard) return false;
   bool changed = false;
@@ -480,22 +439,26 @@ bool CGUIEditBox::UpdateEdit(float) {
     AddChar(ch);
     changed = true;
   }
-  auto hit = [keyboard](uint8_t key) {
-    return keyboard->IsVKey(key, zelcore::KEY_STATE_PRESSED) || keyboard->IsVKey(key, zelcore::KEY_STATE_REPEAT);
-  };
-  if (hit(VK_LEFT_KEY)) MoveCursor(MC_LEFT);
-  if (hit(VK_RIGHT_KEY)) MoveCursor(MC_RIGHT);
-  if (hit(VK_DELETE_KEY)) {
-    DeleteChar(0);
-    changed = true;
+  for (int i = 0; i < count; ++i) {
+    const SEditKey& k = keys[i];
+    if (!keyboard->IsVKey(k.key, zelcore::KEY_STATE_PRESSED) && !keyboard->IsVKey(k.key, zelcore::KEY_STATE_REPEAT))
+      continue;
+    switch (k.action) {
+      case SEditKey::EDIT_MOVE: MoveCursor(MOVE_CURSOR(k.value)); break;
+      case SEditKey::EDIT_DELETE: DeleteChar(k.value); changed = true; break;
+      case SEditKey::EDIT_ADD: AddChar(wchar_t(k.value)); changed = true; break;
+    }
   }
-  if (hit(VK_BACK_KEY)) {
-    DeleteChar(1);
-    changed = true;
-  }
-  if (hit(VK_HOME_KEY)) MoveCursor(MC_LINE_START);
-  if (hit(VK_END_KEY)) MoveCursor(MC_LINE_END);
   return changed;
+}
+
+bool CGUIEditBox::UpdateEdit(float) {
+  static const SEditKey kKeys[] = {
+      {VK_LEFT_KEY, SEditKey::EDIT_MOVE, MC_LEFT},       {VK_RIGHT_KEY, SEditKey::EDIT_MOVE, MC_RIGHT},
+      {VK_DELETE_KEY, SEditKey::EDIT_DELETE, 0},         {VK_BACK_KEY, SEditKey::EDIT_DELETE, 1},
+      {VK_HOME_KEY, SEditKey::EDIT_MOVE, MC_LINE_START}, {VK_END_KEY, SEditKey::EDIT_MOVE, MC_LINE_END},
+  };
+  return RunEditKeys(kKeys, int(sizeof kKeys / sizeof kKeys[0]));
 }
 
 // ---- caret ----

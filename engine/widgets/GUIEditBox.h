@@ -11,7 +11,7 @@
 
 #include "font/Font.h"
 #include "gui/GUIBackground.h"
-#include "gui/GUIButton.h"
+#include "gui/GUITextStyles.h"
 #include "render/VertexBuffer.h"
 #include "widgets/InitInfoText.h"
 
@@ -28,7 +28,7 @@ enum MOVE_CURSOR {
   MC_PAGE_UP = 7
 };
 
-class CGUIEditBox : public CGUIBackground {
+class CGUIEditBox : public CGUIBackground, public CGUITextStyles {
  public:
   explicit CGUIEditBox(CGUIBaseObject* parent = nullptr);
   ~CGUIEditBox() override;
@@ -36,8 +36,8 @@ class CGUIEditBox : public CGUIBackground {
   CGUIEditBox(const CGUIEditBox&) = delete;
   CGUIEditBox& operator=(const CGUIEditBox&) = delete;
 
-  // Descriptions are kept for the text states TXT_DEFAULT, TXT_DISABLE and TXT_FOCUS
-  // (gui/GUIButton.h); the others read 0 and take nothing.
+  // Descriptions are kept for the text states TXT_DEFAULT, TXT_DISABLE and TXT_FOCUS; the
+  // text-style accessors (gui/GUITextStyles.h) read 0 and change nothing for the others.
 
   // The events bound to commands, in the order of the command table.
   enum EEditEvent { E_KEY_DOWN = 0, E_KEY_UP, E_ENTER, E_GET_FOCUS, E_LOST_FOCUS, E_EVENT_COUNT };
@@ -50,16 +50,6 @@ class CGUIEditBox : public CGUIBackground {
   virtual bool UpdateEdit(float frameTime);
   virtual void CorectText();
   virtual void SetFont(const zelcore::CFont& font);
-  virtual int SetEffectText(int type, uint32_t effect);
-  virtual int SetColorText(int type, uint32_t colour);
-  virtual int SetColorEffectText(int type, uint32_t colour);
-  virtual int SetOrientationText(int type, uint32_t orientation);
-  virtual int SetEraseRect(int type, int erase);
-  virtual uint32_t GetEffectText(int type) const;
-  virtual uint32_t GetColorText(int type) const;
-  virtual uint32_t GetColorEffectText(int type) const;
-  virtual uint32_t GetOrientationText(int type) const;
-  virtual int GetEraseRect(int type) const;
   virtual zelmath::Rect2<float> GetTextRect(int space, int mode);
   virtual const wchar_t* GetText() const;
   virtual const wchar_t* GetEnableSymbol() const;
@@ -124,6 +114,18 @@ class CGUIEditBox : public CGUIBackground {
  protected:
   SInitInfoText* InfoOf(int type);
   const SInitInfoText* InfoOf(int type) const;
+  SInitInfoText* TextStyleToWrite(ETypeText type) override { return InfoOf(type); }
+  const SInitInfoText* TextStyleToRead(ETypeText type) const override { return InfoOf(type); }
+  // A key of an edit's key table and what its press or repeat does.
+  struct SEditKey {
+    enum EAction : uint8_t { EDIT_MOVE, EDIT_DELETE, EDIT_ADD };
+    uint8_t key;
+    EAction action;
+    int32_t value;  // the caret move, DeleteChar's argument or the character added
+  };
+  // Adds the characters typed since the last frame, then runs the keys of the table pressed or
+  // repeated this frame, in the table's order. True when a character was added or deleted.
+  bool RunEditKeys(const SEditKey* keys, int count);
   // The text the limits count: the real text in password mode, else the display text.
   const std::wstring& CountedText() const { return m_password ? m_realText : m_display; }
   bool IsFileNameAcceptable(const std::wstring& name) const;

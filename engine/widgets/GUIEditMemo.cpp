@@ -142,7 +142,7 @@ void CGUIEditMemo::SetFont(const zelcore::CFont& font) {
   if (m_ready) ReInitMemo();
 }
 
-int CGUIEditMemo::SetOrientationText(int type, uint32_t orientation) {
+HRESULT CGUIEditMemo::SetOrientationText(ETypeText type, uint32_t orientation) {
   CGUIEditBox::SetOrientationText(type, orientation);
   if (!m_ready) return 0;
   if (type == TXT_DEFAULT || type == TXT_DISABLE || type == TXT_FOCUS)
@@ -182,32 +182,14 @@ uint32_t CGUIEditMemo::HandleKeyboard() {
 }
 
 bool CGUIEditMemo::UpdateEdit(float) {
-  zelcore::CBaseInputKeyboard* keyboard = zelcore::CGlobalKeyboardGetInstance();
-  if (!keyboard) return false;
-  bool changed = false;
-  for (wchar_t ch = keyboard->GetChar(); ch != 0; ch = keyboard->GetChar()) {
-    AddChar(ch);
-    changed = true;
-  }
-  auto hit = [keyboard](uint8_t key) {
-    return keyboard->IsVKey(key, zelcore::KEY_STATE_PRESSED) || keyboard->IsVKey(key, zelcore::KEY_STATE_REPEAT);
+  static const SEditKey kKeys[] = {
+      {VK_RETURN_KEY, SEditKey::EDIT_ADD, L'\n'},       {VK_LEFT_KEY, SEditKey::EDIT_MOVE, MC_LEFT},
+      {VK_RIGHT_KEY, SEditKey::EDIT_MOVE, MC_RIGHT},     {VK_UP_KEY, SEditKey::EDIT_MOVE, MC_UP},
+      {VK_DOWN_KEY, SEditKey::EDIT_MOVE, MC_DOWN},       {VK_HOME_KEY, SEditKey::EDIT_MOVE, MC_LINE_START},
+      {VK_END_KEY, SEditKey::EDIT_MOVE, MC_LINE_END},    {VK_DELETE_KEY, SEditKey::EDIT_DELETE, 0},
+      {VK_BACK_KEY, SEditKey::EDIT_DELETE, 1},
   };
-  if (hit(VK_RETURN_KEY)) {
-    AddChar(L'\n');
-    changed = true;
-  }
-  const uint8_t moves[6] = {VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY, VK_HOME_KEY, VK_END_KEY};
-  const MOVE_CURSOR codes[6] = {MC_LEFT, MC_RIGHT, MC_UP, MC_DOWN, MC_LINE_START, MC_LINE_END};
-  for (int i = 0; i < 6; ++i)
-    if (hit(moves[i])) MoveCursor(codes[i]);
-  if (hit(VK_DELETE_KEY)) {
-    DeleteChar(0);
-    changed = true;
-  }
-  if (hit(VK_BACK_KEY)) {
-    DeleteChar(1);
-    changed = true;
-  }
+  const bool changed = RunEditKeys(kKeys, int(sizeof kKeys / sizeof kKeys[0]));
   if (changed) UpdateMemo();
   return changed;
 }

@@ -26,7 +26,7 @@ class CGUIEditMemo : public CGUIEditBox {
   void UpdateCursor(float frameTime) override;
   bool UpdateEdit(float frameTime) override;
   void SetFont(const zelcore::CFont& font) override;
-  int SetOrientationText(int type, uint32_t orientation) override;
+  HRESULT SetOrientationText(ETypeText type, uint32_t orientation) override;
   const wchar_t* GetText() const override;
   void SetText(const wchar_t* text) override;
 

@@ -80,7 +80,7 @@ TEST_F(EditBoxLoadTest, TheDescriptionFillsTheBox) {
   EXPECT_EQ(m_box->GetOrientationText(TXT_DISABLE), m_box->GetOrientationText(TXT_DEFAULT));
   EXPECT_FLOAT_EQ(m_box->GetInitInfoText(TXT_FOCUS).Rect.width, 100.0f);
   // States without a description read 0 and take nothing.
-  for (int state : {int(TXT_ACTIVE), int(TXT_DOWN)}) {
+  for (ETypeText state : {TXT_ACTIVE, TXT_DOWN}) {
     EXPECT_EQ(m_box->SetColorText(state, 0xFF123456u), 0);
     EXPECT_EQ(m_box->GetColorText(state), 0u);
     EXPECT_EQ(m_box->GetOrientationText(state), 0u);
