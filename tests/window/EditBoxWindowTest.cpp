@@ -15,16 +15,13 @@
 #include "core/FileSystemWinPC.h"
 #include "core/ScriptFunctions.h"
 #include "core/xml/XmlDocument.h"
-#include "gui/MouseCursor.h"
 #include "gui/TextManager.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"
 #include "scene/Camera.h"
 #include "support/TestSupport.h"
-#include "support/TgaWriter.h"
 #include "widgets/GUIEditBox.h"
-#include "window/RenderWindowFixture.h"
-#include "ModelFileWriter.h"
+#include "window/ControlWindowFixture.h"
 
 using namespace zelcore;
 
@@ -43,50 +40,27 @@ void Count(const zelgame::CBaseObject* sender) {
   g_sender = sender;
 }
 
-class EditBoxWindowTest : public moru_test::CRenderWindowTest {
+class EditBoxWindowTest : public moru_test::CControlWindowTest {
  protected:
   void SetUp() override {
-    CRenderWindowTest::SetUp();
+    CControlWindowTest::SetUp();
     for (int& n : g_events) n = 0;
     g_sender = nullptr;
   }
   void TearDown() override {
     m_box.reset();
-    m_cursor.reset();
-    zelgame::GlobalTextManagerDestroy();
-    CRenderWindowTest::TearDown();
+    CControlWindowTest::TearDown();
   }
-
-  float X3D(int x) { return m_render->Convert2DToX3D(float(x), 0); }
-  float Z3D(int y) { return m_render->Convert2DToZ3D(float(y), 0); }
+  zelgame::CBaseObject* Control() override { return m_box.get(); }
 
   // The box from its description; `text` and `property` are extra attributes of its "Text" and
   // "Property" elements.
   // `times` replaces the caret's blink durations.
   void LoadBox(const std::string& text = "", const std::string& property = "", const std::string& times = "") {
-    namespace fs = std::filesystem;
-    const std::string root = m_data->Path();
-    fs::create_directories(root + "/Data/Textures/Ui");
-    fs::create_directories(root + "/Data/Fonts");
-    for (const char* ext : {".tga", ".xml"})
-      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/Fonts/sans16" + ext, root + "/Data/Fonts/sans16" + ext,
-                    fs::copy_options::overwrite_existing);
-    zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
-    files->SetRootDataPath(L"Data");
-    files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
-    ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
-
+    LoadPackFont();
     LookDownOrtho();
-
-    ASSERT_TRUE(moru_test::WriteTgaFile(root + "/Data/Textures/Ui/edit.tga", 8, 8, [](int, int) { return kBack; }));
-    zelmodelfile::SModelFile meshes;
-    meshes.models.push_back(QuadModel("E_def", "Ui/edit.tga", kLeft, kTop, kRight, kBottom));
-    zelmodelfile::SModelFile picks;
-    picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
-    picks.models.push_back(PickModel("E_T", kLeft, kTop, kRight, kBottom));
-    std::string error;
-    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, root + "/Data/edit.zelmodel", error)) << error;
-    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, root + "/Data/edit.ZELT", error)) << error;
+    WriteBackground("edit", "E", kBack, kLeft, kTop, kRight, kBottom);
+    if (HasFatalFailure()) return;
 
     const float px = X3D(1) - X3D(0), py = Z3D(0) - Z3D(1);
     const std::string xml =
@@ -106,7 +80,6 @@ class EditBoxWindowTest : public moru_test::CRenderWindowTest {
     doc.Parse(xml.c_str());
     m_box = std::make_unique<zelgame::CGUIEditBox>();
     ASSERT_EQ(m_box->Load(doc.RootElement(), 0x10001u), 0);
-    m_cursor = std::make_unique<zelgame::CMouseCursor>();
     zelgame::CScriptFunctions* commands = zelgame::CGlobalScriptSystemGetInstance();
     if (commands->CommandBinded(L"e_down")) return;
     commands->AddCommand(L"e_down", &Count<zelgame::CGUIEditBox::E_KEY_DOWN>);
@@ -116,30 +89,6 @@ class EditBoxWindowTest : public moru_test::CRenderWindowTest {
     commands->AddCommand(L"e_lost", &Count<zelgame::CGUIEditBox::E_LOST_FOCUS>);
   }
 
-  // One frame of the main loop: messages, input, then the box's update.
-  void Step(float seconds = 0.05f) {
-    Frame(seconds);
-    m_cursor->UpdatePosition();
-    m_box->Update(seconds, m_cursor.get());
-  }
-  void Click(int x, int y) {
-    MoveMouse(x, y);
-    Step();
-    zelos::InjectMouseButton(0, true, x, y, 1);
-    Step();
-    zelos::InjectMouseButton(0, false, x, y, 1);
-    Step();
-  }
-  void Key(int key) {
-    zelos::InjectKey(key, true);
-    Step();
-    zelos::InjectKey(key, false);
-    Step();
-  }
-  void Type(const char* utf8) {
-    zelos::InjectText(utf8);
-    Step();
-  }
   std::vector<uint8_t> Draw(const std::string& picture) {
     return DrawAndRead(picture, [this] { EXPECT_EQ(m_box->Render(), 0); });
   }
@@ -157,7 +106,6 @@ class EditBoxWindowTest : public moru_test::CRenderWindowTest {
     return width / (X3D(1) - X3D(0));
   }
 
-  std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<zelgame::CGUIEditBox> m_box;
 };
 

@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/BaseFileSystem.h"
-#include "core/FileSystemWinPC.h"
 #include "core/xml/XmlDocument.h"
 #include "gui/GUISlayder.h"
-#include "gui/MouseCursor.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"
 #include "support/TestSupport.h"
-#include "support/TgaWriter.h"
 #include "widgets/GUIEditMemo.h"
-#include "window/RenderWindowFixture.h"
-#include "ModelFileWriter.h"
+#include "window/ControlWindowFixture.h"
 
 namespace {
 
@@ -28,15 +22,13 @@ namespace {
 constexpr int kLeft = 40, kTop = 40, kRight = 240, kBottom = 120;
 constexpr uint32_t kBack = 0xFF303030u;
 
-class MemoWindowTest : public moru_test::CRenderWindowTest {
+class MemoWindowTest : public moru_test::CControlWindowTest {
  protected:
   void TearDown() override {
     m_memo.reset();
-    m_cursor.reset();
-    CRenderWindowTest::TearDown();
+    CControlWindowTest::TearDown();
   }
-  float X3D(int x) { return m_render->Convert2DToX3D(float(x), 0); }
-  float Z3D(int y) { return m_render->Convert2DToZ3D(float(y), 0); }
+  zelgame::CBaseObject* Control() override { return m_memo.get(); }
   std::string Rect(const char* tag, int x0, int y0, int x1, int y1) {
     const std::string rect = "<Rect left=\"" + std::to_string(X3D(x0)) + "\" top=\"" + std::to_string(Z3D(y0)) +
                              "\" right=\"" + std::to_string(X3D(x1)) + "\" bottom=\"" + std::to_string(Z3D(y1)) +
@@ -44,27 +36,10 @@ class MemoWindowTest : public moru_test::CRenderWindowTest {
     return *tag ? std::string("<") + tag + ">" + rect + "</" + tag + ">" : rect;
   }
   void LoadMemo() {
-    namespace fs = std::filesystem;
-    const std::string root = m_data->Path();
-    fs::create_directories(root + "/Data/Textures/Ui");
-    fs::create_directories(root + "/Data/Fonts");
-    for (const char* ext : {".tga", ".xml"})
-      fs::copy_file(std::string(MORU_DATA_OUT) + "/Data/Fonts/sans16" + ext, root + "/Data/Fonts/sans16" + ext,
-                    fs::copy_options::overwrite_existing);
-    zelfile::CBaseFileSystem* files = zelfile::CGlobalFileSystemGetInstance();
-    files->SetRootDataPath(L"Data");
-    files->InsertResourcesPath(L"Textures/", zelfile::RESOURCE_TEXTURE);
-    ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
+    LoadPackFont();
     LookDownOrtho();
-    ASSERT_TRUE(moru_test::WriteTgaFile(root + "/Data/Textures/Ui/memo.tga", 8, 8, [](int, int) { return kBack; }));
-    zelmodelfile::SModelFile meshes;
-    meshes.models.push_back(QuadModel("M_def", "Ui/memo.tga", kLeft, kTop, kRight, kBottom));
-    zelmodelfile::SModelFile picks;
-    picks.kind = zelmodelfile::MODEL_KIND_TRIANGLES;
-    picks.models.push_back(PickModel("M_T", kLeft, kTop, kRight, kBottom));
-    std::string error;
-    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(meshes, root + "/Data/memo.zelmodel", error)) << error;
-    ASSERT_TRUE(zelmodelfile::CModelFileWriter::Save(picks, root + "/Data/memo.ZELT", error)) << error;
+    WriteBackground("memo", "M", kBack, kLeft, kTop, kRight, kBottom);
+    if (HasFatalFailure()) return;
     const float px = X3D(1) - X3D(0), py = Z3D(0) - Z3D(1);
     const float half = Z3D(40) - Z3D(50);
     const std::string thumb = "<TriggerMouse><Rect left=\"" + std::to_string(X3D(250)) + "\" top=\"" +
@@ -89,30 +64,6 @@ class MemoWindowTest : public moru_test::CRenderWindowTest {
     ASSERT_EQ(m_memo->Load(doc.RootElement(), 0x10001u), 0);
     ASSERT_NE(m_memo->GetSlider(), nullptr);
     ASSERT_NE(m_memo->GetPlusButton(), nullptr);
-    m_cursor = std::make_unique<zelgame::CMouseCursor>();
-  }
-  void Step(float seconds = 0.05f) {
-    Frame(seconds);
-    m_cursor->UpdatePosition();
-    m_memo->Update(seconds, m_cursor.get());
-  }
-  void Click(int x, int y) {
-    MoveMouse(x, y);
-    Step();
-    zelos::InjectMouseButton(0, true, x, y, 1);
-    Step();
-    zelos::InjectMouseButton(0, false, x, y, 1);
-    Step();
-  }
-  void Key(int key) {
-    zelos::InjectKey(key, true);
-    Step();
-    zelos::InjectKey(key, false);
-    Step();
-  }
-  void Type(const char* utf8) {
-    zelos::InjectText(utf8);
-    Step();
   }
   // The rows with a white pixel of text, as top pixel rows of runs.
   static int TextRows(const std::vector<uint8_t>& pixels, int* firstTextY) {
@@ -136,7 +87,6 @@ class MemoWindowTest : public moru_test::CRenderWindowTest {
   }
   float Point() { return m_memo->GetSlider()->GetPoint(); }
 
-  std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<zelgame::CGUIEditMemo> m_memo;
 };
 

@@ -17,7 +17,6 @@
 #include "core/xml/XmlElement.h"
 #include "font/Font.h"
 #include "gui/TextManager.h"
-#include "gui/MouseCursor.h"
 #include "platform/os/InputOs.h"
 #include "render/RenderSystemWinPC.h"
 #include "render/VertexBuffer.h"
@@ -25,7 +24,7 @@
 #include "widgets/MonoFont.h"
 #include "widgets/SplitterBlock.h"
 #include "widgets/TextBlockBase.h"
-#include "window/RenderWindowFixture.h"
+#include "window/ControlWindowFixture.h"
 
 namespace {
 
@@ -36,23 +35,22 @@ using zelgame::CGUIRichTextBox;
 constexpr int kLeft = 40, kTop = 60, kRight = 280, kBottom = 180;
 enum : int { kBack = 8, kReturn = 13, kEnd = 35, kHome = 36, kLeftKey = 37, kRightKey = 39, kDelete = 46 };
 
-class RichTextWindowTest : public moru_test::CRenderWindowTest {
+class RichTextWindowTest : public moru_test::CControlWindowTest {
  protected:
   void SetUp() override {
-    CRenderWindowTest::SetUp();
+    CControlWindowTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(moru_test::MakeMonoFont(*m_render, m_font));
     LookDownOrtho();
     float h = 0.0f;
     m_font.GetTextLength(0, 2, L"a", m_advance, h);
-    m_cursor = std::make_unique<zelgame::CMouseCursor>();
   }
   void TearDown() override {
     m_box.reset();
-    m_cursor.reset();
     m_font.Release(0);
-    CRenderWindowTest::TearDown();
+    CControlWindowTest::TearDown();
   }
+  zelgame::CBaseObject* Control() override { return m_box.get(); }
   zelgame::CBaseTextBlockStyle Style() {
     zelgame::CBaseTextBlockStyle style;
     style.name = L"typed";
@@ -78,32 +76,9 @@ class RichTextWindowTest : public moru_test::CRenderWindowTest {
     m_box->SetWordWrap(wrap);
     ASSERT_EQ(m_box->ReInit(), 0);
   }
-  void Step(float seconds = 0.05f) {
-    Frame(seconds);
-    m_cursor->UpdatePosition();
-    m_box->Update(seconds, m_cursor.get());
-  }
-  void Click(int x, int y) {
-    MoveMouse(x, y);
-    Step();
-    zelos::InjectMouseButton(0, true, x, y, 1);
-    Step();
-    zelos::InjectMouseButton(0, false, x, y, 1);
-    Step();
-  }
   void Focus() {
     Click(kLeft + 4, (kTop + kBottom) / 2);
     ASSERT_EQ(m_box->GetFocus(), 1);
-  }
-  void Key(int key) {
-    zelos::InjectKey(key, true);
-    Step();
-    zelos::InjectKey(key, false);
-    Step();
-  }
-  void Type(const char* utf8) {
-    zelos::InjectText(utf8);
-    Step();
   }
   std::wstring Texts() {
     std::wstring out;
@@ -131,7 +106,6 @@ class RichTextWindowTest : public moru_test::CRenderWindowTest {
 
   zelcore::CFont m_font;
   float m_advance = 0.0f;
-  std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<CGUIRichTextBox> m_box;
 };
 
@@ -313,10 +287,10 @@ namespace {
 
 // The pack's rich text box, loaded with the pack's font, render settings, pick volumes and
 // texts, drawn by OpenGL with its selectable line under the pointer and the caret shown.
-class RichTextPackWindowTest : public moru_test::CRenderWindowTest {
+class RichTextPackWindowTest : public moru_test::CControlWindowTest {
  protected:
   void SetUp() override {
-    CRenderWindowTest::SetUp();
+    CControlWindowTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     namespace fs = std::filesystem;
     const std::string root = m_data->Path();
@@ -332,25 +306,17 @@ class RichTextPackWindowTest : public moru_test::CRenderWindowTest {
     ASSERT_EQ(m_render->AddResourceFont(L"Data/Fonts/sans16.tga", L"Data/Fonts/sans16.xml", L"en", 1.0f, 0x10001), S_OK);
     ASSERT_EQ(zelgame::CGlobalTextManagerGetInstance()->Load(L"Data/Languages/en/Texts/texts.xml"), 1);
     LookDownOrtho();
-    m_cursor = std::make_unique<zelgame::CMouseCursor>();
   }
   void TearDown() override {
     m_box.reset();
-    m_cursor.reset();
-    zelgame::GlobalTextManagerDestroy();
-    CRenderWindowTest::TearDown();
+    CControlWindowTest::TearDown();
   }
+  zelgame::CBaseObject* Control() override { return m_box.get(); }
   std::string Log() const { return moru_test::ReadFile(*m_data / "log.html"); }
-  void Step(float seconds = 0.05f) {
-    Frame(seconds);
-    m_cursor->UpdatePosition();
-    m_box->Update(seconds, m_cursor.get());
-  }
   // The window pixel of a point of the X/Z plane.
   int PixelX(float x) { return int((x - m_render->Convert2DToX3D(0.0f, 0)) / (m_render->Convert2DToX3D(1.0f, 0) - m_render->Convert2DToX3D(0.0f, 0))); }
   int PixelY(float z) { return int((z - m_render->Convert2DToZ3D(0.0f, 0)) / (m_render->Convert2DToZ3D(1.0f, 0) - m_render->Convert2DToZ3D(0.0f, 0))); }
 
-  std::unique_ptr<zelgame::CMouseCursor> m_cursor;
   std::unique_ptr<CGUIRichTextBox> m_box;
 };
 
