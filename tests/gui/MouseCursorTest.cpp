@@ -1,6 +1,6 @@
 // The mouse cursor's descriptions: which cursors are kept under which names and indices, the
 // frame programs the "Animation" children build, how the frames advance, and the quad of a
-// frame. On the recording device; the real-window tests are in tests/window.
+// frame. On the recording device; the real-window tests are in tests/engine-window.
 #include <gtest/gtest.h>
 
 #include <string>

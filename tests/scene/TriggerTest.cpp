@@ -1,7 +1,7 @@
 // The mouse trigger without the mouse: loading its pick volume from model files, numbers and
 // rectangles, its sounds and commands from a description, placing by the model's transform,
 // the axis picks and the point-in-triangle rule on the edges, the handlers' order, and copies
-// through the clone factory. The mouse events through the real window are in tests/window.
+// through the clone factory. The mouse events through the real window are in tests/engine-window.
 #include <gtest/gtest.h>
 
 #include <memory>

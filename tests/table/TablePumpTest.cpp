@@ -12,7 +12,7 @@
 #include "platform/os/InputOs.h"
 #include "platform/os/WindowOs.h"
 #include "support/TestSupport.h"
-#include "window/GameWindow.h"
+#include "engine-window/GameWindow.h"
 
 using V = zelmath::Vec3<float>;
 
