@@ -242,11 +242,12 @@ bool CLayoutReader::Pick(const SLine& line, std::string& error) {
 
 bool CLayoutReader::Path(const SLine& line, std::string& error) {
   const std::vector<std::string>& w = line.words;
-  if (w.size() < 4 || w.size() % 2 != 0) return Fail(line, "path NAME X Z [X Z...]", error);
+  const char* usage = "path NAME X Z [X Z...]";
+  if (w.size() < 3) return Fail(line, usage, error);
   std::string points;
-  for (size_t i = 2; i < w.size(); i += 2) {
+  for (size_t i = 2; i < w.size(); i += m_places.count(w[i]) ? 1 : 2) {
     double x = 0.0, z = 0.0;
-    if (!ReadPlace(line, i, x, z)) return Fail(line, "path NAME X Z [X Z...]: " + w[i] + " " + w[i + 1], error);
+    if (!ReadPlace(line, i, x, z)) return Fail(line, usage, error);
     points += "point " + Number(x) + " 0 " + Number(z) + "\n";
   }
   if (!NewName(line, w[1], m_pointNames, error)) return false;

@@ -20,7 +20,7 @@
 //                             a click area of two triangles in the pick areas' file; its
 //                             corners run clockwise from the upper left, or with ccw
 //                             counter-clockwise from the lower left
-//   path NAME X Z [X Z...]    a point list in the point lists' file
+//   path NAME X Z [X Z...]    a point list in the point lists' file (a place's name for X Z)
 //   render NAME...            the render list's next entries, drawn in this order
 //   renderpick NAME...        the render list's next pick areas
 //
