@@ -1,73 +1,25 @@
-# Sourced by make-starter-scenes.sh: the island maps' parts of an island scene, for the island
-# number given, from the list of names data/IslandMaps/Names.txt and the island's craft models
-# in data/Data/Info/IslandsInfo.xml:
-#   island_map_models N      model-tool text of the map's models (craft models at the origin,
-#                            so that they stand on "T_Craft"; the shared point models at the
-#                            origin; each number model at its point)
-#   island_map_render N [DECOR]  the render list entries and the pick areas of the scene file,
-#                            the decorations' entries DECOR over the surf and under the map
-#   island_map_picks N       model-tool text of the triangle file
-#   island_map_objects N     the objects file entries (the flag, a looping video)
+# Sourced by make-starter-scenes.sh and make-starter-worldmap.sh: the island maps' pictures and
+# sounds. Their models, pick areas and render lists are placed by data/SceneLayout/Island_N.txt
+# and IslandMap.inc (zelscene), which the functions here read the places and sizes from:
+#   island_map_place I       the place (X Z) of level point I (1 to 20)
+#   island_map_surf_size N   the half width and height of island N's surf ring
+#   island_map_textures      the pictures of the points, stars, numbers, craft site and surf
+#   island_map_surf_animations DIR ZELANIM   the surf's key files
 #   island_map_sounds DIR    the map's sounds (sox, oggenc), named in the sound table
-# The twenty level points lie along a path in two rows across the lower third of the view, below
-# the lagoon in the island's middle (make-starter-worldmap.sh draws it); each
-# number model shows its level's number (island N counts 20 (N - 1) + 1 to 20 N). The surf
-# "A_Priboy_01_anim" and "A_Priboy_02_anim" rings the lagoon's shore, so that the world map,
-# which draws an island's surf about its island at half size or so, rings the island there; its
-# animations are made by island_map_surf_animations (with zelanim, from make-starter-worldmap.sh).
-# Needs quad and quad_at (model-quad.sh), ImageMagick's convert, and $textures and $tmp.
+# The surf "A_Priboy_01_anim" and "A_Priboy_02_anim" rings the lagoon's shore, so that the world
+# map, which draws an island's surf about its island at half size or so, rings the island there.
+# Needs ImageMagick's convert, and $textures and $tmp.
 island_map_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-island_map_names="$island_map_dir/data/IslandMaps/Names.txt"
-island_map_info="$island_map_dir/data/Data/Info/IslandsInfo.xml"
-
-# The names of one kind of the list, with "%.2d" expanded for the twenty points.
-island_map_list() {
-  local kind="$1" name i
-  while read -r k name; do
-    [ "$k" = "$kind" ] || continue
-    if [ "${name/\%.2d/}" != "$name" ]; then
-      for i in $(seq 1 20); do printf "${name/\%.2d/%02d}\n" "$i"; done
-    else
-      echo "$name"
-    fi
-  done < <(grep -v '^#' "$island_map_names")
-}
+island_map_layout="$island_map_dir/data/SceneLayout"
 
 # The place (X Z) of level point I (1 to 20).
 island_map_place() {
-  local i=$(( $1 - 1 )) col row
-  row=$(( i / 10 )); col=$(( i % 10 ))
-  if [ "$row" -eq 0 ]; then
-    echo "$(( -558 + 124 * col )) $(( -340 + (col % 2) * 30 ))"
-  else
-    echo "$(( 558 - 124 * col )) $(( -232 - (col % 2) * 30 ))"
-  fi
+  awk -v name="$(printf 'Point%02d' "$1")" '$1 == "place" && $2 == name { print $3, $4 }' "$island_map_layout/IslandMap.inc"
 }
-island_map_craft_x=480
-island_map_craft_z=60
 island_map_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-# The island map's render list line that ends its decorations (see island_map_render).
-island_map_decorations_end='<!-- decorations end -->'
-
-# The half width and height of island N's surf ring: about 1.1 times its island's half size on
-# the world map divided by the world map's surf scale of that island (0.47, 0.55, 0.5).
+# The half width and height of island N's surf ring, as its placement gives it.
 island_map_surf_size() {
-  case "$1" in
-    1) echo "304 234" ;;
-    2) echo "240 180" ;;
-    *) echo "264 154" ;;
-  esac
-}
-
-# The island's craft models, as the islands file names them, in order of appearance.
-island_map_craft_models() {
-  awk -v id="$1" '
-    /<Island / { inside = ($0 ~ "Id=\"" id "\"") }
-    /<\/Island>/ { inside = 0 }
-    inside && match($0, /Model Name="[^"]*"/) {
-      name = substr($0, RSTART + 12, RLENGTH - 13)
-      if (!(name in seen)) { seen[name] = 1; print name }
-    }' "$island_map_info"
+  awk '$1 == "quad" && $2 == "A_Priboy_01_anim" { print $4, $5 }' "$island_map_layout/Island_$1.txt"
 }
 
 island_map_textures() {
@@ -100,93 +52,6 @@ island_map_textures() {
       -draw 'roundrectangle 1,0 18,59 4,4' -stroke 'rgba(60,36,16,0.6)' -strokewidth 1 \
       -draw 'line 7,4 7,55 line 13,8 13,50' -type TrueColorAlpha "$textures/map_craft_$i.tga"
   done
-}
-
-island_map_models() {
-  local island="$1" name i k x z
-  island_map_textures
-  i=0
-  while read -r name; do
-    # Part 0 is the site's base, the others stack on it; all stand at the origin.
-    if [ "$i" -eq 0 ]; then quad_at "$name" "Scenes/map_craft_0" 0 -10 60 30
-    else quad_at "$name" "Scenes/map_craft_$(( i > 5 ? 5 : i ))" $(( -60 + 24 * i )) $(( -10 + 8 * i )) 10 $(( 8 + 4 * i )); fi
-    echo "alphatexture 1"
-    i=$(( i + 1 ))
-  done < <(island_map_craft_models "$island")
-  while read -r name; do
-    case "$name" in
-      craf_sel)
-        quad craf_sel Scenes/map_craft_sel 64 54
-        echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $island_map_craft_x 0 $island_map_craft_z 1" ;;
-      Level_sel) quad Level_sel Scenes/map_point 26 26; echo "alphatexture 1" ;;
-      Stars_sel) quad Stars_sel Scenes/map_hover 34 34; echo "alphatexture 1" ;;
-      Star?_def|Star?_sel)
-        k="${name:4:1}"
-        quad_at "$name" "Scenes/map_star_${name:6}" $(( -60 + 30 * k )) 40 10 10; echo "alphatexture 1" ;;
-    esac
-  done < <(island_map_list model)
-  i=1
-  while read -r name; do
-    read -r x z <<< "$(island_map_place "$i")"
-    quad "$name" "Scenes/map_number_$(( 20 * (island - 1) + i ))" 14 11
-    echo "alphatexture 1"
-    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $x 0 $z 1"
-    i=$(( i + 1 ))
-  done < <(island_map_list point)
-  read -r x z <<< "$(island_map_surf_size "$island")"
-  for name in A_Priboy_01_anim A_Priboy_02_anim; do
-    quad "$name" Scenes/map_surf "$x" "$z"
-    echo "alphatexture 1"
-  done
-}
-
-
-island_map_picks() {
-  local name i=1 x z
-  echo "kind ZELT"
-  while read -r name; do
-    case "$name" in
-      T_Level_*)
-        read -r x z <<< "$(island_map_place "$i")"
-        pick_area "$name" 28 28 "$x" "$z"
-        i=$(( i + 1 )) ;;
-      T_Craft) pick_area T_Craft 64 54 "$island_map_craft_x" "$island_map_craft_z" ;;
-      Marker_Craft_ico) pick_area Marker_Craft_ico 8 8 "$island_map_craft_x" $(( island_map_craft_z + 90 )) ;;
-    esac
-  done < <(island_map_list pick)
-}
-
-island_map_render() {
-  local name
-  # The surf first, under everything else of the map but its background; then the scene's
-  # decorations (render list lines given, and those a later step puts before the marker), so that
-  # the craft site, the level points and the flag are drawn over them.
-  for name in A_Priboy_01_anim A_Priboy_02_anim; do echo "    <Object NameModel=\"$name\"/>"; done
-  [ -n "${2:-}" ] && printf '%s\n' "${2%$'\n'}"
-  echo "    $island_map_decorations_end"
-  { island_map_craft_models "$1"; island_map_list model; island_map_list point; island_map_list object; } |
-    while read -r name; do echo "    <Object NameModel=\"$name\"/>"; done
-  island_map_list pick | while read -r name; do echo "    <Object TriangleModel=\"$name\"/>"; done
-}
-
-island_map_objects() {
-  cat <<XML
-  <Object Type="MAX_ANIM" NameObj="A_Priboy_01_anim">
-    <Properties NameModel="A_Priboy_01_anim">
-      <Anim FileAnim="Island_$1" NameAnim="A_Priboy_01_anim"/>
-    </Properties>
-  </Object>
-  <Object Type="MAX_ANIM" NameObj="A_Priboy_02_anim">
-    <Properties NameModel="A_Priboy_02_anim">
-      <Anim FileAnim="Island_$1" NameAnim="A_Priboy_02_anim"/>
-    </Properties>
-  </Object>
-  <Object Type="VIDEO_OBJ" NameObj="A_VideoFlag">
-    <Properties>
-      <Video Name="Flag_$1" File="Data/Video/Flag.ogv" FileAlpha="Data/Video/Flag_alpha.ogv" Width="128" Height="80"/>
-    </Properties>
-  </Object>
-XML
 }
 
 # The surf's key files, Data/Animation/Island_N.A_Priboy_01_anim.anim and _02_, for islands 1

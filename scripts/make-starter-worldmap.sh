@@ -1,29 +1,22 @@
 #!/usr/bin/env bash
-# Makes the starter pack's world map over the plain one of make-starter-scenes.sh, into the data
-# folder given: the scene file (Data/Scene/Main_Map.xml), its models (Data/Models/Main_Map.ZELM,
-# with the switch fade's underlay "Podlojka" and the buoy), its pick areas (Main_Map.ZELT), the
-# voyage paths (Main_Map.ZELP), its exported animations (zelanim: the tracks' reveals
-# "A_Alfa_01"/"_02", the locks springing open "A_Zamok01"/"_02" with their shackles
-# "A_ZamokDuga01"/"_02", and the island maps' surf, see island-map.sh), joined to its objects
-# file; islands 2 and 3's craft objects (Coral_Craft and Storm_Craft .ZELM/.ZELT, made as
-# make-starter-story.sh makes Sea_Craft), the pictures (ImageMagick, drawn twice their size at
-# 1366 by 900, the titles in DejaVu Sans) and the map's sounds (sox, oggenc). The islands list
-# and the sound table entries are hand-written (data/Data/Info/MainMapInfo.xml,
+# Makes the starter pack's world map pictures, animations and sounds into the data folder given
+# (its scene, models, pick areas and voyage paths are placed by data/SceneLayout/Main_Map.txt):
+# its exported animations (zelanim: the tracks' reveals "A_Alfa_01"/"_02", the locks springing
+# open "A_Zamok01"/"_02" with their shackles "A_ZamokDuga01"/"_02", and the island maps' surf,
+# see island-map.sh); islands 2 and 3's craft objects (Coral_Craft and Storm_Craft .ZELM/.ZELT,
+# made as make-starter-story.sh makes Sea_Craft), the pictures (ImageMagick, drawn twice their
+# size at 1366 by 900, the titles in DejaVu Sans) and the map's sounds (sox, oggenc). The islands
+# list and the sound table entries are hand-written (data/Data/Info/MainMapInfo.xml,
 # data/DataUnpack/Sounds/Sounds.xml).
-# The start view shows the world from X -1024 to 342 and Z -388 to 512 (Z up), its centre
-# (-341, 62), the three islands whole in it with their halos; a drag to the right end shows X up to 800. A view 768 high (1920 by 1080 full
-# screen) drags in Z from -128 to 4 as well. The sea reaches past all of it.
 set -euo pipefail
 data="${1:?usage: make-starter-worldmap.sh DATADIR ZELMODEL ZELANIM}"
 zelmodel="${2:?usage: make-starter-worldmap.sh DATADIR ZELMODEL ZELANIM}"
 zelanim="${3:?usage: make-starter-worldmap.sh DATADIR ZELMODEL ZELANIM}"
-scenes="$data/Data/Scene"
 models="$data/Data/Models"
 textures="$data/Data/Textures/Scenes"
 animations="$data/Data/Animation"
-tex="Scenes/map"
 sounds="$data/DataUnpack/Sounds"
-mkdir -p "$scenes" "$models" "$textures/map" "$sounds" "$animations" "$data/Data/Textures/Story"
+mkdir -p "$models" "$textures/map" "$sounds" "$animations" "$data/Data/Textures/Story"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -132,143 +125,6 @@ convert -size 600x100 xc:none -fill none -stroke 'rgba(230,245,255,0.6)' -stroke
   -channel A -fx 'a * min(1, min(i, w - 1 - i) / 150) * min(1, min(j, h - 1 - j) / 12)' +channel \
   -type TrueColorAlpha "$textures/map/water.tga"
 
-# placed NAME TEXTURE X Z HALFWIDTH HALFHEIGHT: a quad about its own origin, placed at (X, Z), so
-# that its position is its centre.
-placed() {
-  quad "$1" "$2" "$5" "$6"
-  echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $3 0 $4 1"
-}
-
-list=()
-add() { list+=("    <Object NameModel=\"$1\"/>"); }
-
-# NAME X Z HALFWIDTH HALFHEIGHT PICTURE of the four islands.
-islands=(
-  "Valley -650 150 130 100 valley"
-  "Floating_Island -270 130 120 90 floating"
-  "Musterious_Forest 185 -30 120 70 forest"
-  "Coming_Soon 600 250 110 80 soon"
-)
-{
-  echo "kind ZELM"
-  # The sea: 48 units past every place a drag or a view shows.
-  quad_at Background "$tex/sea" -112 62 960 498
-  quad Podlojka Scenes/podlojka 683 225
-  # The buoy floats in the middle of the start view.
-  placed Buoy Scenes/buoy -341 62 20 20; echo "alphatexture 1"
-  quad_at A_Water_01 "$tex/water" -250 -300 300 50; echo "alphatexture 1"
-  quad_at Track_01 "$tex/track_01" -460 140 130 8; echo "alphatexture 1"
-  quad_at Track_02 "$tex/track_02" -30 50 200 8; echo "alphatexture 1"
-  quad_at Track_03 "$tex/track_03" 420 110 130 8; echo "alphatexture 1"
-  placed Coming_Soon_Mist "$tex/soon_mist" 600 250 110 80; echo "alphatexture 1"
-  # The reveal covers over tracks 1 and 2, placed by their animations.
-  quad A_Alfa_01 "$tex/reveal" 130 16
-  quad A_Alfa_02 "$tex/reveal" 200 16
-  for island in "${islands[@]}"; do
-    set -- $island
-    placed "$1" "$tex/$6" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
-    placed "${1}_sel" "$tex/${6}_sel" "$2" "$3" "$(( $4 + 24 ))" "$(( $5 + 24 ))"; echo "alphatexture 1"
-    placed "${1}_dis" "$tex/${6}_dis" "$2" "$3" "$4" "$5"; echo "alphatexture 1"
-    placed "${1}_Lock" "$tex/lock" "$2" "$3" 18 22; echo "alphatexture 1"
-    # Each title above its island; the third island's below it, clear of its track and storm.
-    title_z=$(( $3 + $5 + 20 )); [ "$1" = Musterious_Forest ] && title_z=$(( $3 - $5 - 20 ))
-    placed "Tittle_$1" "$tex/title_$1" "$2" "$title_z" 110 22; echo "alphatexture 1"
-  done
-  # The locks' opening: body and shackle apart, placed by their animations.
-  for k in 1 2; do
-    quad "A_Zamok0$k" "$tex/lock_body" 18 13; echo "alphatexture 1"
-    quad "A_ZamokDuga0$k" "$tex/lock_arc" 13 10; echo "alphatexture 1"
-  done
-  n=0
-  for cloud in 37 36 35 34 33 32 31 30 29 27 26; do
-    placed "A_Oblako_$cloud" "$tex/cloud" "$(( -950 + n * 170 ))" "$(( n % 2 ? 440 : -200 ))" 50 24; echo "alphatexture 1"
-    n=$(( n + 1 ))
-  done
-  n=0
-  for storm in A_TuchaGroza_09 A_TuchaGroza_08 A_TuchaGroza_07 A_TuchaGroza_06 A_ZasvetTucha_02 A_ZasvetTucha_01 \
-      A_ZasvetMolniya03_02 A_Molniya_03 A_ZasvetMolniya03_01 A_ZasvetMolniya_02 A_Molniya_02 A_ZasvetMolniya_01 \
-      A_Molniya_01 A_TuchaGroza_05 A_TuchaGroza_04 A_TuchaGroza_03 A_TuchaGroza_02 A_TuchaGroza_01; do
-    # Three rows of storm clouds, lightning and glows above the third island (X 20 to 210), left
-    # of the column of the menu's drop-down at the view's right edge.
-    case "$storm" in A_Molniya*) picture_of=bolt ;; A_Zasvet*) picture_of=glow ;; *) picture_of=storm ;; esac
-    placed "$storm" "$tex/$picture_of" "$(( 40 + (n % 6) * 30 ))" "$(( 200 - (n / 6) * 30 ))" 20 12; echo "alphatexture 1"
-    n=$(( n + 1 ))
-  done
-  # What other starter-data steps give the map (make-starter-surface-effects.sh).
-  if [ -f "$scenes/Extras/Main_Map.models" ]; then cat "$scenes/Extras/Main_Map.models"; fi
-} > "$tmp/Main_Map.txt"
-"$zelmodel" "$tmp/Main_Map.txt" "$models/Main_Map.ZELM"
-
-# The pick areas: one rectangle of two triangles an island, about its place. The scene puts the
-# second and third islands' areas at (-270, 130) and (225, -30) when it loads; the third island
-# lies 40 units left of that place (whole in the start view with its halo), so its rectangle is
-# drawn 40 units left of its area's origin.
-{
-  echo "kind ZELT"
-  for island in "${islands[@]}"; do
-    set -- $island
-    local_x=0 origin=$2
-    [ "$1" = Musterious_Forest ] && local_x=$(( $2 - 225 )) origin=225
-    echo "model T_$1"
-    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $origin 0 $3 1"
-    echo "point $(( local_x - $4 )) 0 -$5"; echo "point $(( local_x + $4 )) 0 -$5"
-    echo "point $(( local_x + $4 )) 0 $5"; echo "point $(( local_x - $4 )) 0 $5"
-    echo "triangle 0 2 1"; echo "triangle 0 3 2"
-  done
-} > "$tmp/Main_Map_T.txt"
-"$zelmodel" "$tmp/Main_Map_T.txt" "$models/Main_Map.ZELT"
-
-# The voyage paths: island 1 to 2 (4 points), 2 to 3 (5 points), and the final one from island 3
-# (3 points).
-cat > "$tmp/Main_Map_P.txt" <<'POINTS'
-kind ZELP
-model P_Craft1_01
-point -600 0 60
-point -500 0 40
-point -380 0 60
-point -300 0 110
-model P_Craft2_01
-point -230 0 60
-point -120 0 10
-point 0 0 -10
-point 120 0 -40
-point 160 0 -60
-model P_Craft3_01
-point 220 0 -90
-point 420 0 60
-point 580 0 200
-POINTS
-if [ -f "$scenes/Extras/Main_Map.points" ]; then cat "$scenes/Extras/Main_Map.points" >> "$tmp/Main_Map_P.txt"; fi
-"$zelmodel" "$tmp/Main_Map_P.txt" "$models/Main_Map.ZELP"
-
-# The render list: the sea and the water, the tracks, the islands (the second "Floating_Island"
-# is the entry that draws them all), their overlays, locks and titles, the clouds, the storm.
-add Background; add A_Water_01; add Track_01; add Track_02; add Track_03; add Coming_Soon_Mist
-for island in "${islands[@]}"; do set -- $island; add "$1"; done
-add Floating_Island
-for island in "${islands[@]}"; do set -- $island; add "${1}_dis"; done
-for island in "${islands[@]}"; do set -- $island; add "${1}_sel"; done
-for island in "${islands[@]}"; do set -- $island; add "${1}_Lock"; add "Tittle_$1"; done
-add A_Alfa_01; add A_Alfa_02
-for k in 1 2; do add "A_Zamok0$k"; add "A_ZamokDuga0$k"; done
-for cloud in 37 36 35 34 33 32 31 30 29 27 26; do add "A_Oblako_$cloud"; done
-for storm in A_TuchaGroza_09 A_TuchaGroza_08 A_TuchaGroza_07 A_TuchaGroza_06 A_ZasvetTucha_02 A_ZasvetTucha_01 \
-    A_ZasvetMolniya03_02 A_Molniya_03 A_ZasvetMolniya03_01 A_ZasvetMolniya_02 A_Molniya_02 A_ZasvetMolniya_01 \
-    A_Molniya_01 A_TuchaGroza_05 A_TuchaGroza_04 A_TuchaGroza_03 A_TuchaGroza_02 A_TuchaGroza_01; do add "$storm"; done
-add Buoy
-if [ -f "$scenes/Extras/Main_Map.render" ]; then
-  while IFS= read -r line; do list+=("$line"); done < "$scenes/Extras/Main_Map.render"
-fi
-{
-  echo '<?xml version="1.0" encoding="utf-8"?>'
-  echo '<Level FileRender="Main_Map.ZELM" FileTriangle="Main_Map.ZELT">'
-  echo '  <RenderObject>'
-  printf '%s\n' "${list[@]}"
-  for island in "${islands[@]}"; do set -- $island; echo "    <Object TriangleModel=\"T_$1\"/>"; done
-  echo '  </RenderObject>'
-  echo '</Level>'
-} > "$scenes/Main_Map.xml"
-
 # The exported animations. A track's reveal is a cover in the sea's colour over the part of the
 # track still to come, drawn just above the track (Y 10) into the depth buffer, so that the
 # track shows only where the cover has drawn back: it shrinks towards the track's far end, then
@@ -309,19 +165,6 @@ lock_opening() {  # lock_opening K X Z
 lock_opening 1 -270 130
 lock_opening 2 185 -30
 island_map_surf_animations "$animations" "$zelanim"
-anim_objects="$scenes/Main_Map_anim.xml"
-[ -f "$anim_objects" ] || printf '<?xml version="1.0" encoding="utf-8"?>\n<Objects>\n</Objects>\n' > "$anim_objects"
-if ! grep -q '"A_Alfa_01"' "$anim_objects"; then
-  {
-    for name in A_Alfa_01 A_Alfa_02 A_Zamok01 A_ZamokDuga01 A_Zamok02 A_ZamokDuga02; do
-      printf '  <Object Type="MAX_ANIM" NameObj="%s">\n    <Properties NameModel="%s">\n' "$name" "$name"
-      printf '      <Anim FileAnim="Main_Map" NameAnim="%s"/>\n    </Properties>\n  </Object>\n' "$name"
-    done
-  } > "$tmp/anim_objects.xml"
-  awk -v add="$tmp/anim_objects.xml" '/<\/Objects>/ { while ((getline line < add) > 0) print line } { print }' \
-    "$anim_objects" > "$tmp/objects.xml"
-  mv "$tmp/objects.xml" "$anim_objects"
-fi
 
 # The island maps' grounds over the plain ones of make-starter-scenes.sh: the island's land with
 # a lagoon in its middle, whose shore the surf rings (island-map.sh), and a trail that joins the
