@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Finds the pictures of a data pack that are one flat colour: every pixel the same, alpha
-included, in a picture larger than 16 by 16. A player sees such a picture as a bare rectangle,
-so one that stands for an object is a picture still to be drawn.
+included, in a picture of more than 4 by 4 pixels. A player sees such a picture as a bare
+rectangle however large it is drawn (a flat 16 by 16 picture stretched over a window is a flat
+window), so one that stands for an object is a picture still to be drawn.
 
 The pictures that are flat on purpose are listed with the reason (flat-pictures.txt); the check names every
-other flat picture, and every listed one that is no longer in the pack or no longer flat (so
-that the list keeps to what it excuses). Each picture is read with ImageMagick as 8-bit RGBA.
+other flat picture, and every line of the list that excuses no flat picture of the pack (so
+that the list keeps to what it excuses). A line's path may hold shell wildcards (* ? [...]). Each picture is read with ImageMagick as 8-bit RGBA.
 
 Prints one line a miss and exits 1 if there is any.
 
@@ -16,12 +17,13 @@ Usage: check-flat-pictures.py PACK [--list FILE] [--all]
 """
 import argparse
 import concurrent.futures
+import fnmatch
 import os
 import subprocess
 import sys
 
 ENDINGS = (".tga", ".png", ".jpg", ".jpeg", ".bmp", ".dds")
-# Pictures of at most this size each way are tiles, dots and the like: flat is fine there.
+# Pictures of at most this many pixels are dots and the like: flat is fine there.
 SMALL = 16
 
 # The pictures flat on purpose: one a line, its path under the pack, then why.
@@ -55,7 +57,7 @@ def raw_rgba(path):
 def flat_colour(width, height, pixels):
     """The one colour (RRGGBBAA) of a picture over the small size whose pixels are all alike,
     else None."""
-    if width <= SMALL and height <= SMALL:
+    if width * height <= SMALL:
         return None
     first = pixels[:4]
     return first.hex().upper() if pixels == first * (width * height) else None
@@ -96,6 +98,7 @@ def main():
         results = list(pool.map(lambda relative: examine(args.pack, relative), found))
     misses = []
     flat = {}
+    used = set()
     for relative, info, problem in results:
         key = relative.replace(os.sep, "/")
         if problem:
@@ -105,17 +108,17 @@ def main():
         if colour is None:
             continue
         flat[key] = (width, height, colour)
+        excuse = next((line for line in deliberate if fnmatch.fnmatchcase(key, line)), None)
         if args.all:
-            listed = "listed" if key in deliberate else "not listed"
+            listed = f"listed: {deliberate[excuse]}" if excuse else "not listed"
             print(f"{key}: {width}x{height} all #{colour} ({listed})")
-        if key not in deliberate:
+        if excuse:
+            used.add(excuse)
+        else:
             misses.append(f"{key}: {width}x{height}, every pixel #{colour}")
-    present = {relative.replace(os.sep, "/") for relative in found}
-    for key in sorted(deliberate):
-        if key not in present:
-            misses.append(f"{key}: listed as flat on purpose but not in the pack")
-        elif key not in flat:
-            misses.append(f"{key}: listed as flat on purpose but not flat")
+    for line in deliberate:
+        if line not in used:
+            misses.append(f"{line}: listed as flat on purpose but no flat picture of the pack is that")
     for line in misses:
         print(line)
     print(f"{len(found)} pictures, {len(flat)} flat, {len(misses)} misses")

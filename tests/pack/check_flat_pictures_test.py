@@ -46,14 +46,19 @@ class CheckFlatPicturesTest(unittest.TestCase):
             ("a translucent flat picture",
              {"shadow.tga": ["-size", "30x40", "xc:rgba(0,0,0,0.4)", "-type", "TrueColorAlpha"]}, "", False,
              ["shadow.tga: 30x40, every pixel #00000066"]),
-            ("small pictures may be flat", {"tile.tga": ["-size", "16x16", "xc:red"]}, "", True, ["0 flat"]),
+            ("dots may be flat", {"dot.tga": ["-size", "4x4", "xc:red"]}, "", True, ["0 flat"]),
+            ("a flat 16 by 16 picture, stretched where it is drawn",
+             {"tile.tga": ["-size", "16x16", "xc:red"]}, "", False, ["tile.tga: 16x16, every pixel #FF0000FF"]),
             ("a flat JPEG", {"photo.jpg": ["-size", "40x30", "xc:white"]}, "", False, ["photo.jpg: 40x30"]),
             ("listed on purpose", {"white.tga": ["-size", "32x32", "xc:white"]},
              "# tinting\nwhite.tga  tinted by its users\n", True, ["1 flat, 0 misses"]),
+            ("listed by a pattern",
+             {"a/clear_def.tga": ["-size", "20x20", "xc:none"], "a/clear_sel.tga": ["-size", "20x20", "xc:none"]},
+             "a/clear_*.tga  click areas\n", True, ["2 flat, 0 misses"]),
             ("listed but drawn now", {"white.tga": DRAWN}, "white.tga  tinted\n", False,
-             ["white.tga: listed as flat on purpose but not flat"]),
+             ["white.tga: listed as flat on purpose but no flat picture of the pack is that"]),
             ("listed but gone", {"a/drawn.tga": DRAWN}, "white.tga  tinted\n", False,
-             ["white.tga: listed as flat on purpose but not in the pack"]),
+             ["white.tga: listed as flat on purpose but no flat picture of the pack is that"]),
         ]
         for what, pictures, listed, passes, lines in cases:
             with self.subTest(what):
