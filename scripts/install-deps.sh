@@ -19,6 +19,8 @@ PACKAGES=(
   xdotool libx11-dev libxtst-dev
   # the benchmarks' summary reads their JSON results
   jq
+  # the reproducible pack check clones the tree
+  git
 )
 
 missing=()
