@@ -313,73 +313,76 @@ bool Open(const Interface::CAnimatedWindow* window) {
 // player panel hovered, level 2 with its panel and undo button, a combo's greeting in flight, the
 // no-moves greeting and menu, the lost window (no moves, and the bomb's timer) and the won one,
 // the world map with and without the menu's drop-down, the options, the credits and island
-// map 2.
-TEST(PackFitTest, PicturesOfTheWindowsANewPlayerMeets) {
-  for (const SSize& size : kSizes) {
-    const std::string at = std::to_string(size.width);
-    SCOPED_TRACE(at);
-    const float halfHeight = size.fullScreen ? 384.0f : 450.0f;
-    SHarnessOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.fullScreen = size.fullScreen;
-    CHarness harness("pack_pictures_" + at, options);
-    ASSERT_TRUE(harness.Start()) << harness.Failure();
-    ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 3\n0 console tutor\n0 frames 60\n0 shot pack_island1_" + at + "\n"))
-        << harness.Failure();
-    const auto photo = Interface::CCentralMapPanel::Instance()->GetChild(L"LblPanelButton")->GetPosition3D();
-    char move[128];
-    std::snprintf(move, sizeof move, "0 move %.1f %.1f\n0 frames 3\n", photo.x + 683.0f, halfHeight - photo.z);
-    ASSERT_TRUE(harness.Run(std::string(move) + "0 shot pack_player_panel_hovered_" + at + "\n0 move 60 600\n0 frames 2\n"))
-        << harness.Failure();
+// map 2. One size a test: each is a whole new player's walk through the game.
+class PackPicturesTest : public ::testing::TestWithParam<SSize> {};
 
-    ASSERT_TRUE(harness.Run("0 console level 2\n0 frames 200\n0 shot pack_level2_" + at + "\n")) << harness.Failure();
-    // Three cards of a combo counted: a greeting swings out of the combo counter.
-    for (int card = 0; card < 3; ++card) Interface::CGamePanel::Instance()->AddCombo(0.0f);
-    ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_greeting_flight_" + at + "\n0 frames 90\n")) << harness.Failure();
-    Interface::CLevelFinishMenu* menu = Interface::CLevelFinishMenu::Instance();
-    Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance();
-    ASSERT_TRUE(harness.Run("0 console def\n0 frames 40\n0 shot pack_no_moves_greeting_" + at + "\n")) << harness.Failure();
-    ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(menu); }));
-    ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_no_moves_menu_" + at + "\n")) << harness.Failure();
-    // The buttons' commands as their clicks run them (the clicks themselves are the outcome tests').
-    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFM_EndGame", nullptr);
-    ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(finish); }));
-    ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_lost_" + at + "\n")) << harness.Failure();
-    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFW_OutPlay", nullptr);
-    // The same window after a loss to the bomb's timer, filled and pushed as the level scene does.
-    ASSERT_TRUE(harness.Run("0 frames 200\n")) << harness.Failure();
-    finish->SetResult(0, false, true);
-    finish->SetLevelInfo(0, 0, 1);
-    CWindowStack::GetInstance()->PushTop(finish);
-    ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(finish); }));
-    ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_lost_bomb_" + at + "\n")) << harness.Failure();
-    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFW_OutPlay", nullptr);
-    ASSERT_TRUE(harness.Run("0 frames 200\n0 console win\n0 frames 40\n"
-                            "0 shot pack_level_completed_" + at + "\n"))
-        << harness.Failure();
-    ASSERT_TRUE(moru_harness::FramesUntil(harness, 900, [&] { return Open(finish) && finish->AreStarsDone(); }));
-    ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_won_" + at + "\n")) << harness.Failure();
+TEST_P(PackPicturesTest, PicturesOfTheWindowsANewPlayerMeets) {
+  const SSize& size = GetParam();
+  const std::string at = std::to_string(size.width);
+  const float halfHeight = size.fullScreen ? 384.0f : 450.0f;
+  SHarnessOptions options;
+  options.width = size.width;
+  options.height = size.height;
+  options.fullScreen = size.fullScreen;
+  CHarness harness("pack_pictures_" + at, options);
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 3\n0 console tutor\n0 frames 60\n0 shot pack_island1_" + at + "\n"))
+      << harness.Failure();
+  const auto photo = Interface::CCentralMapPanel::Instance()->GetChild(L"LblPanelButton")->GetPosition3D();
+  char move[128];
+  std::snprintf(move, sizeof move, "0 move %.1f %.1f\n0 frames 3\n", photo.x + 683.0f, halfHeight - photo.z);
+  ASSERT_TRUE(harness.Run(std::string(move) + "0 shot pack_player_panel_hovered_" + at + "\n0 move 60 600\n0 frames 2\n"))
+      << harness.Failure();
 
-    CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
-    ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 30\n0 shot pack_worldmap_" + at + "\n")) << harness.Failure();
-    // The menu's drop-down over the map, the storm beside it.
-    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"MP_MenuChangeState", nullptr);
-    ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_worldmap_menu_" + at + "\n")) << harness.Failure();
-    zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"MP_MenuChangeState", nullptr);
-    ASSERT_TRUE(harness.Run("0 frames 40\n")) << harness.Failure();
-    CWindowStack::GetInstance()->PushTop(Interface::COptionsMenu::Instance());
-    ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_options_" + at + "\n")) << harness.Failure();
-    CWindowStack::GetInstance()->PushTop(Interface::CCreditsWindow::Instance());
-    ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_credits_" + at + "\n")) << harness.Failure();
-    // Island map 2 with its effects, the pointer away from the panels.
-    Interface::CCreditsWindow::Instance()->Hide();
-    Interface::COptionsMenu::Instance()->Hide();
-    ASSERT_TRUE(harness.Run("0 frames 40\n0 move 683 " + std::to_string(int(2.0f * halfHeight) - 10) +
-                            "\n0 startscene 2\n0 frames 60\n0 shot pack_island2_" + at + "\n"))
-        << harness.Failure();
-  }
+  ASSERT_TRUE(harness.Run("0 console level 2\n0 frames 200\n0 shot pack_level2_" + at + "\n")) << harness.Failure();
+  // Three cards of a combo counted: a greeting swings out of the combo counter.
+  for (int card = 0; card < 3; ++card) Interface::CGamePanel::Instance()->AddCombo(0.0f);
+  ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_greeting_flight_" + at + "\n0 frames 90\n")) << harness.Failure();
+  Interface::CLevelFinishMenu* menu = Interface::CLevelFinishMenu::Instance();
+  Interface::CFinishLevelWindow* finish = Interface::CFinishLevelWindow::Instance();
+  ASSERT_TRUE(harness.Run("0 console def\n0 frames 40\n0 shot pack_no_moves_greeting_" + at + "\n")) << harness.Failure();
+  ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(menu); }));
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_no_moves_menu_" + at + "\n")) << harness.Failure();
+  // The buttons' commands as their clicks run them (the clicks themselves are the outcome tests').
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFM_EndGame", nullptr);
+  ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(finish); }));
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_lost_" + at + "\n")) << harness.Failure();
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFW_OutPlay", nullptr);
+  // The same window after a loss to the bomb's timer, filled and pushed as the level scene does.
+  ASSERT_TRUE(harness.Run("0 frames 200\n")) << harness.Failure();
+  finish->SetResult(0, false, true);
+  finish->SetLevelInfo(0, 0, 1);
+  CWindowStack::GetInstance()->PushTop(finish);
+  ASSERT_TRUE(moru_harness::FramesUntil(harness, 300, [&] { return Open(finish); }));
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_lost_bomb_" + at + "\n")) << harness.Failure();
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"LFW_OutPlay", nullptr);
+  ASSERT_TRUE(harness.Run("0 frames 200\n0 console win\n0 frames 40\n"
+                          "0 shot pack_level_completed_" + at + "\n"))
+      << harness.Failure();
+  ASSERT_TRUE(moru_harness::FramesUntil(harness, 900, [&] { return Open(finish) && finish->AreStarsDone(); }));
+  ASSERT_TRUE(harness.Run("0 frames 2\n0 shot pack_won_" + at + "\n")) << harness.Failure();
+
+  CPlayerManager::GetInstance()->GetCurrentPlayer().tutorialDone = 1;
+  ASSERT_TRUE(harness.Run("0 move 60 60\n0 startscene 0\n0 frames 30\n0 shot pack_worldmap_" + at + "\n")) << harness.Failure();
+  // The menu's drop-down over the map, the storm beside it.
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"MP_MenuChangeState", nullptr);
+  ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_worldmap_menu_" + at + "\n")) << harness.Failure();
+  zelgame::CGlobalScriptSystemGetInstance()->ExecuteCommand(L"MP_MenuChangeState", nullptr);
+  ASSERT_TRUE(harness.Run("0 frames 40\n")) << harness.Failure();
+  CWindowStack::GetInstance()->PushTop(Interface::COptionsMenu::Instance());
+  ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_options_" + at + "\n")) << harness.Failure();
+  CWindowStack::GetInstance()->PushTop(Interface::CCreditsWindow::Instance());
+  ASSERT_TRUE(harness.Run("0 frames 40\n0 shot pack_credits_" + at + "\n")) << harness.Failure();
+  // Island map 2 with its effects, the pointer away from the panels.
+  Interface::CCreditsWindow::Instance()->Hide();
+  Interface::COptionsMenu::Instance()->Hide();
+  ASSERT_TRUE(harness.Run("0 frames 40\n0 move 683 " + std::to_string(int(2.0f * halfHeight) - 10) +
+                          "\n0 startscene 2\n0 frames 60\n0 shot pack_island2_" + at + "\n"))
+      << harness.Failure();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PackPicturesTest, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<SSize>& info) { return "At" + std::to_string(info.param.width); });
 
 }  // namespace
 
