@@ -19,6 +19,8 @@
 island_map_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 island_map_names="$island_map_dir/data/IslandMaps/Names.txt"
 island_map_info="$island_map_dir/data/Data/Info/IslandsInfo.xml"
+# Each island flies its own flag (island_flag_name: the clips of make-starter-videos.sh).
+. "$island_map_dir/scripts/art/flag.sh"
 
 # The names of one kind of the list, with "%.2d" expanded for the twenty points.
 island_map_list() {
@@ -183,7 +185,7 @@ island_map_objects() {
   </Object>
   <Object Type="VIDEO_OBJ" NameObj="A_VideoFlag">
     <Properties>
-      <Video Name="Flag_$1" File="Data/Video/Flag.ogv" FileAlpha="Data/Video/Flag_alpha.ogv" Width="128" Height="80"/>
+      <Video Name="Flag_$1" File="Data/Video/$(island_flag_name "$1").ogv" FileAlpha="Data/Video/$(island_flag_name "$1")_alpha.ogv" Width="128" Height="80"/>
     </Properties>
   </Object>
 XML
