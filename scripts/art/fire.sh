@@ -6,7 +6,9 @@
 #                      yellow heart, never white
 #   flame_sheet OUT    32 frames of 32 by 32 side by side: a flame's tongue, round at its foot
 #                      and pointed at its tip, its heart lighter, fading towards its tip, from a
-#                      full tongue to a small wisp; the particles' colour tints it
+#                      full tongue to a small wisp, as far inside the frame as the plain oval
+#                      tongue it follows was (a flame so keeps clear of the level points below
+#                      it); the particles' colour tints it
 #   fire_glow OUT      64 by 64: the warm light round a flame, orange fading out
 #   campfire_at X Y W  draw commands of a fire's bed in a ground picture: a ring of stones and
 #                      crossed logs with embers, W pixels wide, its middle at X, Y
@@ -23,10 +25,10 @@ flame_sheet() {
   tmpd="$(mktemp -d)"
   local frames=()
   for i in $(seq 0 31); do
-    h=$(( 28 - i * 16 / 31 )); w=$(( 11 - i * 6 / 31 ))
+    h=$(( 22 - i * 12 / 31 )); w=$(( 10 - i * 5 / 31 ))
     convert -size 32x32 xc:none -fill '#c8c8c8' \
-      -draw "path 'M $(( 16 - w )),28 Q $(( 16 - w )),$(( 28 - h * 2 / 3 )) 16,$(( 28 - h )) Q $(( 16 + w )),$(( 28 - h * 2 / 3 )) $(( 16 + w )),28 Q 16,$(( 28 + w / 2 )) $(( 16 - w )),28 Z'" \
-      -fill white -draw "ellipse 16,$(( 28 - h / 4 )) $(( w / 2 + 1 )),$(( h / 3 + 1 )) 0,360" \
+      -draw "path 'M $(( 16 - w )),25 Q $(( 16 - w )),$(( 25 - h * 2 / 3 )) 16,$(( 25 - h )) Q $(( 16 + w )),$(( 25 - h * 2 / 3 )) $(( 16 + w )),25 Q 16,$(( 25 + w / 3 )) $(( 16 - w )),25 Z'" \
+      -fill white -draw "ellipse 16,$(( 25 - h / 4 )) $(( w / 2 + 1 )),$(( h / 3 + 1 )) 0,360" \
       -blur 0x1.5 -channel A -fx "a * (0.35 + 0.5 * j / h)" +channel "$tmpd/f$i.png"
     frames+=("$tmpd/f$i.png")
   done
