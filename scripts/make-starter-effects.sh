@@ -17,6 +17,8 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/art/fire.sh"
+. "$(dirname "$0")/art/lamp.sh"
 
 # png32 OUTPUT ARGS...: the picture ARGS make, as 32-bit TGA.
 png32() {
@@ -24,18 +26,10 @@ png32() {
   convert "$@" -depth 8 -type TrueColorAlpha "$out"
 }
 
-# The flame sheet: 32 frames of 32 by 32 side by side, each a soft white tongue, narrower and
-# taller from frame to frame.
-frames=()
-for i in $(seq 0 31); do
-  h=$(( 16 + i / 3 )); w=$(( 18 - i / 5 ))
-  convert -size 32x32 xc:none -fill white \
-    -draw "ellipse 16,16 $(( w / 2 )),$(( h / 2 )) 0,360" -blur 0x2 "$tmp/frame$i.png"
-  frames+=("$tmp/frame$i.png")
-done
-png32 "$textures/FX_part_fire_x32_2.tga" "${frames[@]}" +append
-# The glow: white fading out from the middle.
-png32 "$textures/spot_part.tga" -size 64x64 radial-gradient:'rgba(255,255,255,1)'-'rgba(255,255,255,0)'
+# The flame sheet, the glow round a flame and the fire's palette (scripts/art/fire.sh).
+flame_sheet "$textures/FX_part_fire_x32_2.tga"
+fire_glow "$textures/spot_part.tga"
+fire_palette "$textures/Effects/fire_palette.tga"
 # A rain streak: a thin line down the middle, fading out at both ends.
 convert -size 16x64 xc:black -fill white -draw 'rectangle 7,0 8,63' \
   \( -size 16x64 gradient:white-black \( +clone -flip \) -compose multiply -composite \) \
@@ -45,14 +39,8 @@ png32 "$textures/Effects/rain_streak.tga" -size 16x64 xc:white "$tmp/streak_mask
 # Dust: sparse bright specks on nothing.
 png32 "$textures/Effects/luchi_dust.tga" -size 64x64 xc:gray50 -seed 7 +noise Random -colorspace gray -threshold 93% \
   \( +clone \) -alpha off -compose copyopacity -composite -fill white -colorize 100
-# The fire's palette: 100 entries in one row, transparent black, then dark red through orange
-# to light yellow with rising alpha.
-png32 "$textures/Effects/fire_palette.tga" \( -size 10x1 xc:'rgba(0,0,0,0)' \) \
-  \( -size 1x45 gradient:'rgba(110,0,0,0.35)'-'rgba(255,140,0,0.85)' -rotate -90 \) \
-  \( -size 1x45 gradient:'rgba(255,150,0,0.9)'-'rgba(255,250,190,1)' -rotate -90 \) \
-  +append
-# The lamp's glow, the shafts, the leaves.
-png32 "$textures/Effects/lamp_glow.tga" -size 64x64 radial-gradient:'rgba(255,230,140,1)'-'rgba(255,200,80,0)'
+# The lamp (scripts/art/lamp.sh), the shafts, the leaves.
+hanging_lamp "$textures/Effects/lamp_glow.tga"
 png32 "$textures/Effects/light_shafts.tga" -size 64x128 xc:none -fill 'rgba(255,250,220,0.55)' \
   -draw 'polygon 8,0 20,0 44,127 28,127' -draw 'polygon 36,0 46,0 62,127 52,127' -blur 0x2
 leaf_colours=(darkorange firebrick gold)

@@ -15,6 +15,8 @@ mkdir -p "$textures" "$models" "$data/Data/Scene" "$data/Data/Animation"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/art/boat.sh"
+. "$(dirname "$0")/art/jellyfish.sh"
 own=Data/Models/Effects_Surface.ZELM
 
 tga() { convert "$@" -type TrueColorAlpha "${@: -1}"; }
@@ -60,7 +62,7 @@ convert -size 32x128 xc:'#3a8cc8' -fill '#2a70b0' -draw 'rectangle 0,0 5,127 rec
   -draw "$(for y in 0 32 64 96; do printf 'line 9,%d 9,%d line 16,%d 16,%d line 22,%d 22,%d ' $y $(( y + 14 )) $(( y + 10 )) $(( y + 28 )) $(( y + 20 )) $(( y + 34 )); done)" \
   \( -size 32x128 xc:black -fill white -draw 'rectangle 4,0 27,127' -blur 0x2 \) -alpha off -compose copy-opacity -composite \
   -type TrueColorAlpha "$textures/stream.tga"
-convert -size 32x32 xc:none -fill '#ffc0f0c0' -draw 'circle 16,16 16,2' -type TrueColorAlpha "$textures/jelly.tga"
+jellyfish "$textures/jelly.tga"
 # A bolt: a bright jagged stroke down a narrow picture, a pale halo round it.
 convert -size 16x128 xc:none -fill none -stroke 'rgba(200,210,255,0.55)' -strokewidth 6 \
   -draw 'polyline 8,0 5,22 11,40 4,62 10,84 6,104 9,127' -blur 0x2 -stroke '#f4f4ff' -strokewidth 2 \
@@ -180,8 +182,9 @@ convert -size 32x32 xc:none -fill white -draw 'polygon 16,0 19,13 32,16 19,19 16
   -type TrueColorAlpha "$textures/glint.tga"
 convert -size 128x32 xc:none -fill '#ffffffc0' -draw 'circle 16,16 16,2' -draw 'circle 48,16 48,4' \
   -draw 'circle 80,16 80,3' -draw 'circle 112,16 112,5' -type TrueColorAlpha "$textures/clouds.tga"
-convert -size 32x16 xc:'#8a5a2a' -fill white -draw 'polygon 16,0 30,12 16,12' -type TrueColorAlpha \
-  "$textures/ship.tga"
+# The boat (scripts/art/boat.sh): at rest, and the twelve pictures of its roll.
+boat_picture "$textures/ship.tga" 0 1
+boat_frames "$textures/boat" 12
 convert -size 16x64 gradient:'#fff0c0c0-#fff0c000' -type TrueColorAlpha "$textures/rays.tga"
 {
   echo "kind ZELP"

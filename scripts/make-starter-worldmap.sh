@@ -22,6 +22,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/island-map.sh"
+. "$(dirname "$0")/art/island.sh"
+. "$(dirname "$0")/art/cloud.sh"
+. "$(dirname "$0")/art/fire.sh"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/map/$1.tga"; }
@@ -41,26 +44,24 @@ convert -size 80x80 xc:none \
   -fill '#3a2a10' -draw 'rectangle 31,24 49,28' -draw 'polygon 31,11 40,4 49,11' \
   -type TrueColorAlpha "$textures/buoy.tga"
 
-# An island of half size W by H units: a beach ring round its ground of COLOUR, hills and trees
-# of SHADE in its upper left; its dark overlay is the same outline (with the two lines given, if
-# any), its highlight a soft glow 24 units wider each side. Pixels are twice the units.
+# An island of half size W by H units, its ground of COLOUR and SHADE, its relief and plants of
+# KIND (scripts/art/island.sh); SPOTS (units from its middle, Z up) keep its ground plain where
+# the map's tests read it. Its dark overlay, drawn instead of it while it is locked, is the same
+# island dimmed (with the two lines given, if any), its highlight a soft glow 24 units wider each
+# side. Pixels are twice the units.
 island_pictures() {
-  local name="$1" w="$2" h="$3" colour="$4" shade="$5"
+  local name="$1" w="$2" h="$3" colour="$4" shade="$5" kind="$6" seed="$7" spots=() x z
   local pw=$(( 4 * w )) ph=$(( 4 * h )) cx=$(( 2 * w )) cy=$(( 2 * h ))
-  convert -size "${pw}x${ph}" xc:none \
-    -fill '#e6d49a' -draw "ellipse $cx,$cy $(( cx - 2 )),$(( cy - 2 )) 0,360" \
-    -fill "$colour" -draw "ellipse $cx,$cy $(( cx - 16 )),$(( cy - 16 )) 0,360" \
-    -fill "$shade" -draw "ellipse $(( cx * 6 / 10 )),$(( cy * 6 / 10 )) $(( cx / 5 )),$(( cy / 6 )) 0,360" \
-    -draw "ellipse $(( cx * 9 / 10 )),$(( cy * 5 / 10 )) $(( cx / 7 )),$(( cy / 8 )) 0,360" \
-    -draw "circle $(( cx * 4 / 10 )),$(( cy * 9 / 10 )) $(( cx * 4 / 10 + 10 )),$(( cy * 9 / 10 ))" \
-    -draw "circle $(( cx * 5 / 10 )),$(( cy * 11 / 10 )) $(( cx * 5 / 10 + 8 )),$(( cy * 11 / 10 ))" \
-    -type TrueColorAlpha "$textures/map/$name.tga"
+  for x in ${8:-}; do
+    z="${x#*,}"; x="${x%,*}"; spots+=("$(( cx + 2 * x ))" "$(( cy - 2 * z ))")
+  done
+  world_island "$textures/map/$name.tga" "$pw" "$ph" "$colour" "$shade" "$kind" "$seed" "${spots[@]}"
   # The dark overlay of a locked island says how it opens, above and below its padlock (the
   # lock stands 22 units either side of the middle), in light letters 13 units high.
   local words=()
-  [ -n "${6:-}" ] && words=(-font "$font" -pointsize 26 -gravity center -fill '#f0e6c8' -annotate +0-72 "$6" -annotate +0+60 "$7")
-  convert -size "${pw}x${ph}" xc:none -fill '#141a24' -draw "ellipse $cx,$cy $(( cx - 2 )),$(( cy - 2 )) 0,360" \
-    "${words[@]}" -type TrueColorAlpha "$textures/map/${name}_dis.tga"
+  [ -n "${9:-}" ] && words=(-font "$font" -pointsize 26 -gravity center -stroke '#0a0e18' -strokewidth 5
+    -annotate +0-72 "$9" -annotate +0+60 "${10}" -stroke none -fill '#f0e6c8' -annotate +0-72 "$9" -annotate +0+60 "${10}")
+  world_island_shade "$textures/map/${name}_dis.tga" "$textures/map/$name.tga" '#080c1a' 62 "${words[@]}"
   # The halo's picture leaves room for the blur's whole fall-off (three times its radius), so
   # that no straight edge of the picture shows.
   local sw=$(( pw + 96 )) sh=$(( ph + 96 ))
@@ -68,10 +69,10 @@ island_pictures() {
     -draw "ellipse $(( sw / 2 )),$(( sh / 2 )) $(( sw / 2 - 30 )),$(( sh / 2 - 30 )) 0,360" -blur 0x6 \
     -type TrueColorAlpha "$textures/map/${name}_sel.tga"
 }
-island_pictures valley 130 100 '#3c9a3c' '#2c7a2c'
-island_pictures floating 120 90 '#2aa8a0' '#1c8a84' "To open, craft the" "object of Valley"
-island_pictures forest 120 70 '#7a3c9a' '#5a2a78' "To open, craft the" "object of Floating Isle"
-island_pictures soon 110 80 '#8a8a8a' '#6e6e6e'
+island_pictures valley 130 100 '#3c9a3c' '#2c7a2c' valley 1 "0,-38"
+island_pictures floating 120 90 '#2aa8a0' '#1c8a84' coral 2 "60,0" "To open, craft the" "object of Valley"
+island_pictures forest 120 70 '#7a3c9a' '#5a2a78' forest 3 "51,-18" "To open, craft the" "object of Floating Isle"
+island_pictures soon 110 80 '#8a8a8a' '#6e6e6e' bare 4
 # The island still to come, which the map never opens: a misty outline under its lock, its
 # words on it.
 convert -size 440x320 xc:none -fill 'rgba(190,200,214,0.55)' -draw 'ellipse 220,160 216,156 0,360' -blur 0x8 \
@@ -107,12 +108,10 @@ title_picture Valley "Valley"
 title_picture Floating_Island "Floating Isle"
 title_picture Musterious_Forest "Mystic Forest"
 title_picture Coming_Soon "Coming soon"
-# A cloud of puffs; the storm's clouds dark, its lightning and its glows.
-convert -size 200x96 xc:none -fill 'rgba(255,255,255,0.85)' -draw 'ellipse 60,60 48,30 0,360' \
-  -draw 'ellipse 110,44 56,38 0,360' -draw 'ellipse 150,62 44,28 0,360' -blur 0x2 -type TrueColorAlpha \
-  "$textures/map/cloud.tga"
-convert -size 80x48 xc:none -fill '#404048' -draw 'ellipse 40,24 38,22 0,360' -fill '#56565e' \
-  -draw 'ellipse 28,14 14,8 0,360' -type TrueColorAlpha "$textures/map/storm.tga"
+# Four clouds of their own shapes and sizes (scripts/art/cloud.sh); the storm's clouds dark, its
+# lightning and its glows.
+for k in 1 2 3 4; do world_cloud "$textures/map/cloud_$k.tga" "$k"; done
+for k in 1 2; do storm_cloud "$textures/map/storm_$k.tga" "$k"; done
 convert -size 80x48 xc:none -fill none -stroke '#fff070' -strokewidth 4 -draw 'polyline 44,0 32,22 46,22 30,47' \
   -type TrueColorAlpha "$textures/map/bolt.tga"
 convert -size 80x48 xc:none -fill 'rgba(255,240,160,0.35)' -draw 'ellipse 40,24 36,20 0,360' -blur 0x4 \
@@ -272,8 +271,12 @@ lagoon_picture() {
   lantern_cores="$(for p in $points; do echo "$p"; done | paste - - | awk 'NR > 1 {
       x = (px + $1) / 2; y = (py + $2) / 2
       printf "fill #5a3a1a circle %d,%d %d,%d fill #ffe8a0 circle %d,%d %d,%d ", x, y, x + 3, y, x, y, x + 2, y } { px = $1; py = $2 }')"
+  # Island 1's two fires burn on beds of logs in rings of stones (scripts/art/fire.sh), under
+  # their flames' feet.
+  local beds=""
+  [ "$n" = 1 ] && beds="$(campfire_at $(( cx - 300 )) 313 52) $(campfire_at $(( cx + 260 )) 298 30)"
   convert "$g.land.png" \( -size "${w}x450" "xc:$land" \) "$g.mask.png" -compose over -composite \
-    -draw "$(cat "$g.plants.mvg")" \
+    -draw "$(cat "$g.plants.mvg")" ${beds:+-draw "$beds"} \
     \( -size "${w}x450" xc:none -draw "$lanterns" -blur 0x4 \) -compose over -composite -draw "$lantern_cores" \
     \( -size "${w}x450" xc:none -fill "$shore" -draw "ellipse $cx,225 $(( rx + 10 )),$(( rz + 10 )) 0,360" \
        -fill "$rim" -draw "ellipse $cx,225 $(( rx + 2 )),$(( rz + 2 )) 0,360" \

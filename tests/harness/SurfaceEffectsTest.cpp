@@ -2,11 +2,14 @@
 // loads them without an error line; on island map 3 a real L release strikes the lightning in
 // that frame, with its thunder, and the sky patches light up; island map 1's stream fades in
 // while its water and stripes move; island map 2's jellyfish rises after its pause while the
-// flip-book turns; the level scenes' loops, idle model and mask run. Shots go to
-// build/test-out/surface_*.png.
+// flip-book turns; the level scenes' loops, idle model and mask run; full screen at 1920 by
+// 1080, the world map's boat sails level both ways and island map 1's flames move between two
+// frames 0.1 s apart without a white burst. Shots go to build/test-out/surface_*.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "effects/Blesk.h"
 #include "effects/Derevo.h"
@@ -180,6 +183,94 @@ TEST(SurfaceEffectsTest, TheMovingEffectsSwayRippleDriftAndSail) {
   EXPECT_GT(rays->GetCurrentAlpha(), 0.0f);
   EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
   EXPECT_EQ(harness.LogCount("No find object"), 0) << harness.Log();
+}
+
+moru_harness::SHarnessOptions FullScreen() {
+  moru_harness::SHarnessOptions options;
+  options.width = 1920;
+  options.height = 1080;
+  options.fullScreen = true;
+  return options;
+}
+
+// The boat keeps its picture upright the whole way round its path, out and back, while it rolls
+// through its twelve pictures; the world map is shot locked and open.
+TEST(SurfaceEffectsTest, TheWorldMapsBoatSailsLevelBothWays) {
+  CHarness harness("surface_boat", FullScreen());
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 0\n0 frames 2\n0 console tutor\n0 frames 40\n"
+                          "0 shot surface_world_locked_1920\n"))
+      << harness.Failure();
+  CROMoveSpline* boat = Object<CROMoveSpline>(L"Fx_Boat");
+  ASSERT_NE(boat, nullptr) << harness.Log();
+  ASSERT_NE(boat->GetFrame(0), nullptr);
+  EXPECT_EQ(boat->GetFrameCount(), 12) << "the pictures of its roll";
+  bool east = false, west = false;
+  // Its path takes 6 s round (four legs of 1.5 s).
+  for (int step = 0; step < 80; ++step) {
+    ASSERT_TRUE(harness.Run("0 frames 5\n")) << harness.Failure();
+    const auto m = boat->GetFrame(0)->GetTempMatrix3D();
+    EXPECT_NEAR(m.m00, 1.0f, 1e-3f) << step;
+    EXPECT_NEAR(m.m02, 0.0f, 1e-3f) << step;
+    EXPECT_NEAR(m.m20, 0.0f, 1e-3f) << step;
+    EXPECT_NEAR(m.m22, 1.0f, 1e-3f) << step;
+    east |= boat->GetHeading().x > 0.5f;
+    west |= boat->GetHeading().x < -0.5f;
+  }
+  EXPECT_TRUE(east && west) << "sailing both ways";
+  ASSERT_TRUE(harness.Run("0 console openall\n0 frames 1\n0 changescene 1\n0 frames 70\n0 changescene 0\n"
+                          "0 frames 70\n0 move 5 5\n0 frames 2\n0 shot surface_world_open_1920\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.LogCount("#FF0000"), 0) << harness.Log();
+}
+
+// Island map 1 at 1920 by 1080 (1.4056 pixels a unit, its view at rest on the origin): about its
+// two fires (the grid fire from X -680 to -520, Z -180 to 40; the flame particles' fire about
+// X 520, rising from Z -150) the flames change between two frames 0.1 s apart and show their
+// warm colours, and nothing there burns white. Islands 2 and 3 and level scene 101 (its
+// jellyfish and lamp) are shot for the eye.
+TEST(SurfaceEffectsTest, IslandOnesFlamesRiseWithoutAWhiteBurst) {
+  CHarness harness("surface_fire", FullScreen());
+  ASSERT_TRUE(harness.Start()) << harness.Failure();
+  ASSERT_TRUE(harness.Run("0 move 5 5\n0 startscene 1\n0 frames 90\n0 shot surface_island1_a_1920\n"))
+      << harness.Failure();
+  ASSERT_NE(Current(), nullptr);
+  ASSERT_EQ(Current()->GetView().world.m30, 0.0f);
+  int width = 0, height = 0;
+  const std::vector<uint8_t> first = harness.ReadBack(width, height);
+  ASSERT_TRUE(harness.Run("0.1 shot surface_island1_b_1920\n")) << harness.Failure();
+  const std::vector<uint8_t> second = harness.ReadBack(width, height);
+  ASSERT_EQ(width, 1920);
+  ASSERT_EQ(first.size(), second.size());
+  struct SArea {
+    const char* what;
+    float left, right, bottom, top;
+  };
+  const SArea fires[] = {{"the grid fire", -680.0f, -520.0f, -180.0f, 40.0f},
+                         {"the flame particles", 470.0f, 570.0f, -150.0f, 0.0f}};
+  const double k = 1920.0 / 1366.0;
+  for (const SArea& area : fires) {
+    SCOPED_TRACE(area.what);
+    int changed = 0, warm = 0, white = 0, all = 0;
+    for (int y = int((384.0 - area.top) * k); y < int((384.0 - area.bottom) * k); ++y) {
+      for (int x = int((area.left + 683.0) * k); x < int((area.right + 683.0) * k); ++x) {
+        const uint8_t* a = &first[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        const uint8_t* b = &second[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        ++all;
+        changed += (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ? 1 : 0;
+        // BGRA: warm where red is full and blue low, white where every channel is near full.
+        warm += (b[2] > 0xF0 && b[0] < 0xA0) ? 1 : 0;
+        white += (b[0] > 0xE8 && b[1] > 0xE8 && b[2] > 0xE8) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(changed, all / 100) << changed << " of " << all << " " << harness.LastShot();
+    EXPECT_GT(warm, 200) << warm << " of " << all;
+    EXPECT_EQ(white, 0) << harness.LastShot();
+  }
+  ASSERT_TRUE(harness.Run("0 startscene 2\n0 frames 60\n0 shot surface_island2_1920\n0 startscene 3\n0 frames 60\n"
+                          "0 shot surface_island3_1920\n0 startscene 101\n0 frames 60\n0 shot surface_level101_1920\n"))
+      << harness.Failure();
+  EXPECT_EQ(harness.LogCount("Load object"), 0) << harness.Log();
 }
 
 }  // namespace

@@ -498,9 +498,10 @@ TEST(WorldMapTest, AFinalVoyageWithoutItsPathEndsAtOnce) {
   EXPECT_EQ(CraftIsland(), counter + 1);
 }
 
-// The start view as drawn: the first island open, the others under their locks and opaque dark
-// overlays, no track to a locked island, the storm over everything; then with every island
-// open (after the next entry), the tracks and the islands themselves.
+// The start view as drawn: the first island open, the others under their locks, drawn dimmed by
+// their overlays (each island's own ground darkened, never the sea), no track to a locked
+// island, the storm over everything; then with every island open (after the next entry), the
+// tracks and the islands themselves.
 TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
   CHarness harness("worldmap_picture");
   ASSERT_TRUE(harness.Start()) << harness.Failure();
@@ -514,8 +515,8 @@ TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
     uint32_t colour;
   };
   const SSpot locked[] = {
-      {"Valley", 374, 400, 0x3C9A3C},          {"Floating_Island's overlay", 814, 382, 0x141A24},
-      {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1260, 560, 0x141A24},
+      {"Valley", 374, 400, 0x3C9A3C},          {"Floating_Island's overlay", 814, 382, 0x15474D},
+      {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1260, 560, 0x331E4B},
       {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over the third island", 1124, 316, 0x404048},
   };
   for (const SSpot& spot : locked)
