@@ -6,7 +6,8 @@ set(cards_made ${MORU_DATA_OUT}/Data/Models/.cards_made)
 add_custom_command(OUTPUT ${cards_made}
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh ${MORU_DATA_OUT} $<TARGET_FILE:zelmodel> Sea Coral Storm
   COMMAND ${CMAKE_COMMAND} -E touch ${cards_made}
-  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh ${PROJECT_SOURCE_DIR}/scripts/draw-lines.sh zelmodel
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-starter-cards.sh ${PROJECT_SOURCE_DIR}/scripts/draw-lines.sh
+          ${PROJECT_SOURCE_DIR}/scripts/model-quad.sh zelmodel
   COMMENT "Starter data: card pictures and models")
 
 set(level_outputs)

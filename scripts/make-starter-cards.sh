@@ -19,17 +19,9 @@ mkdir -p "$textures" "$models"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/draw-lines.sh"
-
-# picture NAME SIZE BACKGROUND COLOUR TEXT [POINTSIZE]
-# Opaque pictures get a thin frame; transparent ones (background none) keep their alpha.
-# (Always written as colour with alpha: a grey picture would be saved as a grey TGA, which the
-# game's texture loader refuses.)
-picture() {
-  local frame=(-shave 2x2 -bordercolor gray40 -border 2)
-  if [ "$3" = none ]; then frame=(); fi
-  convert -size "$2" "xc:$3" -fill "$4" -font "$font" -pointsize "${6:-28}" -gravity center \
-    -annotate +0+0 "$5" "${frame[@]}" -type TrueColorAlpha "$textures/$1.tga"
-}
+. "$(dirname "$0")/model-quad.sh"
+# alpha: a model description read on stdin, blended by its picture's alpha.
+alpha() { sed '/^submesh$/a alphatexture 1'; }
 
 # model NAME TEXTURE HALFWIDTH HALFHEIGHT: a textured rectangle in the X/Z plane, the picture's
 # top row at +Z (texture rows count from the bottom).
@@ -95,11 +87,42 @@ pips() {
     10) echo "$l,$t $r,$t $c,78 $l,104 $r,104 $l,156 $r,156 $c,182 $l,$b $r,$b" ;;
   esac
 }
+# court RANK COLOUR: the drawing of a court card's figure in the panel's upper half, in the
+# suit's colour with warm gold light, as arguments in court_args: the jack a festival mask on its
+# stick with a gold plume, the queen a hooded lantern-bearer holding out her lit lantern, the king
+# a crown with gold jewels.
+court() {
+  local c="$2" gold='#e0a028' cream='#f7efd6'
+  case "$1" in
+    J) court_args=(-fill none -stroke "$gold" -strokewidth 3
+                   -draw "path 'M 108,80 C 110,66 114,58 119,52' path 'M 104,80 C 102,64 106,54 110,46' path 'M 112,82 C 116,74 119,72 121,66'"
+                   -stroke "$c" -strokewidth 4 -draw 'line 66,100 62,140' -stroke none -fill "$c"
+                   -draw "path 'M 60,86 C 66,70 82,74 90,82 C 98,74 114,70 120,86 C 118,104 104,112 96,104 C 93,100 87,100 84,104 C 76,112 62,104 60,86 Z'"
+                   -fill "$cream" -draw 'ellipse 76,89 8,5 0,360' -draw 'ellipse 104,89 8,5 0,360'
+                   -fill "$gold" -draw 'circle 90,86 90,83' -draw 'circle 62,142 62,139') ;;
+    Q) court_args=(\( -size 180x260 xc:none -fill '#ffc040' -draw 'circle 112,112 112,92' -blur 0x6 \) -composite
+                   -fill "$c" -draw 'circle 82,68 82,58'
+                   -draw "path 'M 70,64 C 70,50 94,50 94,64 L 96,84 C 104,100 106,124 108,146 L 58,146 C 60,120 62,98 70,84 Z'"
+                   -stroke "$c" -strokewidth 4 -draw 'line 92,94 108,98' -strokewidth 2 -draw 'line 108,98 112,104'
+                   -fill "$gold" -stroke "$c" -strokewidth 2 -draw 'roundrectangle 106,104 118,122 2,2'
+                   -stroke none -fill '#fff2b0' -draw 'rectangle 109,107 115,119') ;;
+    K) court_args=(-fill "$c" -draw 'polygon 62,114 60,70 75,94 90,62 105,94 120,70 118,114'
+                   -draw 'roundrectangle 60,112 120,132 3,3'
+                   -draw 'circle 60,68 60,62' -draw 'circle 90,59 90,53' -draw 'circle 120,68 120,62'
+                   -fill "$gold" -draw 'circle 75,122 75,118' -draw 'circle 90,122 90,117' -draw 'circle 105,122 105,118'
+                   -draw 'polygon 90,84 96,96 90,108 84,96'
+                   -fill "$cream" -draw 'circle 90,59 90,57') ;;
+  esac
+}
 # face NAME SUIT VALUE: one face picture (SUIT 0 to 3, VALUE 1 to 13).
 face() {
   local colour="${colours[$2]}" mark="${marks[$2]}" rank="${values[$(($3 - 1))]}"
   local args=(-size 180x260 xc:white -fill none -stroke '#8c8c8c' -strokewidth 2
-              -draw 'roundrectangle 1,1 178,258 12,12' -stroke none -gravity center -fill "$colour")
+              -draw 'roundrectangle 1,1 178,258 12,12')
+  # A court card's framed panel between the two indexes, drawn first: a turned text leaves its
+  # turn on the drawings after it.
+  if [ "$3" -gt 10 ]; then args+=(-fill '#f7efd6' -stroke "$colour" -strokewidth 3 -draw 'roundrectangle 56,30 124,230 8,8'); fi
+  args+=(-stroke none -gravity center -fill "$colour")
   # The index, and the same turned over in the bottom right corner.
   local size=34; [ "$rank" = 10 ] && size=29
   args+=(-font "$condensed" -pointsize "$size" -annotate "$(at 30 36)" "$rank" -annotate "$(at 150 224 180)" "$rank")
@@ -114,10 +137,11 @@ face() {
       if [ "$y" -gt 130 ]; then args+=(-annotate "$(at "$x" "$y" 180)" "$mark"); else args+=(-annotate "$(at "$x" "$y")" "$mark"); fi
     done
   else
-    # A court card: the rank's letter in a framed panel between the two indexes.
-    args+=(-fill '#f7efd6' -stroke "$colour" -strokewidth 3 -draw 'roundrectangle 56,30 124,230 8,8' -stroke none
-           -fill "$colour" -font "$serif" -pointsize 86 -annotate "$(at 90 132)" "$rank"
-           -font "$font" -pointsize 26 -annotate "$(at 90 56)" "$mark" -annotate "$(at 90 204 180)" "$mark")
+    # A court card: its figure over its rank in the panel.
+    args+=(-font "$font" -pointsize 22 -annotate "$(at 90 48)" "$mark" -annotate "$(at 90 212 180)" "$mark")
+    args+=(-font "$serif" -pointsize 50 -annotate "$(at 90 176)" "$rank")
+    court "$rank" "$colour"
+    args+=("${court_args[@]}")
   fi
   convert "${args[@]}" "$textures/$1.tga"
 }
@@ -137,22 +161,47 @@ special_pictures() {
     -stroke '#f2c12e' -strokewidth 13 -draw 'circle 90,72 90,44' -draw 'line 90,100 90,196' \
     -draw 'line 90,176 118,176' -draw 'line 90,196 110,196' \
     -stroke none -fill white -font "$font" -pointsize 26 -gravity center -annotate "$(at 90 230)" "KEY" "$textures/card_key.tga"
-  convert -size 180x260 xc:'#7b1e12' -fill none -stroke '#f0b090' -strokewidth 3 -draw 'roundrectangle 3,3 176,256 12,12' \
-    -stroke '#d9a441' -strokewidth 5 -draw "$(segments "100,96 106,82 114,76 124,72 130,66 134,58")" \
-    -stroke '#101010' -strokewidth 2 -fill '#1b1b1b' -draw 'circle 86,150 86,98' -fill '#444' -draw 'rectangle 80,90 104,106' \
-    -stroke none -fill '#6a6a6a' -draw 'circle 68,130 68,120' \
-    -fill '#ffb300' -font "$font" -pointsize 48 -gravity center -annotate "$(at 136 54)" "✹" "$textures/card_bomb.tga"
-  # The chain over a chained card: links along both diagonals, the picture transparent between.
-  local links="" i x y angle
-  for i in $(seq 0 8); do
-    x=$((14 + i * 19)) y=$((18 + i * 28))
-    angle=$(( i % 2 == 0 ? 56 : -34 ))
-    links+="push graphic-context translate $x,$y rotate $angle ellipse 0,0 20,10 0,360 pop graphic-context "
-    angle=$(( i % 2 == 0 ? -56 : 34 ))
-    links+="push graphic-context translate $((180 - x)),$y rotate $angle ellipse 0,0 20,10 0,360 pop graphic-context "
+  # The bomb over an armed card's face, see-through but for the bomb right of the index (its
+  # cap where the burning fuse, the gauge, ends) and a glowing red rim round the card.
+  convert -size 180x260 xc:none \
+    \( -size 180x260 xc:none -fill none -stroke '#ff5a1e' -strokewidth 6 -draw 'roundrectangle 4,4 175,255 12,12' -blur 0x3 \) \
+    -composite -fill none -stroke '#ffb060' -strokewidth 2 -draw 'roundrectangle 3,3 176,256 12,12' \
+    \( -size 180x260 xc:none -fill 'rgba(0,0,0,0.5)' -draw 'circle 115,111 115,89' -blur 0x3 \) -composite \
+    -stroke '#0c0c10' -strokewidth 2 -fill '#24262e' -draw 'circle 112,108 112,88' \
+    -stroke none -fill '#4a4e5a' -draw 'ellipse 105,100 7,5 -30,330' -fill '#9aa0ae' -draw 'ellipse 104,98 3,2 0,360' \
+    -stroke '#0c0c10' -strokewidth 1.5 -fill '#6a6e7a' -draw 'roundrectangle 105,83 119,91 2,2' \
+    -type TrueColorAlpha "$textures/card_bomb.tga"
+  # The gauge's pictures: its dark backing in a gold rim, its bar and its outline (white: the card
+  # colours them as the time runs out).
+  convert -size 24x60 xc:none -fill '#302818' -stroke '#e8b040' -strokewidth 2 -draw 'roundrectangle 1,1 22,58 5,5' \
+    -type TrueColorAlpha "$textures/podlojka_loader.tga"
+  convert -size 12x48 xc:white -type TrueColorAlpha "$textures/loader_bomb_02.tga"
+  convert -size 16x52 xc:none -fill none -stroke white -strokewidth 2 -draw 'roundrectangle 1,1 14,50 3,3' \
+    -type TrueColorAlpha "$textures/loader_bomb_01.tga"
+  convert -size 12x48 xc:white -type TrueColorAlpha "$textures/loader_bomb_03.tga"
+  # The chain over a chained card: two chains crossing over the middle, the picture transparent
+  # between the links and clear of both indexes (the upper left and the turned lower right), so
+  # that the card under it shows which card it is. Links alternate: one seen flat (a ring), the
+  # next edge on (a bar).
+  local links="" bars="" i x y angle
+  for i in $(seq 0 10); do
+    x=$((i * 18))
+    for line in down up; do
+      if [ "$line" = down ]; then y=$((104 + i * 52 / 10)) angle=16; else y=$((156 - i * 52 / 10)) angle=-16; fi
+      if [ $((i % 2)) = 0 ]; then
+        links+="push graphic-context translate $x,$y rotate $angle ellipse 0,0 12,6.5 0,360 pop graphic-context "
+      else
+        bars+="push graphic-context translate $x,$y rotate $angle line -11,0 11,0 pop graphic-context "
+      fi
+    done
   done
-  convert -size 180x260 xc:none -fill none -stroke '#1d1f24' -strokewidth 11 -draw "$links" \
-    -stroke '#a7adb7' -strokewidth 6 -draw "$links" -type TrueColorAlpha "$textures/blocker.tga"
+  convert -size 180x260 xc:none \
+    \( -size 180x260 xc:none -fill none -stroke 'rgba(0,0,0,0.55)' -strokewidth 8 -draw "$links" -strokewidth 9 -draw "$bars" \
+       -blur 0x2 -geometry +2+3 \) -composite \
+    -fill none -stroke '#1d1f24' -strokewidth 7 -draw "$links" -strokewidth 8 -draw "$bars" \
+    -stroke '#a7adb7' -strokewidth 4 -draw "$links" -strokewidth 4 -draw "$bars" \
+    -stroke '#e6eaf0' -strokewidth 1 -draw "$links" \
+    -type TrueColorAlpha "$textures/blocker.tga"
   convert -size 80x80 xc:none -fill royalblue -stroke white -strokewidth 2 -font "$font" -pointsize 64 -gravity center \
     -annotate +0+0 "⟳" -type TrueColorAlpha "$textures/turnover.tga"
 }
@@ -168,21 +217,24 @@ special_pictures() {
   done
   special_pictures
   model Card_Joker_Red card_joker 45 65
-  model Blocker blocker 45 65
+  model Blocker blocker 45 65 | alpha
   for k in $(seq 2 13); do piece "$(printf 'A_DetalBlocker_%.2d' "$k")" $(((k - 2) % 3)) $(((k - 2) / 3)); done
   model Card_lock card_lock 45 65
   model Card_key card_key 45 65
-  model Turnover turnover 20 20
-  model Card_bomb card_bomb 45 65
-  picture podlojka_loader 60x16 gray30 gray30 " " 8
-  model Podlojka_loader podlojka_loader 30 8
-  for i in 1 2 3; do
-    picture "loader_bomb_0$i" 56x12 white white " " 8
-    model "Loader_bomb_0$i" "loader_bomb_0$i" 28 6
-  done
+  model Turnover turnover 20 20 | alpha
+  model Card_bomb card_bomb 45 65 | alpha
+  # The gauge stands on its point 11 right of and 23 above the card's centre, where the bomb's cap
+  # is: a fuse rising 24 units from it, which its bar shrinks down to as the time runs out. The
+  # backing is drawn at the card's centre, so its corners are moved there.
+  quad_at Podlojka_loader Cards/podlojka_loader 11 35 6 15 | alpha
+  quad_at Loader_bomb_01 Cards/loader_bomb_01 0 12 4 13 | alpha
+  quad_at Loader_bomb_02 Cards/loader_bomb_02 0 12 3 12
+  quad_at Loader_bomb_03 Cards/loader_bomb_03 0 12 3 12
+  # The flying points' digits: the greetings' gold with their dark rim, on a clear ground.
   for d in $(seq 0 9); do
-    picture "digit_$d" 40x56 none white "$d" 44
-    model "digit_$d" "digit_$d" 20 28
+    convert -size 80x112 xc:none -font "$font" -pointsize 84 -gravity center -stroke '#3a1c00' -strokewidth 10 \
+      -annotate +0+0 "$d" -stroke none -fill '#ffe14a' -annotate +0+0 "$d" -type TrueColorAlpha "$textures/digit_$d.tga"
+    model "digit_$d" "digit_$d" 20 28 | alpha
   done
 } > "$tmp/Card.txt"
 "$zelmodel" "$tmp/Card.txt" "$models/Card.ZELM"

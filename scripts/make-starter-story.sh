@@ -111,3 +111,28 @@ convert -size 80x80 xc:none -fill '#d8a040' -draw 'circle 39.5,39.5 39.5,1' -fil
   quad_alpha CraftIco Story/craft_ico 40 40
 } > "$tmp/CraftIco.txt"
 "$zelmodel" "$tmp/CraftIco.txt" "$models/CraftIco.ZELM"
+
+# The found items window's panel (FoundItem.ZELM "FoundBack", at the form's origin, 640 by 390,
+# from 140 above the centre, over the title, to 250 below it, under the bonus items): the start
+# screen's plaque, a gold frame round a deep blue night field, with a small lantern glowing warm
+# in each upper corner and a gold line under the title's band.
+found_lantern() {  # found_lantern X: a lantern hanging at X in the field's top
+  local x="$1"
+  printf '%s\n' -fill '#8c5a1e' -draw "line $x,0 $x,14" -draw "polygon $((x - 5)),14 $((x + 5)),14 $((x + 10)),22 $((x - 10)),22" \
+    -draw "rectangle $((x - 11)),50 $((x + 11)),55" -fill '#ffa030' -draw "rectangle $((x - 8)),22 $((x + 8)),50" \
+    -fill '#8c5a1e' -draw "rectangle $((x - 1)),22 $((x + 1)),50"
+}
+mapfile -t found_lanterns < <(found_lantern 34; found_lantern 578)
+convert -size 612x362 gradient:'#1c3a6e'-'#0a1830' \
+  \( -size 612x362 xc:none -fill 'rgba(255,154,48,0.7)' -draw 'circle 34,36 84,36' -draw 'circle 578,36 628,36' -blur 0x18 \) \
+  -compose screen -composite -compose over "${found_lanterns[@]}" "$tmp/found_field.png"
+convert -size 640x390 xc:none -fill '#b07a20' -stroke '#e8b040' -strokewidth 4 -draw 'roundrectangle 2,2 637,387 18,18' \
+  "$tmp/found_field.png" -geometry +14+14 -composite \
+  -fill none -stroke '#c8a050' -strokewidth 2 -draw 'roundrectangle 22,22 617,367 10,10' \
+  -stroke '#c8a050' -strokewidth 1.5 -draw 'line 120,82 520,82' -stroke none -fill '#e8b040' -draw 'circle 320,82 320,78' \
+  -type TrueColorAlpha "$textures/found_back.tga"
+{
+  echo "kind ZELM"
+  quad_alpha FoundBack Story/found_back 320 195 | awk '$1 == "vertex" { $4 -= 55 } 1'
+} > "$tmp/FoundItem.txt"
+"$zelmodel" "$tmp/FoundItem.txt" "$models/FoundItem.ZELM"

@@ -263,6 +263,9 @@ TEST(LevelOutcomeTest, ARunOfSixPlayedWithTheMouseScoresCountsAndPaysItsBonus) {
       EXPECT_TRUE(panel->GetFlight(9).IsFlying());
       EXPECT_NEAR(panel->GetFlight(9).GetAlpha(), 1.0f, 2e-3) << "mid-flight 0.75 s after the count";
       EXPECT_NEAR(panel->GetFlight(9).GetScale().x, 0.8f, 2e-3);
+      if (i == 0) {
+        ASSERT_TRUE(harness.Run("0 shot outcome_combo_greeting\n")) << harness.Failure();
+      }
       flightChecked[i < 2 ? i : 1] = true;
     }
     if (bonusFrame < 0 && panel->IsComboBonusRunning() && panel->GetComboNumberClock() >= 1.0f) {

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
 #include <dirent.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelText.h"
+#include "PlayFakes.h"
 #include "TablePictureFixture.h"
 #include "scene/Camera.h"
 #include "table/Card.h"
@@ -121,9 +125,37 @@ TEST(CardIndexTest, APlaceOverTheCornerIsFound) {
   EXPECT_FALSE(Drawn(places[2]).Overlaps(Index(places[0])));
 }
 
+int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+
 class CardFacesTest : public play_test::CTablePictureTest {
  protected:
   CardFacesTest() : CTablePictureTest("play_card_faces") {}
+  // The index corner of a card drawn at rest whose centre is seen at `seen`: pixels of the
+  // suit's ink (red, or black) and of the other suits' ink.
+  void IndexInk(const std::vector<uint8_t>& frame, const zelmath::Vec2<float>& seen, bool red, int& ink, int& wrong) {
+    const float left = seen.x - 45.0f * kRestScale, top = seen.y - 65.0f * kRestScale;
+    ink = wrong = 0;
+    for (int y = int(top + kIndexTop * kRestScale); y < int(top + kIndexBottom * kRestScale); ++y) {
+      for (int x = int(left + kIndexLeft * kRestScale); x < int(left + kIndexRight * kRestScale); ++x) {
+        const uint32_t p = Pixel(frame, x, y);
+        const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+        const bool isRed = r > 140 && g < 100 && b < 100, isBlack = r < 90 && g < 90 && b < 90;
+        ink += red ? isRed : isBlack;
+        wrong += red ? isBlack : isRed;
+      }
+    }
+  }
+  // The pixels within `half` units of the point (dx, dz) units from a card's centre seen at `seen`
+  // that pass `test`.
+  template <class F>
+  int CountNear(const std::vector<uint8_t>& frame, const zelmath::Vec2<float>& seen, float dx, float dz, int half,
+                F test) {
+    const int cx = int(seen.x + dx * kRestScale), cy = int(seen.y - dz * kRestScale);
+    int count = 0;
+    for (int y = cy - half; y <= cy + half; ++y)
+      for (int x = cx - half; x <= cx + half; ++x) count += test(Pixel(frame, x, y)) ? 1 : 0;
+    return count;
+  }
 };
 
 TEST_F(CardFacesTest, EveryPictureDiffersAndEachFaceShowsItsIndex) {
@@ -177,13 +209,12 @@ TEST_F(CardFacesTest, EveryPictureDiffersAndEachFaceShowsItsIndex) {
   };
   std::vector<std::vector<uint32_t>> cells;
   for (size_t i = 0; i < pictures.size(); ++i) cells.push_back(cell(i));
-  auto channel = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
   for (size_t i = 0; i < cells.size(); ++i) {
     for (size_t j = i + 1; j < cells.size(); ++j) {
       int differing = 0;
       for (size_t k = 0; k < cells[i].size(); ++k) {
         for (int shift : {0, 8, 16})
-          if (std::abs(channel(cells[i][k], shift) - channel(cells[j][k], shift)) > 48) {
+          if (std::abs(Channel(cells[i][k], shift) - Channel(cells[j][k], shift)) > 48) {
             ++differing;
             break;
           }
@@ -195,21 +226,139 @@ TEST_F(CardFacesTest, EveryPictureDiffersAndEachFaceShowsItsIndex) {
   // The index: red ink on hearts and diamonds, black on clubs and spades, in the top left corner.
   for (size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i].suit == 0) continue;
-    const bool red = pictures[i].suit <= 2;
-    const zelmath::Vec2<float> seen = camera.WorldToScreen(centre(i), 0);
-    const float left = seen.x - 45.0f * kRestScale, top = seen.y - 65.0f * kRestScale;
     int ink = 0, wrong = 0;
-    for (int y = int(top + kIndexTop * kRestScale); y < int(top + kIndexBottom * kRestScale); ++y) {
-      for (int x = int(left + kIndexLeft * kRestScale); x < int(left + kIndexRight * kRestScale); ++x) {
-        const uint32_t p = Pixel(frame, x, y);
-        const int r = channel(p, 16), g = channel(p, 8), b = channel(p, 0);
-        const bool isRed = r > 140 && g < 100 && b < 100, isBlack = r < 90 && g < 90 && b < 90;
-        ink += red ? isRed : isBlack;
-        wrong += red ? isBlack : isRed;
-      }
-    }
+    IndexInk(frame, camera.WorldToScreen(centre(i), 0), pictures[i].suit <= 2, ink, wrong);
     EXPECT_GT(ink, 40) << moru_test::Narrow(pictures[i].name);
     EXPECT_EQ(wrong, 0) << moru_test::Narrow(pictures[i].name);
   }
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+// A chained, an armed bomb or a turnover card drawn as the table draws it, its face and then its
+// mark: the index still shows in the suit's colour, and so does the mark, the steel chain across
+// the middle, the dark bomb right of the index with its gauge's green fuse rising from its cap, or
+// the blue turning sign in the middle (build/test-out/play_card_marks.png).
+TEST_F(CardFacesTest, AMarkLeavesTheCardsIndexInSight) {
+  MORU_REQUIRE_GL(1366, 900);
+  zelgame::CCamera camera;
+  LookDown(camera);
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  std::vector<ITableModel*> bomb;
+  for (const wchar_t* name : {L"Card_bomb", L"Podlojka_loader", L"Loader_bomb_01", L"Loader_bomb_02", L"Loader_bomb_03"}) {
+    bomb.push_back(cache->FindModel(L"Card.ZELM", name));
+    ASSERT_NE(bomb.back(), nullptr) << moru_test::Narrow(name);
+  }
+  ITableModel* chain = cache->FindModel(L"Card.ZELM", L"Blocker");
+  ITableModel* turnover = cache->FindModel(L"Card.ZELM", L"Turnover");
+  ASSERT_NE(chain, nullptr);
+  ASSERT_NE(turnover, nullptr);
+  for (ITableModel* model : bomb) model->SetRender2D(0);
+  chain->SetRender2D(0);
+  turnover->SetRender2D(0);
+  auto steel = [](uint32_t p) {
+    const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+    return r > 110 && r < 225 && std::abs(r - g) < 16 && std::abs(b - g) < 24;
+  };
+  auto dark = [](uint32_t p) { return Channel(p, 16) < 70 && Channel(p, 8) < 70 && Channel(p, 0) < 80; };
+  auto green = [](uint32_t p) { return Channel(p, 8) > 150 && Channel(p, 16) < 190 && Channel(p, 0) < 90; };
+  auto blue = [](uint32_t p) { return Channel(p, 0) > Channel(p, 16) + 80; };
+  enum { CHAIN, BOMB, TURNOVER };
+  const struct {
+    const wchar_t* face;
+    bool red;
+    int mark;
+  } cases[] = {{L"Card_Heart_7", true, CHAIN},     {L"Card_Spade_12", false, CHAIN}, {L"Card_Diamond_10", true, BOMB},
+               {L"Card_Heart_13", true, BOMB},     {L"Card_Club_4", false, BOMB},    {L"Card_Club_9", false, TURNOVER}};
+  const wchar_t* const places[] = {L"Card_Blocked_01", L"Card_bomb_01", L"Card_Turnover_01"};
+  auto centre = [](size_t i) { return V(-500.0f + float(i) * 200.0f, 0.0f, 0.0f); };
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ITableModel* face = cache->FindModel(L"Card.ZELM", cases[i].face);
+    ASSERT_NE(face, nullptr) << moru_test::Narrow(cases[i].face);
+    face->SetRender2D(0);
+    play_test::SPlaceLayout layout;
+    layout.name = places[cases[i].mark];
+    play_test::CFakePlace place(layout);
+    CCard card;
+    card.SetPlace(0, &place);
+    card.SetFaceUp(true);
+    card.SetPosition(centre(i));
+    card.Draw(face);
+    if (cases[i].mark == BOMB) card.DrawBomb(bomb);
+    card.Draw(cases[i].mark == CHAIN ? chain : cases[i].mark == TURNOVER ? turnover : nullptr);
+  }
+  const std::vector<uint8_t> frame = ReadBack();
+  SavePicture("play_card_marks", frame);
+  EXPECT_EQ(m_render->EndRender(), 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(moru_test::Narrow(cases[i].face));
+    const zelmath::Vec2<float> seen = camera.WorldToScreen(centre(i), 0);
+    int ink = 0, wrong = 0;
+    IndexInk(frame, seen, cases[i].red, ink, wrong);
+    EXPECT_GT(ink, 40);
+    EXPECT_EQ(wrong, 0);
+    if (cases[i].mark == BOMB) {
+      EXPECT_GT(CountNear(frame, seen, 11.0f, 11.0f, 6, dark), 100) << "the bomb";
+      EXPECT_GT(CountNear(frame, seen, 11.0f, 33.0f, 2, green), 10) << "the fuse";
+    } else if (cases[i].mark == CHAIN) {
+      EXPECT_GT(CountNear(frame, seen, -30.0f, 8.0f, 10, steel) + CountNear(frame, seen, 30.0f, -8.0f, 10, steel), 60)
+          << "the chain";
+    } else {
+      EXPECT_GT(CountNear(frame, seen, 0.0f, 0.0f, 12, blue), 60) << "the sign";
+      // The face round the sign: the nine's pips above its left and right.
+      EXPECT_GT(CountNear(frame, seen, -12.0f, 13.0f, 3, dark) + CountNear(frame, seen, 12.0f, 13.0f, 3, dark), 10);
+    }
+  }
+  EXPECT_EQ(LogCount("ERROR"), 0) << Log();
+}
+
+// The flying points' digits drawn as the points fly (coloured, then lit) over a face: the face
+// shows round each digit, which is drawn in its colour with a dark rim.
+TEST_F(CardFacesTest, TheFlyingDigitsHaveNoBox) {
+  MORU_REQUIRE_GL(1366, 900);
+  zelgame::CCamera camera;
+  LookDown(camera);
+  CModelCache* cache = CModelCache::GetInstance();
+  cache->PreloadCardResources();
+  ITableModel* face = cache->FindModel(L"Card.ZELM", L"Card_Heart_1");
+  ITableModel* digit = cache->FindModel(L"Card.ZELM", L"digit_8");
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(digit, nullptr);
+  ASSERT_EQ(m_render->Clear(), 1);
+  ASSERT_EQ(m_render->BeginRender(), 1);
+  CCard card;
+  card.SetFaceUp(true);
+  card.SetPosition(V(0.0f, 0.0f, 0.0f));
+  face->SetRender2D(0);
+  card.Draw(face);
+  // At the scale the points fly with, in the ace's clear upper right.
+  const V at(10.0f, 0.0f, 40.0f);
+  digit->SetRender2D(0);
+  digit->SetPosition3D(at);
+  digit->SetScaleX(0.5f);
+  digit->SetScaleZ(0.5f);
+  digit->RenderColor(1.0f, zelcore::SRGBColor(1.0f, 0.725f, 0.059f, 1.0f));
+  digit->RenderAsOverlay(0.3f);
+  const std::vector<uint8_t> frame = ReadBack();
+  SavePicture("play_flying_digit", frame);
+  EXPECT_EQ(m_render->EndRender(), 1);
+  const zelmath::Vec2<float> seen = camera.WorldToScreen(at, 0);
+  auto white = [](uint32_t p) { return Channel(p, 16) > 235 && Channel(p, 8) > 235 && Channel(p, 0) > 235; };
+  // The digit's corners (its picture is 20 by 28 here) keep the face's white.
+  for (const auto& [dx, dy] : {std::pair<int, int>{-9, -13}, {9, -13}, {-9, 13}, {9, 13}})
+    EXPECT_TRUE(white(Pixel(frame, int(seen.x) + dx, int(seen.y) + dy))) << dx << "," << dy;
+  int gold = 0, rim = 0;
+  for (int y = int(seen.y) - 12; y <= int(seen.y) + 12; ++y) {
+    for (int x = int(seen.x) - 8; x <= int(seen.x) + 8; ++x) {
+      const uint32_t p = Pixel(frame, x, y);
+      const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+      gold += r > 200 && g > 120 && b < 120;
+      rim += r < 110 && g < 80 && b < 60;
+    }
+  }
+  EXPECT_GT(gold, 30);
+  EXPECT_GT(rim, 30);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
 }

@@ -4,6 +4,9 @@
 // cards lie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "PlayFakes.h"
 #include "TablePictureFixture.h"
 #include "core/FileSystemWinPC.h"
@@ -24,14 +27,29 @@ class TableDrawingTest : public play_test::CTablePictureTest {
   TableDrawingTest() : CTablePictureTest("play_table_drawing") {}
 };
 
-// Bright yellow pixels: the win effect's sparks (cards are white, blue or black).
-int YellowPixels(const std::vector<uint8_t>& frame) {
-  int count = 0;
+// The bright yellow pixels, the win effect's sparks' colour (the court cards' figures have some
+// gold of their own), by pixel.
+std::vector<bool> YellowPixels(const std::vector<uint8_t>& frame) {
+  std::vector<bool> yellow(frame.size() / 4);
   for (size_t i = 0; i + 3 < frame.size(); i += 4) {
     const int b = frame[i], g = frame[i + 1], r = frame[i + 2];
-    count += r > 150 && g > 100 && b < 100 && r - b > 100;
+    yellow[i / 4] = r > 150 && g > 100 && b < 100 && r - b > 100;
   }
-  return count;
+  return yellow;
+}
+
+// Whether the pixel (x, y) lies on a court card of the table (its box a little larger than drawn).
+bool OnCourtCard(const CZadezuved& table, zelgame::CCamera& camera, float x, float y) {
+  for (const auto* pile : {&table.GetTableau(), &table.GetStock(), &table.GetOpenPile()}) {
+    for (const CCard& card : *pile) {
+      if (!card.IsFaceUp() || card.GetValue() <= 10) continue;
+      const zelmath::Vec2<float> a = camera.WorldToScreen(card.GetPosition() + V(-48.0f, 0.0f, 68.0f), 0);
+      const zelmath::Vec2<float> b = camera.WorldToScreen(card.GetPosition() + V(48.0f, 0.0f, -68.0f), 0);
+      if (x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && y >= std::min(a.y, b.y) && y <= std::max(a.y, b.y))
+        return true;
+    }
+  }
+  return false;
 }
 
 // Blue over red and green: the card back is steel blue (70, 130, 180), a face is white.
@@ -117,7 +135,7 @@ TEST_F(TableDrawingTest, TheWinEffectDrawnOverTheTable) {
   zel::SRand(4u);
   table.StartLevel(4, false, false);
   ASSERT_NE(cache->GetWinEffect(), nullptr) << Log();
-  std::vector<int> yellow;
+  std::vector<std::vector<bool>> yellow;
   for (bool started : {false, true}) {
     if (started) cache->GetWinEffect()->Start(1, 0.0f);
     for (int i = 0; i < 30; ++i) table.Update(1.0f / 60.0f, nullptr);
@@ -129,8 +147,14 @@ TEST_F(TableDrawingTest, TheWinEffectDrawnOverTheTable) {
     EXPECT_EQ(m_render->EndRender(), 1);
     yellow.push_back(YellowPixels(frame));
   }
-  EXPECT_EQ(yellow[0], 0);
-  EXPECT_GT(yellow[1], 500);
+  // Before the effect, yellow only in the court cards' gold; then sparks where there was none.
+  int before = 0, sparks = 0;
+  for (size_t i = 0; i < yellow[0].size(); ++i) {
+    before += yellow[0][i] && !OnCourtCard(table, camera, float(i % 1366), float(i / 1366));
+    sparks += yellow[1][i] && !yellow[0][i];
+  }
+  EXPECT_EQ(before, 0);
+  EXPECT_GT(sparks, 500);
   EXPECT_EQ(LogCount("ERROR"), 0) << Log();
   table.DeletePlaces();
   table.ReleaseModels();
