@@ -317,13 +317,13 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
   // texels, over an opaque backdrop, moving 3 pixels a frame; the frame's number chooses how it
   // is drawn (see the test).
   void DrawClearEdgedFrame(int f, IDirect3DTexture9* texture) {
-    const int way = (f / 6) % 4;
+    const int way = (f / 6) % 5;
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
     ASSERT_EQ(m_device->BeginScene(), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
-    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, way == 4 ? D3DCMP_LESSEQUAL : D3DCMP_ALWAYS), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
     Blend(false);
@@ -347,11 +347,12 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
     Blend(false);
-    if (way == 2) {
-      // Over the picture's clear edge, behind the depth it wrote there: left out there.
+    if (way == 2 || way == 4) {
+      // Over the picture's clear edge, behind the depth it wrote there (left out there), or as
+      // near (drawn whole).
       ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), D3D_OK);
       ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
-      DrawScreenQuad(60.5f, 10.5f, 100.5f, 40.5f, 0.5f, 0xFFE0E040);
+      DrawScreenQuad(60.5f, 10.5f, 100.5f, 40.5f, way == 2 ? 0.5f : 0.2f, 0xFFE0E040);
     }
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
@@ -457,10 +458,11 @@ TEST_F(GLDeviceFrameReplayTest, WhatOpaqueRectanglesHideIsLeftOutAndFramesStayTh
 
 // A blended (or alpha-tested) picture changes nothing where its texture's alpha is 0: only the
 // part where it shows is drawn again as it moves, unless it writes depth there that a later
-// draw tests. The ways, six frames each: blended; blended writing depth; the same with a quad
-// over its clear edge that tests that depth; alpha-tested, writing depth.
+// draw tests so that it may fail there. The ways, six frames each: blended; blended writing
+// depth; the same with a quad over its clear edge that tests that depth, behind it; alpha-tested,
+// writing depth; blended writing depth where it lies nearer, with the quad over its edge as near.
 TEST_F(GLDeviceFrameReplayTest, APictureClearRoundItsMiddleIsDrawnAgainWhereItShows) {
-  const int kWays = 4, kPerWay = 6;
+  const int kWays = 5, kPerWay = 6;
   m_width = 160, m_height = 120;
   D3DPRESENT_PARAMETERS p = WindowedParameters(m_width, m_height);
   p.hDeviceWindow = WindowHandle();

@@ -194,6 +194,10 @@ class CGLDevice final : public CDeviceBase {
     // stands for it when no later draw of the frame tests depth.
     RECT seen = {0, 0, 0, 0};
     bool seenOnly = false;
+    // A draw within the depth range: its vertices' least and greatest depth (0 to 1, before the
+    // viewport's range), of screen vertices (kind 1) or transformed ones (2); kind 0: not known.
+    float depth[2] = {0, 0};
+    int depthKind = 0;
     // A clear.
     DWORD flags = 0, stencil = 0, rectCount = 0;
     D3DCOLOR color = 0;
@@ -248,7 +252,7 @@ class CGLDevice final : public CDeviceBase {
   std::vector<RECT> Damage() const;
   bool StartsWithWholeClear() const;
   // Narrows the bounds of each draw that shows only a part of what it writes depth over to that
-  // part and where later draws test depth.
+  // part and where later draws test depth in a way its depth may change.
   void TakeSeenParts();
   // The part of the screen a draw that changes nothing where its texture's alpha is 0 can
   // change, from its `count` (up to 6) vertices on the screen (xs, ys, and their ws): false

@@ -449,6 +449,7 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
     // The first six vertices on the screen, and whether all lie within the depth range.
     float xs[6] = {}, ys[6] = {}, ws[6] = {};
     bool inDepth = true;
+    float depthLow = INFINITY, depthHigh = -INFINITY;
     for (UINT i = 0; i < count && known; ++i) {
       float p[4] = {0, 0, 0, 1};
       std::memcpy(p, base + size_t(i) * stride, position->Type == D3DDECLTYPE_FLOAT4 ? 16 : 12);
@@ -470,6 +471,8 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
       }
       if (!std::isfinite(x) || !std::isfinite(y)) known = false;
       if (!(depth >= 0.0f && depth <= 1.0f)) inDepth = false;
+      depthLow = std::min(depthLow, depth);
+      depthHigh = std::max(depthHigh, depth);
       if (i < 6) xs[i] = x, ys[i] = y, ws[i] = w;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -480,6 +483,11 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
       const RECT r = {LONG(std::floor(left)) - 2, LONG(std::floor(top)) - 2, LONG(std::ceil(right)) + 3,
                       LONG(std::ceil(bottom)) + 3};
       item.bounds = Intersection(r, viewport);
+      if (inDepth) {
+        item.depth[0] = depthLow;
+        item.depth[1] = depthHigh;
+        item.depthKind = screen ? 1 : 2;
+      }
       if (count >= 3 && count <= 6 && TransparentWhereTextureIs(s, key)) {
         RECT seen;
         if (SeenPart(s, key, elements, item, count, xs, ys, ws, &seen)) {
@@ -600,19 +608,49 @@ bool CGLDevice::SeenPart(const SDeviceState& s, const SProgramKey& key,
   return true;
 }
 
+namespace {
+
+// Whether a later draw's depth test gives the same wherever an earlier one wrote its depth as
+// where that one was left out: the earlier one wrote only where it lay nearer than what it found
+// (less, or less or equal), and the later one, testing less or equal, lies nearer still, or at
+// the very same depth over both (a flat depth the rasterizer keeps exactly).
+bool PassesOver(const SDeviceState& earlier, const float* earlierDepth, const SDeviceState& later,
+                const float* laterDepth) {
+  const DWORD e = earlier.render[D3DRS_ZFUNC], l = later.render[D3DRS_ZFUNC];
+  if ((e != D3DCMP_LESS && e != D3DCMP_LESSEQUAL) || l != D3DCMP_LESSEQUAL || later.render[D3DRS_STENCILENABLE])
+    return false;
+  // Depths compare as given only for draws of one kind in one depth range.
+  if (earlier.viewport.MinZ != later.viewport.MinZ || earlier.viewport.MaxZ != later.viewport.MaxZ ||
+      earlier.viewport.MinZ > earlier.viewport.MaxZ) {
+    return false;
+  }
+  const bool flat = earlierDepth[0] == earlierDepth[1] && laterDepth[0] == laterDepth[1];
+  return (flat && laterDepth[0] == earlierDepth[0]) || laterDepth[1] + 1e-5f < earlierDepth[0];
+}
+
+}  // namespace
+
 void CGLDevice::TakeSeenParts() {
-  // From the last draw back: the rectangle round the draws after this one that test depth.
-  RECT testers = {0, 0, 0, 0};
-  for (size_t i = m_record.items.size(); i-- > 0;) {
+  // Each draw that shows only a part of what it writes depth over: from it on, the rectangle
+  // round the later draws whose depth test it may change.
+  for (size_t i = 0; i < m_record.items.size(); ++i) {
     SRecordedItem& item = m_record.items[i];
-    if (item.clear) continue;
-    const RECT whole = item.bounds;
-    if (item.seenOnly) {
-      const RECT read = Intersection(whole, testers);
-      item.bounds = Empty(read) ? item.seen : Empty(item.seen) ? read : Union(item.seen, read);
+    if (item.clear || !item.seenOnly) continue;
+    const SDeviceState& s = m_record.states[item.state]->state;
+    RECT read = {0, 0, 0, 0};
+    for (size_t k = i + 1; k < m_record.items.size(); ++k) {
+      const SRecordedItem& later = m_record.items[k];
+      if (later.clear || !Touch(later.bounds, item.bounds)) continue;
+      const SDeviceState& t = m_record.states[later.state]->state;
+      if (!t.render[D3DRS_ZENABLE] && !t.render[D3DRS_STENCILENABLE]) continue;
+      if (t.render[D3DRS_ZENABLE] && item.depthKind && later.depthKind == item.depthKind &&
+          PassesOver(s, item.depth, t, later.depth)) {
+        continue;
+      }
+      const RECT meets = Intersection(item.bounds, later.bounds);
+      read = Empty(read) ? meets : Union(read, meets);
     }
-    const DWORD* r = m_record.states[item.state]->state.render;
-    if (r[D3DRS_ZENABLE] || r[D3DRS_STENCILENABLE]) testers = Empty(testers) ? whole : Union(testers, whole);
+    item.bounds = Empty(read) ? item.seen : Empty(item.seen) ? read : Union(item.seen, read);
   }
 }
 
