@@ -12,17 +12,29 @@
 #   main_cpus           the processors the main thread may run on (Cpus_allowed_list)
 #   worker_cpus         those of the renderer's workers (every distinct list)
 #   peak_rss_MiB        VmHWM at the end of the run
-# FRAMECOST_RUNS (1) repeats the set of runs, interleaved.
+# FRAMECOST_RUNS (1) repeats the set of runs, interleaved. FRAMECOST_FROM and FRAMECOST_TO
+# measure instead from N to M seconds after the program's exec, wherever it stands then.
+# With --timeline each run prints instead a line a second from the exec to FRAMECOST_SECONDS
+# (30 then) after it (scripts/frame-cost-timeline.py): the process's CPU in % of one core over
+# that second (all threads; the main thread, the renderer's workers, the rest and the busiest of
+# the rest), the frames shown and the share of the window those frames put on the screen.
+# FRAMECOST_BUILD names another build folder than build-play (configured the same way).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 before=""
-if [ "${1:-}" = "--before" ]; then
-  before="$(realpath "$2")"
-  shift 2
-fi
-seconds="${FRAMECOST_SECONDS:-20}"
+timeline=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --before) before="$(realpath "$2")"; shift 2 ;;
+    --timeline) timeline=1; shift ;;
+    *) echo "usage: $0 [--before PROGRAM] [--timeline]" >&2; exit 2 ;;
+  esac
+done
+seconds="${FRAMECOST_SECONDS:-$([ -n "$timeline" ] && echo 30 || echo 20)}"
 runs="${FRAMECOST_RUNS:-1}"
-build="$root/build-play"
+from="${FRAMECOST_FROM:-}"
+to="${FRAMECOST_TO:-}"
+build="$(realpath -m "${FRAMECOST_BUILD:-$root/build-play}")"
 preload="$build/framecost/FrameCount.so"
 
 if [ -z "${FRAMECOST_INNER:-}" ]; then
@@ -31,16 +43,18 @@ if [ -z "${FRAMECOST_INNER:-}" ]; then
   cmake --build "$build" -j "$(nproc)" --target Lanternfall
   mkdir -p "$build/framecost"
   cc -shared -fPIC -O2 -o "$preload" "$root/bench/preload/FrameCount.c" -ldl
-  before_args=()
-  [ -n "$before" ] && before_args=(--before "$before")
-  exec env FRAMECOST_INNER=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "${before_args[@]}"
+  args=()
+  [ -n "$before" ] && args+=(--before "$before")
+  [ -n "$timeline" ] && args+=(--timeline)
+  exec env FRAMECOST_INNER=1 FRAMECOST_BUILD="$build" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "${args[@]}"
 fi
 
 # The CPU time of one thread in nanoseconds.
 thread_ns() { awk '{print $1}' "/proc/$1/task/$2/schedstat" 2>/dev/null || echo 0; }
 # The whole process's user and system time in clock ticks.
 process_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-frames() { od -An -t u8 "$1" 2>/dev/null | tr -d ' ' || echo 0; }
+# The frames shown (the first of the preload's counters).
+frames() { od -An -t u8 -N 8 "$1" 2>/dev/null | tr -d ' ' || echo 0; }
 
 measure() {
   local label="$1" program="$2" nopin="$3"
@@ -48,12 +62,33 @@ measure() {
   scratch="$(mktemp -d /tmp/framecost_XXXXXX)"
   mkdir -p "$scratch/xdg"
   printf '[general]\ndrivers=null\n' >"$scratch/alsoft.conf"
+  local started
+  started="$(date +%s%N)"
   (cd "$(dirname "$program")" &&
     exec env XDG_DATA_HOME="$scratch/xdg" ALSOFT_CONF="$scratch/alsoft.conf" FRAMECOST_COUNTER="$scratch/frames" \
       FRAMECOST_NO_PIN="$nopin" LD_PRELOAD="$preload" "$program" >"$scratch/out.txt" 2>&1) &
   local pid=$!
-  # The start screen: the loading has ended when the log says so ("Start game. Ok!"); then the
-  # loading screen's fade and a few seconds more to settle.
+  if [ -n "$timeline" ]; then
+    python3 "$root/scripts/frame-cost-timeline.py" $pid "$started" "$scratch/frames" "$seconds" "$label"
+    kill -TERM $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    rm -rf "$scratch"
+    return 0
+  fi
+  if [ -n "$from" ] && [ -n "$to" ]; then
+    local left=$(( (started + from * 1000000000 - $(date +%s%N)) / 1000000 ))
+    [ $left -gt 0 ] && sleep "$(awk -v ms=$left 'BEGIN {print ms / 1000}')"
+    seconds=$((to - from))
+  else
+    wait_start_screen $pid "$scratch" "$label" || return 1
+  fi
+  measure_window $pid "$scratch" "$label"
+}
+
+# Waits for the start screen: the loading has ended when the log says so ("Start game. Ok!");
+# then the loading screen's fade and a few seconds more to settle.
+wait_start_screen() {
+  local pid="$1" scratch="$2" label="$3"
   local log="$scratch/xdg/Orvelle Games"
   local waited=0
   until grep -qs "Start game. Ok!" "$log"/*/log.html 2>/dev/null; do
@@ -67,6 +102,10 @@ measure() {
     fi
   done
   sleep 6
+}
+
+measure_window() {
+  local pid="$1" scratch="$2" label="$3"
   local hz
   hz="$(getconf CLK_TCK)"
   local m0 p0 f0 t0 m1 p1 f1 t1
@@ -95,11 +134,16 @@ measure() {
   rm -rf "$scratch"
 }
 
-printf "%-10s %8s %14s %14s %8s %9s %10s %12s %13s\n" run frames/s main_ms/frame process_cpu_% threads renderer \
-  main_cpus worker_cpus peak_rss_MiB
+if [ -n "$timeline" ]; then
+  printf "%-8s %4s %8s %7s %8s %7s %15s %7s %7s %9s\n" run s cpu_% main_% workers_% rest_% busiest_rest \
+    its_% frames redrawn_%
+else
+  printf "%-10s %8s %14s %14s %8s %9s %10s %12s %13s\n" run frames/s main_ms/frame process_cpu_% threads renderer \
+    main_cpus worker_cpus peak_rss_MiB
+fi
 for ((run = 0; run < runs; ++run)); do
   # A run that does not reach the start screen says so and the others go on.
   measure pinned "$build/game/Lanternfall" 0 || true
-  measure unpinned "$build/game/Lanternfall" 1 || true
+  [ -z "$timeline" ] && { measure unpinned "$build/game/Lanternfall" 1 || true; }
   if [ -n "$before" ]; then measure before "$before" 0 || true; fi
 done

@@ -2,8 +2,8 @@
 // it, against the same frames drawn whole: a run of frames with a moving and a blended quad,
 // draws that come and go and change places, a texture rewritten between frames and within one,
 // a vertex buffer rewritten between two draws of one frame, transformed, indexed and line draws,
-// a read-back in the middle of a frame, a reset and frames equal to the one before. Each frame's pixels
-// must be the same both ways.
+// a read-back in the middle of a frame, a reset and frames equal to the one before; a picture
+// whose texture is clear round its middle, moving. Each frame's pixels must be the same both ways.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -313,6 +313,53 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   }
 
+  // A frame with a picture 64 by 64 whose texture (32 by 32) has alpha only in its middle 8 by 8
+  // texels, over an opaque backdrop, moving 3 pixels a frame; the frame's number chooses how it
+  // is drawn (see the test).
+  void DrawClearEdgedFrame(int f, IDirect3DTexture9* texture) {
+    const int way = (f / 6) % 5;
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, way == 4 ? D3DCMP_LESSEQUAL : D3DCMP_ALWAYS), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+    Blend(false);
+    DrawScreenQuad(-0.5f, -0.5f, float(m_width) - 0.5f, float(m_height) - 0.5f, 0, 0xFF305070);
+    if (way == 3) {
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+    } else {
+      Blend(true);
+    }
+    if (way >= 1) ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, texture), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE), D3D_OK);
+    const float x = 20.5f + float(3 * (f % 6)), y = 20.5f;
+    const SScreenTexturedVertex quad[4] = {{x, y, 0.2f, 1, 0xFFFFFFFF, 0, 0},
+                                           {x + 64, y, 0.2f, 1, 0xFFFFFFFF, 1, 0},
+                                           {x, y + 64, 0.2f, 1, 0xFFFFFFFF, 0, 1},
+                                           {x + 64, y + 64, 0.2f, 1, 0xFFFFFFFF, 1, 1}};
+    ASSERT_EQ(m_device->SetVertexDeclaration(m_textured), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SScreenTexturedVertex)), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
+    Blend(false);
+    if (way == 2 || way == 4) {
+      // Over the picture's clear edge, behind the depth it wrote there (left out there), or as
+      // near (drawn whole).
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+      DrawScreenQuad(60.5f, 10.5f, 100.5f, 40.5f, way == 2 ? 0.5f : 0.2f, 0xFFE0E040);
+    }
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+
   IDirect3DVertexDeclaration9* m_textured = nullptr;
   IDirect3DVertexDeclaration9* m_world = nullptr;
   IDirect3DTexture9* m_texture = nullptr;
@@ -407,6 +454,68 @@ TEST_F(GLDeviceFrameReplayTest, WhatOpaqueRectanglesHideIsLeftOutAndFramesStayTh
     EXPECT_LE(filled[1][pair[0]] + 30 * 30 + 14 * 14, filled[1][pair[1]]) << "frames " << pair[0] << ", " << pair[1];
   }
   for (int f = 1; f < kCoveredFrames; ++f) EXPECT_LE(filled[1][f], filled[0][f]) << "frame " << f;
+}
+
+// A blended (or alpha-tested) picture changes nothing where its texture's alpha is 0: only the
+// part where it shows is drawn again as it moves, unless it writes depth there that a later
+// draw tests so that it may fail there. The ways, six frames each: blended; blended writing
+// depth; the same with a quad over its clear edge that tests that depth, behind it; alpha-tested,
+// writing depth; blended writing depth where it lies nearer, with the quad over its edge as near.
+TEST_F(GLDeviceFrameReplayTest, APictureClearRoundItsMiddleIsDrawnAgainWhereItShows) {
+  const int kWays = 5, kPerWay = 6;
+  m_width = 160, m_height = 120;
+  D3DPRESENT_PARAMETERS p = WindowedParameters(m_width, m_height);
+  p.hDeviceWindow = WindowHandle();
+  ASSERT_EQ(m_device->Reset(&p), D3D_OK);
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(m_device->CreateTexture(32, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (int y = 0; y < 32; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    // The clear texels keep a colour: only their alpha of 0 hides it.
+    for (int x = 0; x < 32; ++x) row[x] = x >= 12 && x < 20 && y >= 12 && y < 20 ? 0xFFFF8020u : 0x00FFFFFFu;
+  }
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  std::vector<std::vector<uint32_t>> runs[2];
+  std::vector<long long> redrawn;
+  for (int kept = 0; kept < 2; ++kept) {
+    ASSERT_TRUE(zeld3d9::DrawWholeFrames(m_device, kept == 0));
+    for (int f = 0; f < kWays * kPerWay; ++f) {
+      DrawClearEdgedFrame(f, texture);
+      if (kept) redrawn.push_back(zeld3d9::RedrawnPixels(m_device));
+      runs[kept].push_back(ReadBack());
+    }
+  }
+  texture->Release();
+  for (int f = 0; f < kWays * kPerWay; ++f) {
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < runs[0][f].size(); ++i) {
+      if ((runs[0][f][i] & 0xFFFFFF) != (runs[1][f][i] & 0xFFFFFF) && differ++ == 0) first = i;
+    }
+    EXPECT_EQ(differ, 0u) << "frame " << f << " (way " << f / kPerWay << "): first at " << first % m_width << ", "
+                          << first / m_width;
+    if (differ) {
+      WritePngBgrx(TestOutDir() + "/d3d9_clear_edged_whole_" + std::to_string(f) + ".png", int(m_width),
+                   int(m_height), reinterpret_cast<const uint8_t*>(runs[0][f].data()), int(m_width * 4));
+      WritePngBgrx(TestOutDir() + "/d3d9_clear_edged_kept_" + std::to_string(f) + ".png", int(m_width),
+                   int(m_height), reinterpret_cast<const uint8_t*>(runs[1][f].data()), int(m_width * 4));
+    }
+  }
+  WritePngBgrx(TestOutDir() + "/d3d9_clear_edged_frame_13.png", int(m_width), int(m_height),
+               reinterpret_cast<const uint8_t*>(runs[1][13].data()), int(m_width * 4));
+  // The picture's own rectangle, old and new, is 73 by 69 pixels; where it shows, with the
+  // margins for filtering, about a sixth of that. With the quad testing depth over its edge
+  // (way 2) the whole of it is drawn again.
+  const long long picture = 73 * 69;
+  for (int f = 1; f < kWays * kPerWay; ++f) {
+    if (f % kPerWay == 0) continue;
+    if (f / kPerWay == 2) {
+      EXPECT_GE(redrawn[f], picture / 2) << "frame " << f;
+    } else {
+      EXPECT_LE(redrawn[f], picture / 4) << "frame " << f << ": " << ::testing::PrintToString(redrawn);
+    }
+  }
 }
 
 }  // namespace

@@ -292,7 +292,9 @@ void CBaseEmiterParticle::TakeMoveValues(SParticleMove& move, size_t first, size
   };
   pass(move.tracks[PP_SCALEX], [](SParticle& p, SStep&, float v) { p.scaleX = v; });
   pass(move.tracks[PP_SCALEY], [](SParticle& p, SStep&, float v) { p.scaleY = v; });
-  pass(move.tracks[PP_ALPHA], [this](SParticle& p, SStep&, float v) { p.alpha = v * m_alpha; });
+  // The system's alpha read once: the particles' stores could not change it.
+  const float alpha = m_alpha;
+  pass(move.tracks[PP_ALPHA], [alpha](SParticle& p, SStep&, float v) { p.alpha = v * alpha; });
   pass(move.tracks[PP_ANGLE], [](SParticle& p, SStep&, float v) { p.angle = v; });
   pass(move.tracks[PP_S_ANGLE], [](SParticle&, SStep& s, float v) { s.spin = v; });
   pass(move.tracks[PP_S_VANGLE], [](SParticle& p, SStep&, float v) { p.turn = v; });

@@ -140,7 +140,10 @@ class CPPMoveSystemTimeOld {
       return c.y0 * (1 - w) + c.y1 * w;
     }
   }
-  bool Passed(int i) const { return !Valid(i) || m_cursors[i].key >= static_cast<int>(m_keys.size()); }
+  // A timeline without keys is passed whatever its cursors hold (they are not read then).
+  bool Passed(int i) const {
+    return m_keys.empty() || !Valid(i) || m_cursors[i].key >= static_cast<int>(m_keys.size());
+  }
 
  private:
   // Advance once some time is pending inside the timeline: the keys crossed.

@@ -4,6 +4,7 @@
 // the key asks for it. T is the key's value type, V what it evaluates to. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -24,6 +25,7 @@ class CPPMoveSystemValue {
     V y0{};
     V y1{};
     int k = -1;
+    int inter = 0;  // the flag of key k, kept here so that Evaluate need not read the key
   };
 
   virtual ~CPPMoveSystemValue() = default;
@@ -85,6 +87,7 @@ class CPPMoveSystemValue {
       in.y1 = Draw(m_keys[0].value, i);
       in.t1 = 0;
     }
+    in.inter = in.k >= 0 && !m_keys.empty() ? m_keys[in.k].inter : 0;
   }
   // Moves instance i on to the next key, to be reached at time t.
   void Advance(int i, float t) {
@@ -96,6 +99,7 @@ class CPPMoveSystemValue {
     in.y1 = Draw(m_keys[in.k].value, i);
     in.t0 = in.t1;
     in.t1 = t;
+    in.inter = m_keys[in.k].inter;
   }
   void SetEndTime(int i, float t) {
     if (Valid(i)) m_instances[i].t1 = t;
@@ -114,13 +118,13 @@ class CPPMoveSystemValue {
       out = in.y0;
     } else if (x >= in.t1) {
       out = in.y1;
-    } else if (!m_keys[in.k].inter) {
+    } else if (!in.inter) {
       out = in.y0;
     } else if (in.t1 - in.t0 <= 0) {
       out = in.y1;
     } else {
-      float d = (in.t1 - x) / (in.t1 - in.t0);
-      if (d > 1) d = 1;
+      // std::min keeps a NaN as the test d > 1 would, without a branch on the division.
+      const float d = std::min((in.t1 - x) / (in.t1 - in.t0), 1.0f);
       out = Mix(in.y0, in.y1, d);
     }
     return true;

@@ -1,6 +1,7 @@
 // The shared device objects.
 #include "platform/d3d9/D3D9Objects.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/d3d9/D3D9DeviceBase.h"
@@ -169,6 +170,53 @@ CTexture9::CTexture9(CDeviceBase* device, UINT width, UINT height, UINT levels,
 }
 
 CTexture9::~CTexture9() { Device()->BackEndForgetTexture(this); }
+
+bool CTexture9::AlphaBox(bool wrapU, bool wrapV, float box[4]) {
+  if (m_format != D3DFMT_A8R8G8B8) return false;
+  for (const SLevel& l : m_levels) {
+    if (l.locked) return false;
+  }
+  if (m_alphaSerial != m_serial) {
+    float found[4] = {1, 1, 0, 0};
+    for (SLevel& l : m_levels) {
+      // Rows of B, G, R, A bytes; an untouched level holds zeros.
+      const BYTE* pixels = l.cleared ? l.storage.get() : nullptr;
+      if (!pixels) continue;
+      UINT left = l.width, right = 0, top = l.height, bottom = 0;
+      for (UINT y = 0; y < l.height; ++y) {
+        const BYTE* row = pixels + size_t(y) * l.width * 4 + 3;
+        UINT first = 0;
+        while (first < l.width && row[size_t(first) * 4] == 0) ++first;
+        if (first == l.width) continue;
+        UINT last = l.width - 1;
+        while (row[size_t(last) * 4] == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+      }
+      if (left >= right) continue;
+      const float w = float(l.width), h = float(l.height);
+      const float level[4] = {(float(left) - 2) / w, (float(top) - 2) / h, (float(right) + 2) / w,
+                              (float(bottom) + 2) / h};
+      if (found[0] > found[2]) {
+        std::copy(level, level + 4, found);
+      } else {
+        found[0] = std::min(found[0], level[0]);
+        found[1] = std::min(found[1], level[1]);
+        found[2] = std::max(found[2], level[2]);
+        found[3] = std::max(found[3], level[3]);
+      }
+    }
+    std::copy(found, found + 4, m_alphaBox);
+    m_alphaSerial = m_serial;
+  }
+  std::copy(m_alphaBox, m_alphaBox + 4, box);
+  if (box[0] > box[2]) return true;
+  if (wrapU && (box[0] < 0 || box[2] > 1)) box[0] = 0, box[2] = 1;
+  if (wrapV && (box[1] < 0 || box[3] > 1)) box[1] = 0, box[3] = 1;
+  return true;
+}
 
 HRESULT CTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
   if (!desc || level >= m_levels.size()) return D3DERR_INVALIDCALL;

@@ -174,6 +174,12 @@ class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
   const std::vector<SLevel>& Levels() const { return m_levels; }
   std::vector<SLevel>& Levels() { return m_levels; }
   D3DFORMAT Format() const { return m_format; }
+  // Where sampling the texture can give an alpha other than 0, in texture coordinates (0 to 1):
+  // the union of every level's texels of nonzero alpha, each widened by two of its texels for
+  // filtering (out to the whole axis where that reaches an edge and the axis wraps, as the
+  // other edge's texels then join in). Empty when every alpha is 0. False for a format
+  // without alpha and while a level is locked. Found again after each change of the pixels.
+  bool AlphaBox(bool wrapU, bool wrapV, float box[4]);
   uint32_t m_backEndName = 0;
   bool m_changed = true;  // some level is not in the back end's texture yet
   uint64_t m_serial = NextContentSerial();
@@ -185,6 +191,11 @@ class CTexture9 final : public TDeviceChild<IDirect3DTexture9> {
   std::vector<SLevel> m_levels;
   D3DFORMAT m_format;
   D3DPOOL m_pool;
+  // The texels of nonzero alpha over all levels as fractions (left, top, right, bottom, each
+  // level's box widened by two texels), for the contents of m_alphaSerial; left > right when
+  // there are none.
+  float m_alphaBox[4] = {0, 0, 0, 0};
+  uint64_t m_alphaSerial = 0;
 };
 
 class CVertexShader9 final : public TDeviceChild<IDirect3DVertexShader9> {

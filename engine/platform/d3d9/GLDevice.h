@@ -190,6 +190,14 @@ class CGLDevice final : public CDeviceBase {
     RECT bounds = {0, 0, 0, 0};  // the pixels it may touch, rows top first
     // A draw: the pixels it writes whatever the target held under them (empty: none known).
     RECT cover = {0, 0, 0, 0};
+    // A draw that changes colour only in `seen` but writes depth all over `bounds`: `seen`
+    // stands for it when no later draw of the frame tests depth.
+    RECT seen = {0, 0, 0, 0};
+    bool seenOnly = false;
+    // A draw within the depth range: its vertices' least and greatest depth (0 to 1, before the
+    // viewport's range), of screen vertices (kind 1) or transformed ones (2); kind 0: not known.
+    float depth[2] = {0, 0};
+    int depthKind = 0;
     // A clear.
     DWORD flags = 0, stencil = 0, rectCount = 0;
     D3DCOLOR color = 0;
@@ -243,6 +251,16 @@ class CGLDevice final : public CDeviceBase {
   // The rectangles, disjoint, in which the recorded frame differs from the last one presented.
   std::vector<RECT> Damage() const;
   bool StartsWithWholeClear() const;
+  // Narrows the bounds of each draw that shows only a part of what it writes depth over to that
+  // part and where later draws test depth in a way its depth may change.
+  void TakeSeenParts();
+  // The part of the screen a draw that changes nothing where its texture's alpha is 0 can
+  // change, from its `count` (up to 6) vertices on the screen (xs, ys, and their ws): false
+  // when not known (coordinates not straight across the screen or outside the texture, a
+  // texture without alpha, ...); an empty rectangle when it changes nothing.
+  bool SeenPart(const SDeviceState& s, const SProgramKey& key, const std::vector<D3DVERTEXELEMENT9>& elements,
+                const SRecordedItem& item, UINT count, const float* xs, const float* ys, const float* ws,
+                RECT* seen) const;
   // Draws the recorded items that touch `box` (all of them for null), clipped to it, from
   // `first` on; where the frame allows (m_hideCovered), none under a later draw's cover.
   // `depth`: how many times the box was split already.

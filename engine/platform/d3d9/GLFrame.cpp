@@ -147,6 +147,32 @@ bool WritesOpaque(const SDeviceState& s) {
          !r[D3DRS_STENCILENABLE] && !r[D3DRS_SCISSORTESTENABLE];
 }
 
+// Whether a draw in these states leaves a pixel's colour as it was wherever its first stage's
+// texture gives alpha 0: its alpha is that texture's times something, and it is blended by its
+// alpha (or such pixels fail the alpha test). It writes no stencil; the depth it may write there
+// is the caller's to weigh.
+bool TransparentWhereTextureIs(const SDeviceState& s, const SProgramKey& key) {
+  const DWORD* r = s.render;
+  if (s.shader || !key.stages[0].texture || key.stages[0].colorOp == D3DTOP_DISABLE ||
+      key.stages[1].colorOp != D3DTOP_DISABLE || key.stages[0].transformCount || r[D3DRS_STENCILENABLE]) {
+    return false;
+  }
+  const SStageKey& st = key.stages[0];
+  const bool first = st.alphaArg1 == D3DTA_TEXTURE, second = st.alphaArg2 == D3DTA_TEXTURE;
+  bool fromTexture = false;
+  switch (st.alphaOp) {
+    case D3DTOP_SELECTARG1: fromTexture = first; break;
+    case D3DTOP_SELECTARG2: fromTexture = second; break;
+    case D3DTOP_MODULATE:
+    case D3DTOP_MODULATE2X:
+    case D3DTOP_MODULATE4X: fromTexture = first || second; break;
+  }
+  if (!fromTexture) return false;
+  const bool blended = r[D3DRS_ALPHABLENDENABLE] && r[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+                       r[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA && r[D3DRS_BLENDOP] == D3DBLENDOP_ADD;
+  return blended || key.alphaFunc == D3DCMP_GREATER;
+}
+
 // The pixels two triangles surely fill when together they make one rectangle upright on the
 // screen, split along a diagonal, neither culled: those whose centres lie inside it. Empty
 // otherwise. `order` lists the draw's
@@ -421,12 +447,13 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     bool known = true;
     // The first six vertices on the screen, and whether all lie within the depth range.
-    float xs[6] = {}, ys[6] = {};
+    float xs[6] = {}, ys[6] = {}, ws[6] = {};
     bool inDepth = true;
+    float depthLow = INFINITY, depthHigh = -INFINITY;
     for (UINT i = 0; i < count && known; ++i) {
       float p[4] = {0, 0, 0, 1};
       std::memcpy(p, base + size_t(i) * stride, position->Type == D3DDECLTYPE_FLOAT4 ? 16 : 12);
-      float x = p[0], y = p[1], depth = p[2];
+      float x = p[0], y = p[1], depth = p[2], w = p[3];
       if (!screen) {
         float clip[4];
         for (int c = 0; c < 4; ++c) {
@@ -440,10 +467,13 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
         x = float(s.viewport.X) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(s.viewport.Width);
         y = float(s.viewport.Y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(s.viewport.Height);
         depth = clip[2] / clip[3];
+        w = clip[3];
       }
       if (!std::isfinite(x) || !std::isfinite(y)) known = false;
       if (!(depth >= 0.0f && depth <= 1.0f)) inDepth = false;
-      if (i < 6) xs[i] = x, ys[i] = y;
+      depthLow = std::min(depthLow, depth);
+      depthHigh = std::max(depthHigh, depth);
+      if (i < 6) xs[i] = x, ys[i] = y, ws[i] = w;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -453,6 +483,25 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
       const RECT r = {LONG(std::floor(left)) - 2, LONG(std::floor(top)) - 2, LONG(std::ceil(right)) + 3,
                       LONG(std::ceil(bottom)) + 3};
       item.bounds = Intersection(r, viewport);
+      if (inDepth) {
+        item.depth[0] = depthLow;
+        item.depth[1] = depthHigh;
+        item.depthKind = screen ? 1 : 2;
+      }
+      if (count >= 3 && count <= 6 && TransparentWhereTextureIs(s, key)) {
+        RECT seen;
+        if (SeenPart(s, key, elements, item, count, xs, ys, ws, &seen)) {
+          seen = Intersection(item.bounds, seen);
+          // Depth written where the draw shows nothing matters only to a later draw that tests
+          // it: such a draw's part is taken once the frame is whole (ResolveFrame).
+          if (s.render[D3DRS_ZENABLE] && s.render[D3DRS_ZWRITEENABLE] && key.alphaFunc != D3DCMP_GREATER) {
+            item.seen = seen;
+            item.seenOnly = true;
+          } else {
+            item.bounds = seen;
+          }
+        }
+      }
       if (count >= 4 && count <= 6 && inDepth && WritesOpaque(s)) {
         UINT order[6] = {0, 1, 2, 3, 4, 5};
         const UINT orderCount = std::min<UINT>(request.vertexCount, 6);
@@ -472,6 +521,137 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
   }
   m_record.items.push_back(item);
   return true;
+}
+
+bool CGLDevice::SeenPart(const SDeviceState& s, const SProgramKey& key,
+                         const std::vector<D3DVERTEXELEMENT9>& elements, const SRecordedItem& item, UINT count,
+                         const float* xs, const float* ys, const float* ws, RECT* seen) const {
+  // The first stage's coordinates, two or more floats a vertex.
+  const D3DVERTEXELEMENT9* coordinate = nullptr;
+  for (const D3DVERTEXELEMENT9& e : elements) {
+    if (e.Usage == D3DDECLUSAGE_TEXCOORD && e.UsageIndex == key.stages[0].coordIndex) coordinate = &e;
+  }
+  if (!coordinate || item.streams[coordinate->Stream] == kNone ||
+      (coordinate->Type != D3DDECLTYPE_FLOAT2 && coordinate->Type != D3DDECLTYPE_FLOAT3 &&
+       coordinate->Type != D3DDECLTYPE_FLOAT4)) {
+    return false;
+  }
+  // Coordinates run straight across the screen only when every vertex has the same w.
+  for (UINT i = 1; i < count; ++i) {
+    if (!(std::fabs(ws[i] - ws[0]) <= 1e-6f * std::fabs(ws[0]))) return false;
+  }
+  const DWORD* sampler = s.sampler[0];
+  auto wraps = [](DWORD address) { return address == D3DTADDRESS_WRAP; };
+  auto known = [](DWORD address) {
+    return address == D3DTADDRESS_WRAP || address == D3DTADDRESS_MIRROR || address == D3DTADDRESS_CLAMP;
+  };
+  if (!known(sampler[D3DSAMP_ADDRESSU]) || !known(sampler[D3DSAMP_ADDRESSV])) return false;
+  float box[4];
+  if (!item.textures[0] ||
+      !item.textures[0]->AlphaBox(wraps(sampler[D3DSAMP_ADDRESSU]), wraps(sampler[D3DSAMP_ADDRESSV]), box)) {
+    return false;
+  }
+  float us[6], vs[6];
+  const BYTE* base = m_record.arena.data() + item.streams[coordinate->Stream] + coordinate->Offset;
+  for (UINT i = 0; i < count; ++i) {
+    float uv[2];
+    std::memcpy(uv, base + size_t(i) * item.strides[coordinate->Stream], sizeof(uv));
+    us[i] = uv[0], vs[i] = uv[1];
+    // Coordinates outside the texture repeat it or stretch its edges: not followed here.
+    if (!(uv[0] >= -1e-4f && uv[0] <= 1 + 1e-4f && uv[1] >= -1e-4f && uv[1] <= 1 + 1e-4f)) return false;
+  }
+  // The screen as a function of the coordinates, x = a u + b v + c and y = d u + e v + f, from
+  // the three vertices spanning the most, and every vertex on it.
+  UINT best[3] = {0, 0, 0};
+  float most = 0;
+  for (UINT i = 0; i < count; ++i) {
+    for (UINT j = i + 1; j < count; ++j) {
+      for (UINT k = j + 1; k < count; ++k) {
+        const float area = std::fabs((us[j] - us[i]) * (vs[k] - vs[i]) - (us[k] - us[i]) * (vs[j] - vs[i]));
+        if (area > most) most = area, best[0] = i, best[1] = j, best[2] = k;
+      }
+    }
+  }
+  if (!(most > 1e-8f)) return false;
+  const UINT i0 = best[0], i1 = best[1], i2 = best[2];
+  const double du1 = us[i1] - us[i0], dv1 = vs[i1] - vs[i0], du2 = us[i2] - us[i0], dv2 = vs[i2] - vs[i0];
+  const double det = du1 * dv2 - du2 * dv1;
+  const double dx1 = xs[i1] - xs[i0], dx2 = xs[i2] - xs[i0], dy1 = ys[i1] - ys[i0], dy2 = ys[i2] - ys[i0];
+  const double a = (dx1 * dv2 - dx2 * dv1) / det, b = (du1 * dx2 - du2 * dx1) / det;
+  const double d = (dy1 * dv2 - dy2 * dv1) / det, e = (du1 * dy2 - du2 * dy1) / det;
+  const double c = xs[i0] - a * us[i0] - b * vs[i0], f = ys[i0] - d * us[i0] - e * vs[i0];
+  float low[2] = {us[0], vs[0]}, high[2] = {us[0], vs[0]};
+  for (UINT i = 0; i < count; ++i) {
+    if (std::fabs(a * us[i] + b * vs[i] + c - xs[i]) > 0.05 || std::fabs(d * us[i] + e * vs[i] + f - ys[i]) > 0.05)
+      return false;
+    low[0] = std::min(low[0], us[i]), high[0] = std::max(high[0], us[i]);
+    low[1] = std::min(low[1], vs[i]), high[1] = std::max(high[1], vs[i]);
+  }
+  // The coordinates the draw reaches where the texture's alpha may not be 0.
+  const float u0 = std::max(low[0], box[0]), u1 = std::min(high[0], box[2]);
+  const float v0 = std::max(low[1], box[1]), v1 = std::min(high[1], box[3]);
+  if (u0 > u1 || v0 > v1) {
+    *seen = RECT{0, 0, 0, 0};
+    return true;
+  }
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const float u : {u0, u1}) {
+    for (const float v : {v0, v1}) {
+      const double x = a * u + b * v + c, y = d * u + e * v + f;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  // As wide as the draw's own rectangle is round its vertices.
+  *seen = RECT{LONG(std::floor(left)) - 2, LONG(std::floor(top)) - 2, LONG(std::ceil(right)) + 3,
+               LONG(std::ceil(bottom)) + 3};
+  return true;
+}
+
+namespace {
+
+// Whether a later draw's depth test gives the same wherever an earlier one wrote its depth as
+// where that one was left out: the earlier one wrote only where it lay nearer than what it found
+// (less, or less or equal), and the later one, testing less or equal, lies nearer still, or at
+// the very same depth over both (a flat depth the rasterizer keeps exactly).
+bool PassesOver(const SDeviceState& earlier, const float* earlierDepth, const SDeviceState& later,
+                const float* laterDepth) {
+  const DWORD e = earlier.render[D3DRS_ZFUNC], l = later.render[D3DRS_ZFUNC];
+  if ((e != D3DCMP_LESS && e != D3DCMP_LESSEQUAL) || l != D3DCMP_LESSEQUAL || later.render[D3DRS_STENCILENABLE])
+    return false;
+  // Depths compare as given only for draws of one kind in one depth range.
+  if (earlier.viewport.MinZ != later.viewport.MinZ || earlier.viewport.MaxZ != later.viewport.MaxZ ||
+      earlier.viewport.MinZ > earlier.viewport.MaxZ) {
+    return false;
+  }
+  const bool flat = earlierDepth[0] == earlierDepth[1] && laterDepth[0] == laterDepth[1];
+  return (flat && laterDepth[0] == earlierDepth[0]) || laterDepth[1] + 1e-5f < earlierDepth[0];
+}
+
+}  // namespace
+
+void CGLDevice::TakeSeenParts() {
+  // Each draw that shows only a part of what it writes depth over: from it on, the rectangle
+  // round the later draws whose depth test it may change.
+  for (size_t i = 0; i < m_record.items.size(); ++i) {
+    SRecordedItem& item = m_record.items[i];
+    if (item.clear || !item.seenOnly) continue;
+    const SDeviceState& s = m_record.states[item.state]->state;
+    RECT read = {0, 0, 0, 0};
+    for (size_t k = i + 1; k < m_record.items.size(); ++k) {
+      const SRecordedItem& later = m_record.items[k];
+      if (later.clear || !Touch(later.bounds, item.bounds)) continue;
+      const SDeviceState& t = m_record.states[later.state]->state;
+      if (!t.render[D3DRS_ZENABLE] && !t.render[D3DRS_STENCILENABLE]) continue;
+      if (t.render[D3DRS_ZENABLE] && item.depthKind && later.depthKind == item.depthKind &&
+          PassesOver(s, item.depth, t, later.depth)) {
+        continue;
+      }
+      const RECT meets = Intersection(item.bounds, later.bounds);
+      read = Empty(read) ? meets : Union(read, meets);
+    }
+    item.bounds = Empty(read) ? item.seen : Empty(item.seen) ? read : Union(item.seen, read);
+  }
 }
 
 bool CGLDevice::StartsWithWholeClear() const {
@@ -690,6 +870,7 @@ bool CGLDevice::ResolveFrame() {
     m_hideCovered = !m_wholeFrames;
     const bool kept = !m_wholeFrames && m_lastTarget == target && m_lastWidth == p.BackBufferWidth &&
                       m_lastHeight == p.BackBufferHeight && StartsWithWholeClear();
+    TakeSeenParts();
     std::vector<RECT> damage;
     if (kept) damage = Damage();
     const RECT picture = {0, 0, LONG(p.BackBufferWidth), LONG(p.BackBufferHeight)};
