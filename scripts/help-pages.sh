@@ -142,8 +142,8 @@ help_pages() {
   convert "$panel/ico3.tga" -resize 150x150 "$work/a.png"
   start; glow 320 130 140; glow 320 274 120
   put "$work/scale.png" 110 260
-  put "$work/a.png" 245 40
-  arrow 320 250 300 220 320 196
+  put "$work/a.png" 245 24
+  arrow 320 254 296 220 320 178
   word 480 100 30 'bonus!'
   finish 07
 
