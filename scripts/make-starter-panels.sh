@@ -41,10 +41,12 @@ caption() {
   convert -size 96x28 xc:none -fill white -font DejaVu-Sans-Bold -pointsize 18 -gravity center \
     -annotate +0+0 "$2" -type TrueColorAlpha "$textures/$1.tga"
 }
-# An item picture of the shop: a rounded square of colour $2 with the symbol $3.
+# An item picture of the shop: the picture $2 (64 by 64, transparent ground) on a night-blue
+# plate in a gold rim, lit from behind by a warm lantern glow.
 item() {
-  convert -size 96x96 xc:none -fill "$2" -draw 'roundrectangle 4,4 91,91 16,16' -fill white \
-    -font DejaVu-Sans-Bold -pointsize 40 -gravity center -annotate +0+0 "$3" -type TrueColorAlpha "$textures/$1.tga"
+  convert -size 96x96 xc:none -fill '#0e1a36' -stroke '#d8b060' -strokewidth 3 -draw 'roundrectangle 4,4 91,91 16,16' \
+    \( -size 84x84 radial-gradient:'rgba(255,196,96,0.55)'-'rgba(255,196,96,0)' \) -gravity center -compose over \
+    -composite \( "$2" -resize 76x76 \) -gravity center -composite -type TrueColorAlpha "$textures/$1.tga"
 }
 
 # Invisible: the areas over the player's photo and name and over the profiles' slots.
@@ -92,13 +94,23 @@ plain window '#1a2838'
 # The selection's frame around a name slot, open inside.
 convert -size 150x20 xc:none -fill none -stroke '#80b0ff' -strokewidth 2 -draw 'rectangle 1,1 148,18' -type TrueColorAlpha "$textures/name_back.tga"
 plain field '#0c141c'
-item item_1 '#808080' '¤'
-item item_2 '#c03040' '♥'
-item item_101 '#4060c0' 'Eye'
-item item_102 '#40a0a0' '↶'
-item item_103 '#40a040' '+5'
-item item_104 '#c08020' '⇶'
-item item_105 '#a040c0' 'J'
+# The shop's items: money (a gold coin with a star), a life (a red heart), and the bonuses with
+# the in-level panel's own icons (make-starter-panel.sh: 1 gathers the open cards, 2 adds stock
+# cards, 3 a joker, 4 undoes a move, 5 shows the closed cards).
+convert -size 64x64 xc:none -fill '#e8b040' -stroke '#8a5a10' -strokewidth 2 -draw 'circle 32,32 32,8' \
+  -fill none -stroke '#fff0a0' -strokewidth 1.5 -draw 'circle 32,32 32,13' -fill '#fff0a0' -stroke '#8a5a10' \
+  -strokewidth 1 -draw 'polygon 32,19 35,28 44,28 37,34 40,43 32,37 24,43 27,34 20,28 29,28' "$tmp/coin.png"
+convert -size 64x64 xc:none -fill '#d83040' -stroke '#6a1018' -strokewidth 2 \
+  -draw 'path "M 32,54 C 10,38 6,26 12,18 C 18,10 28,12 32,22 C 36,12 46,10 52,18 C 58,26 54,38 32,54 Z"' \
+  -fill 'rgba(255,255,255,0.45)' -stroke none -draw 'ellipse 21,22 5,3 0,360' "$tmp/heart.png"
+icons="$data/Data/Textures/Panel"
+item item_1 "$tmp/coin.png"
+item item_2 "$tmp/heart.png"
+item item_101 "$icons/ico5.tga"
+item item_102 "$icons/ico4.tga"
+item item_103 "$icons/ico2.tga"
+item item_104 "$icons/ico1.tga"
+item item_105 "$icons/ico3.tga"
 
 # The elements' pictures: NAME TEXTURE HALFWIDTH HALFHEIGHT X Z
 elements="$(cat <<'TABLE'

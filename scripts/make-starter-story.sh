@@ -5,6 +5,7 @@
 #   Data/Video/Story_Final_Video.ogv    the final story's film (3 s, the boat's arrival, film.sh)
 #   Data/Textures/Story/subtitle_*.tga  the story panel's subtitle box and its tail cell (no tail)
 #   DataUnpack/Sounds/*.ogg             its sound track and the crafting sounds (sox, oggenc)
+#   Data/Models/Sea_Craft.ZELM/ZELT     the first island's craft object (craft-lantern.sh)
 # ImageMagick draws the pictures into Data/Textures/Story.
 set -euo pipefail
 data="${1:?usage: make-starter-story.sh DATADIR ZELMODEL}"
@@ -19,6 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/film.sh"
+. "$(dirname "$0")/craft-lantern.sh"
 
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
 placed() {
@@ -65,39 +67,9 @@ tone Craft_Step 0.4 pluck 523
 tone Klikaem_po_predmetu 0.3 sine 880
 tone Tutorial 0.6 pluck 392
 
-# The first island's craft object (Sea_Craft.ZELM and .ZELT), every model placed by its
-# transform: the base "S_Default"; per step k (01 to 05) its whole piece "S_Step_k" on the base
-# with its highlight "S_Step_k_Sel" (where the next piece goes), its broken piece
-# "S_Step_k_broken" in the row below with its hover highlight "S_Step_k_broken_Sel"; the drop
-# area "T_Push" over the base and the broken pieces' click areas "T_Step_k".
-picture craft_base '#6a4a2a'
-picture craft_sel '#f0e060'
-picture craft_broken_sel '#ffffff'
-whole_colours=('#d04040' '#40a0d0' '#e0c040' '#50c060' '#b060d0')
-broken_colours=('#803030' '#306080' '#807030' '#307040' '#603080')
-for k in 1 2 3 4 5; do
-  picture "craft_whole_$k" "${whole_colours[$((k - 1))]}"
-  picture "craft_broken_$k" "${broken_colours[$((k - 1))]}"
-done
-whole_x() { echo $(( -200 + 100 * ($1 - 1) )); }
-broken_x() { echo $(( -260 + 130 * ($1 - 1) )); }
-{
-  echo "kind ZELM"
-  placed S_Default Story/craft_base 260 80 0 0 120
-  for k in 1 2 3 4 5; do
-    n=$(printf '%02d' "$k")
-    placed "S_Step_${n}_Sel" Story/craft_sel 44 44 "$(whole_x "$k")" 0 120
-    placed "S_Step_$n" "Story/craft_whole_$k" 38 38 "$(whole_x "$k")" 0 120
-    placed "S_Step_${n}_broken_Sel" Story/craft_broken_sel 46 32 "$(broken_x "$k")" 0 -200
-    placed "S_Step_${n}_broken" "Story/craft_broken_$k" 40 26 "$(broken_x "$k")" 0 -200
-  done
-} > "$tmp/Sea_Craft.txt"
+# The first island's craft object (Sea_Craft.ZELM and .ZELT): the lantern of craft-lantern.sh.
+craft_lantern "$textures" craft "The lantern of Valley" "$tmp/Sea_Craft.txt" "$tmp/Sea_Craft_t.txt"
 "$zelmodel" "$tmp/Sea_Craft.txt" "$models/Sea_Craft.ZELM"
-{
-  echo "kind ZELT"
-  pick_area T_Push 260 80 0 120
-  for k in 1 2 3 4 5; do pick_area "T_Step_$(printf '%02d' "$k")" 40 26 "$(broken_x "$k")" -200; done
-} > "$tmp/Sea_Craft_t.txt"
 "$zelmodel" "$tmp/Sea_Craft_t.txt" "$models/Sea_Craft.ZELT"
 
 # The craft icon's background (CraftIco.ZELM "CraftIco"), at the form's origin: a round wooden

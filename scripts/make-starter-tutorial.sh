@@ -11,8 +11,8 @@
 #   Tutorial.ZELT        the click areas of the steps whose targets no scene holds: the card and
 #                        the deck of level 1 (deck 4 lays a playable card on Card_08) (moved onto the table's places when it is laid out),
 #                        the level start window's Play button, and the map panel's menu and help.
-#   Tutorial_windows.ZELM/ZELT the help pages window (frame, arrows, 15 numbered pictures, the
-#                        picture mask "BkgAlpha"), the options window (frame, sliders' backing,
+#   Tutorial_windows.ZELM/ZELT the help pages window (frame, arrows, the 15 pages' pictures
+#                        of help-pages.sh, the picture mask "BkgAlpha"), the options window (frame, sliders' backing,
 #                        arrows, check boxes, buttons, language images) and the tool-tip and credits
 #                        frames, the tutorial's text panel, with the buttons' pick areas.
 set -euo pipefail
@@ -106,11 +106,8 @@ convert -size 64x64 xc:none -fill '#203048' -draw 'rectangle 0,0 63,9' -draw 're
 # The language's mark in the list: its code on a light ground.
 convert -size 32x24 xc:'#e0e0e0' -fill '#203048' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 16 \
   -gravity center -annotate 0 EN -type TrueColorAlpha "$textures/lang_en.tga"
-for n in $(seq -w 1 15); do
-  hue=$(( (10#$n * 24) % 360 ))
-  convert -size 64x48 "xc:hsl($hue,60%,50%)" -fill white -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -gravity center -pointsize 28 -annotate 0 "$n" \
-    -type TrueColorAlpha "$textures/page_$n.tga"
-done
+. "$(dirname "$0")/help-pages.sh"
+help_pages "$data" "$textures"
 {
   echo "kind ZELM"
   placed HelpBack Tutorial/frame 330 230 0 0
@@ -119,7 +116,11 @@ done
     placed "HelpRight_$state" "Tutorial/arrow_$state" 24 24 280 0
     placed "HelpClose_$state" "Tutorial/arrow_$state" 16 16 300 200
   done
-  for n in $(seq -w 1 15); do placed "HelpPage_$n" "Tutorial/page_$n" 200 120 0 40; done
+  # The pages' pictures have rounded corners: drawn blended by their alpha.
+  for n in $(seq -w 1 15); do
+    quad_alpha "HelpPage_$n" "Tutorial/page_$n" 200 120
+    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 40 1"
+  done
   placed HelpMask Tutorial/mask 267 190 0 40
   placed OptionsBack Tutorial/frame 320 250 0 0
   for state in def sel down dis; do

@@ -51,7 +51,7 @@ std::pair<std::string, std::string> Craft(const std::string& name, int steps, bo
     char n[8];
     std::snprintf(n, sizeof n, "%02d", k);
     const int wx = -200 + 100 * (k - 1), bx = -260 + 130 * (k - 1);
-    models += Quad(std::string("S_Step_") + n + "_Sel", "craft_sel", wx, 120, 44, 44);
+    models += Quad(std::string("S_Step_") + n + "_Sel", "craft_sel_" + std::to_string(k), wx, 120, 44, 44);
     models += Quad(std::string("S_Step_") + n, "craft_whole_" + std::to_string(k), wx, 120, 38, 38);
     models += Quad(std::string("S_Step_") + n + "_broken_Sel", "craft_broken_sel", bx, -200, 46, 32);
     models += Quad(std::string("S_Step_") + n + "_broken", "craft_broken_" + std::to_string(k), bx, -200, 40, 26);
@@ -133,9 +133,10 @@ TEST(CraftBadDataTest, MissingCraftDataNeverCrashesAndLeavesTheSaveAsItWas) {
     }
     ASSERT_TRUE(harness.Run("0.5 frames 1\n")) << harness.Failure();
     EXPECT_FALSE(CWindowStack::GetInstance()->Contains(found));
-    // Part 1 dragged onto the craft, then a press on empty space.
+    // Part 1 dragged onto the craft (a point of the pack's drop area and of the cases' own),
+    // then a press on empty space.
     ASSERT_TRUE(harness.Run("0 move " + At(BrokenX(1), -200) + "\n0 frames 2\n0 down\n0 frames 2\n0 move " +
-                            At(-100, 0) + "\n0 frames 2\n0 move " + At(-200, 120) + "\n0 frames 2\n0 up\n0 frames 30\n"))
+                            At(-100, 0) + "\n0 frames 2\n0 move " + At(0, 120) + "\n0 frames 2\n0 up\n0 frames 30\n"))
         << harness.Failure();
     EXPECT_EQ(player.craftPartsPlaced, c.places ? 1 : 0);
     if (!c.places && craft->GetStepObject(0)) {

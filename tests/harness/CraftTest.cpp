@@ -2,8 +2,8 @@
 // a player whose save (written before the start) holds 3 found parts and none placed, on the
 // island map, with the crafting window pushed; part 1 is dragged onto the drop area with real
 // button events (its sound plays, the icon reads 1/5, the player's record counts it and nothing
-// is saved), a press on part 3 shakes part 2, and the picture (build/test-out/harness_craft.png) shows whole piece 1, the step-2
-// highlight and the broken pieces 2 and 3.
+// is saved), a press on part 3 shakes part 2, and the picture (build/test-out/harness_craft.png) shows the lantern's
+// foot placed, the glow where its cage goes and the broken cage and candle on the shelf.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,8 +24,18 @@ using moru_harness::SDump;
 std::string At(double x, double z) { return std::to_string(683.0 + x) + " " + std::to_string(450.0 - z); }
 const double kBrokenZ = -200.0;
 double BrokenX(int k) { return -260.0 + 130.0 * (k - 1); }
-double WholeX(int k) { return -200.0 + 100.0 * (k - 1); }
-const double kWholeZ = 120.0;
+// The lantern's parts stand one above the other on its axis (x 0): the foot, the cage, the
+// candle inside it, the roof and the ring.
+const double kWholeZ[] = {-55.0, 35.0, 25.0, 135.0, 193.0};
+// A point of the cage's left post.
+const double kPostX = -61.0;
+// The broken parts' colours where they are even: the foot's brass in its middle, the cage's
+// glass over the shelf and the candle's stick (offsets from the part's place).
+const uint32_t kBroken1 = 0xA17831;
+const struct {
+  double x, z;
+  uint32_t colour;
+} kBroken2 = {4, 0, 0x6F5730}, kBroken3 = {-1, -6, 0xD4BC7F};
 
 TEST(CraftTest, APartDraggedOntoTheCraftIsPlacedAndALaterOneShakesTheNext) {
   // The player's save, written before the start: 3 parts found, none placed, the tutorial done.
@@ -55,7 +65,7 @@ TEST(CraftTest, APartDraggedOntoTheCraftIsPlacedAndALaterOneShakesTheNext) {
   ASSERT_TRUE(harness.Run("0 move " + At(BrokenX(1) + 4, kBrokenZ - 3) + "\n0 frames 2\n0 down\n0 frames 2\n"))
       << harness.Failure();
   EXPECT_EQ(craft->GetCraft().draggedStep, 0);
-  ASSERT_TRUE(harness.Run("0 move " + At(-100, 0) + "\n0 frames 2\n0 move " + At(WholeX(1) + 4, kWholeZ - 3) +
+  ASSERT_TRUE(harness.Run("0 move " + At(-100, 0) + "\n0 frames 2\n0 move " + At(4, kWholeZ[0] - 3) +
                           "\n0 frames 2\n0 up\n0 frames 3\n0 dump sound Craft_Step\n0 dump window CraftIco LblText\n"
                           "0 move 1300 850\n0 frames 30\n0 shot harness_craft\n"))
       << harness.Failure();
@@ -70,23 +80,23 @@ TEST(CraftTest, APartDraggedOntoTheCraftIsPlacedAndALaterOneShakesTheNext) {
   if (savedBefore) {
     EXPECT_EQ(after.craftPartsPlaced, before.craftPartsPlaced);
   }
-  // The picture: piece 1 whole on the craft, the highlight where piece 2 goes, pieces 2 and 3
-  // broken in the row below, piece 1 gone from it.
+  // The picture: the foot whole on the lantern, the glow where the cage goes (on its post),
+  // the cage and the candle broken on the shelf below, the foot gone from it.
   const struct {
     double x, z;
     uint32_t colour;
     const char* what;
-  } probes[] = {{WholeX(1), kWholeZ, 0xD04040, "whole piece 1"},
-                {WholeX(2), kWholeZ, 0xF0E060, "step 2's highlight"},
-                {BrokenX(2), kBrokenZ, 0x306080, "broken piece 2"},
-                {BrokenX(3), kBrokenZ, 0x807030, "broken piece 3"},
-                {WholeX(3), kWholeZ, 0x6A4A2A, "the base"}};
+  } probes[] = {{0, kWholeZ[0], 0xD8A040, "whole piece 1"},
+                {kPostX, kWholeZ[1], 0xFFD860, "step 2's highlight"},
+                {BrokenX(2) + kBroken2.x, kBrokenZ + kBroken2.z, kBroken2.colour, "broken piece 2"},
+                {BrokenX(3) + kBroken3.x, kBrokenZ + kBroken3.z, kBroken3.colour, "broken piece 3"},
+                {-250, 100, 0x0E1A36, "the window's plate"}};
   for (const auto& p : probes) {
     const uint32_t pixel = harness.PixelRgb(int(683 + p.x), int(450 - p.z));
     EXPECT_TRUE(moru_harness::NearRgb(pixel, p.colour)) << p.what << ": " << std::hex << pixel;
   }
   const uint32_t gone = harness.PixelRgb(int(683 + BrokenX(1)), int(450 - kBrokenZ));
-  EXPECT_FALSE(moru_harness::NearRgb(gone, 0x803030)) << std::hex << gone;
+  EXPECT_FALSE(moru_harness::NearRgb(gone, kBroken1)) << std::hex << gone;
 
   // A press on part 3 shakes part 2 with its sound; the window stays.
   zelgame::CStaticObject3D* next = craft->GetStepObject(1);

@@ -87,9 +87,10 @@ TEST(FoundItemsTest, ACraftStepsFirstWinAnnouncesThePartWhichFliesOnToCrafting) 
   EXPECT_FLOAT_EQ(part->GetPosition3D().x, home.x);
   EXPECT_FLOAT_EQ(part->GetScaleX(), 1.0f);
   const uint32_t broken = harness.PixelRgb(int(683 + home.x), int(450 - home.z));
-  EXPECT_TRUE(moru_harness::NearRgb(broken, 0x803030)) << std::hex << broken;
-  const uint32_t highlight = harness.PixelRgb(683 - 200, 450 - 120);
-  EXPECT_TRUE(moru_harness::NearRgb(highlight, 0xF0E060)) << std::hex << highlight;
+  EXPECT_TRUE(moru_harness::NearRgb(broken, 0xA17831)) << std::hex << broken << " (the broken foot's brass)";
+  // The glow where the lantern's foot goes.
+  const uint32_t highlight = harness.PixelRgb(683, 450 + 55);
+  EXPECT_TRUE(moru_harness::NearRgb(highlight, 0xFFD860)) << std::hex << highlight;
 }
 
 }  // namespace

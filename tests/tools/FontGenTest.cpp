@@ -152,6 +152,23 @@ SFreeTypeGlyph RenderWithFreeType(uint32_t code, int size) {
   return g;
 }
 
+// The texture's pixels of the cell `r` that differ from FreeType's glyph placed with the pen
+// origin at the cell's column -x0 and the baseline `ascent` rows below the cell's top (and
+// nothing else in the cell).
+int DifferingPixels(const STga& tga, const SRect& r, const SFreeTypeGlyph& ft) {
+  const int x0 = std::min(0, ft.left);
+  int differing = 0;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      const int gx = x - r.left + x0 - ft.left;
+      const int gy = y - r.top - (ft.ascent - ft.top);
+      const int want = gx >= 0 && gx < ft.width && gy >= 0 && gy < ft.rows ? ft.pixels[gy * ft.width + gx] : 0;
+      differing += tga.alpha[static_cast<size_t>(y) * tga.width + x] != want;
+    }
+  }
+  return differing;
+}
+
 // Every test makes the default font at 20 px in a folder of its own (CTest runs the tests of
 // one program side by side).
 class FontGenTest : public ::testing::Test {
@@ -230,18 +247,7 @@ TEST_F(FontGenTest, CellsHoldFreeTypesGlyphAtItsAdvanceAndBaseline) {
       EXPECT_EQ(r.right - r.left + 1, ft.advance);
     }
     EXPECT_EQ(m_desc.maxH, ft.ascent + ft.descent);
-    // The texture holds FreeType's pixels with the pen origin at the cell's column -x0 and the
-    // baseline `ascent` rows below the cell's top, and nothing else in the cell.
-    int differing = 0;
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x) {
-        const int gx = x - r.left + x0 - ft.left;
-        const int gy = y - r.top - (ft.ascent - ft.top);
-        const int want = gx >= 0 && gx < ft.width && gy >= 0 && gy < ft.rows ? ft.pixels[gy * ft.width + gx] : 0;
-        differing += m_tga.alpha[static_cast<size_t>(y) * m_tga.width + x] != want;
-      }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(m_tga, r, ft), 0);
   }
 }
 
@@ -392,6 +398,10 @@ TEST(FontGenCommandTest, BadUsageAndBadInputAreRefusedWithAMessage) {
       {{"--size", "20", "--out", out, "--ranges", "0000-001F"}, 1, "none of the requested codes"},
       {{"--size", "20", "--out", out, "--effect", "17"}, 1, "effect radius"},
       {{"--size", "20", "--out", dir / "no/such/folder/x"}, 1, "cannot write"},
+      {{"--size", "20", "--out", out, "--glyph-from", "2195"}, 2, "bad glyph substitution \"2195\""},
+      {{"--size", "20", "--out", out, "--glyph-from", "2195=2605-2606"}, 2, "bad glyph substitution"},
+      {{"--size", "20", "--out", out, "--glyph-from", "2195=2605,"}, 2, "bad glyph substitution \"\""},
+      {{"--size", "20", "--out", out, "--glyph-from", "=2605"}, 2, "bad glyph substitution"},
   };
   moru_test::WriteFile(dir / "x", "not a font");
   for (const SCase& c : cases) {
@@ -420,6 +430,34 @@ TEST(FontGenCommandTest, RangesListEachCodeOnceAndLeaveOutWhatTheFontLacks) {
   EXPECT_NE(out.find("lacks 1 requested codes, left out: U+0590"), std::string::npos) << out;
   EXPECT_NE(out.find("control characters left out: U+0009"), std::string::npos) << out;
   EXPECT_EQ(d.width, 64) << "the smallest power-of-two texture that holds five cells";
+}
+
+TEST(FontGenCommandTest, ASubstitutedCodeHoldsTheOtherCodesGlyph) {
+  // U+2195 drawn as the black star U+2605; 'A' and U+2605 itself stay as they are; a code whose
+  // source the face lacks is left out like a missing one.
+  moru_test::CScratchDir dir("fontgen_glyph_from");
+  std::string out;
+  ASSERT_EQ(RunZelfont({"--font", kFont, "--size", std::to_string(kSize), "--ranges", "0041,2195,2605,2196",
+                        "--glyph-from", "2195=2605,U+2196=U+E000", "--out", dir / "f"},
+                       &out),
+            0);
+  const SDescription d = ReadDescription(dir / "f.xml");
+  const STga tga = ReadTgaAlpha(moru_test::ReadFile(dir / "f.tga"));
+  ASSERT_FALSE(tga.alpha.empty());
+  EXPECT_EQ(d.symbolCount, 3);
+  EXPECT_EQ(d.symbols.count(0x2196), 0u);
+  EXPECT_NE(out.find("left out: U+2196"), std::string::npos) << out;
+  const struct {
+    uint32_t code, drawn;
+  } cases[] = {{0x2195, 0x2605}, {0x2605, 0x2605}, {0x41, 0x41}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_TRUE(d.symbols.count(c.code));
+    const SFreeTypeGlyph ft = RenderWithFreeType(c.drawn, kSize);
+    const SRect& r = d.symbols.at(c.code).rect;
+    EXPECT_EQ(r.right - r.left + 1, std::max(ft.advance, ft.left + ft.width) - std::min(0, ft.left));
+    EXPECT_EQ(DifferingPixels(tga, r, ft), 0);
+  }
 }
 
 }  // namespace

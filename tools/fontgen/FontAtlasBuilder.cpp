@@ -171,12 +171,14 @@ bool CFontAtlasBuilder::Build(const SFontGenOptions& options, SFontAtlas& out, s
       out.skippedControls.push_back(code);
       continue;
     }
-    if (!face.HasGlyph(code)) {
+    const auto from = options.glyphFrom.find(code);
+    const uint32_t source = from == options.glyphFrom.end() ? code : from->second;
+    if (!face.HasGlyph(source)) {
       out.missing.push_back(code);
       continue;
     }
     SGlyphImage image;
-    if (!face.Render(code, image, error)) {
+    if (!face.Render(source, image, error)) {
       char where[32];
       std::snprintf(where, sizeof(where), "U+%04X: ", code);
       error = where + error;

@@ -3,6 +3,8 @@
 // draws an outline version of every glyph for the effect texture.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "CodeRanges.h"
@@ -21,6 +23,9 @@ struct SFontGenOptions {
   int intervalY = 0;
   bool rightToLeft = false;
   int maxTextureSide = 4096;
+  // Codes drawn with another code's outline (code -> the code whose glyph it shows), so that a
+  // sign the texts write as one character can look like another.
+  std::map<uint32_t, uint32_t> glyphFrom;
 };
 
 class CFontAtlasBuilder {

@@ -1,9 +1,11 @@
 // Option parsing and reporting of CFontGenCommand.
 #include "FontGenCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 
 #include "FontAtlasBuilder.h"
@@ -42,6 +44,29 @@ std::string CodeList(const std::vector<uint32_t>& codes) {
   return text;
 }
 
+// "2195=2605,0024=00A4": each code before '=' is drawn with the glyph of the code after it.
+bool ParseGlyphFrom(const std::string& text, std::map<uint32_t, uint32_t>& out, std::string& error) {
+  std::map<uint32_t, uint32_t> pairs;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const size_t equals = item.find('=');
+    CCodeRanges target, source;
+    std::string ignored;
+    if (equals == std::string::npos || !CCodeRanges::Parse(item.substr(0, equals), target, ignored) ||
+        !CCodeRanges::Parse(item.substr(equals + 1), source, ignored) || target.Codes().size() != 1 ||
+        source.Codes().size() != 1) {
+      error = "bad glyph substitution \"" + item + "\": write CODE=CODE, such as 2195=2605";
+      return false;
+    }
+    pairs[target.Codes()[0]] = source.Codes()[0];
+    start = comma + 1;
+  }
+  out = pairs;
+  return true;
+}
+
 }  // namespace
 
 std::string CFontGenCommand::Usage() {
@@ -51,6 +76,7 @@ std::string CFontGenCommand::Usage() {
          "  --out BASE         writes BASE.xml, BASE.tga and with --effect BASE_effect.tga\n"
          "  --ranges LIST      hexadecimal codes and ranges, such as 0020-007E,0400-04FF,25A1\n"
          "                     (default: Basic Latin, Latin-1, Cyrillic, Hebrew, U+25A1)\n"
+         "  --glyph-from LIST  codes drawn with another code's glyph, such as 2195=2605\n"
          "  --name NAME        resource font name (default: family, style and size)\n"
          "  --padding N        empty pixels between glyph boxes (default 2)\n"
          "  --effect R         also write an outline R pixels wide as the effect texture\n"
@@ -89,6 +115,11 @@ int CFontGenCommand::Run(const std::vector<std::string>& args, std::ostream& out
       options.name = value;
     } else if (arg == "--ranges") {
       if (!CCodeRanges::Parse(value, options.ranges, error)) {
+        err << "zelfont: " << error << "\n";
+        return 2;
+      }
+    } else if (arg == "--glyph-from") {
+      if (!ParseGlyphFrom(value, options.glyphFrom, error)) {
         err << "zelfont: " << error << "\n";
         return 2;
       }
