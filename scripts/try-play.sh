@@ -13,9 +13,10 @@
 #
 # Positions are in the game's world units (x right, z up, the origin at the view's centre),
 # turned into screen pixels with the interface scale the game logs ("CalculateInterfaceKoef").
-# The cards are found in the pictures: face-up cards are white, backs steel blue, the open card
-# the lowest white one and the stock the blue one beside it. A face-up card is pressed and kept
-# when it leaves its place, else the next one is tried; when none goes, the stock is pressed.
+# The cards are found in the pictures (scripts/find-cards.py): face-up cards are white, backs
+# steel blue, the open card the lowest white one and the stock the blue one beside it. A face-up
+# card is pressed and kept when it leaves its place, else the next one is tried; when none goes,
+# the stock is pressed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build/try-play}"
@@ -91,57 +92,16 @@ click_px() {
 }
 click_world() { click_px "$(screen_x "$1")" "$(screen_y "$2")"; }
 
-# The screen sampled every 6 pixels; prints the boxes (x y w h in pixels) of the connected white
-# and steel-blue areas at least card-sized: "white X Y W H" and "back X Y W H".
-step=6
-boxes() {
-  import -window root -depth 8 ppm:- |
-    convert ppm:- -sample "$((screen_w / step))x$((screen_h / step))!" txt:- |
-    awk -v step="$step" '
-      /^#/ { next }
-      {
-        split($1, p, /[,:]/); c = $2; gsub(/[()]/, "", c); split(c, v, ",")
-        x = p[1] + 0; y = p[2] + 0; r = v[1] + 0; g = v[2] + 0; b = v[3] + 0
-        if (r > 240 && g > 240 && b > 240) kind[x "," y] = "white"
-        else if (r > 60 && r < 90 && g > 115 && g < 145 && b > 165 && b < 195) kind[x "," y] = "back"
-      }
-      END {
-        for (key in kind) {
-          if (seen[key]) continue
-          k = kind[key]; n = 1; stack[1] = key; seen[key] = 1
-          split(key, q, ","); x0 = x1 = q[1]; y0 = y1 = q[2]
-          while (n > 0) {
-            split(stack[n], q, ","); n--
-            x = q[1] + 0; y = q[2] + 0
-            if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y
-            for (d = 0; d < 4; d++) {
-              nx = x + (d == 0) - (d == 1); ny = y + (d == 2) - (d == 3); nk = nx "," ny
-              if ((nk in kind) && kind[nk] == k && !seen[nk]) { seen[nk] = 1; stack[++n] = nk }
-            }
-          }
-          w = (x1 - x0 + 1) * step; h = (y1 - y0 + 1) * step
-          if (w >= 12 * step && h >= 14 * step) print k, x0 * step, y0 * step, w, h
-        }
-      }'
-}
-
-# The table read from the screen: "open", "face" (a face-up card of the tableau), "tback" (a
+# The screen sampled every 6 pixels, read by find-cards.py: "boxes" prints the connected white
+# and steel-blue areas at least card-sized ("white X Y W H" and "back X Y W H", in pixels);
+# "table" names them as the table: "open", "face" (a face-up card of the tableau), "tback" (a
 # back in the tableau) and "stock" lines, each with its box.
-table() {
-  boxes | awk '
-    { kind[NR] = $1; x[NR] = $2; y[NR] = $3; w[NR] = $4; h[NR] = $5 }
-    END {
-      open = 0
-      for (i = 1; i <= NR; i++) if (kind[i] == "white" && (open == 0 || y[i] > y[open])) open = i
-      if (open == 0) exit
-      print "open", x[open], y[open], w[open], h[open]
-      for (i = 1; i <= NR; i++) {
-        if (i == open) continue
-        if (y[i] + h[i] < y[open] - 10) print (kind[i] == "white" ? "face" : "tback"), x[i], y[i], w[i], h[i]
-        else if (kind[i] == "back" && y[i] >= y[open] - 40) print "stock", x[i], y[i], w[i], h[i]
-      }
-    }' | sort -k3,3nr -k2,2n
+step=6
+sampled() {
+  import -window root -depth 8 ppm:- | convert ppm:- -sample "$((screen_w / step))x$((screen_h / step))!" ppm:-
 }
+boxes() { sampled | python3 "$root/scripts/find-cards.py" boxes "$step"; }
+table() { sampled | python3 "$root/scripts/find-cards.py" table "$step"; }
 
 # Whether a face-up card still covers the pixel.
 card_at() {

@@ -185,18 +185,9 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parametr sLanguage.");
 
   zelxml::TiXmlDocument doc;
-  if (!doc.LoadFile(descriptionFile, zelxml::TIXML_ENCODING_UNKNOWN))
-    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load file info for font.");
-  const zelxml::TiXmlElement* root = doc.FirstChildElementUpper("Font");
-  if (!root) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find teg <Font>");
-
   std::wstring name = nameArg;
-  if (name.empty()) {
-    const wchar_t* fileName = root->AttributeUpper(L"Name");
-    if (!fileName || !*fileName)
-      return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find attribute Name.");
-    name = fileName;
-  }
+  const zelxml::TiXmlElement* root = ReadFontDescription(descriptionFile, doc, name);
+  if (!root) return E_FAIL;
 
   SFontInfo* font = FindFontByName(name.c_str());
   std::unique_ptr<SFontInfo> created;
@@ -210,9 +201,50 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
   if (slot < 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Not free language.");
 
   SFontTextureSet set;
+  int width = 0, height = 0;
+  if (ReadTextureSetMetrics(root, scale, set, width, height) < 0) return E_FAIL;
+  if (MakeSetTextures(*render, textureFile, effectTextureFile, flags, set) < 0) return E_FAIL;
+
+  // From here on a failure gives back the handles this call took.
+  size_t setIndex = 0;
+  std::vector<SGlyphInfo> added;
+  if (ChooseTextureSet(*font, set, setIndex) < 0 ||
+      BuildGlyphs(root, descriptionFile, width, height, !set.effectTexture.Empty(), added) < 0) {
+    set.texture.Release(0);
+    set.effectTexture.Release(0);
+    return E_FAIL;
+  }
+
+  MergeGlyphs(*font, added, !created, slot, setIndex);
+  StoreTextureSet(*font, set, setIndex, slot, language);
+
+  if (created) {
+    const int id = AddFont(created.release());
+    m_names[name] = id;
+  }
+  return S_OK;
+}
+
+const zelxml::TiXmlElement* CBaseFontManager::ReadFontDescription(const std::wstring& descriptionFile,
+                                                                  zelxml::TiXmlDocument& doc, std::wstring& name) {
+  if (!doc.LoadFile(descriptionFile, zelxml::TIXML_ENCODING_UNKNOWN))
+    return ZEL_FAIL(nullptr, "", kSource, L"CBaseFontManager. Load file info for font.");
+  const zelxml::TiXmlElement* root = doc.FirstChildElementUpper("Font");
+  if (!root) return ZEL_FAIL(nullptr, "", kSource, L"CBaseFontManager. No find teg <Font>");
+  if (name.empty()) {
+    const wchar_t* fileName = root->AttributeUpper(L"Name");
+    if (!fileName || !*fileName)
+      return ZEL_FAIL(nullptr, "", kSource, L"CBaseFontManager. No find attribute Name.");
+    name = fileName;
+  }
+  return root;
+}
+
+HRESULT CBaseFontManager::ReadTextureSetMetrics(const zelxml::TiXmlElement* root, float scale, SFontTextureSet& set,
+                                                int& width, int& height) {
   set.scale = scale;
-  const int width = IntAttr(root, L"Width");
-  const int height = IntAttr(root, L"Height");
+  width = IntAttr(root, L"Width");
+  height = IntAttr(root, L"Height");
   set.DTop = float(IntAttr(root, L"DTop"));
   set.DBottom = float(IntAttr(root, L"DBottom"));
   set.IntervalX = float(IntAttr(root, L"IntervalX"));
@@ -223,62 +255,60 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
     return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Invalid parameters texture font.");
   set.MaxH = IntAttr(root, L"MaxH");
   if (set.MaxH == 0) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Height font == 0");
+  return S_OK;
+}
 
-  CBaseTextureManager* textures = render->GetTextureManager();
+HRESULT CBaseFontManager::MakeSetTextures(CBaseRenderSystem& render, const std::wstring& textureFile,
+                                          const std::wstring& effectTextureFile, DWORD flags, SFontTextureSet& set) {
+  CBaseTextureManager* textures = render.GetTextureManager();
   if (!textures || textures->CreateTextureFromFile(textureFile.c_str(), set.texture, flags, D3D_USAGE_DEFAULT) < 0) {
     set.texture.Release(0);
     return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Load texture for font.");
   }
-  // From here on a failure gives back the handles this call took.
-  auto release = [&]() {
+  if (!effectTextureFile.empty() &&
+      textures->CreateTextureFromFile(effectTextureFile.c_str(), set.effectTexture, flags, D3D_USAGE_DEFAULT) < 0) {
+    ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. Load texture effect for font.");
     set.texture.Release(0);
     set.effectTexture.Release(0);
     return E_FAIL;
-  };
-  auto fail = [&](const wchar_t* message) {
-    ZEL_LOG_ERROR("", kSource, message);
-    return release();
-  };
-  // A glyph rectangle off the texture, or with a value an int does not hold.
-  auto BadRect = [&](const wchar_t* code, const wchar_t* kind) {
-    ZEL_LOG_ERROR("", kSource, L"CBaseFontManager. %s of Symbol '%s' outside the texture (%i x %i). File %s", kind,
-                  code, width, height, descriptionFile.c_str());
-    return release();
-  };
-  if (!effectTextureFile.empty() &&
-      textures->CreateTextureFromFile(effectTextureFile.c_str(), set.effectTexture, flags, D3D_USAGE_DEFAULT) < 0)
-    return fail(L"CBaseFontManager. Load texture effect for font.");
+  }
+  return S_OK;
+}
 
-  size_t setIndex = font->textureSets.size();
-  bool chosen = false;
+HRESULT CBaseFontManager::ChooseTextureSet(const SFontInfo& font, const SFontTextureSet& set, size_t& setIndex) {
+  setIndex = font.textureSets.size();
   if (set.texture.GetLoad()) {
-    for (size_t i = 0; i < font->textureSets.size(); ++i) {
-      const SFontTextureSet& old = font->textureSets[i];
+    for (size_t i = 0; i < font.textureSets.size(); ++i) {
+      const SFontTextureSet& old = font.textureSets[i];
       if (!old.texture.Empty() && old.texture.GetLoad() && old.texture.Equal(set.texture)) {
         if (!SameEffect(old.effectTexture, set.effectTexture))
-          return fail(L"CBaseFontManager. Incorrect texture effect.");
+          return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. Incorrect texture effect.");
         setIndex = i;
-        chosen = true;
-        break;
+        return S_OK;
       }
     }
   }
-  if (!chosen) {
-    for (size_t i = 0; i < font->textureSets.size(); ++i) {
-      if (font->textureSets[i].texture.Empty()) {
-        setIndex = i;
-        break;
-      }
+  for (size_t i = 0; i < font.textureSets.size(); ++i) {
+    if (font.textureSets[i].texture.Empty()) {
+      setIndex = i;
+      break;
     }
   }
+  return S_OK;
+}
 
+HRESULT CBaseFontManager::BuildGlyphs(const zelxml::TiXmlElement* root, const std::wstring& descriptionFile,
+                                      int width, int height, bool hasEffect, std::vector<SGlyphInfo>& out) {
   const zelxml::TiXmlElement* symbol = root->FirstChildElementUpper("Symbol");
-  if (!symbol) return fail(L"CBaseFontManager. No find teg Symbol.");
+  if (!symbol) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find teg Symbol.");
   const float invW = 1.0f / float(width);
   const float invH = 1.0f / float(height);
-  const bool hasEffect = !set.effectTexture.Empty();
+  // A glyph rectangle off the texture, or with a value an int does not hold.
+  auto BadRect = [&](const wchar_t* code, const wchar_t* kind) {
+    return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. %s of Symbol '%s' outside the texture (%i x %i). File %s",
+                    kind, code, width, height, descriptionFile.c_str());
+  };
 
-  std::vector<SGlyphInfo> added;
   for (; symbol; symbol = symbol->NextSiblingElementUpper("Symbol")) {
     const wchar_t* code = symbol->AttributeUpper(L"Char");
     if (!code) continue;
@@ -311,40 +341,43 @@ HRESULT CBaseFontManager::AddResourceFontProt(const std::wstring& nameArg, const
       g.effectAdvanceW = g.effectQuadW = float(e.width + 1);
       g.effectAdvanceH = g.effectQuadH = float(e.height + 1);
     } else {
-      if (hasEffect) return fail(L"CBaseFontManager. No find teg Rect effect for Symbol.");
+      if (hasEffect) return ZEL_FAIL(E_FAIL, "", kSource, L"CBaseFontManager. No find teg Rect effect for Symbol.");
       g.noEffect = 1;
     }
-    g.languageSlot = int16_t(slot);
-    g.textureSet = int16_t(setIndex);
-    added.push_back(g);
-  }
-
-  if (!created) {
-    for (const SGlyphInfo& g : added) {
-      const int old = FindGlyph(*font, g.code);
-      if (old >= 0) font->glyphs.erase(font->glyphs.begin() + old);
-    }
-  }
-  font->glyphs.insert(font->glyphs.end(), added.begin(), added.end());
-  StableSortGlyphs(font->glyphs);
-  font->glyphsVersion = NextGlyphsVersion();
-  AddNotExistSymbol(0x00A9, 0x0020, font, slot);
-
-  if (setIndex < font->textureSets.size()) {
-    font->textureSets[setIndex] = set;
-  } else {
-    font->textureSets.push_back(set);
-  }
-  font->languages[slot] = language;
-  font->maxHeight = 0.0f;
-  for (const SFontTextureSet& s : font->textureSets)
-    if (!s.texture.Empty() && s.texture.GetLoad()) font->maxHeight = std::max(font->maxHeight, float(s.MaxH));
-
-  if (created) {
-    const int id = AddFont(created.release());
-    m_names[name] = id;
+    out.push_back(g);
   }
   return S_OK;
+}
+
+void CBaseFontManager::MergeGlyphs(SFontInfo& font, std::vector<SGlyphInfo>& added, bool replace, int slot,
+                                   size_t setIndex) {
+  for (SGlyphInfo& g : added) {
+    g.languageSlot = int16_t(slot);
+    g.textureSet = int16_t(setIndex);
+  }
+  if (replace) {
+    for (const SGlyphInfo& g : added) {
+      const int old = FindGlyph(font, g.code);
+      if (old >= 0) font.glyphs.erase(font.glyphs.begin() + old);
+    }
+  }
+  font.glyphs.insert(font.glyphs.end(), added.begin(), added.end());
+  StableSortGlyphs(font.glyphs);
+  font.glyphsVersion = NextGlyphsVersion();
+  AddNotExistSymbol(0x00A9, 0x0020, &font, slot);
+}
+
+void CBaseFontManager::StoreTextureSet(SFontInfo& font, const SFontTextureSet& set, size_t setIndex, int slot,
+                                       const std::wstring& language) {
+  if (setIndex < font.textureSets.size()) {
+    font.textureSets[setIndex] = set;
+  } else {
+    font.textureSets.push_back(set);
+  }
+  font.languages[slot] = language;
+  font.maxHeight = 0.0f;
+  for (const SFontTextureSet& s : font.textureSets)
+    if (!s.texture.Empty() && s.texture.GetLoad()) font.maxHeight = std::max(font.maxHeight, float(s.MaxH));
 }
 
 void CBaseFontManager::AddNotExistSymbol(wchar_t missing, wchar_t source, SFontInfo* font, int slot) {

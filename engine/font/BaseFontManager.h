@@ -16,8 +16,14 @@
 #include "font/FontTypes.h"
 #include "platform/os/WinTypes.h"
 
+namespace zelxml {
+class TiXmlDocument;
+class TiXmlElement;
+}
+
 namespace zelcore {
 
+class CBaseRenderSystem;
 class CFont;
 
 // Alignment flags of text layout and measuring: right wins over centre, bottom over vertical
@@ -280,6 +286,30 @@ class CBaseFontManager {
   float m_kw = 1.0f;
   float m_kh = 1.0f;
   std::wstring m_tempLanguage;
+
+ private:
+  // The steps of AddResourceFontProt, in its order. A failure (E_FAIL or null) logs its line
+  // and changes no font.
+  // The description's <Font> element (held by `doc`); an empty `name` takes its `Name`.
+  static const zelxml::TiXmlElement* ReadFontDescription(const std::wstring& descriptionFile,
+                                                         zelxml::TiXmlDocument& doc, std::wstring& name);
+  // The texture size and the set's line metrics from the <Font> element.
+  static HRESULT ReadTextureSetMetrics(const zelxml::TiXmlElement* root, float scale, SFontTextureSet& set,
+                                       int& width, int& height);
+  // The set's glyph texture and effect texture; on failure neither is kept.
+  static HRESULT MakeSetTextures(CBaseRenderSystem& render, const std::wstring& textureFile,
+                                 const std::wstring& effectTextureFile, DWORD flags, SFontTextureSet& set);
+  // The font's set that shows the same texture (its effect must match), else its first empty
+  // one, else a new one past the end.
+  static HRESULT ChooseTextureSet(const SFontInfo& font, const SFontTextureSet& set, size_t& setIndex);
+  // One glyph a <Symbol> with a character, its rectangles checked against the texture size.
+  static HRESULT BuildGlyphs(const zelxml::TiXmlElement* root, const std::wstring& descriptionFile, int width,
+                             int height, bool hasEffect, std::vector<SGlyphInfo>& out);
+  // The glyphs join the font under their language slot and texture set; with `replace` they
+  // take the place of glyphs of the same codes.
+  void MergeGlyphs(SFontInfo& font, std::vector<SGlyphInfo>& added, bool replace, int slot, size_t setIndex);
+  static void StoreTextureSet(SFontInfo& font, const SFontTextureSet& set, size_t setIndex, int slot,
+                              const std::wstring& language);
 };
 
 }  // namespace zelcore

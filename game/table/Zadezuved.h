@@ -24,6 +24,9 @@
 #include "table/TableObjects.h"
 
 class CMaxAnim;
+namespace zelcore {
+class CBaseInputMouse;
+}
 
 // One move taken back by an undo: 0 the start of a gather's records, 1 a played card, 2 a
 // stock draw, 3 a broken chain (the position holds the open card's and the chained card's
@@ -208,6 +211,22 @@ class CZadezuved {
   CGreetingAnim& GetLevelCompletedGreeting() { return m_levelCompletedGreeting; }
 
  private:
+  // The frame's pass in its order: the hurried deal, then (with card pictures) hover, press,
+  // the landings of tableau and open pile (true while a card of the pile still moves) and of
+  // the stock, the chain and lock-and-key flights, then the tutorial's steps and the played
+  // cards' trails.
+  void UpdateHurry(zelcore::CBaseInputMouse* mouse);
+  void UpdateCards(float dt, ITableCursor* cursor, zelcore::CBaseInputMouse* mouse);
+  void UpdateHover(ITableCursor* cursor, zelcore::CBaseInputMouse* mouse);
+  // True when the press made a move.
+  bool UpdatePress(ITableCursor* cursor, zelcore::CBaseInputMouse* mouse);
+  bool UpdateTableauLanding(float dt);
+  bool UpdateOpenPileLanding(float dt, ITableCursor* cursor);
+  void UpdateStockLanding(float dt);
+  void UpdateChainFlights(float dt, ITableCursor* cursor);
+  void UpdateLockKeyFlights(float dt, ITableCursor* cursor);
+  void UpdateTutorial();
+  void UpdateCardTrails(float dt);
   void LayoutAtOnce();
   void AnimateDeal();
   void InsertHelpJokers();

@@ -1,4 +1,4 @@
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 
 #include <algorithm>
 #include <cstdio>

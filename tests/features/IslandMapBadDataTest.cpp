@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 #include "harness/LevelPlay.h"
 #include "interface/WindowStack.h"
 #include "particles/ParticleEffect.h"

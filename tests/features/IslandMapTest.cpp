@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 #include "interface/WindowStack.h"
 #include "play/Game.h"
 #include "progress/IslandsInfoManager.h"

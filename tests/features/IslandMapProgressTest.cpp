@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 #include "interface/WindowStack.h"
 #include "particles/ParticleEffect.h"
 #include "progress/IslandsInfoManager.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 #include "interface/WindowStack.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "harness/Harness.h"
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 #include "harness/LevelPlay.h"
 #include "progress/Player.h"
 #include "scenes/LocalMapScene.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/IslandMapFixture.h"
+#include "features/IslandMapFixture.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
 #include "scenes/LocalMapScene.h"
