@@ -28,10 +28,10 @@ night_window() {
        \( -size "${w}x${h}" xc:black -fill white -draw "roundrectangle 1,1 $x1,$y1 $r,$r" \) \
        -alpha off -compose copy_opacity -composite \) \
     -compose over -composite \
-    -fill none -stroke '#6e4a16' -strokewidth 4 -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \
-    -stroke '#e8c060' -strokewidth 2 -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \
+    -fill none -stroke '#6e4a16' -strokewidth 6 -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \
+    -stroke '#e8c060' -strokewidth 3 -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \
     -stroke 'rgba(255,236,170,0.35)' -strokewidth 1 \
-    -draw "roundrectangle 5,5 $((w - 6)),$((h - 6)) $((r > 3 ? r - 3 : 1)),$((r > 3 ? r - 3 : 1))" \
+    -draw "roundrectangle 6,6 $((w - 7)),$((h - 7)) $((r > 3 ? r - 3 : 1)),$((r > 3 ? r - 3 : 1))" \
     -type TrueColorAlpha "$out"
 }
 
@@ -40,8 +40,8 @@ gold_button() {
   local out="$1" w="$2" h="$3" state="$4" r="${5:-$(($3 / 3))}"
   local top bottom rim shine glow
   case "$state" in
-    def) top='#f4d27a' bottom='#a8701e' rim='#5a3a0c' shine='rgba(255,250,220,0.55)' glow=none ;;
-    sel) top='#fff0a8' bottom='#d0922c' rim='#7a4e10' shine='rgba(255,255,240,0.75)' glow='rgba(255,220,120,0.9)' ;;
+    def) top='#e8bc5c' bottom='#94601a' rim='#5a3a0c' shine='rgba(255,250,220,0.55)' glow=none ;;
+    sel) top='#fbe08a' bottom='#bc7e26' rim='#7a4e10' shine='rgba(255,255,240,0.75)' glow='rgba(255,220,120,0.9)' ;;
     down) top='#7a5014' bottom='#c08a34' rim='#3e2808' shine='rgba(255,230,160,0.25)' glow=none ;;
     dis) top='#9a9080' bottom='#5e564a' rim='#3a342c' shine='rgba(255,255,255,0.1)' glow=none ;;
     *) echo "gold_button: no state $state" >&2; return 1 ;;
@@ -71,5 +71,32 @@ night_groove() {
   convert -size "${w}x${h}" "xc:$fill" \
     \( -size "${w}x$q" gradient:'rgba(0,0,0,0.55)-rgba(0,0,0,0)' \) -geometry +0+0 -compose over -composite \
     \( -size "${w}x$q" gradient:'rgba(0,0,0,0)-rgba(0,0,0,0.35)' \) -geometry "+0+$((h - q))" -compose over -composite \
+    -type TrueColorAlpha "$out"
+}
+
+# night_round_button OUT SIZE STATE
+#   a round night-blue button in a gold ring (a button that carries an icon), STATE def, sel
+#   (lighter, the ring brighter with a warm glow), down (darker, the ring dull) or dis (grey).
+night_round_button() {
+  local out="$1" s="$2" state="$3" c=$(($2 / 2))
+  local inner outer ring glow
+  case "$state" in
+    def) inner='#2c4478' outer='#0c1630' ring='#e0b450' glow=none ;;
+    sel) inner='#4866a8' outer='#16244a' ring='#fff0a0' glow='rgba(255,210,110,0.85)' ;;
+    down) inner='#0e1a36' outer='#1e3060' ring='#9a7028' glow=none ;;
+    dis) inner='#4a4e58' outer='#262830' ring='#8a8478' glow=none ;;
+    *) echo "night_round_button: no state $state" >&2; return 1 ;;
+  esac
+  local rr=$((c - 5)) halo=()
+  if [ "$glow" != none ]; then
+    halo=(\( -size "${s}x${s}" xc:none -fill none -stroke "$glow" -strokewidth 5
+      -draw "circle $c,$c $c,$((c - rr))" -blur 0x3 \) -compose over -composite)
+  fi
+  convert -size "${s}x${s}" xc:none "${halo[@]}" \
+    \( -size "${s}x${s}" radial-gradient:"$inner-$outer" -roll "+0-$((s / 8))" \
+       \( -size "${s}x${s}" xc:black -fill white -draw "circle $c,$c $c,$((c - rr))" \) \
+       -alpha off -compose copy_opacity -composite \) -compose over -composite \
+    -fill none -stroke '#5a3a0c' -strokewidth 5 -draw "circle $c,$c $c,$((c - rr))" \
+    -stroke "$ring" -strokewidth 3 -draw "circle $c,$c $c,$((c - rr))" \
     -type TrueColorAlpha "$out"
 }
