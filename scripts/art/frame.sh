@@ -11,6 +11,8 @@
 #   night_groove OUT WIDTH HEIGHT FILL
 #       a channel cut into a night panel: flat FILL through its middle half, shaded darker to
 #       its top and bottom edges (a bar's bed or its mask).
+#   night_round_button OUT SIZE STATE
+#       a round night-blue button in a gold ring, for a button that carries an icon.
 # The models show these blended by their alpha ("alphatexture 1") so that the corners are round.
 # Draw a picture at about the size and aspect it is shown at (two pixels a unit and up is
 # plenty) so that the rim keeps its width. Nothing random: the same bytes on every build.
