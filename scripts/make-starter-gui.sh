@@ -30,8 +30,16 @@ convert -size 32x32 xc:#e0e0e0 -fill '#182030' -draw 'rectangle 3,3 28,28' -type
 convert -size 32x32 xc:none -fill none -stroke '#102010' -strokewidth 8 -draw 'polyline 6,16 13,24 27,7' \
   -stroke '#60f060' -strokewidth 5 -draw 'polyline 6,16 13,24 27,7' -type TrueColorAlpha "$textures/checkbox_tick.tga"
 # The slider and the list box: track, thumb, step buttons, list panel, selection bar, line image.
-convert -size 32x8 xc:#282828 -type TrueColorAlpha "$textures/slider_track.tga"
-convert -size 16x16 xc:#e0c060 -type TrueColorAlpha "$textures/slider_thumb.tga"
+# The track (drawn at the options sliders' 300 by 12 units): a dark groove in a bronze and gold
+# rim, shaded below its top edge, its middle the plain #282828. The thumb (20 by 28): a gold
+# knob in a bronze rim, light above and shaded below its plain #e0c060 middle.
+convert -size 400x16 xc:'#282828' \( -size 396x4 gradient:'#101010-#282828' \) -geometry +2+2 -compose over -composite \
+  -fill none -stroke '#6e4a16' -strokewidth 2 -draw 'rectangle 1,1 398,14' \
+  -stroke '#e8c060' -strokewidth 1 -draw 'line 1,15 398,15' -type TrueColorAlpha "$textures/slider_track.tga"
+convert -size 40x56 xc:none -fill '#e0c060' -stroke '#6e4a16' -strokewidth 3 -draw 'roundrectangle 2,2 37,53 8,8' \
+  -stroke none -fill 'rgba(255,248,210,0.7)' -draw 'roundrectangle 8,6 31,14 4,4' \
+  -fill 'rgba(110,70,20,0.45)' -draw 'roundrectangle 6,42 33,50 4,4' \
+  -type TrueColorAlpha "$textures/slider_thumb.tga"
 convert -size 16x16 xc:#3060a0 -fill '#e0e0e0' -draw 'rectangle 3,7 12,8 rectangle 7,3 8,12' -type TrueColorAlpha "$textures/slider_plus.tga"
 convert -size 16x16 xc:#3060a0 -fill '#e0e0e0' -draw 'rectangle 3,7 12,8' -type TrueColorAlpha "$textures/slider_minus.tga"
 convert -size 32x32 xc:#303848 -type TrueColorAlpha "$textures/listbox.tga"

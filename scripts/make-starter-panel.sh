@@ -9,7 +9,7 @@
 #                    every scale part ends at its origin on the right.
 #   Game_panel.ZELT  the buttons' pick areas and the click catcher "Move" under the buttons.
 #   Message.ZELM/ZELT the message box's frame and its three buttons with their pick areas.
-# The scales' own masks have the underlay's colour: they are drawn where the underlay lies.
+# The scales' own masks are the underlay's grooves: they are drawn where the grooves lie.
 set -euo pipefail
 data="${1:?usage: make-starter-panel.sh DATADIR ZELMODEL}"
 zelmodel="${2:?usage: make-starter-panel.sh DATADIR ZELMODEL}"
@@ -20,30 +20,56 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/art/frame.sh"
 
-picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
 # A rectangle from LEFT to 0 across, centred on Z 0, moved to (X, Y, Z):
 #   right_ended NAME TEXTURE LENGTH HALFHEIGHT X Y Z
 right_ended() {
   quad "$1" "$2" 1 "$4" | awk -v l="$3" '$1 == "vertex" { $2 = ($2 < 0) ? -l : 0 } 1'
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
+# The pictures with clear parts are blended by their alpha (the rounded ones and the glow).
 placed() {
-  quad "$1" "$2" "$3" "$4"
+  case "$2" in
+    Panel/podlojka|Panel/bar|Panel/line|Panel/combo|Panel/mask) quad "$1" "$2" "$3" "$4" ;;
+    *) quad_alpha "$1" "$2" "$3" "$4" ;;
+  esac
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
 
-underlay='#2a2418'
-picture podlojka "$underlay"
-picture mebel '#806030'
-picture button_def '#3a6a40'
-picture button_sel '#58a060'
-picture button_down '#24402a'
-picture bonus_def '#3a3050'
-picture bonus_sel '#5a5080'
-picture bonus_down '#241e34'
-picture bonus_back '#f0d060'
-picture counter '#101010'
+# The panel's look (scripts/art/frame.sh), two pixels a unit where a picture is stretched wide:
+# the underlay, a night panel 654 by 100 units in its gold rim, square-cornered where it meets
+# the table's rim, with a groove under each scale: the points scale's (X -595 to -5, Z 379 to
+# 407) and the combo scale's (X -595 to -105, Z 353 to 375), the stretch of the view their masks
+# cover from an empty to a full scale. The masks are the grooves' own picture, so that a mask
+# slid over its groove's empty part shows that groove; the grooves are flat through their middle.
+groove='#0c1428'
+night_groove "$textures/mask.tga" 16 56 "$groove"
+night_window "$tmp/podlojka.png" 1308 200 8
+convert -size 1308x200 xc:'#6e4a16' "$tmp/podlojka.png" -compose over -composite \
+  -fill none -stroke '#e8c060' -strokewidth 2 -draw 'rectangle 116,18 1299,78 rectangle 116,82 1099,130' \
+  \( "$textures/mask.tga" -resize '1180x56!' \) -geometry +118+20 -compose over -composite \
+  \( "$textures/mask.tga" -resize '980x44!' \) -geometry +118+84 -compose over -composite \
+  -type TrueColorAlpha "$textures/podlojka.tga"
+# The post at the underlay's left end: a bronze pillar with gold caps and a lantern.
+convert -size 48x200 xc:none \
+  \( -size 184x20 gradient:'#c08a34-#5a3a0c' -rotate 90 \) -geometry +14+8 -compose over -composite \
+  -fill '#e8c060' -stroke '#5a3a0c' -strokewidth 2 -draw 'roundrectangle 6,2 41,14 4,4 roundrectangle 6,186 41,197 4,4' \
+  \( -size 48x200 xc:none -fill 'rgba(255,180,80,0.85)' -draw 'circle 24,100 24,76' -blur 0x8 \) -compose over -composite \
+  -fill '#4a2c12' -stroke none -draw 'rectangle 16,82 32,86 rectangle 16,114 32,118' \
+  -fill '#e85a28' -draw 'ellipse 24,100 12,15 0,360' -fill '#ffa040' -draw 'ellipse 24,100 8,12 0,360' \
+  -fill '#fff0b0' -draw 'ellipse 24,100 3,7 0,360' -type TrueColorAlpha "$textures/mebel.tga"
+# The map and pause buttons (96 by 28 units), the bonus buttons (64 by 64) round in a gold
+# ring with a warm glow behind them when hovered (76 by 76), the bonus counters' dark badges.
+for state in def sel down; do
+  gold_button "$textures/button_$state.tga" 192 56 "$state" 16
+  night_round_button "$textures/bonus_$state.tga" 128 "$state"
+done
+convert -size 152x152 radial-gradient:'rgba(255,214,110,0.95)-rgba(255,170,60,0)' \
+  -type TrueColorAlpha "$textures/bonus_back.tga"
+convert -size 48x40 xc:none -fill '#101a34' -stroke '#e0b450' -strokewidth 2 -draw 'roundrectangle 2,2 45,37 12,12' \
+  -fill none -stroke 'rgba(255,236,170,0.3)' -strokewidth 1 -draw 'roundrectangle 5,5 42,34 9,9' \
+  -type TrueColorAlpha "$textures/counter.tga"
 # The bonus icons, each on a transparent ground: 1 gathers the open cards (a fan of cards), 2
 # adds stock cards (a card back and a plus), 3 a joker (a card with a star), 4 undoes a move (a
 # turning arrow), 5 shows the closed cards (an eye).
@@ -72,14 +98,18 @@ icon -fill '#707070' -stroke '#303030' -strokewidth 2 -draw "polygon $star_point
   -type TrueColorAlpha "$textures/star_dis.tga"
 icon -fill '#ffd020' -stroke '#805000' -strokewidth 2 -draw "polygon $star_points" \
   -type TrueColorAlpha "$textures/star_def.tga"
-picture bar '#40a0e0'
-picture line '#f0e0a0'
-picture combo '#ffffff'
-picture mask "$underlay"
-picture msg_back '#203048'
-picture msg_button_def '#305080'
-picture msg_button_sel '#4878b8'
-picture msg_button_down '#203050'
+# The scales' bars, glossy: light along the top, a flat middle in their own colour (the points
+# bar sea blue, the combo bar a warm white), darker below; the line under each in gold.
+bar() {  # bar NAME TOP MIDDLE BOTTOM
+  convert -size 64x8 gradient:"$2-$3" \( -size 64x16 "xc:$3" \) \( -size 64x8 gradient:"$3-$4" \) -append \
+    -type TrueColorAlpha "$textures/$1.tga"
+}
+bar bar '#c0ecff' '#40a0e0' '#1c5a8c'
+bar combo '#ffffff' '#fff6dc' '#d8a850'
+convert -size 64x8 gradient:'#fff4c0-#b08020' -type TrueColorAlpha "$textures/line.tga"
+# The message box: a night window (520 by 260 units) and gold buttons (140 by 40).
+night_window "$textures/msg_back.tga" 780 390 24
+for state in def sel down; do gold_button "$textures/msg_button_$state.tga" 280 80 "$state" 22; done
 
 # Where the form's elements stand: NAME X Z (the elements take their places from these models).
 # In the window of 1366 by 900 the table's wooden rim takes the outer 29 units of the view (X

@@ -16,18 +16,22 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/art/frame.sh"
 
-picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
+# Every picture here has clear parts (rounded corners, the stars' and captions' ground): blended.
 placed() {
-  quad "$1" "$2" "$3" "$4"
-  case "$2" in Results/star*|Results/lost_headline|Results/continue_cost) echo "alphatexture 1" ;; esac
+  quad_alpha "$1" "$2" "$3" "$4"
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 $6 $7 1"
 }
 
-picture back '#1e3a34'
-picture button_def '#3a6a40'
-picture button_sel '#58a060'
-picture button_down '#24402a'
+# The windows' back (the finish window 520 by 400 units, the start window 440 by 340): a night
+# window in its gold rim. The buttons in gold, at two lengths: the short ones (112 to 160 by 40
+# units) and the long ones (240 by 40), each drawn at its aspect so that its ends stay round.
+night_window "$textures/back.tga" 780 600 30
+for state in def sel down; do
+  gold_button "$textures/button_$state.tga" 240 80 "$state" 24
+  gold_button "$textures/button_long_$state.tga" 480 80 "$state" 24
+done
 # A five-pointed star with a darker rim on a transparent ground: FILL RIM
 star() {
   convert -size 64x64 xc:none -fill "$2" -stroke "$3" -strokewidth 2 \
@@ -36,7 +40,8 @@ star() {
 }
 star star '#ffd020' '#b07800'
 star star_dis '#505050' '#303030'
-picture circle '#204060'
+# The round badge that holds the count of continuations the player has.
+night_round_button "$textures/circle.tga" 64 def
 # caption NAME TEXT COLOUR: the text on a clear ground, its picture as wide as the text measured
 # with the font and a margin of 8 pixels at either end; the half width goes to stdout.
 caption() {
@@ -50,7 +55,8 @@ caption() {
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 lost_w=$(caption lost_headline "No moves left: the level is lost" '#ffb080')
 cost_w=$(caption continue_cost "Costs one +5 cards bonus. You have:" '#ffffff')
-picture reference '#1e3a34'
+# The start window's score reference, a point the window measures from: nothing to see.
+convert -size 4x4 xc:none -type TrueColorAlpha "$textures/reference.tga"
 
 # Buttons: NAME X Z HALFWIDTH HALFHEIGHT
 buttons="FinPlay 130 -150 56 20
@@ -75,7 +81,9 @@ MenuEndGame 435 -440 80 20"
   placed StartBack Results/back 220 170 0 0 0
   placed StartReference Results/reference 2 2 0 0 -20
   while read -r name x z w h; do
-    for state in def sel down; do placed "${name}_$state" "Results/button_$state" "$w" "$h" "$x" 0 "$z"; done
+    button=button
+    [ "$w" -ge 100 ] && button=button_long
+    for state in def sel down; do placed "${name}_$state" "Results/${button}_$state" "$w" "$h" "$x" 0 "$z"; done
   done <<< "$buttons"
 } > "$tmp/Results.txt"
 "$zelmodel" "$tmp/Results.txt" "$models/Results.ZELM"

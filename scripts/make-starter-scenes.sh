@@ -2,8 +2,9 @@
 # Makes the pictures and sounds of the starter data pack's scenes into the data folder given:
 # each scene's background, a plain picture of the scene's own colour, the level scenes' decor,
 # island 1's lanterns and effect markers, the island maps' parts (island-map.sh), the underlay
-# "Podlojka" that the switch fade draws in black (ImageMagick, Data/Textures/Scenes). The scenes
-# themselves are placed by data/SceneLayout (zelscene). The ambient loops are sox tones encoded
+# "Podlojka" that the switch fade draws in black, the stories' backdrops about their films
+# (ImageMagick, Data/Textures/Scenes). The scenes themselves are placed by data/SceneLayout
+# (zelscene). The ambient loops are sox tones encoded
 # by oggenc, entries of the sound table (data/DataUnpack/Sounds/Sounds.xml).
 set -euo pipefail
 data="${1:?usage: make-starter-scenes.sh DATADIR}"
@@ -14,6 +15,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/island-map.sh"
+. "$(dirname "$0")/night-sea.sh"
 # lantern_at X Y: the draw commands of a paper lantern hanging from its cord at (X, Y).
 lantern_at() {
   local x="$1" y="$2"
@@ -33,9 +35,14 @@ Island_3 #a04070
 Level_Island_1 #306050
 Level_Island_2 #605030
 Level_Island_3 #503060
-Story_Opening #202020
-Story_Final #e0e0c0
 SCENES
+# The stories' backdrops, about their films: the night sea with its lanterns, and for the final
+# story the same sea at dawn, its sky warm over the horizon.
+night_sea "$tmp/story_sea.png" 1024 675 400
+convert "$tmp/story_sea.png" -type TrueColorAlpha "$textures/story_opening.tga"
+convert "$tmp/story_sea.png" \( -size 1024x400 gradient:'rgba(255,200,130,0.05)-rgba(255,170,90,0.75)' \
+  -size 1024x275 gradient:'rgba(255,170,90,0.45)-rgba(255,170,90,0.05)' -append \) -compose screen -composite \
+  -type TrueColorAlpha "$textures/story_final.tga"
 
 # The pictures of the level scenes' backgrounds and decor: one colour per background. The decor
 # models only carry their background's animation group (its effects are shown and hidden with
@@ -47,7 +54,9 @@ convert -size 16x16 xc:#4a2e6a -type TrueColorAlpha "$textures/back3.tga"
 for i in 1 2 3; do convert -size 16x16 xc:none -type TrueColorAlpha "$textures/decor$i.tga"; done
 
 # The world map's underlay and buoy (make-starter-worldmap.sh draws the buoy over this one).
-convert -size 16x16 xc:white -type TrueColorAlpha "$textures/podlojka.tga"
+# The underlay is what the switch fade darkens the view with: opaque all over, a night sky that
+# deepens towards its edges.
+convert -size 512x256 radial-gradient:'#16244a-#02040c' -type TrueColorAlpha "$textures/podlojka.tga"
 convert -size 16x16 xc:gold -type TrueColorAlpha "$textures/buoy.tga"
 
 # Island 1's lanterns of exported animations (make-starter-animations.sh) and its particle

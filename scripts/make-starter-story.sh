@@ -21,6 +21,7 @@ trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/film.sh"
 . "$(dirname "$0")/craft-lantern.sh"
+. "$(dirname "$0")/art/frame.sh"
 
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
 placed() {
@@ -34,13 +35,15 @@ tone() {  # tone NAME SECONDS SOX-SYNTH...
   oggenc -Q -q 4 -o "$sounds/$name.ogg" "$tmp/$name.wav"
 }
 
-# The skip button, inside the top of the 768 units every view shows.
-picture skip_def '#304060'
-picture skip_sel '#4a6090'
-picture skip_down '#202a40'
+# The skip button, inside the top of the 768 units every view shows: a gold button (120 by 36
+# units) blended by its alpha so that its ends are round.
+for state in def sel down; do gold_button "$textures/skip_$state.tga" 240 72 "$state" 22; done
 {
   echo "kind ZELM"
-  for state in def sel down; do placed "BtnSkip_$state" "Story/skip_$state" 60 18 603 0 354; done
+  for state in def sel down; do
+    quad_alpha "BtnSkip_$state" "Story/skip_$state" 60 18
+    echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 603 0 354 1"
+  done
 } > "$tmp/Story_panel.txt"
 "$zelmodel" "$tmp/Story_panel.txt" "$models/Story_panel.ZELM"
 {

@@ -30,7 +30,6 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/map/$1.tga"; }
 picture sea "#2060a0"
 picture reveal "#2060a0"
-convert -size 16x16 xc:white -type TrueColorAlpha "$textures/podlojka.tga"
 # The buoy, 40 by 40 units: a gold float with a red band on its own ripple, a small lantern on
 # top with a warm glow.
 convert -size 80x80 xc:none \

@@ -31,8 +31,8 @@ using moru_harness::SDump;
 const char kEnter[] = "0 startscene 1\n0 frames 2\n0 console tutor\n0 frames 1\n0 console level 1\n0 frames 240\n";
 // rand() / 32767 * 5 = 4.58: deck 4 of level 1; the bonus of a found part 101 + 4.
 const int kRandom = 30000;
-// The pack's panel pictures: the points bar and the underlay (which the masks share).
-const uint32_t kBar = 0x40A0E0, kUnderlay = 0x2A2418;
+// The pack's panel pictures: the points bar and its groove in the underlay (which its mask shows).
+const uint32_t kBar = 0x40A0E0, kGroove = 0x0C1428;
 
 int32_t Lives() { return CPlayerManager::GetInstance()->GetItemCount(2); }
 std::string Text(CHarness& harness, const char* element) {
@@ -109,7 +109,7 @@ TEST(LevelWinTest, LevelOneWonWithTheMouseIsBookedAndSaved) {
       ASSERT_TRUE(harness.Run("0 shot harness_level_midplay\n")) << harness.Failure();
       const double cut = -595.0 + fill * 295.0 + 683.0;
       EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) - 6, 53), kBar)) << std::hex << harness.PixelRgb(int(cut) - 6, 53);
-      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) + 6, 53), kUnderlay))
+      EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(int(cut) + 6, 53), kGroove))
           << std::hex << harness.PixelRgb(int(cut) + 6, 53);
     }
   }
