@@ -37,11 +37,12 @@ uint32_t CardPixel(const CHarness& harness, const CZadezuved& table, const CCard
   return harness.PixelRgb(int(std::lround((x + w / 2.0) * width / w)), int(std::lround((h / 2.0 - z) * height / h)));
 }
 
-// Pixels of the suit's ink (red for hearts and diamonds, else black) in a card's index corner,
-// read on a grid of table units; for a `dimmed` face, pixels redder, or darker, than the blank
-// face beside the index.
+// Pixels of the suit's ink (red for hearts and diamonds, the purple star for a joker, else black)
+// in a card's index corner, read on a grid of table units; for a `dimmed` face, pixels redder, or
+// darker, than the blank face beside the index.
 int IndexInk(const CHarness& harness, const CZadezuved& table, const CCard& card, bool dimmed = false) {
   const bool red = card.GetKind() == CCard::KIND_HEART || card.GetKind() == CCard::KIND_DIAMOND;
+  const bool joker = card.GetKind() == CCard::KIND_JOKER;
   const uint32_t blank = CardPixel(harness, table, card, -36.0f, -55.0f);
   auto sum = [](uint32_t p) { return Channel(p, 16) + Channel(p, 8) + Channel(p, 0); };
   int ink = 0;
@@ -52,7 +53,8 @@ int IndexInk(const CHarness& harness, const CZadezuved& table, const CCard& card
       if (dimmed)
         ink += red ? (r > g + 20 && r > b + 20) : (sum(p) < sum(blank) - 60);
       else
-        ink += red ? (r > 120 && g < 90 && b < 90) : (r < 80 && g < 80 && b < 80);
+        ink += joker ? (b > 100 && r > 60 && g < 80)
+                     : red ? (r > 120 && g < 90 && b < 90) : (r < 80 && g < 80 && b < 80);
     }
   }
   return ink;
