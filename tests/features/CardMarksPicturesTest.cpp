@@ -60,6 +60,12 @@ int IndexInk(const CHarness& harness, const CZadezuved& table, const CCard& card
   return ink;
 }
 
+// How much of that ink shows a card's index: a joker's is one small star, a sixth of a rank and
+// suit.
+int InkNeeded(const CCard& card, int rankAndSuit) {
+  return card.GetKind() == CCard::KIND_JOKER ? rankAndSuit / 6 : rankAndSuit;
+}
+
 bool Marked(const CCard& card) { return card.IsChained() || card.GetBombTimer().m_armed; }
 
 TEST(CardMarksPicturesTest, MarkedCardsShowTheirIndexAndTheAnnouncementsHaveTheirPanel) {
@@ -101,7 +107,7 @@ TEST(CardMarksPicturesTest, MarkedCardsShowTheirIndexAndTheAnnouncementsHaveThei
       if (!card.IsFaceUp() || card.IsMoving()) continue;
       courts += card.GetValue() > 10 && !CCard::IsLockOrKey(card.GetKind());
       if (Marked(card)) {
-        EXPECT_GT(IndexInk(harness, *table, card), 30) << "place " << card.GetPlaceIndex();
+        EXPECT_GT(IndexInk(harness, *table, card), InkNeeded(card, 30)) << "place " << card.GetPlaceIndex();
       }
     }
   }
@@ -113,7 +119,7 @@ TEST(CardMarksPicturesTest, MarkedCardsShowTheirIndexAndTheAnnouncementsHaveThei
   ASSERT_TRUE(harness.Run("0 frames 90\n0 shot card_marks_eye\n")) << harness.Failure();
   for (const CCard& card : table->GetTableau()) {
     if (card.IsFaceUp() && !card.IsMoving() && Marked(card)) {
-      EXPECT_GT(IndexInk(harness, *table, card, true), 20) << "place " << card.GetPlaceIndex();
+      EXPECT_GT(IndexInk(harness, *table, card, true), InkNeeded(card, 20)) << "place " << card.GetPlaceIndex();
     }
   }
   ASSERT_TRUE(harness.Run("0 frames 360\n")) << harness.Failure();
