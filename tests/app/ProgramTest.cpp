@@ -527,7 +527,7 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   })) << "the start screen's blue backdrop: " << back[0] << "," << back[1] << "," << back[2];
 
   // A real click: the start screen plays the opening story, its film on view under the story
-  // panel's skip control (its blue button at the upper right, beside its caption).
+  // panel's skip control (its gold button at the upper right, beside its caption).
   const int pointerX = view.X(-400), pointerY = view.Y(170);
   ASSERT_EQ(moru_test::RunTool("xdotool mousemove " + std::to_string(pointerX) + " " + std::to_string(pointerY) +
                                " click 1"),
@@ -535,10 +535,10 @@ TEST(ProgramTest, AFreshStartReachesTheStartScreenAndClosesCleanly) {
   std::vector<int> skip;
   EXPECT_TRUE(GrabUntil(picture, 90, [&] {
     skip = PixelAt(picture, view.X(560), view.Y(354));
-    return std::abs(skip[0] - 0x30) < 12 && std::abs(skip[1] - 0x40) < 12 && std::abs(skip[2] - 0x60) < 12;
+    return std::abs(skip[0] - 0xBD) < 12 && std::abs(skip[1] - 0x8D) < 12 && std::abs(skip[2] - 0x3B) < 12;
   })) << "the skip control: " << skip[0] << "," << skip[1] << "," << skip[2];
-  // Its white caption on the button.
-  EXPECT_GT(MaxBrightness(picture, view.X(573), view.Y(368), view.X(633) - view.X(573), view.Y(340) - view.Y(368)), 200)
+  // Its white caption on the button, read below the button's band of light along its top.
+  EXPECT_GT(MaxBrightness(picture, view.X(573), view.Y(356), view.X(633) - view.X(573), view.Y(340) - view.Y(356)), 200)
       << "the skip control's caption";
   // The backdrop's blue is gone where the film lies.
   const std::vector<int> film = PixelAt(picture, backX, backY);
