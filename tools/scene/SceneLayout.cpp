@@ -47,6 +47,9 @@ class CLayoutReader {
   // The number or the named place's coordinate at `words[at]`.
   bool ReadNumber(const std::string& word, double& value) const;
   bool ReadPlace(const SLine& line, size_t at, double& x, double& z) const;
+  // The "at" or "off" option at `words[i]` and its place; `i` moves to the option's last word.
+  bool ReadAtOrOff(const SLine& line, size_t& i, double& atX, double& atZ, double& offX, double& offZ, bool& placed,
+                   std::string& error) const;
   bool NewName(const SLine& line, const std::string& name, std::set<std::string>& names, std::string& error) const;
   static bool Fail(const SLine& line, const std::string& why, std::string& error) {
     error = line.source + ":" + std::to_string(line.number) + ": " + why;
@@ -78,6 +81,18 @@ bool CLayoutReader::ReadPlace(const SLine& line, size_t at, double& x, double& z
     }
   }
   return at + 1 < line.words.size() && ReadNumber(line.words[at], x) && ReadNumber(line.words[at + 1], z);
+}
+
+bool CLayoutReader::ReadAtOrOff(const SLine& line, size_t& i, double& atX, double& atZ, double& offX, double& offZ,
+                                bool& placed, std::string& error) const {
+  const std::vector<std::string>& w = line.words;
+  const bool at = w[i] == "at";
+  if (!ReadPlace(line, i + 1, at ? atX : offX, at ? atZ : offZ)) {
+    return Fail(line, w[i] + " takes X Z or a place's name", error);
+  }
+  placed = placed || at;
+  i += m_places.count(w[i + 1]) ? 1 : 2;
+  return true;
 }
 
 bool CLayoutReader::NewName(const SLine& line, const std::string& name, std::set<std::string>& names,
@@ -161,12 +176,7 @@ bool CLayoutReader::Quad(const SLine& line, std::string& error) {
   double atX = 0.0, atZ = 0.0, offX = 0.0, offZ = 0.0, rows = 1.0;
   for (size_t i = 5; i < w.size(); ++i) {
     if (w[i] == "at" || w[i] == "off") {
-      const bool at = w[i] == "at";
-      if (!ReadPlace(line, i + 1, at ? atX : offX, at ? atZ : offZ)) {
-        return Fail(line, w[i] + " takes X Z or a place's name", error);
-      }
-      placed = placed || at;
-      i += m_places.count(w[i + 1]) ? 1 : 2;
+      if (!ReadAtOrOff(line, i, atX, atZ, offX, offZ, placed, error)) return false;
     } else if (w[i] == "alpha") {
       alpha = true;
     } else if (w[i] == "flipv") {
@@ -214,12 +224,7 @@ bool CLayoutReader::Pick(const SLine& line, std::string& error) {
   if (w.size() < 4 || !ReadNumber(w[2], halfWidth) || !ReadNumber(w[3], halfHeight)) return Fail(line, usage, error);
   for (size_t i = 4; i < w.size(); ++i) {
     if (w[i] == "at" || w[i] == "off") {
-      const bool at = w[i] == "at";
-      if (!ReadPlace(line, i + 1, at ? atX : offX, at ? atZ : offZ)) {
-        return Fail(line, w[i] + " takes X Z or a place's name", error);
-      }
-      placed = placed || at;
-      i += m_places.count(w[i + 1]) ? 1 : 2;
+      if (!ReadAtOrOff(line, i, atX, atZ, offX, offZ, placed, error)) return false;
     } else if (w[i] == "ccw") {
       ccw = true;
     } else {
