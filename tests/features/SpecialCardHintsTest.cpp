@@ -1,9 +1,9 @@
-// Four starter levels with a chained, a lock-and-key, a turnover and a bomb card, played with
-// real clicks by a player who has done the tutorial. The overlay explains the kind the first time
-// one lies face up and never again; a bomb's countdown does not run while the text is open; the
-// click that closes the text moves no card; the player then plays that card once the table
-// accepts it, else the obvious card or the stock. Pictures: special_hint_<level>.png and
-// special_played_<level>.png in the tests' output folder.
+// Levels 11, 21, 31 and 41 each deal one kind of marked card (chained, lock and key, turnover,
+// bomb). A player past the tutorial clicks through each level; the first face-up marked card
+// brings up its hint text once, the bomb's clock stands still while that text is shown, the
+// click that takes the text away leaves every card where it was, and the marked card is then
+// played as soon as it fits (the likeliest card or the stock before that). Pictures:
+// special_hint_<level>.png and special_played_<level>.png in the tests' output folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +25,7 @@ using moru_harness::FramesUntil;
 
 struct SSpecial {
   int level;
-  int kind;  // as the tutorial's step file numbers them: 1 chained, 2 turnover, 3 lock and key, 4 bomb
+  int kind;  // the hint's number for the mark: 1 chained, 2 turnover, 3 lock and key, 4 bomb
   const char* name;
 };
 
