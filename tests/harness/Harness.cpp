@@ -311,6 +311,7 @@ bool CHarness::Start() {
 }
 
 bool CHarness::Frame() {
+  m_pictureRead = false;
   // The loading screen and the logo stand still while the window has lost the focus: the
   // window manager's activation comes back, as when the player clicks the window.
   if (!m_app->IsActive()) {
@@ -692,19 +693,29 @@ SDump CHarness::DumpSound(const std::string& name) const {
   return dump;
 }
 
-std::vector<uint8_t> CHarness::ReadBack(int& width, int& height) const {
-  std::vector<uint8_t> pixels;
-  UINT w = 0, h = 0;
-  zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
-  if (!render || render->CreateScreenShotPixels(pixels, w, h) != 1) pixels.clear();
-  width = int(w);
-  height = int(h);
-  return pixels;
+const std::vector<uint8_t>& CHarness::Picture(int& width, int& height) const {
+  if (!m_pictureRead) {
+    UINT w = 0, h = 0;
+    zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
+    if (!render || render->CreateScreenShotPixels(m_picture, w, h) != 1) {
+      m_picture.clear();
+      w = h = 0;
+    }
+    m_pictureWidth = int(w);
+    m_pictureHeight = int(h);
+    // A failed read is tried again at the next use.
+    m_pictureRead = !m_picture.empty();
+  }
+  width = m_pictureWidth;
+  height = m_pictureHeight;
+  return m_picture;
 }
+
+std::vector<uint8_t> CHarness::ReadBack(int& width, int& height) const { return Picture(width, height); }
 
 bool CHarness::Shot(const std::string& name) {
   int width = 0, height = 0;
-  const std::vector<uint8_t> pixels = ReadBack(width, height);
+  const std::vector<uint8_t>& pixels = Picture(width, height);
   if (pixels.empty()) return false;
   m_lastShot = moru_test::TestOutDir() + "/" + name + ".png";
   return moru_test::WritePngBgrx(m_lastShot, width, height, pixels.data(), width * 4);
@@ -712,8 +723,8 @@ bool CHarness::Shot(const std::string& name) {
 
 uint32_t CHarness::PixelRgb(int x, int y) const {
   int width = 0, height = 0;
-  const std::vector<uint8_t> pixels = ReadBack(width, height);
-  if (pixels.empty() || x >= width || y >= height) return 0xFFFFFFFFu;
+  const std::vector<uint8_t>& pixels = Picture(width, height);
+  if (pixels.empty() || x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
   const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
   return uint32_t(pixels[at + 2]) << 16 | uint32_t(pixels[at + 1]) << 8 | pixels[at];
 }

@@ -128,7 +128,8 @@ class CHarness {
   SDump DumpWindow(const std::string& window, const std::string& element) const;
   // The left button's pressed, held and released states and the cursor's world position.
   SDump DumpMouse() const;
-  // The picture of the last frame: BGRX rows top down; empty when it could not be read.
+  // The picture of the last frame: BGRX rows top down; empty when it could not be read. It is
+  // read from the device once a frame, however many pixels a test looks at.
   std::vector<uint8_t> ReadBack(int& width, int& height) const;
   // The colour of a pixel of the last frame as 0xRRGGBB; 0xFFFFFFFF outside it or without one.
   uint32_t PixelRgb(int x, int y) const;
@@ -155,6 +156,8 @@ class CHarness {
   bool Text(std::istream& in);
   static void AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry);
   static void AddCloudViewDump(SDump& dump, const CMovableScene& scene);
+  // The last frame's picture, read back at its first use after the frame.
+  const std::vector<uint8_t>& Picture(int& width, int& height) const;
 
   std::string m_name;
   SHarnessOptions m_options;
@@ -171,6 +174,9 @@ class CHarness {
   std::string m_lastShot;
   std::string m_failure;
   bool m_consoleEnterDown = false;
+  mutable std::vector<uint8_t> m_picture;
+  mutable int m_pictureWidth = 0, m_pictureHeight = 0;
+  mutable bool m_pictureRead = false;
 };
 
 // Whether two 0xRRGGBB colours differ by at most 3 in each channel.
