@@ -12,6 +12,8 @@ data="${1:?usage: make-starter-panels.sh DATADIR ZELMODEL}"
 zelmodel="${2:?usage: make-starter-panels.sh DATADIR ZELMODEL}"
 models="$data/Data/Models"
 textures="$data/Data/Textures/Panels"
+# The folder is this step's alone: pictures an older version drew do not stay behind.
+rm -rf "$textures"
 mkdir -p "$models" "$textures"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -92,7 +94,7 @@ icon() {
         -fill '#e05a3a' -stroke "$rim" -strokewidth 2 -draw 'polygon 50,42 66,42 66,32 84,48 66,64 66,54 50,54') ;;
     help)
       # A question mark.
-      art=(-fill "$gold" -stroke "$rim" -strokewidth 2 -font DejaVu-Serif-Bold -pointsize 66 -gravity center
+      art=(-fill "$gold" -stroke "$rim" -strokewidth 1.5 -font DejaVu-Sans-Bold -pointsize 64 -gravity center
         -annotate +0+2 '?' -gravity northwest) ;;
     options)
       # A cog wheel.
