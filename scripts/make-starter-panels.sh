@@ -12,35 +12,15 @@ data="${1:?usage: make-starter-panels.sh DATADIR ZELMODEL}"
 zelmodel="${2:?usage: make-starter-panels.sh DATADIR ZELMODEL}"
 models="$data/Data/Models"
 textures="$data/Data/Textures/Panels"
+# The folder is this step's alone: pictures an older version drew do not stay behind.
+rm -rf "$textures"
 mkdir -p "$models" "$textures"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
+. "$(dirname "$0")/art/frame.sh"
 
-plain() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
-# A disc of colour $2 on transparent ground, optionally with a ring of colour $3.
-disc() {
-  convert -size 64x64 xc:none -fill "$2" -stroke "${3:-none}" -strokewidth 4 -draw 'circle 32,32 32,3' \
-    -type TrueColorAlpha "$textures/$1.tga"
-}
-# A symbol ($3, a few characters) in white on a disc of colour $2.
-symbol() {
-  convert -size 64x64 xc:none -fill "$2" -draw 'circle 32,32 32,4' -fill white -font DejaVu-Sans-Bold \
-    -pointsize "${4:-30}" -gravity center -annotate +0+0 "$3" -type TrueColorAlpha "$textures/$1.tga"
-}
-# A symbol like the above that can glow: a soft light halo of low opacity around its disc, which
-# brightens each time the picture is drawn over itself.
-glowing_symbol() {
-  convert -size 64x64 xc:none -fill '#ffe070' -draw 'circle 32,32 32,5' -blur 0x3 -channel A -evaluate multiply 0.4 \
-    +channel -fill "$2" -draw 'circle 32,32 32,9' -fill white -font DejaVu-Sans-Bold -pointsize 26 -gravity center \
-    -annotate +0+0 "$3" -type TrueColorAlpha "$textures/$1.tga"
-}
-# A caption: white text $2 on transparent ground.
-caption() {
-  convert -size 96x28 xc:none -fill white -font DejaVu-Sans-Bold -pointsize 18 -gravity center \
-    -annotate +0+0 "$2" -type TrueColorAlpha "$textures/$1.tga"
-}
 # An item picture of the shop: the picture $2 (64 by 64, transparent ground) on a night-blue
 # plate in a gold rim, lit from behind by a warm lantern glow.
 item() {
@@ -51,49 +31,122 @@ item() {
 
 # Invisible: the areas over the player's photo and name and over the profiles' slots.
 for state in def sel down dis; do convert -size 16x16 xc:none -type TrueColorAlpha "$textures/clear_$state.tga"; done
-plain button_def '#305080'
-plain button_sel '#4878b8'
-plain button_down '#203050'
-plain button_dis '#404850'
-disc round_def '#3a6a40' '#c8e0c0'
-disc round_sel '#58a060' '#ffffff'
-disc round_down '#24402a' '#c8e0c0'
-disc round_dis '#505050' '#808080'
-disc back '#1e2a38'
-disc select '#ffe080'
-plain bar '#2a2418'
-symbol ico_world '#2060a0' 'W'
-symbol ico_world_sel '#60a0e0' 'W'
-glowing_symbol ico_craft '#a06020' 'C'
-symbol ico_craft_sel '#e0a060' 'C'
-symbol ico_menu '#505060' 'M'
-symbol ico_menu_sel '#9090a0' 'M'
-symbol ico_exit '#a03030' 'X'
-symbol ico_exit_sel '#e06060' 'X'
-symbol ico_help '#3080a0' '?'
-symbol ico_help_sel '#60c0e0' '?'
-symbol ico_options '#607030' 'O'
-symbol ico_options_sel '#a0c060' 'O'
+# The windows' buttons carry white text (yellow when hovered): deep bronze in a gold rim, drawn
+# at the shop's 110 by 36 units. The round buttons: night blue in a gold ring, in two sizes for
+# the map's large buttons (half widths of 32 and 38 units) and the small ones (16 to 20).
+for state in def sel down dis; do
+  bronze_button "$textures/button_$state.tga" 220 72 "$state" 18
+  night_round_button "$textures/round_$state.tga" 152 "$state"
+  night_round_button "$textures/round_small_$state.tga" 80 "$state"
+done
+# The map buttons' backs: a soft dark shadow round the button with a faint warm edge, so that
+# the buttons stand out on a bright map.
+convert -size 168x168 xc:none -fill 'rgba(4,8,22,0.7)' -draw 'circle 84,84 84,8' -blur 0x5 \
+  -fill none -stroke 'rgba(255,200,110,0.35)' -strokewidth 3 -draw 'circle 84,84 84,6' \
+  -type TrueColorAlpha "$textures/back.tga"
+# The marker behind a small add button: a warm ring of light.
+convert -size 72x72 xc:none -fill none -stroke '#ffd870' -strokewidth 6 -draw 'circle 36,36 36,6' -blur 0x3 \
+  -stroke '#fff0b0' -strokewidth 2 -draw 'circle 36,36 36,5' -type TrueColorAlpha "$textures/select.tga"
+# The lives' and the money's plates.
+night_window "$textures/bar.tga" 320 88 20
+
+# The buttons' icons, 96 pixels square (about two a unit at the hovered size), gold on the
+# buttons' night blue; the hovered look ("_sel") brighter, on a faint warm light.
+#   icon NAME KIND STATE   KIND world, craft, menu, exit, help or options; STATE def or sel.
+gear_points() {
+  awk 'BEGIN { pi = atan2(0, -1); for (i = 0; i < 32; i++) { a = (i - 0.5) * pi / 16; r = (int(i / 2) % 2 == 0) ? 38 : 29
+    printf "%.1f,%.1f ", 48 + r * cos(a), 48 + r * sin(a) } }'
+}
+icon() {
+  local out="$textures/$1.tga" kind="$2" gold='#e8c060' light='#fff4c8' rim='#5a3a0c' lit=()
+  if [ "$3" = sel ]; then
+    gold='#fff0a0' light='#ffffff'
+    lit=(-fill 'rgba(255,214,120,0.35)' -draw 'circle 48,48 48,6' -blur 0x4)
+  fi
+  local art=()
+  case "$kind" in
+    world)
+      # A globe: a sea-blue ball under a gold net of meridians and parallels.
+      art=(\( -size 96x96 radial-gradient:"$( [ "$3" = sel ] && echo '#6aa8f0' || echo '#3a78c0')"-'#0e2450' -roll -10-10
+        \( -size 96x96 xc:black -fill white -draw 'circle 48,48 48,14' \) -alpha off -compose copy_opacity -composite \)
+        -compose over -composite -fill none -stroke "$gold" -strokewidth 3 -draw 'ellipse 48,48 14,34 0,360'
+        -draw 'line 48,14 48,82' -draw 'line 14,48 82,48' -strokewidth 2 -draw 'ellipse 48,31 27,4 0,360'
+        -draw 'ellipse 48,65 27,4 0,360' -stroke "$rim" -strokewidth 2 -draw 'circle 48,48 48,13'
+        -stroke "$gold" -strokewidth 3 -draw 'circle 48,48 48,15') ;;
+    craft)
+      # A lantern lit inside, in a soft light that can glow: a halo of low opacity which
+      # brightens each time the picture is drawn over itself.
+      art=(\( -size 96x96 xc:none -fill '#ffe070' -draw 'circle 48,48 48,7' -blur 0x4 -channel A -evaluate multiply 0.4 +channel \)
+        -compose over -composite -fill none -stroke "$gold" -strokewidth 3 -draw 'arc 38,10 58,30 180,360'
+        -fill "$gold" -stroke "$rim" -strokewidth 2 -draw 'roundrectangle 32,22 64,30 3,3'
+        -fill '#ffd060' -draw 'path "M 34,30 L 62,30 L 66,66 L 30,66 Z"'
+        -fill '#fff8d0' -stroke none -draw 'ellipse 48,52 7,11 0,360' -fill '#ff9a30' -draw 'ellipse 48,56 4,6 0,360'
+        -fill none -stroke "$rim" -strokewidth 2 -draw 'line 42,30 40,66' -draw 'line 54,30 56,66'
+        -fill "$gold" -stroke "$rim" -strokewidth 2 -draw 'roundrectangle 26,66 70,76 4,4') ;;
+    menu)
+      # Three bars: the list of choices.
+      art=(-fill "$gold" -stroke "$rim" -strokewidth 2 -draw 'roundrectangle 22,26 74,36 5,5'
+        -draw 'roundrectangle 22,43 74,53 5,5' -draw 'roundrectangle 22,60 74,70 5,5') ;;
+    exit)
+      # A door standing open with an arrow leading out.
+      art=(-fill '#0a1226' -stroke "$gold" -strokewidth 4 -draw 'rectangle 24,18 56,78'
+        -fill "$gold" -stroke "$rim" -strokewidth 1.5 -draw 'polygon 24,18 44,26 44,84 24,78'
+        -fill '#e05a3a' -stroke "$rim" -strokewidth 2 -draw 'polygon 50,42 66,42 66,32 84,48 66,64 66,54 50,54') ;;
+    help)
+      # A question mark.
+      art=(-fill "$gold" -stroke "$rim" -strokewidth 1.5 -font DejaVu-Sans-Bold -pointsize 64 -gravity center
+        -annotate +0+2 '?' -gravity northwest) ;;
+    options)
+      # A cog wheel.
+      art=(-fill "$gold" -stroke "$rim" -strokewidth 2 -draw "polygon $(gear_points)"
+        -fill '#101c3c' -draw 'circle 48,48 48,36' -fill none -stroke "$light" -strokewidth 1 -draw 'circle 48,48 48,20') ;;
+    *) echo "icon: no kind $kind" >&2; return 1 ;;
+  esac
+  convert -size 96x96 xc:none "${lit[@]}" "${art[@]}" -type TrueColorAlpha "$out"
+}
+for kind in world craft menu exit help options; do
+  icon "ico_$kind" "$kind" def
+  icon "ico_${kind}_sel" "$kind" sel
+done
+# A caption: white text $2 with a dark shadow, readable on the bright map.
+caption() {
+  convert -size 120x36 xc:none -font DejaVu-Sans-Bold -pointsize 22 -gravity center \
+    \( +clone -fill black -annotate +0+0 "$2" -blur 0x2 \) -compose over -composite \
+    -fill white -annotate +0+0 "$2" -type TrueColorAlpha "$textures/$1.tga"
+}
 caption cap_map 'Map'
 caption cap_menu 'Menu'
-convert -size 32x24 xc:none -fill '#ffe080' -draw 'polygon 2,2 30,2 16,22' -type TrueColorAlpha "$textures/arrow.tga"
-plain panel '#203048'
-plain border '#c0a060'
-symbol photo '#406080' 'P'
+# The drop-down's arrow: a small gold point.
+convert -size 40x28 xc:none -fill '#ffd870' -stroke '#6e4a16' -strokewidth 2 -draw 'polygon 4,4 36,4 20,24' \
+  -type TrueColorAlpha "$textures/arrow.tga"
+# The player's picture: a warm-lit head and shoulders against the night, in a gold frame
+# (the frame a little larger behind it).
+gold_frame "$textures/border.tga" 136
+convert -size 120x120 gradient:'#2a4070-#0c1630' \
+  \( -size 120x120 radial-gradient:'rgba(255,200,110,0.45)-rgba(255,200,110,0)' -roll +34+30 \) -compose over -composite \
+  -fill '#c89a58' -stroke '#6e4a16' -strokewidth 2 -draw 'ellipse 60,124 40,36 0,360' -draw 'circle 60,52 60,30' \
+  -fill 'rgba(255,240,200,0.5)' -stroke none -draw 'ellipse 70,44 6,9 0,360' -type TrueColorAlpha "$textures/photo.tga"
 # The photo's hover light: a warm rim with a faint glow inward, open in the middle, so that the
 # photo stays in sight while it is lit (it is drawn over the photo, added to it).
-convert -size 60x60 xc:none -fill none -stroke '#ffe08040' -strokewidth 10 -draw 'rectangle 5,5 54,54' \
-  -stroke '#ffe080' -strokewidth 4 -draw 'rectangle 2,2 57,57' -type TrueColorAlpha "$textures/photo_sel.tga"
-symbol star '#d0a000' '★' 34
-# The player panel's ground with the star beside the count drawn in, so that the star moves with
-# the panel on a taller or shorter view (one pixel a design unit; the count stands at 50, -15
+convert -size 120x120 xc:none -fill none -stroke '#ffe08040' -strokewidth 20 -draw 'rectangle 10,10 109,109' \
+  -stroke '#ffe080' -strokewidth 8 -draw 'rectangle 4,4 115,115' -type TrueColorAlpha "$textures/photo_sel.tga"
+# A gold star with a light facet.
+convert -size 64x64 xc:none -fill '#e8b030' -stroke '#6e4a16' -strokewidth 2 \
+  -draw 'polygon 32,3 39,23 61,23 43,36 50,58 32,45 14,58 21,36 3,23 25,23' \
+  -fill 'rgba(255,248,210,0.6)' -stroke none -draw 'polygon 32,8 36,23 32,30 28,23' -type TrueColorAlpha "$tmp/star.png"
+# The player panel's plate with the star beside the count drawn in, so that the star moves with
+# the panel on a taller or shorter view (two pixels a design unit; the count stands at 50, -15
 # from the middle).
-convert -size 340x80 xc:'#203048' \( "$textures/star.tga" -resize 20x20 \) -geometry +210+45 -composite \
+night_window "$tmp/central_panel.png" 680 160 24
+convert "$tmp/central_panel.png" \( "$tmp/star.png" -resize 40x40 \) -geometry +420+90 -composite \
   -type TrueColorAlpha "$textures/central_panel.tga"
-plain window '#1a2838'
-# The selection's frame around a name slot, open inside.
-convert -size 150x20 xc:none -fill none -stroke '#80b0ff' -strokewidth 2 -draw 'rectangle 1,1 148,18' -type TrueColorAlpha "$textures/name_back.tga"
-plain field '#0c141c'
+# The windows' backs, each at its window's size: the players', the new player's, the shop's.
+night_window "$textures/window_players.tga" 920 760 30
+night_window "$textures/window_name.tga" 760 380 26
+night_window "$textures/window_shop.tga" 960 700 30
+# The selection round a name slot, and the field the new name is typed in.
+gold_selection "$textures/name_back.tga" 600 72
+night_field "$textures/field.tga" 480 64
 # The shop's items: money (a gold coin with a star), a life (a red heart), and the bonuses with
 # the in-level panel's own icons (make-starter-panel.sh: 1 gathers the open cards, 2 adds stock
 # cards, 3 a joker, 4 undoes a move, 5 shows the closed cards).
@@ -134,10 +187,10 @@ BkgOptionIco Panels/ico_options 18 18 630 260
 BkgOptionIcoSel Panels/ico_options_sel 20 20 630 260
 BkgLeftPanel Panels/bar 80 22 -420 335
 BkgLivesAdditionalSelect Panels/select 18 18 -360 335
-BtnAddLives_def Panels/round_def 16 16 -360 335
-BtnAddLives_sel Panels/round_sel 16 16 -360 335
-BtnAddLives_down Panels/round_down 16 16 -360 335
-BtnAddLives_dis Panels/round_dis 16 16 -360 335
+BtnAddLives_def Panels/round_small_def 16 16 -360 335
+BtnAddLives_sel Panels/round_small_sel 16 16 -360 335
+BtnAddLives_down Panels/round_small_down 16 16 -360 335
+BtnAddLives_dis Panels/round_small_dis 16 16 -360 335
 BkgMapBack Panels/back 42 42 -620 335
 BtnMap_def Panels/round_def 38 38 -620 335
 BtnMap_sel Panels/round_sel 38 38 -620 335
@@ -157,10 +210,10 @@ BkgCraftIco Panels/ico_craft 22 22 -520 339
 BkgCraftIcoSel Panels/ico_craft_sel 25 25 -520 339
 BkgRightPanel Panels/bar 80 22 420 260
 BkgMoneyAdditionalSelect Panels/select 18 18 360 260
-BtnAddMoney_def Panels/round_def 16 16 360 260
-BtnAddMoney_sel Panels/round_sel 16 16 360 260
-BtnAddMoney_down Panels/round_down 16 16 360 260
-BtnAddMoney_dis Panels/round_dis 16 16 360 260
+BtnAddMoney_def Panels/round_small_def 16 16 360 260
+BtnAddMoney_sel Panels/round_small_sel 16 16 360 260
+BtnAddMoney_down Panels/round_small_down 16 16 360 260
+BtnAddMoney_dis Panels/round_small_dis 16 16 360 260
 BkgMenuArrow Panels/arrow 10 7 604 215
 BkgMenuBack Panels/back 42 42 604 260
 BtnMenu_def Panels/round_def 38 38 604 260
@@ -178,23 +231,23 @@ BkgCentralPanel Panels/central_panel 170 40 0 375
 BkgUserBorder Panels/border 34 34 -125 375
 BkgUserPhoto Panels/photo 30 30 -125 375
 BkgUserPhotoSel Panels/photo_sel 30 30 -125 375
-BtnFacebookConnect_def Panels/round_def 16 16 200 375
-BtnFacebookConnect_sel Panels/round_sel 16 16 200 375
-BtnFacebookConnect_down Panels/round_down 16 16 200 375
-BtnFacebookConnect_dis Panels/round_dis 16 16 200 375
-BtnSubscription_def Panels/round_def 16 16 240 375
-BtnSubscription_sel Panels/round_sel 16 16 240 375
-BtnSubscription_down Panels/round_down 16 16 240 375
-BtnSubscription_dis Panels/round_dis 16 16 240 375
-BtnLeaderboard_def Panels/round_def 16 16 140 375
-BtnLeaderboard_sel Panels/round_sel 16 16 140 375
-BtnLeaderboard_down Panels/round_down 16 16 140 375
-BtnLeaderboard_dis Panels/round_dis 16 16 140 375
+BtnFacebookConnect_def Panels/round_small_def 16 16 200 375
+BtnFacebookConnect_sel Panels/round_small_sel 16 16 200 375
+BtnFacebookConnect_down Panels/round_small_down 16 16 200 375
+BtnFacebookConnect_dis Panels/round_small_dis 16 16 200 375
+BtnSubscription_def Panels/round_small_def 16 16 240 375
+BtnSubscription_sel Panels/round_small_sel 16 16 240 375
+BtnSubscription_down Panels/round_small_down 16 16 240 375
+BtnSubscription_dis Panels/round_small_dis 16 16 240 375
+BtnLeaderboard_def Panels/round_small_def 16 16 140 375
+BtnLeaderboard_sel Panels/round_small_sel 16 16 140 375
+BtnLeaderboard_down Panels/round_small_down 16 16 140 375
+BtnLeaderboard_dis Panels/round_small_dis 16 16 140 375
 LblPanelButton_def Panels/clear_def 110 36 -40 375
 LblPanelButton_sel Panels/clear_sel 110 36 -40 375
 LblPanelButton_down Panels/clear_down 110 36 -40 375
 LblPanelButton_dis Panels/clear_dis 110 36 -40 375
-BkgUserWindow Panels/window 230 190 0 0
+BkgUserWindow Panels/window_players 230 190 0 0
 BkgNameBack Panels/name_back 150 18 0 110
 BtnName1_def Panels/clear_def 150 20 0 110
 BtnName1_sel Panels/clear_sel 150 20 0 110
@@ -232,7 +285,7 @@ BtnUserDelete_def Panels/button_def 50 18 165 -150
 BtnUserDelete_sel Panels/button_sel 50 18 165 -150
 BtnUserDelete_down Panels/button_down 50 18 165 -150
 BtnUserDelete_dis Panels/button_dis 50 18 165 -150
-BkgNameWindow Panels/window 190 95 0 0
+BkgNameWindow Panels/window_name 190 95 0 0
 NameBox_def Panels/field 120 16 0 5
 BOk_def Panels/button_def 50 18 -70 -55
 BOk_sel Panels/button_sel 50 18 -70 -55
@@ -242,7 +295,7 @@ BClose_def Panels/button_def 50 18 70 -55
 BClose_sel Panels/button_sel 50 18 70 -55
 BClose_down Panels/button_down 50 18 70 -55
 BClose_dis Panels/button_dis 50 18 70 -55
-BkgShopWindow Panels/window 240 175 0 0
+BkgShopWindow Panels/window_shop 240 175 0 0
 BkgIco_1 Panels/item_1 42 42 -140 50
 BkgIco_2 Panels/item_2 42 42 -140 50
 BkgIco_101 Panels/item_101 42 42 -140 50
@@ -250,14 +303,14 @@ BkgIco_102 Panels/item_102 42 42 -140 50
 BkgIco_103 Panels/item_103 42 42 -140 50
 BkgIco_104 Panels/item_104 42 42 -140 50
 BkgIco_105 Panels/item_105 42 42 -140 50
-BtnMinus_def Panels/round_def 18 18 -40 -15
-BtnMinus_sel Panels/round_sel 18 18 -40 -15
-BtnMinus_down Panels/round_down 18 18 -40 -15
-BtnMinus_dis Panels/round_dis 18 18 -40 -15
-BtnPlus_def Panels/round_def 18 18 80 -15
-BtnPlus_sel Panels/round_sel 18 18 80 -15
-BtnPlus_down Panels/round_down 18 18 80 -15
-BtnPlus_dis Panels/round_dis 18 18 80 -15
+BtnMinus_def Panels/round_small_def 18 18 -40 -15
+BtnMinus_sel Panels/round_small_sel 18 18 -40 -15
+BtnMinus_down Panels/round_small_down 18 18 -40 -15
+BtnMinus_dis Panels/round_small_dis 18 18 -40 -15
+BtnPlus_def Panels/round_small_def 18 18 80 -15
+BtnPlus_sel Panels/round_small_sel 18 18 80 -15
+BtnPlus_down Panels/round_small_down 18 18 80 -15
+BtnPlus_dis Panels/round_small_dis 18 18 80 -15
 BtnBuy_def Panels/button_def 55 18 -90 -140
 BtnBuy_sel Panels/button_sel 55 18 -90 -140
 BtnBuy_down Panels/button_down 55 18 -90 -140
@@ -266,10 +319,10 @@ BtnShopCancel_def Panels/button_def 55 18 90 -140
 BtnShopCancel_sel Panels/button_sel 55 18 90 -140
 BtnShopCancel_down Panels/button_down 55 18 90 -140
 BtnShopCancel_dis Panels/button_dis 55 18 90 -140
-BtnUnityVideo_def Panels/round_def 20 18 0 -140
-BtnUnityVideo_sel Panels/round_sel 20 18 0 -140
-BtnUnityVideo_down Panels/round_down 20 18 0 -140
-BtnUnityVideo_dis Panels/round_dis 20 18 0 -140
+BtnUnityVideo_def Panels/round_small_def 20 18 0 -140
+BtnUnityVideo_sel Panels/round_small_sel 20 18 0 -140
+BtnUnityVideo_down Panels/round_small_down 20 18 0 -140
+BtnUnityVideo_dis Panels/round_small_dis 20 18 0 -140
 TABLE
 )"
 # The pick areas: NAME HALFWIDTH HALFHEIGHT X Z

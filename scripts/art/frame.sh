@@ -13,6 +13,17 @@
 #       its top and bottom edges (a bar's bed or its mask).
 #   night_round_button OUT SIZE STATE
 #       a round night-blue button in a gold ring, for a button that carries an icon.
+#   bronze_button OUT WIDTH HEIGHT STATE [RADIUS]
+#       a deep bronze button in a gold rim, dark enough under white or yellow caption text, with
+#       the states of gold_button (sel lighter with a warm glow, down darker and lit at the
+#       bottom, dis grey and dull).
+#   night_field OUT WIDTH HEIGHT [RADIUS]
+#       a field to type in: a dark inset, shaded from its top edge, in a faint gold edge.
+#   gold_selection OUT WIDTH HEIGHT
+#       a selection bar: a translucent warm band, brightest through its middle and fading to
+#       its ends, in a thin gold edge, so that the text on it stays in sight.
+#   gold_frame OUT SIZE
+#       a square picture frame: a bevelled gold moulding round a dark middle.
 # The models show these blended by their alpha ("alphatexture 1") so that the corners are round.
 # Draw a picture at about the size and aspect it is shown at (two pixels a unit and up is
 # plenty) so that the rim keeps its width. Nothing random: the same bytes on every build.
@@ -100,5 +111,73 @@ night_round_button() {
        -alpha off -compose copy_opacity -composite \) -compose over -composite \
     -fill none -stroke '#5a3a0c' -strokewidth 5 -draw "circle $c,$c $c,$((c - rr))" \
     -stroke "$ring" -strokewidth 3 -draw "circle $c,$c $c,$((c - rr))" \
+    -type TrueColorAlpha "$out"
+}
+
+# bronze_button OUT WIDTH HEIGHT STATE [RADIUS]
+bronze_button() {
+  local out="$1" w="$2" h="$3" state="$4" r="${5:-$(($3 / 3))}"
+  local top bottom ring shine glow
+  case "$state" in
+    def) top='#8a5c1c' bottom='#3e2608' ring='#e8c060' shine='rgba(255,230,170,0.30)' glow=none ;;
+    sel) top='#b07828' bottom='#5a3810' ring='#fff0a0' shine='rgba(255,240,190,0.40)' glow='rgba(255,210,110,0.85)' ;;
+    down) top='#2e1c06' bottom='#6a4414' ring='#9a7028' shine='rgba(255,230,170,0.12)' glow=none ;;
+    dis) top='#5a554c' bottom='#34302a' ring='#7a7468' shine='rgba(255,255,255,0.05)' glow=none ;;
+    *) echo "bronze_button: no state $state" >&2; return 1 ;;
+  esac
+  local m=4 ix1=$((w - 5)) iy1=$((h - 5))
+  local shine_y0=$((m + 3)) shine_y1=$((h * 2 / 5))
+  if [ "$state" = down ]; then shine_y0=$((h * 3 / 5)) shine_y1=$((h - m - 4)); fi
+  local halo=()
+  if [ "$glow" != none ]; then
+    halo=(\( -size "${w}x${h}" xc:none -fill none -stroke "$glow" -strokewidth 5
+      -draw "roundrectangle $m,$m $ix1,$iy1 $r,$r" -blur 0x3 \) -compose over -composite)
+  fi
+  convert -size "${w}x${h}" xc:none "${halo[@]}" \
+    \( -size "${w}x${h}" gradient:"$top-$bottom" \
+       \( -size "${w}x${h}" xc:black -fill white -draw "roundrectangle $m,$m $ix1,$iy1 $r,$r" \) \
+       -alpha off -compose copy_opacity -composite \) -compose over -composite \
+    -fill "$shine" -stroke none \
+    -draw "roundrectangle $((m + r / 2 + 2)),$shine_y0 $((w - m - r / 2 - 3)),$shine_y1 $((r / 2 + 1)),$((r / 2 + 1))" \
+    -fill none -stroke '#4a300a' -strokewidth 5 -draw "roundrectangle $m,$m $ix1,$iy1 $r,$r" \
+    -stroke "$ring" -strokewidth 3 -draw "roundrectangle $m,$m $ix1,$iy1 $r,$r" \
+    -type TrueColorAlpha "$out"
+}
+
+# night_field OUT WIDTH HEIGHT [RADIUS]
+night_field() {
+  local out="$1" w="$2" h="$3" r="${4:-$(($3 / 5))}" q=$(($3 / 3))
+  convert -size "${w}x${h}" xc:none \
+    \( -size "${w}x${h}" gradient:'#03060e-#0a1226' \
+       \( -size "${w}x$q" gradient:'rgba(0,0,0,0.6)-rgba(0,0,0,0)' \) -geometry +0+0 -compose over -composite \
+       \( -size "${w}x${h}" xc:black -fill white -draw "roundrectangle 1,1 $((w - 2)),$((h - 2)) $r,$r" \) \
+       -alpha off -compose copy_opacity -composite \) -compose over -composite \
+    -fill none -stroke 'rgba(232,192,96,0.55)' -strokewidth 2 -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \
+    -stroke 'rgba(0,0,0,0.5)' -strokewidth 2 -draw "line 5,5 $((w - 6)),5" \
+    -type TrueColorAlpha "$out"
+}
+
+# gold_selection OUT WIDTH HEIGHT
+gold_selection() {
+  local out="$1" w="$2" h="$3" r=$(($3 / 2 - 2))
+  convert -size "${w}x${h}" xc:'#ffb848' \
+    \( -size "${h}x${w}" gradient:gray15-gray100 \( +clone -flip \) -compose darken -composite -rotate 90 \
+       \( -size "${w}x${h}" xc:black -fill white -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \) \
+       -compose multiply -composite -evaluate multiply 0.9 \) \
+    -alpha off -compose copy_opacity -composite -compose over \
+    -fill none -stroke '#e8c060' -strokewidth 2 -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) $r,$r" \
+    -stroke 'rgba(255,240,190,0.45)' -strokewidth 1 -draw "roundrectangle 5,5 $((w - 6)),$((h - 6)) $((r - 3)),$((r - 3))" \
+    -type TrueColorAlpha "$out"
+}
+
+# gold_frame OUT SIZE
+gold_frame() {
+  local out="$1" s="$2" b=$(($2 / 12 > 4 ? $2 / 12 : 4))
+  convert -size "${s}x${s}" xc:none \
+    \( -size "$((s * 3 / 2))x$((s * 3 / 2))" gradient:'#fbe08a-#8a5a14' -rotate 45 -gravity center -extent "${s}x${s}" \
+       \( -size "${s}x${s}" xc:black -fill white -draw "roundrectangle 0,0 $((s - 1)),$((s - 1)) $((b + 2)),$((b + 2))" \) \
+       -alpha off -compose copy_opacity -composite \) -gravity northwest -compose over -composite \
+    -fill '#0a1226' -stroke '#5a3a0c' -strokewidth 2 -draw "rectangle $b,$b $((s - 1 - b)),$((s - 1 - b))" \
+    -fill none -stroke 'rgba(255,248,220,0.6)' -strokewidth 1 -draw "roundrectangle 1,1 $((s - 2)),$((s - 2)) $((b + 1)),$((b + 1))" \
     -type TrueColorAlpha "$out"
 }
