@@ -34,7 +34,13 @@ island_map_textures() {
   convert -size 32x32 xc:none -fill '#606060' -draw 'circle 15.5,15.5 15.5,3' -type TrueColorAlpha "$textures/map_star_def.tga"
   convert -size 32x32 xc:none -fill '#ffd020' -draw 'circle 15.5,15.5 15.5,1' -type TrueColorAlpha "$textures/map_star_sel.tga"
   convert -size 32x32 xc:none -fill none -stroke '#fff080' -strokewidth 4 -draw 'rectangle 2,2 29,29' -type TrueColorAlpha "$textures/map_hover.tga"
-  convert -size 16x16 xc:'#fff8d0' -type TrueColorAlpha "$textures/map_craft_sel.tga"
+  # The craft site's highlight, drawn over the site while the pointer is on it: a warm lantern
+  # light pooled on the ground round the site, in a ring of cream light with a gold glow (the
+  # ring's top, 43 units above the middle, is opaque), twice its 128 by 108 units.
+  convert -size 256x216 xc:none \( -size 256x216 radial-gradient:'rgba(255,214,120,0.55)'-'rgba(255,214,120,0)' \) \
+    -compose over -composite \( -size 256x216 xc:none -fill none -stroke 'rgba(255,200,80,0.8)' -strokewidth 18 \
+    -draw 'ellipse 128,108 112,86 0,360' -blur 0x4 \) -compose over -composite -fill none -stroke '#fff8d0' \
+    -strokewidth 10 -draw 'ellipse 128,108 112,86 0,360' -type TrueColorAlpha "$textures/map_craft_sel.tga"
   local i
   # The level numbers 1 to 60, dark on a light plate, twice their size at 1366 by 900.
   for i in $(seq 1 60); do

@@ -5,7 +5,7 @@
 #   Data/Video/Story_Final_Video.ogv    the final story's film (3 s, the boat's arrival, film.sh)
 #   Data/Textures/Story/subtitle_*.tga  the story panel's subtitle box and its tail cell (no tail)
 #   DataUnpack/Sounds/*.ogg             its sound track and the crafting sounds (sox, oggenc)
-#   Data/Models/Sea_Craft.ZELM/ZELT     the first island's craft object (craft-lantern.sh)
+#   Data/Models/Sea_Craft.ZELM/ZELT     the first island's craft object (art/craft-lantern.sh)
 # ImageMagick draws the pictures into Data/Textures/Story.
 set -euo pipefail
 data="${1:?usage: make-starter-story.sh DATADIR ZELMODEL}"
@@ -20,7 +20,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 . "$(dirname "$0")/model-quad.sh"
 . "$(dirname "$0")/film.sh"
-. "$(dirname "$0")/craft-lantern.sh"
+. "$(dirname "$0")/art/craft-lantern.sh"
 . "$(dirname "$0")/art/frame.sh"
 
 picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/$1.tga"; }
@@ -70,7 +70,7 @@ tone Craft_Step 0.4 pluck 523
 tone Klikaem_po_predmetu 0.3 sine 880
 tone Tutorial 0.6 pluck 392
 
-# The first island's craft object (Sea_Craft.ZELM and .ZELT): the lantern of craft-lantern.sh.
+# The first island's craft object (Sea_Craft.ZELM and .ZELT): the lantern of art/craft-lantern.sh.
 craft_lantern "$textures" craft "The lantern of Valley" "$tmp/Sea_Craft.txt" "$tmp/Sea_Craft_t.txt"
 "$zelmodel" "$tmp/Sea_Craft.txt" "$models/Sea_Craft.ZELM"
 "$zelmodel" "$tmp/Sea_Craft_t.txt" "$models/Sea_Craft.ZELT"

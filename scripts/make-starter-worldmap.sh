@@ -288,47 +288,17 @@ lagoon_picture 1 '#c08030' 983 '#9a6420' '#e0a858' '#f0dca0' '#d8b070' sea
 lagoon_picture 2 '#40a040' 683 '#2a7a30' '#70c060' '#f4a8a0' '#d88878' coral
 lagoon_picture 3 '#a04070' 683 '#5a2a48' '#b86890' '#8a8090' '#6a5868' storm
 
-# Islands 2 and 3's craft objects, laid out as the first island's (make-starter-story.sh): the
-# base "S_Default"; per step k (01 to 05) its whole piece "S_Step_k" on the base with its
-# highlight "S_Step_k_Sel", its broken piece "S_Step_k_broken" in the row below with its hover
-# highlight "S_Step_k_broken_Sel"; the drop area "T_Push" and the broken pieces' click areas
-# "T_Step_k". Coral's pieces are warm, Storm's cold.
+# Islands 2 and 3's craft objects (Coral_Craft and Storm_Craft .ZELM/.ZELT), laid out as the first
+# island's lantern (art/craft-object.sh): Floating Isle's shell lamp and Mystic Forest's star lamp.
+. "$(dirname "$0")/art/craft-shell-lamp.sh"
+. "$(dirname "$0")/art/craft-star-lamp.sh"
 story="$data/Data/Textures/Story"
-craft_object() {  # craft_object NAME BASE WHOLE1..5 BROKEN1..5
-  local name="$1" stem k n wx bx
-  stem="$(echo "$1" | tr '[:upper:]' '[:lower:]')"
-  convert -size 16x16 "xc:$2" -type TrueColorAlpha "$story/${stem}_base.tga"
-  convert -size 16x16 xc:'#f0e060' -type TrueColorAlpha "$story/${stem}_sel.tga"
-  convert -size 16x16 xc:'#ffffff' -type TrueColorAlpha "$story/${stem}_broken_sel.tga"
-  shift 2
-  for k in 1 2 3 4 5; do
-    convert -size 16x16 "xc:${!k}" -type TrueColorAlpha "$story/${stem}_whole_$k.tga"
-    n=$(( k + 5 ))
-    convert -size 16x16 "xc:${!n}" -type TrueColorAlpha "$story/${stem}_broken_$k.tga"
-  done
-  {
-    echo "kind ZELM"
-    quad S_Default "Story/${stem}_base" 260 80; echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 120 1"
-    for k in 1 2 3 4 5; do
-      n=$(printf '%02d' "$k"); wx=$(( -200 + 100 * (k - 1) )); bx=$(( -260 + 130 * (k - 1) ))
-      quad "S_Step_${n}_Sel" "Story/${stem}_sel" 44 44; echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $wx 0 120 1"
-      quad "S_Step_$n" "Story/${stem}_whole_$k" 38 38; echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $wx 0 120 1"
-      quad "S_Step_${n}_broken_Sel" "Story/${stem}_broken_sel" 46 32; echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $bx 0 -200 1"
-      quad "S_Step_${n}_broken" "Story/${stem}_broken_$k" 40 26; echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $bx 0 -200 1"
-    done
-  } > "$tmp/${name}_Craft.txt"
+craft_shell_lamp "$story" coral "The shell lamp of Floating Isle" "$tmp/Coral_Craft.txt" "$tmp/Coral_Craft_t.txt"
+craft_star_lamp "$story" storm "The star lamp of Mystic Forest" "$tmp/Storm_Craft.txt" "$tmp/Storm_Craft_t.txt"
+for name in Coral Storm; do
   "$zelmodel" "$tmp/${name}_Craft.txt" "$models/${name}_Craft.ZELM"
-  {
-    echo "kind ZELT"
-    pick_area T_Push 260 80 0 120
-    for k in 1 2 3 4 5; do pick_area "T_Step_$(printf '%02d' "$k")" 40 26 $(( -260 + 130 * (k - 1) )) -200; done
-  } > "$tmp/${name}_Craft_t.txt"
   "$zelmodel" "$tmp/${name}_Craft_t.txt" "$models/${name}_Craft.ZELT"
-}
-craft_object Coral '#7a4a3a' '#f07050' '#f0a040' '#e05080' '#f0d060' '#c06040' \
-  '#904030' '#906020' '#803050' '#908030' '#703020'
-craft_object Storm '#3a4a5a' '#6080d0' '#40b0d0' '#8090a0' '#a070e0' '#50d0b0' \
-  '#304070' '#206070' '#505860' '#604080' '#307060'
+done
 
 # The map's sounds: a lock rattle, a lock springing open and the move to a new island.
 sound() {

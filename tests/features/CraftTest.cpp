@@ -30,12 +30,12 @@ const double kWholeZ[] = {-55.0, 35.0, 25.0, 135.0, 193.0};
 // A point of the cage's left post.
 const double kPostX = -61.0;
 // The broken parts' colours where they are even: the foot's brass in its middle, the cage's
-// glass over the shelf and the candle's stick (offsets from the part's place).
+// glass over the warm light of its card and the candle's stick (offsets from the part's place).
 const uint32_t kBroken1 = 0xA17831;
 const struct {
   double x, z;
   uint32_t colour;
-} kBroken2 = {4, 0, 0x6F5730}, kBroken3 = {-1, -6, 0xD4BC7F};
+} kBroken2 = {4, 0, 0xAA8342}, kBroken3 = {-1, -6, 0xD4BC7F};
 
 TEST(CraftTest, APartDraggedOntoTheCraftIsPlacedAndALaterOneShakesTheNext) {
   // The player's save, written before the start: 3 parts found, none placed, the tutorial done.

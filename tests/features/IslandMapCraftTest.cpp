@@ -24,9 +24,9 @@ typedef zelmath::Vec3<float> Vec3;
 const double kPi = 3.14159265358979;
 const double kDt = 1.0 / 60.0;
 // The island and the highlight's colours (blue channel), and a spot of the highlight that no
-// craft model covers.
+// craft model covers: the top of its ring of light, which is opaque.
 const int kIslandBlue = 0x30, kHighlightBlue = 0xD0;
-const float kSpotX = 480.0f - 55.0f, kSpotZ = 60.0f + 45.0f;
+const float kSpotX = 480.0f, kSpotZ = 60.0f + 43.0f;
 
 // The highlight's alpha as the picture shows it at the spot.
 double HighlightAlpha(moru_harness::CHarness& harness) {

@@ -149,7 +149,14 @@ TEST(ScreenPicturesTest, APictureOfEveryScreenAPlayerReaches) {
   Command(L"LFW_OutPlay");
 
   // Level 4's first win: the won window, then on the island map the found craft part, let go,
-  // which opens crafting.
+  // which opens crafting. A player wins it first while the first island is the highest reached,
+  // so the lantern is the craft; the walk's visits to islands 2 and 3 above reached them, which
+  // is put back for these screens and restored after them.
+  CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
+  const CPlayer reached = player;
+  player.maxIslandId = 1;
+  player.craftPartsFound = player.craftPartsPlaced = 0;
+  Interface::CCraftWindow::Instance()->SyncWithPlayer();
   ASSERT_TRUE(harness.Run("0 frames 200\n0 console level 4\n")) << harness.Failure();
   ASSERT_TRUE(FramesUntil(harness, 600, [] {
     const CZadezuved* table = moru_harness::CurrentTable();
@@ -172,6 +179,10 @@ TEST(ScreenPicturesTest, APictureOfEveryScreenAPlayerReaches) {
   ASSERT_TRUE(screens.Shot("craft"));
   craft->Hide();
   ASSERT_TRUE(harness.Run("0 frames 40\n")) << harness.Failure();
+  player.maxIslandId = reached.maxIslandId;
+  player.craftPartsFound = reached.craftPartsFound;
+  player.craftPartsPlaced = reached.craftPartsPlaced;
+  craft->SyncWithPlayer();
 
   // The island map's windows.
   ASSERT_TRUE(screens.Scene(1, "startscene"));
@@ -180,7 +191,6 @@ TEST(ScreenPicturesTest, APictureOfEveryScreenAPlayerReaches) {
   ASSERT_TRUE(screens.Shot("map_menu"));
   Command(L"MP_MenuChangeState");
   ASSERT_TRUE(harness.Run("0 frames 40\n")) << harness.Failure();
-  CPlayer& player = CPlayerManager::GetInstance()->GetCurrentPlayer();
   player.items[ITEM_STARS] = 40;
   Interface::CShopWindow* shop = Interface::CShopWindow::Instance();
   shop->OpenForItem(104);

@@ -2,9 +2,11 @@
 // 1080 (a view of 1366 by 768 design units) on the first island's map: every help page shows a
 // picture of its own (no flat rectangle, none like its neighbour); the crafting
 // window shows the lantern's placed parts, the glow where the next one goes and the found parts
-// on the shelf; the shop shows the in-level panel's bonus icon of the item on offer, and its
+// on the shelf, and so do islands 2 and 3's windows on their maps with their shell and star
+// lamps; the shop shows the in-level panel's bonus icon of the item on offer, and its
 // "have" and "buy for" lines stand centred in the window. Shots in build/test-out:
-// harness_window_help_NN.png, harness_window_craft.png, harness_window_shop_ID.png.
+// harness_window_help_NN.png, harness_window_craft.png, harness_window_craft_2.png and _3.png,
+// harness_window_shop_ID.png.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +149,46 @@ TEST(WindowPicturesTest, HelpPagesCraftAndShopFullScreen) {
   }
   stack->Remove(Interface::CCraftWindow::Instance());
   ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
+
+  // The crafting windows of islands 2 and 3 on their own maps, as reached, with the same two
+  // parts placed and four found: their first two parts stand on the object, the third's place
+  // glows, the third and fourth lie on the shelf and the fifth's place there is empty.
+  const struct {
+    int island;
+    struct {
+      double x, z;
+      uint32_t colour;
+      const char* what;
+    } probes[3];
+  } crafts[] = {{2,
+                 {{45, -79, 0x2A9E90, "the shell lamp's rock, placed"},
+                  {7, 2, 0xF07858, "its shell, placed"},
+                  {0, 60, 0xFFD860, "the glow where its flame goes"}}},
+                {3,
+                 {{55, -56, 0x4A6AB8, "the star lamp's dish, placed"},
+                  {48, -6, 0x7040B0, "its crystal, placed"},
+                  {0, 24, 0xFFD860, "the glow where its light goes"}}}};
+  for (const auto& craft : crafts) {
+    SCOPED_TRACE(craft.island);
+    const std::string island = std::to_string(craft.island);
+    ASSERT_TRUE(harness.Run("0 startscene " + island + "\n0 frames 60\n")) << harness.Failure();
+    player.maxIslandId = craft.island;
+    player.craftPartsFound = 4;
+    player.craftPartsPlaced = 2;
+    ASSERT_TRUE(harness.Run("0 push CraftWindow\n0.6 shot harness_window_craft_" + island + "\n")) << harness.Failure();
+    const SPicture picture(harness);
+    for (const auto& p : craft.probes) {
+      const uint32_t pixel = picture.At(p.x, p.z);
+      EXPECT_TRUE(NearRgb(pixel, p.colour)) << p.what << ": " << std::hex << pixel;
+    }
+    for (const double x : {0.0, 130.0}) {
+      EXPECT_GT(Difference(picture.At(x, -200), 0x081024), 60) << "a broken part on the shelf at " << x;
+    }
+    EXPECT_TRUE(NearRgb(picture.At(260, -200), 0x081024)) << "the shelf where the fifth part will lie";
+    stack->Remove(Interface::CCraftWindow::Instance());
+    ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
+  }
+  ASSERT_TRUE(harness.Run("0 startscene 1\n0 frames 60\n")) << harness.Failure();
 
   // The shop on two bonuses: the eye's dark pupil and the stock bonus's green plus stand in the
   // item's picture; both lines of numbers are centred on the window's middle.
