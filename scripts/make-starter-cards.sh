@@ -292,10 +292,13 @@ card_back() {
   convert -size 180x260 "xc:$base" -fill none -stroke '#101820' -strokewidth 4 -draw 'rectangle 2,2 177,257' \
     -stroke "$frame" -strokewidth 2 -draw 'roundrectangle 10,10 169,249 8,8' \
     -fill "$panel" -draw 'roundrectangle 40,50 140,210 10,10' "${art[@]}" "$textures/${island,,}_cardback.tga"
-  convert -size 180x260 "xc:rgba(0,0,0,0.4)" "$textures/${island,,}_cardback_shadow.tga"
+  # The back's shadow (47 by 67 units round a back of 45 by 65): a soft rounded shade, darkest
+  # under the card's middle and clear at its own edges.
+  convert -size 180x260 xc:none -fill 'rgba(0,0,0,0.4)' -draw 'roundrectangle 12,12 167,247 14,14' \
+    -channel RGBA -blur 0x4 +channel -type TrueColorAlpha "$textures/${island,,}_cardback_shadow.tga"
   {
     echo "kind ZELM"
-    model CardBack_Shadow "${island,,}_cardback_shadow" 47 67
+    model CardBack_Shadow "${island,,}_cardback_shadow" 47 67 | sed '/^submesh$/a alphatexture 1'
     model CardBack "${island,,}_cardback" 45 65
   } > "$tmp/CardBack.txt"
   "$zelmodel" "$tmp/CardBack.txt" "$models/${island}_CardBack.ZELM"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures and sounds of the starter data pack's scenes into the data folder given:
-# each scene's background, a plain picture of the scene's own colour, the level scenes' decor,
+# the maps' backgrounds, plain pictures of the scene's own colour, the level scenes' own
+# background, a night sea in the island's colour, and their decor,
 # island 1's lanterns and effect markers, the island maps' parts (island-map.sh), the underlay
 # "Podlojka" that the switch fade draws in black, the stories' backdrops about their films
 # (ImageMagick, Data/Textures/Scenes). The scenes themselves are placed by data/SceneLayout
@@ -11,6 +12,8 @@ data="${1:?usage: make-starter-scenes.sh DATADIR}"
 textures="$data/Data/Textures/Scenes"
 sounds="$data/DataUnpack/Sounds"
 mkdir -p "$textures" "$sounds"
+# Pictures an earlier pack made and nothing shows any more.
+rm -f "$textures"/back[123].tga
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -24,7 +27,8 @@ lantern_at() {
   printf "fill #e85a28 ellipse %d,%d 14,16 0,360 fill #ffa040 ellipse %d,%d 9,13 0,360 fill #fff0b0 ellipse %d,%d 4,8 0,360 " "$x" "$y" "$x" "$y" "$x" "$y"
   printf "fill none stroke #b03a18 stroke-width 1 ellipse %d,%d 6,16 0,360 stroke none " "$x" "$y"
 }
-# Each scene's background, a plain picture of its own colour.
+# The world map's and island maps' backgrounds, a plain picture of the scene's own colour
+# (make-starter-worldmap.sh draws over them).
 while read -r name colour; do
   convert -size 16x16 "xc:$colour" -type TrueColorAlpha "$textures/${name,,}.tga"
 done <<'SCENES'
@@ -32,9 +36,19 @@ Main_Map #2060a0
 Island_1 #c08030
 Island_2 #40a040
 Island_3 #a04070
-Level_Island_1 #306050
-Level_Island_2 #605030
-Level_Island_3 #503060
+SCENES
+# The level scenes' own background under their three tables, shown where no table is chosen:
+# the night sea washed in the island's colour (island 1's green, island 2's warm brown,
+# island 3's violet), darker towards its edges.
+night_sea "$tmp/level_sea.png" 1024 675 300 760
+while read -r name colour; do
+  convert "$tmp/level_sea.png" \( -size 1024x675 "xc:$colour" \) -compose soft-light -composite \
+    \( -size 1024x675 radial-gradient:'rgba(0,0,0,0)-rgba(0,0,0,0.5)' \) -compose over -composite \
+    -type TrueColorAlpha "$textures/${name,,}.tga"
+done <<'SCENES'
+Level_Island_1 #4a9a70
+Level_Island_2 #a8844a
+Level_Island_3 #8a56a8
 SCENES
 # The stories' backdrops, about their films: the night sea with its lanterns, and for the final
 # story the same sea at dawn, its sky warm over the horizon.
@@ -44,13 +58,10 @@ convert "$tmp/story_sea.png" \( -size 1024x400 gradient:'rgba(255,200,130,0.05)-
   -size 1024x275 gradient:'rgba(255,170,90,0.45)-rgba(255,170,90,0.05)' -append \) -compose screen -composite \
   -type TrueColorAlpha "$textures/story_final.tga"
 
-# The pictures of the level scenes' backgrounds and decor: one colour per background. The decor
-# models only carry their background's animation group (its effects are shown and hidden with
-# it): their pictures are fully transparent, the table pictures (make-starter-tables.sh) hold
-# the drawn decoration, and a coloured square there would lie on the table beside the stock.
-convert -size 16x16 xc:#2e6a4a -type TrueColorAlpha "$textures/back1.tga"
-convert -size 16x16 xc:#6a4a2e -type TrueColorAlpha "$textures/back2.tga"
-convert -size 16x16 xc:#4a2e6a -type TrueColorAlpha "$textures/back3.tga"
+# The level scenes' decor pictures. The decor models only carry their background's animation
+# group (its effects are shown and hidden with it): their pictures are fully transparent, the
+# table pictures (make-starter-tables.sh) hold the drawn decoration, and a coloured square there
+# would lie on the table beside the stock.
 for i in 1 2 3; do convert -size 16x16 xc:none -type TrueColorAlpha "$textures/decor$i.tga"; done
 
 # The world map's underlay and buoy (make-starter-worldmap.sh draws the buoy over this one).

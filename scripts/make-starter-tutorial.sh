@@ -21,6 +21,8 @@ zelmodel="${2:?usage: make-starter-tutorial.sh DATADIR ZELMODEL}"
 models="$data/Data/Models"
 textures="$data/Data/Textures/Tutorial"
 mkdir -p "$models" "$textures"
+# Pictures an earlier pack made and no model names any more.
+rm -f "$textures"/arrow_{def,sel,down,dis}.tga
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -30,6 +32,8 @@ placed() {
   quad "$1" "$2" "$3" "$4"
   echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 $5 0 $6 1"
 }
+# The same, drawn blended by its picture's alpha (the round corners and buttons).
+placed_alpha() { placed "$@" | sed '/^submesh$/a alphatexture 1'; }
 # A pick rectangle moved to (X, 0, Z): pick NAME HALFWIDTH HALFHEIGHT X Z
 pick() {
   cat <<MODEL
@@ -49,7 +53,16 @@ picture dark '#000000'
 convert -size 64x64 xc:none -fill white -draw 'circle 32,32 32,1' -type TrueColorAlpha "$textures/alfa.tga"
 convert -size 64x64 xc:none -fill none -stroke '#000000' -strokewidth 5 -draw 'circle 32,32 32,3' \
   -type TrueColorAlpha "$textures/rim.tga"
-picture arrow '#f0c020'
+# The guide's arrow, two pixels a unit, pointing up: a gold head and shaft in a dark rim, lit
+# down its left side, in a soft warm glow. Its tip is 20 pixels below the top (Z -10).
+arrow_shape='polygon 60,20 104,80 74,80 74,180 46,180 46,80 16,80'
+convert -size 120x200 xc:none \
+  \( -size 120x200 xc:none -fill 'rgba(255,200,90,0.9)' -stroke 'rgba(255,200,90,0.9)' -strokewidth 10 \
+     -draw "$arrow_shape" -blur 0x7 \) -compose over -composite \
+  -fill '#f0c020' -stroke '#3a2208' -strokewidth 5 -draw "stroke-linejoin round $arrow_shape" \
+  -stroke none -fill '#c08a1c' -draw 'polygon 60,34 92,76 68,76 68,174 60,174' \
+  -fill 'rgba(255,246,200,0.75)' -draw 'polygon 60,32 30,74 52,74 52,172 58,172 58,36' \
+  -type TrueColorAlpha "$textures/arrow.tga"
 
 {
   echo "kind ZELM"
@@ -61,21 +74,8 @@ picture arrow '#f0c020'
   echo "kind ZELM"
   quad Alfa Tutorial/alfa 128 128
   quad Zatemnyalka Tutorial/rim 128 128
-  # The arrow's own shape (its head and shaft), so that nothing of its quad shows around it.
-  cat <<'MODEL'
-model Arrow
-submesh
-texture Tutorial/arrow.tga
-vertex -22 0 -40 0 1 0 0 0
-vertex 0 0 -10 0 1 0 0.5 1
-vertex 22 0 -40 0 1 0 1 0
-vertex -7 0 -40 0 1 0 0 1
-vertex 7 0 -40 0 1 0 1 1
-vertex 7 0 -90 0 1 0 1 0
-vertex -7 0 -40 0 1 0 0 1
-vertex 7 0 -90 0 1 0 1 0
-vertex -7 0 -90 0 1 0 0 0
-MODEL
+  # The arrow's picture (its glow round it) on a quad 60 by 100 units, its tip at Z -10.
+  quad_at Arrow Tutorial/arrow 0 -50 30 50 | sed '/^submesh$/a alphatexture 1'
 } > "$tmp/guide.txt"
 "$zelmodel" "$tmp/guide.txt" "$models/Guide_Character.ZELM"
 
@@ -91,14 +91,46 @@ MODEL
 } > "$tmp/areas.txt"
 "$zelmodel" "$tmp/areas.txt" "$models/Tutorial.ZELT"
 
-# The help pages, the options, the tool tip and the credits.
-picture frame '#203048'
-picture page_frame '#304060'
-picture arrow_def '#3a6a40'
-picture arrow_sel '#58a060'
-picture arrow_down '#24402a'
-picture arrow_dis '#505050'
-picture tip '#f0e8c0'
+# The help pages, the options, the tool tip and the credits (scripts/art/frame.sh), each drawn
+# at the size it is shown at so that its gold rim keeps its width: the help window's and the
+# options' night panels, the credits', the tutorial's text panel, the language list's groove.
+. "$(dirname "$0")/art/frame.sh"
+night_window "$textures/frame.tga" 660 460 28
+night_window "$textures/options_frame.tga" 640 500 28
+night_window "$textures/page_frame.tga" 600 440 26
+night_window "$textures/panel.tga" 480 92 16
+night_groove "$textures/field.tga" 140 40 '#0c1428'
+# The round buttons in their four states, two pixels a unit: the turn buttons carry a left or a
+# right chevron, the close buttons a cross, gold in a dark rim (pale when hovered, dull when
+# pressed, grey when disabled; pressed, the mark sits a pixel lower).
+# mark_button OUT SIZE STATE DRAW: a round button with the mark DRAW (for a 96-pixel button).
+mark_button() {
+  local out="$1" s="$2" state="$3" mark="$4" fill shift=0
+  case "$state" in
+    def) fill='#f0c850' ;; sel) fill='#fff2b0' ;; down) fill='#b08a3a' shift=1 ;; dis) fill='#8a8478' ;;
+  esac
+  night_round_button "$tmp/round.png" 96 "$state"
+  convert "$tmp/round.png" \( -size 96x96 xc:none -fill "$fill" -stroke '#2a1806' -strokewidth 3 \
+      -draw "stroke-linejoin round $mark" -roll "+0+$shift" \) -compose over -composite \
+    -resize "${s}x$s" -type TrueColorAlpha "$out"
+}
+chevron_left='polygon 56,26 66,36 54,48 66,60 56,70 34,48'
+chevron_right='polygon 40,26 30,36 42,48 30,60 40,70 62,48'
+cross='polygon 34,28 48,42 62,28 68,34 54,48 68,62 62,68 48,54 34,68 28,62 42,48 28,34'
+for state in def sel down dis; do
+  mark_button "$textures/turn_left_$state.tga" 96 "$state" "$chevron_left"
+  mark_button "$textures/turn_right_$state.tga" 96 "$state" "$chevron_right"
+  mark_button "$textures/close_$state.tga" 64 "$state" "$cross"
+  # The options' Apply, Cancel and Credits: gold buttons 180 by 40 units.
+  gold_button "$textures/button_$state.tga" 360 80 "$state" 22
+done
+# The tool tip (400 by 60 units, dark text): warm paper in a bronze rim with a gold line inside,
+# lit a little towards its top.
+convert -size 800x120 xc:none \
+  \( -size 800x120 gradient:'#fff6dc-#e6d09c' \( -size 800x120 xc:black -fill white \
+     -draw 'roundrectangle 2,2 797,117 22,22' \) -alpha off -compose copy_opacity -composite \) \
+  -compose over -composite -fill none -stroke '#7a4e14' -strokewidth 5 -draw 'roundrectangle 3,3 796,116 21,21' \
+  -stroke '#e8c060' -strokewidth 2 -draw 'roundrectangle 9,9 790,110 16,16' -type TrueColorAlpha "$textures/tip.tga"
 # The pictures' mask, drawn into the depth buffer only: opaque over all a sliding page may cross
 # (480 units either side once the window scales it), open where a page shows (230 by 130).
 convert -size 64x64 xc:none -fill '#203048' -draw 'rectangle 0,0 63,9' -draw 'rectangle 0,55 63,63' \
@@ -110,11 +142,11 @@ convert -size 32x24 xc:'#e0e0e0' -fill '#203048' -font /usr/share/fonts/truetype
 help_pages "$data" "$textures"
 {
   echo "kind ZELM"
-  placed HelpBack Tutorial/frame 330 230 0 0
+  placed_alpha HelpBack Tutorial/frame 330 230 0 0
   for state in def sel down dis; do
-    placed "HelpLeft_$state" "Tutorial/arrow_$state" 24 24 -280 0
-    placed "HelpRight_$state" "Tutorial/arrow_$state" 24 24 280 0
-    placed "HelpClose_$state" "Tutorial/arrow_$state" 16 16 300 200
+    placed_alpha "HelpLeft_$state" "Tutorial/turn_left_$state" 24 24 -280 0
+    placed_alpha "HelpRight_$state" "Tutorial/turn_right_$state" 24 24 280 0
+    placed_alpha "HelpClose_$state" "Tutorial/close_$state" 16 16 300 200
   done
   # The pages' pictures have rounded corners: drawn blended by their alpha.
   for n in $(seq -w 1 15); do
@@ -122,17 +154,17 @@ help_pages "$data" "$textures"
     echo "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 40 1"
   done
   placed HelpMask Tutorial/mask 267 190 0 40
-  placed OptionsBack Tutorial/frame 320 250 0 0
+  placed_alpha OptionsBack Tutorial/options_frame 320 250 0 0
   for state in def sel down dis; do
-    placed "OptLeft_$state" "Tutorial/arrow_$state" 16 16 -120 -60
-    placed "OptRight_$state" "Tutorial/arrow_$state" 16 16 120 -60
-    placed "OptApply_$state" "Tutorial/arrow_$state" 90 20 -200 -200
-    placed "OptCancel_$state" "Tutorial/arrow_$state" 90 20 0 -200
-    placed "OptCredits_$state" "Tutorial/arrow_$state" 90 20 200 -200
-    placed "OptClose_$state" "Tutorial/arrow_$state" 16 16 290 220
+    placed_alpha "OptLeft_$state" "Tutorial/turn_left_$state" 16 16 -120 -60
+    placed_alpha "OptRight_$state" "Tutorial/turn_right_$state" 16 16 120 -60
+    placed_alpha "OptApply_$state" "Tutorial/button_$state" 90 20 -200 -200
+    placed_alpha "OptCancel_$state" "Tutorial/button_$state" 90 20 0 -200
+    placed_alpha "OptCredits_$state" "Tutorial/button_$state" 90 20 200 -200
+    placed_alpha "OptClose_$state" "Tutorial/close_$state" 16 16 290 220
   done
   placed Lang_en Tutorial/lang_en 16 12 0 0
-  placed OptLangList_def Tutorial/page_frame 70 20 220 0
+  placed OptLangList_def Tutorial/field 70 20 220 0
   # The three sliders (track, thumb, step buttons) and the three check boxes (box, tick).
   for slider in Music:160 Sound:110 Ambience:60; do
     name=${slider%%:*} z=${slider##*:}
@@ -146,10 +178,10 @@ help_pages "$data" "$textures"
     placed "Opt${name}_def" Interface/checkbox_def 20 20 "$x" "$z"
     placed "Opt${name}Tick_def" Interface/checkbox_tick 20 20 "$x" "$z"
   done
-  quad TipBack Tutorial/tip 200 30
-  quad TutorPanel Tutorial/frame 240 46
-  placed CreditsBack Tutorial/page_frame 300 220 0 0
-  for state in def sel down dis; do placed "CreditsClose_$state" "Tutorial/arrow_$state" 16 16 270 190; done
+  quad_alpha TipBack Tutorial/tip 200 30
+  quad_alpha TutorPanel Tutorial/panel 240 46
+  placed_alpha CreditsBack Tutorial/page_frame 300 220 0 0
+  for state in def sel down dis; do placed_alpha "CreditsClose_$state" "Tutorial/close_$state" 16 16 270 190; done
 } > "$tmp/windows.txt"
 "$zelmodel" "$tmp/windows.txt" "$models/Tutorial_windows.ZELM"
 {

@@ -4,6 +4,7 @@
 // build/test-out/help_tip.png and help_turn.png.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "gui/GUILabel.h"
@@ -47,10 +48,11 @@ TEST(ToolTipTest, ARestOnTheHelpArrowShowsItsTipAndAClickTurnsThePage) {
   ASSERT_TRUE(FramesUntil(harness, 30, [&] { return help->GetTurnProgress() >= 0.45f; }));
   ASSERT_TRUE(harness.Run("0 shot help_turn\n")) << harness.Failure();
   // The incoming page is cut where the mask's window ends (230 units right of the centre): the
-  // frame shows beyond it, the page within it.
+  // frame's night blue there shows beyond it, the page within it.
   const int row = 450 - 40;
-  EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(683 + 240, row), 0x203048)) << std::hex << harness.PixelRgb(683 + 240, row);
-  EXPECT_FALSE(moru_harness::NearRgb(harness.PixelRgb(683 + 220, row), 0x203048)) << std::hex << harness.PixelRgb(683 + 220, row);
+  const uint32_t frame = 0x1C2A4D;
+  EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(683 + 240, row), frame)) << std::hex << harness.PixelRgb(683 + 240, row);
+  EXPECT_FALSE(moru_harness::NearRgb(harness.PixelRgb(683 + 220, row), frame)) << std::hex << harness.PixelRgb(683 + 220, row);
   ASSERT_TRUE(FramesUntil(harness, 60, [&] { return help->GetTargetPage() < 0; }));
   EXPECT_EQ(help->GetCurrentPage(), 1);
   auto* number = dynamic_cast<zelgame::CGUILabel*>(help->GetChild(L"LblNumber"));

@@ -117,6 +117,23 @@ TEST(WindowPicturesTest, HelpPagesCraftAndShopFullScreen) {
       EXPECT_GT(changed, int(grid.size()) / 20) << "a picture of its own";
     }
     previous = grid;
+    // The turn buttons carry their chevrons in their pictures, gold on a page they can turn
+    // from, grey where they are disabled (no turning back from the first page, none on from
+    // the last); no caption lies over the mark.
+    if (page == 1 || page == 15) {
+      const struct {
+        const wchar_t* name;
+        const char* what;
+        bool enabled;
+      } buttons[] = {{L"BtnLeftMini", "left", page > 1}, {L"BtnRightMini", "right", page < 15}};
+      for (const auto& button : buttons) {
+        const zelgame::CGUIBaseObject* child = help->GetChild(button.name);
+        ASSERT_NE(child, nullptr);
+        const uint32_t mark = picture.At(child->GetPosition3D().x, child->GetPosition3D().z);
+        EXPECT_TRUE(NearRgb(mark, button.enabled ? 0xF0C850 : 0x8A8478))
+            << button.what << " on page " << page << ": " << std::hex << mark;
+      }
+    }
   }
   stack->Remove(help);
   ASSERT_TRUE(harness.Run("0 frames 30\n")) << harness.Failure();
