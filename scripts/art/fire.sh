@@ -4,6 +4,9 @@
 #                      hottest: the cooler 54 clear; then a long faint deep red, so that the
 #                      flame's cells show as soft tongues that fade out as they rise rather than
 #                      as blocks; then orange to a yellow heart, never white
+#   ember_palette OUT  the flame particles' bed: as the fire's palette, but only the hottest 12
+#                      entries show, as glowing embers (its flames are the particles' tongues,
+#                      so that its small grid never shows as a lit rectangle)
 #   flame_sheet OUT    32 frames of 32 by 32 side by side: a flame's tongue, round at its foot
 #                      and pointed at its tip, its heart lighter, fading towards its tip, from a
 #                      full tongue to a small wisp, as far inside the frame as the plain oval
@@ -17,6 +20,12 @@ fire_palette() {
     \( -size 1x24 gradient:'rgba(150,24,6,0)'-'rgba(220,70,12,0.42)' -rotate -90 \) \
     \( -size 1x12 gradient:'rgba(230,90,16,0.48)'-'rgba(255,150,34,0.8)' -rotate -90 \) \
     \( -size 1x10 gradient:'rgba(255,160,40,0.84)'-'rgba(255,206,96,0.95)' -rotate -90 \) \
+    +append -depth 8 -type TrueColorAlpha "$1"
+}
+
+ember_palette() {
+  convert \( -size 88x1 xc:'rgba(0,0,0,0)' \) \
+    \( -size 1x12 gradient:'rgba(200,50,10,0)'-'rgba(255,170,60,0.85)' -rotate -90 \) \
     +append -depth 8 -type TrueColorAlpha "$1"
 }
 
