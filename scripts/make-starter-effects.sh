@@ -26,10 +26,11 @@ png32() {
   convert "$@" -depth 8 -type TrueColorAlpha "$out"
 }
 
-# The flame sheet, the glow round a flame and the fire's palette (scripts/art/fire.sh).
+# The flame sheet, the glow round a flame, the fire's palette and its embers' (scripts/art/fire.sh).
 flame_sheet "$textures/FX_part_fire_x32_2.tga"
 fire_glow "$textures/spot_part.tga"
 fire_palette "$textures/Effects/fire_palette.tga"
+ember_palette "$textures/Effects/ember_palette.tga"
 # A rain streak: a thin line down the middle, fading out at both ends.
 convert -size 16x64 xc:black -fill white -draw 'rectangle 7,0 8,63' \
   \( -size 16x64 gradient:white-black \( +clone -flip \) -compose multiply -composite \) \

@@ -13,7 +13,7 @@ textures="$data/Data/Textures/Scenes"
 sounds="$data/DataUnpack/Sounds"
 mkdir -p "$textures" "$sounds"
 # Pictures an earlier pack made and nothing shows any more.
-rm -f "$textures"/back[123].tga
+rm -f "$textures"/back[123].tga "$textures"/main_map.tga
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -27,12 +27,11 @@ lantern_at() {
   printf "fill #e85a28 ellipse %d,%d 14,16 0,360 fill #ffa040 ellipse %d,%d 9,13 0,360 fill #fff0b0 ellipse %d,%d 4,8 0,360 " "$x" "$y" "$x" "$y" "$x" "$y"
   printf "fill none stroke #b03a18 stroke-width 1 ellipse %d,%d 6,16 0,360 stroke none " "$x" "$y"
 }
-# The world map's and island maps' backgrounds, a plain picture of the scene's own colour
-# (make-starter-worldmap.sh draws over them).
+# The island maps' backgrounds, a plain picture of the scene's own colour
+# (make-starter-worldmap.sh draws over them; the world map's sea is its own picture there).
 while read -r name colour; do
   convert -size 16x16 "xc:$colour" -type TrueColorAlpha "$textures/${name,,}.tga"
 done <<'SCENES'
-Main_Map #2060a0
 Island_1 #c08030
 Island_2 #40a040
 Island_3 #a04070

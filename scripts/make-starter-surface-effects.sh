@@ -67,9 +67,16 @@ jellyfish "$textures/jelly.tga"
 convert -size 16x128 xc:none -fill none -stroke 'rgba(200,210,255,0.55)' -strokewidth 6 \
   -draw 'polyline 8,0 5,22 11,40 4,62 10,84 6,104 9,127' -blur 0x2 -stroke '#f4f4ff' -strokewidth 2 \
   -draw 'polyline 8,0 5,22 11,40 4,62 10,84 6,104 9,127' -type TrueColorAlpha "$textures/bolt.tga"
-convert -size 32x32 radial-gradient:'#ffffffff-#ffffff00' -type TrueColorAlpha "$textures/glow.tga"
-# The storm's flash: the lit underside of a cloud, bright in its middle and fading out to its edges.
-convert -size 128x64 radial-gradient:'#fffff0ff-#d0d8ff00' -type TrueColorAlpha "$textures/flash.tga"
+# The crackling bolts' glow: a cool light, soft to its edge, added over the ground.
+convert -size 64x64 radial-gradient:'rgba(200,212,255,0.6)'-'rgba(170,190,255,0)' -type TrueColorAlpha "$textures/glow.tga"
+# The storm's flash: the lit underside of a cloud, a soft cool light in a few heaps that fades
+# out well inside the picture's edges (it is added over the ground as light: at its brightest it
+# lifts the ground by less than half, never to white).
+convert -size 256x128 xc:none -fill 'rgba(205,210,255,0.3)' \
+  -draw 'ellipse 128,52 80,28 0,360 ellipse 84,50 40,22 0,360 ellipse 170,48 44,24 0,360' \
+  -fill 'rgba(235,235,255,0.32)' -draw 'ellipse 126,42 36,16 0,360' -blur 0x12 \
+  -channel A -fx 'a * min(1, min(j, h - 1 - j) / 24) * min(1, min(i, w - 1 - i) / 40)' +channel \
+  -type TrueColorAlpha "$textures/flash.tga"
 # The idle model: a hanging lantern, its glass glowing; it blinks to a dimmer glass now and then.
 lantern_picture() {  # lantern_picture GLASS OUTPUT
   convert -size 32x32 xc:none -fill '#3a2a1a' -draw 'rectangle 14,1 17,5' -draw 'rectangle 9,5 22,8' \

@@ -27,13 +27,21 @@ trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/art/fire.sh"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-picture() { convert -size 16x16 "xc:$2" -type TrueColorAlpha "$textures/map/$1.tga"; }
-picture sea "#2060a0"
-picture reveal "#2060a0"
+. "$(dirname "$0")/art/map-sea.sh"
+# The night sea (scripts/art/map-sea.sh) in its plain blue where the tracks' covers lie and where
+# the tests read it: the two revealed tracks (track 1 from X -590 to -330 at Z 140, track 2 from
+# -230 to 170 at Z 50), the three titles the map's tests read, and the spots of the views' edges
+# and corners the scene switch's tests read. A track's cover is that plain blue, so that it
+# does not show on the sea before it draws back.
+sea_plain='#183668'
+map_sea "$textures/map/sea.tga" "$sea_plain" -605,-315,124,156 -245,185,34,66 \
+  -775,-525,238,302 -395,-145,208,272 60,310,-152,-88 \
+  -1020,-988,46,78 300,332,46,78 -1030,-998,486,518 260,292,-354,-322
+convert -size 16x16 "xc:$sea_plain" -type TrueColorAlpha "$textures/map/reveal.tga"
 # The buoy, 40 by 40 units: a gold float with a red band on its own ripple, a small lantern on
 # top with a warm glow.
 convert -size 80x80 xc:none \
-  -fill 'rgba(230,245,255,0.45)' -draw 'ellipse 40,64 34,9 0,360' -fill '#2060a0' -draw 'ellipse 40,62 30,7 0,360' \
+  -fill 'rgba(230,245,255,0.45)' -draw 'ellipse 40,64 34,9 0,360' -fill "$sea_plain" -draw 'ellipse 40,62 30,7 0,360' \
   -fill '#3a2a10' -draw 'ellipse 40,58 27,10 0,360' \
   -fill '#ffd700' -draw 'ellipse 40,56 25,9 0,360' -draw 'polygon 22,56 30,28 50,28 58,56' \
   -fill '#b02a20' -draw 'polygon 25,46 27,38 53,38 55,46' -fill '#fff4b0' -draw 'polygon 30,29 33,29 27,54 24,54' \

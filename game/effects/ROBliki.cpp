@@ -172,7 +172,9 @@ void CROBliki::FillVertices() {
     }
     const float h = m_halfSize * s;
     const float o = std::max(0.0f, m_alpha * (1.0f - a) * a * 4.0f * m_alphaFactor);
-    const uint32_t colour = (uint32_t(int64_t(o * 255.0f) % 256) & 0xFFu) << 24;
+    // White light times the glint's picture, faded by the alpha byte (the particle material
+    // multiplies the texture by this colour: a colour of black would draw dark glints).
+    const uint32_t colour = ((uint32_t(int64_t(o * 255.0f) % 256) & 0xFFu) << 24) | 0x00FFFFFFu;
     for (int k = 0; k < 6; ++k) {
       uint8_t* at = static_cast<uint8_t*>(bytes) + size_t(i * 6 + k) * kStride;
       const float x = g.x + world.m[3][0] + kCorners[k][0] * h;

@@ -1,9 +1,12 @@
 # Sourced by make-starter-effects.sh and make-starter-worldmap.sh: the pictures of island 1's
 # fires.
 #   fire_palette OUT   the fire's palette, 100 entries in one row from the coolest heat to the
-#                      hottest: the cooler 58 clear, so that only the flame's hot heart shows and
-#                      its tongues fade out as they rise; then deep red to orange to a pale
-#                      yellow heart, never white
+#                      hottest: the cooler 54 clear; then a long faint deep red, so that the
+#                      flame's cells show as soft tongues that fade out as they rise rather than
+#                      as blocks; then orange to a yellow heart, never white
+#   ember_palette OUT  the flame particles' bed: as the fire's palette, but only the hottest 12
+#                      entries show, as glowing embers (its flames are the particles' tongues,
+#                      so that its small grid never shows as a lit rectangle)
 #   flame_sheet OUT    32 frames of 32 by 32 side by side: a flame's tongue, round at its foot
 #                      and pointed at its tip, its heart lighter, fading towards its tip, from a
 #                      full tongue to a small wisp, as far inside the frame as the plain oval
@@ -13,10 +16,16 @@
 #   campfire_at X Y W  draw commands of a fire's bed in a ground picture: a ring of stones and
 #                      crossed logs with embers, W pixels wide, its middle at X, Y
 fire_palette() {
-  convert \( -size 58x1 xc:'rgba(0,0,0,0)' \) \
-    \( -size 1x18 gradient:'rgba(150,24,8,0)'-'rgba(220,70,10,0.55)' -rotate -90 \) \
-    \( -size 1x14 gradient:'rgba(230,80,12,0.6)'-'rgba(255,160,30,0.9)' -rotate -90 \) \
-    \( -size 1x10 gradient:'rgba(255,170,40,0.92)'-'rgba(255,236,150,1)' -rotate -90 \) \
+  convert \( -size 54x1 xc:'rgba(0,0,0,0)' \) \
+    \( -size 1x24 gradient:'rgba(150,24,6,0)'-'rgba(220,70,12,0.42)' -rotate -90 \) \
+    \( -size 1x12 gradient:'rgba(230,90,16,0.48)'-'rgba(255,150,34,0.8)' -rotate -90 \) \
+    \( -size 1x10 gradient:'rgba(255,160,40,0.84)'-'rgba(255,206,96,0.95)' -rotate -90 \) \
+    +append -depth 8 -type TrueColorAlpha "$1"
+}
+
+ember_palette() {
+  convert \( -size 88x1 xc:'rgba(0,0,0,0)' \) \
+    \( -size 1x12 gradient:'rgba(200,50,10,0)'-'rgba(255,170,60,0.85)' -rotate -90 \) \
     +append -depth 8 -type TrueColorAlpha "$1"
 }
 

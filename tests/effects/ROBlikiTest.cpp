@@ -37,7 +37,8 @@ class ROBlikiTest : public effects_test::CEffectsTest {
     document.Parse(("<P NameModel='B_Glint' " + attributes + "/>").c_str());
     return glints.Load(document.FirstChildElement(), m_file.c_str(), 0x10001);
   }
-  // The alpha byte and the X span of a live glint's vertices.
+  // The alpha byte and the X span of a live glint's vertices; every vertex of it white light
+  // (the particle material multiplies the picture by it).
   void Vertex(CROBliki& glints, int glint, uint32_t& alpha, float& span) {
     zelcore::CVertexBuffer buffer = glints.GetVertices();
     void* bytes = nullptr;
@@ -46,6 +47,12 @@ class ROBlikiTest : public effects_test::CEffectsTest {
     uint32_t colour = 0;
     float x0 = 0.0f, x2 = 0.0f;
     std::memcpy(&colour, at + 12, 4);
+    for (int k = 0; k < 6; ++k) {
+      uint32_t corner = 0;
+      std::memcpy(&corner, at + k * 24 + 12, 4);
+      EXPECT_EQ(corner & 0xFFFFFFu, 0xFFFFFFu) << "vertex " << k;
+      EXPECT_EQ(corner >> 24, colour >> 24) << "vertex " << k;
+    }
     std::memcpy(&x0, at, 4);
     std::memcpy(&x2, at + 2 * 24, 4);
     buffer.Unlock();

@@ -1,6 +1,6 @@
 // Island 1's demonstration effects in the running program, shot at 0.5, 1 and 2 s
-// (build/test-out/harness_demo_particles_*.png): the sparks of Demo_Modifiers fade, shrink and
-// step through their strip, Demo_Line's particles leave its line at right angles both ways, and
+// (build/test-out/harness_demo_particles_*.png): the flame of Demo_Modifiers rises, fades, shrinks and
+// steps through its strip, Demo_Line's particles leave its line at right angles both ways, and
 // Demo_Spline traces its star.
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ using moru_harness::NearRgb;
 using moru_harness::SDump;
 typedef zelmath::Vec3<float> Vec3;
 
-const uint32_t kSea = 0x2060A0;
+const uint32_t kSea = 0x183668;  // the sea's plain blue, where the tests read it
 // The island maps' grounds and their lagoon.
 const uint32_t kGround[4] = {0, 0xC08030, 0x40A040, 0xA04070};
 const uint32_t kLagoon = 0x2A78B8;

@@ -23,7 +23,6 @@ struct SColour {
   double r, g, b;
 };
 const SColour kIsland{192, 128, 48};  // scene 1's background
-const SColour kMap{32, 96, 160};      // scene 0's
 
 // The colour of a pixel of the last frame.
 SColour PixelOf(CHarness& harness, int x, int y) {
@@ -43,8 +42,10 @@ SColour PixelOf(CHarness& harness, int x, int y) {
                                        << "," << want.g << "," << want.b;
 }
 
-// Two places of the picture that no window covers in the map state.
+// Two places of the picture that no window covers in the map state, and scene 0's sea there:
+// darkened near the map's left edge, its plain blue on the right.
 const int kSpots[2][2] = {{20, 450}, {1340, 450}};
+const SColour kMap[2] = {{13, 30, 58}, {24, 54, 104}};
 
 TEST(SceneSwitchTest, TheSwitchToTheWorldMapFadesThroughBlackAndCrossFadesTheLoops) {
   CHarness harness("scene_switch");
@@ -79,11 +80,10 @@ TEST(SceneSwitchTest, TheSwitchToTheWorldMapFadesThroughBlackAndCrossFadesTheLoo
     const SDump& at = harness.Dumps()[harness.Dumps().size() - 3];
     const double t = at["switching"] != 0.0 ? at["switchTime"] : 1.0;
     const double keep = at["switching"] != 0.0 ? 1.0 - std::sin(kPi * t) : 1.0;
-    const SColour& colour = at["id"] == 1.0 ? kIsland : kMap;
-    for (const auto& spot : kSpots)
-      EXPECT_TRUE(Near(PixelOf(harness, spot[0], spot[1]), colour, keep, 3)) << mark.name << " " << at.Line();
-    if (mark.frame == 30) {
-      for (const auto& spot : kSpots) EXPECT_TRUE(Near(PixelOf(harness, spot[0], spot[1]), kMap, 0.0, 3)) << "black";
+    for (int i = 0; i < 2; ++i) {
+      const SColour& colour = at["id"] == 1.0 ? kIsland : kMap[i];
+      EXPECT_TRUE(Near(PixelOf(harness, kSpots[i][0], kSpots[i][1]), colour, keep, 3)) << mark.name << " " << at.Line();
+      if (mark.frame == 30) EXPECT_TRUE(Near(PixelOf(harness, kSpots[i][0], kSpots[i][1]), kMap[i], 0.0, 3)) << "black";
     }
   }
   ASSERT_EQ(harness.Dumps().size(), first + 66 * 3);
@@ -171,7 +171,7 @@ TEST(SceneSwitchTest, TheWorldMapsBuoyFloatsOnItsSea) {
     ASSERT_TRUE(harness.Run(seen.empty() ? std::string("0 move 200 150\n0 startscene 0\n0 frames 2\n0 shot ") + shot + "\n"
                                          : std::string("0 frames 20\n0 shot ") + shot + "\n"))
         << harness.Failure();
-    for (const auto& spot : kSpots) EXPECT_TRUE(Near(PixelOf(harness, spot[0], spot[1]), kMap, 1.0, 3)) << "the sea";
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Near(PixelOf(harness, kSpots[i][0], kSpots[i][1]), kMap[i], 1.0, 3)) << "the sea";
     const SGold gold = GoldOf(harness);
     // A 40 by 40 quad, one design unit a pixel, within its sway (30 across, 12 up and down): the
     // buoy's gold float, about 216 pixels, whose middle lies 6 below the quad's.

@@ -227,8 +227,9 @@ TEST(SurfaceEffectsTest, TheWorldMapsBoatSailsLevelBothWays) {
 // Island map 1 at 1920 by 1080 (1.4056 pixels a unit, its view at rest on the origin): about its
 // two fires (the grid fire from X -680 to -520, Z -180 to 40; the flame particles' fire about
 // X 520, rising from Z -150) the flames change between two frames 0.1 s apart and show their
-// warm colours, and nothing there burns white. Islands 2 and 3 and level scene 101 (its
-// jellyfish and lamp) are shot for the eye.
+// warm colours, and nothing there burns white, nor about the demonstration flame by the upper
+// left palm (whose particles once fell there as a white streak). Islands 2 and 3 and level
+// scene 101 (its jellyfish and lamp) are shot for the eye.
 TEST(SurfaceEffectsTest, IslandOnesFlamesRiseWithoutAWhiteBurst) {
   CHarness harness("surface_fire", FullScreen());
   ASSERT_TRUE(harness.Start()) << harness.Failure();
@@ -245,9 +246,12 @@ TEST(SurfaceEffectsTest, IslandOnesFlamesRiseWithoutAWhiteBurst) {
   struct SArea {
     const char* what;
     float left, right, bottom, top;
+    bool burns;  // a fire that flickers in its warm colours, or only a place where nothing is white
   };
-  const SArea fires[] = {{"the grid fire", -680.0f, -520.0f, -180.0f, 40.0f},
-                         {"the flame particles", 470.0f, 570.0f, -150.0f, 0.0f}};
+  const SArea fires[] = {{"the grid fire", -680.0f, -520.0f, -180.0f, 40.0f, true},
+                         {"the flame particles", 470.0f, 570.0f, -150.0f, 0.0f, true},
+                         {"the demonstration flame by the upper left palm, below the map buttons", -683.0f, -400.0f,
+                          0.0f, 260.0f, false}};
   const double k = 1920.0 / 1366.0;
   for (const SArea& area : fires) {
     SCOPED_TRACE(area.what);
@@ -263,8 +267,10 @@ TEST(SurfaceEffectsTest, IslandOnesFlamesRiseWithoutAWhiteBurst) {
         white += (b[0] > 0xE8 && b[1] > 0xE8 && b[2] > 0xE8) ? 1 : 0;
       }
     }
-    EXPECT_GT(changed, all / 100) << changed << " of " << all << " " << harness.LastShot();
-    EXPECT_GT(warm, 200) << warm << " of " << all;
+    if (area.burns) {
+      EXPECT_GT(changed, all / 100) << changed << " of " << all << " " << harness.LastShot();
+      EXPECT_GT(warm, 200) << warm << " of " << all;
+    }
     EXPECT_EQ(white, 0) << harness.LastShot();
   }
   ASSERT_TRUE(harness.Run("0 startscene 2\n0 frames 60\n0 shot surface_island2_1920\n0 startscene 3\n0 frames 60\n"

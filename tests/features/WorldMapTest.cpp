@@ -517,7 +517,7 @@ TEST(WorldMapTest, ThePictureOfOpenAndLockedIslands) {
   const SSpot locked[] = {
       {"Valley", 374, 400, 0x3C9A3C},          {"Floating_Island's overlay", 814, 382, 0x15474D},
       {"Floating_Island's lock", 754, 382, 0xC8C8D8}, {"Musterious_Forest's overlay", 1260, 560, 0x331E4B},
-      {"no track to a locked island", 564, 372, 0x2060A0}, {"the storm over the third island", 1124, 316, 0x404048},
+      {"no track to a locked island", 564, 372, 0x183668}, {"the storm over the third island", 1124, 316, 0x404048},
   };
   for (const SSpot& spot : locked)
     EXPECT_TRUE(moru_harness::NearRgb(harness.PixelRgb(spot.x, spot.y), spot.colour))

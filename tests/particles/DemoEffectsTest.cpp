@@ -91,9 +91,10 @@ TEST_F(DemoEffectsTest, ModifiersMatchTheirReferenceEveryFrame) {
       // The modifiers ran at the age the particle had before this frame's motion step.
       const float a = p.age - dt;
       const float r = a / p.life;
-      EXPECT_NEAR(p.red, 1.0f, 1e-5);
-      EXPECT_NEAR(p.green, 1.0f - 0.75f * r, 1e-5);
-      EXPECT_NEAR(p.blue, 0.6f - 0.6f * r, 1e-5);
+      // A flame's colour: pale yellow to deep red over its life.
+      EXPECT_NEAR(p.red, 1.0f - 0.14f * r, 1e-5);
+      EXPECT_NEAR(p.green, 0.82f - 0.62f * r, 1e-5);
+      EXPECT_NEAR(p.blue, 0.36f - 0.31f * r, 1e-5);
       EXPECT_NEAR(p.opacity, p.startOpacity * (1.0f - r), 1e-5);
       EXPECT_NEAR(p.overlayOpacity, p.startOverlayOpacity * (1.0f - r), 1e-5);
       EXPECT_NEAR(p.scale.x, p.startScale.x * (1.0f - r), 1e-5);
@@ -115,10 +116,11 @@ TEST_F(DemoEffectsTest, ModifiersMatchTheirReferenceEveryFrame) {
         ++framesChecked;
       }
       ++checked;
-      // Speed and spin go on from the last frame: gravity -60 a second in Z, then the drag.
+      // Speed and spin go on from the last frame: the flame's rise of 150 a second in Z, then
+      // the drag.
       const auto last = previous.find(&p);
       if (last != previous.end() && last->second.age < p.age) {
-        const float vx = last->second.speedX, vz = last->second.speedZ - 60.0f * dt;
+        const float vx = last->second.speedX, vz = last->second.speedZ + 150.0f * dt;
         const float speed = std::sqrt(vx * vx + p.speed.y * p.speed.y + vz * vz);
         EXPECT_NEAR(p.speed.x, vx - vx * speed * p.resistance * dt, 1e-3);
         EXPECT_NEAR(p.speed.z, vz - vz * speed * p.resistance * dt, 1e-3);

@@ -104,7 +104,9 @@ TEST_F(StarterScenesTest, TheSwitchToTheWorldMapFadesThroughBlack) {
   EXPECT_FLOAT_EQ(manager.GetScene(1)->GetView().upperLimits.m30, 300.0f);
   EXPECT_FLOAT_EQ(manager.GetScene(1)->GetView().lowerLimits.m30, -300.0f);
 
-  const float island[3] = {192, 128, 48}, map[3] = {32, 96, 160};
+  // The island's plain ground; the map's sea at the view's two corners read, darkened towards
+  // the map's edges.
+  const float island[3] = {192, 128, 48}, map[2][3] = {{10, 24, 46}, {15, 35, 68}};
   manager.StartScene(1);
   EXPECT_TRUE(Near(Pixel(Frame("scenes_fade_start"), 10, 10), island[0], island[1], island[2], 3));
   manager.DebugCommand({L"map"});
@@ -118,17 +120,20 @@ TEST_F(StarterScenesTest, TheSwitchToTheWorldMapFadesThroughBlack) {
     }
     const float t = manager.GetSwitchTime();
     const float keep = 1.0f - std::sin(3.14159265f * t);
-    const float* colour = t <= 0.5f ? island : map;
+    const float* corner = t <= 0.5f ? island : map[0];
+    const float* opposite = t <= 0.5f ? island : map[1];
     const std::vector<uint8_t> frame = Frame("scenes_fade_" + std::to_string(int(mark * 100)));
-    EXPECT_TRUE(Near(Pixel(frame, 10, 10), colour[0] * keep, colour[1] * keep, colour[2] * keep, 3)) << "t " << t;
-    EXPECT_TRUE(Near(Pixel(frame, 1300, 850), colour[0] * keep, colour[1] * keep, colour[2] * keep, 3)) << "t " << t;
+    EXPECT_TRUE(Near(Pixel(frame, 10, 10), corner[0] * keep, corner[1] * keep, corner[2] * keep, 3)) << "t " << t;
+    EXPECT_TRUE(Near(Pixel(frame, 1300, 850), opposite[0] * keep, opposite[1] * keep, opposite[2] * keep, 3)) << "t " << t;
   }
   while (manager.IsSwitching() && step < 200) {
     manager.Update(1.0f / 60.0f, nullptr);
     ++step;
   }
   EXPECT_EQ(manager.GetCurrentId(), 0);
-  EXPECT_TRUE(Near(Pixel(Frame("scenes_fade_after"), 10, 10), map[0], map[1], map[2], 3));
+  const std::vector<uint8_t> after = Frame("scenes_fade_after");
+  EXPECT_TRUE(Near(Pixel(after, 10, 10), map[0][0], map[0][1], map[0][2], 3));
+  EXPECT_TRUE(Near(Pixel(after, 1300, 850), map[1][0], map[1][1], map[1][2], 3));
   // The sound table is not loaded here: only the drawing's errors count.
   EXPECT_EQ(LogCount("ERROR: LoadTexture"), 0);
   EXPECT_EQ(LogCount("Load object"), 0);
