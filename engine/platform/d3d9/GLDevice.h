@@ -378,6 +378,8 @@ class CGLDevice final : public CDeviceBase {
   // The window shows the last frame presented whole; presents since the last swap.
   bool m_windowCurrent = false;
   int m_presentsSinceSwap = 0;
+  // The memory the driver takes for a frame that draws much is taken (after the first Present).
+  bool m_frameMemoryWarm = false;
   void FindCopySubBuffer();
   // Shows the frame by copying its redrawn rectangles into the window; false when it cannot.
   bool PresentRedrawn();
