@@ -3,9 +3,11 @@
 // draws that come and go and change places, a texture rewritten between frames and within one,
 // a vertex buffer rewritten between two draws of one frame, transformed, indexed and line draws,
 // a read-back in the middle of a frame, a reset and frames equal to the one before; a picture
-// whose texture is clear round its middle, moving. Each frame's pixels must be the same both ways.
+// whose texture is clear round its middle, moving, alone and as quads of one draw. Each frame's
+// pixels must be the same both ways.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/D3D9Testing.h"
@@ -360,6 +362,48 @@ class GLDeviceFrameReplayTest : public CGLDeviceTest {
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   }
 
+  // A texture 32 by 32 with alpha only in its middle 8 by 8 texels; the clear texels keep a
+  // colour: only their alpha of 0 hides it.
+  IDirect3DTexture9* ClearEdgedTexture() {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(m_device->CreateTexture(32, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    if (!texture) return nullptr;
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 32; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      for (int x = 0; x < 32; ++x) row[x] = x >= 12 && x < 20 && y >= 12 && y < 20 ? 0xFFFF8020u : 0x00FFFFFFu;
+    }
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    return texture;
+  }
+
+  // The same frame size for both ways of drawing, large enough that the changing boxes are a
+  // small part of it.
+  void UseLargerBackBuffer() {
+    m_width = 160, m_height = 120;
+    D3DPRESENT_PARAMETERS p = WindowedParameters(m_width, m_height);
+    p.hDeviceWindow = WindowHandle();
+    ASSERT_EQ(m_device->Reset(&p), D3D_OK);
+  }
+
+  // How many pixels two runs' frame `f` differ in (writing both pictures when they do).
+  size_t Differ(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& kept, const std::string& name,
+                size_t* first) {
+    size_t differ = 0;
+    *first = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      if ((whole[i] & 0xFFFFFF) != (kept[i] & 0xFFFFFF) && differ++ == 0) *first = i;
+    }
+    if (differ) {
+      WritePngBgrx(TestOutDir() + "/d3d9_" + name + "_whole.png", int(m_width), int(m_height),
+                   reinterpret_cast<const uint8_t*>(whole.data()), int(m_width * 4));
+      WritePngBgrx(TestOutDir() + "/d3d9_" + name + "_kept.png", int(m_width), int(m_height),
+                   reinterpret_cast<const uint8_t*>(kept.data()), int(m_width * 4));
+    }
+    return differ;
+  }
+
   IDirect3DVertexDeclaration9* m_textured = nullptr;
   IDirect3DVertexDeclaration9* m_world = nullptr;
   IDirect3DTexture9* m_texture = nullptr;
@@ -463,20 +507,9 @@ TEST_F(GLDeviceFrameReplayTest, WhatOpaqueRectanglesHideIsLeftOutAndFramesStayTh
 // writing depth; blended writing depth where it lies nearer, with the quad over its edge as near.
 TEST_F(GLDeviceFrameReplayTest, APictureClearRoundItsMiddleIsDrawnAgainWhereItShows) {
   const int kWays = 5, kPerWay = 6;
-  m_width = 160, m_height = 120;
-  D3DPRESENT_PARAMETERS p = WindowedParameters(m_width, m_height);
-  p.hDeviceWindow = WindowHandle();
-  ASSERT_EQ(m_device->Reset(&p), D3D_OK);
-  IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(m_device->CreateTexture(32, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
-  D3DLOCKED_RECT locked;
-  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  for (int y = 0; y < 32; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    // The clear texels keep a colour: only their alpha of 0 hides it.
-    for (int x = 0; x < 32; ++x) row[x] = x >= 12 && x < 20 && y >= 12 && y < 20 ? 0xFFFF8020u : 0x00FFFFFFu;
-  }
-  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  UseLargerBackBuffer();
+  IDirect3DTexture9* texture = ClearEdgedTexture();
+  ASSERT_NE(texture, nullptr);
   std::vector<std::vector<uint32_t>> runs[2];
   std::vector<long long> redrawn;
   for (int kept = 0; kept < 2; ++kept) {
@@ -515,6 +548,91 @@ TEST_F(GLDeviceFrameReplayTest, APictureClearRoundItsMiddleIsDrawnAgainWhereItSh
     } else {
       EXPECT_LE(redrawn[f], picture / 4) << "frame " << f << ": " << ::testing::PrintToString(redrawn);
     }
+  }
+}
+
+// One draw of several quads over the same texture (as a line of glyphs is), each moving its
+// own way: only where each quad shows is drawn again, not the whole rectangle round them. The
+// first quad shows a clear part of the texture only, so a quad whose part were taken from the
+// vertices of another one would be left out where it shows; a blended and an alpha-tested way.
+TEST_F(GLDeviceFrameReplayTest, AListOfQuadsIsDrawnAgainWhereEachQuadShows) {
+  const int kFrames = 16;
+  UseLargerBackBuffer();
+  IDirect3DTexture9* texture = ClearEdgedTexture();
+  ASSERT_NE(texture, nullptr);
+  // Each quad: its top left corner in frame 0, its movement a frame, its size, its texture's
+  // part (u0, v0, u1, v1).
+  struct SQuad {
+    float x, y, dx, dy, w, h, u0, v0, u1, v1;
+  };
+  const SQuad quads[] = {
+      {4, 4, 2, 0, 40, 40, 0.0f, 0.0f, 0.3f, 1.0f},
+      {50, 10, 3, 1, 64, 64, 0.0f, 0.0f, 1.0f, 1.0f},
+      {10, 70, 1, -1, 48, 32, 0.25f, 0.25f, 0.75f, 0.75f},
+  };
+  auto drawFrame = [&](int f) {
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    Blend(false);
+    DrawScreenQuad(-0.5f, -0.5f, float(m_width) - 0.5f, float(m_height) - 0.5f, 0, 0xFF305070);
+    const bool tested = f >= kFrames / 2;
+    if (tested) {
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0), D3D_OK);
+      ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+    } else {
+      Blend(true);
+    }
+    ASSERT_EQ(m_device->SetTexture(0, texture), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE), D3D_OK);
+    std::vector<SScreenTexturedVertex> list;
+    for (const SQuad& q : quads) {
+      const float x = q.x + q.dx * float(f) + 0.5f, y = q.y + q.dy * float(f) + 0.5f;
+      const SScreenTexturedVertex tl = {x, y, 0, 1, 0xFFFFFFFF, q.u0, q.v0},
+                                  tr = {x + q.w, y, 0, 1, 0xFFFFFFFF, q.u1, q.v0},
+                                  bl = {x, y + q.h, 0, 1, 0xFFFFFFFF, q.u0, q.v1},
+                                  br = {x + q.w, y + q.h, 0, 1, 0xFFFFFFFF, q.u1, q.v1};
+      for (const SScreenTexturedVertex& v : {tl, tr, bl, bl, tr, br}) list.push_back(v);
+    }
+    ASSERT_EQ(m_device->SetVertexDeclaration(m_textured), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(list.size() / 3), list.data(),
+                                        sizeof(SScreenTexturedVertex)),
+              D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
+    Blend(false);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  };
+  std::vector<std::vector<uint32_t>> runs[2];
+  std::vector<long long> redrawn;
+  for (int kept = 0; kept < 2; ++kept) {
+    ASSERT_TRUE(zeld3d9::DrawWholeFrames(m_device, kept == 0));
+    for (int f = 0; f < kFrames; ++f) {
+      drawFrame(f);
+      if (kept) redrawn.push_back(zeld3d9::RedrawnPixels(m_device));
+      runs[kept].push_back(ReadBack());
+    }
+  }
+  texture->Release();
+  for (int f = 0; f < kFrames; ++f) {
+    size_t first = 0;
+    EXPECT_EQ(Differ(runs[0][f], runs[1][f], "quad_list_" + std::to_string(f), &first), 0u)
+        << "frame " << f << ": first at " << first % m_width << ", " << first / m_width;
+  }
+  WritePngBgrx(TestOutDir() + "/d3d9_quad_list_frame_5.png", int(m_width), int(m_height),
+               reinterpret_cast<const uint8_t*>(runs[1][5].data()), int(m_width * 4));
+  // The rectangle round the three quads, old and new, is more than 140 by 90 pixels; that round
+  // the parts that show (the middles of the second and third quads, with the margins for
+  // filtering) about 80 by 80.
+  for (int f = 1; f < kFrames; ++f) {
+    if (f == kFrames / 2) continue;
+    EXPECT_GT(redrawn[f], 0) << "frame " << f;
+    EXPECT_LE(redrawn[f], 7000) << "frame " << f << ": " << ::testing::PrintToString(redrawn);
   }
 }
 

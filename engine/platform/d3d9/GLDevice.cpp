@@ -107,7 +107,6 @@ CGLDevice* CGLDevice::Create(IDirect3D9* d3d, HWND window, const D3DPRESENT_PARA
     device->FindCopySubBuffer();
     device->WarmUpVertexArrays();
     device->WarmUpDraw();
-    device->WarmUpFrameMemory();
     return device;
   }
   device->Release();
@@ -445,6 +444,12 @@ HRESULT CGLDevice::BackEndPresent(const RECT* destination) {
   const GLuint bound = m_toWindow ? 0 : m_framebuffer;
   gl.BindFramebuffer(GL_FRAMEBUFFER, bound);
   m_shadow.framebuffer = bound;
+  // The first frame (a logo) draws little: the memory for frames that draw much is taken once
+  // it shows, not before it.
+  if (!m_frameMemoryWarm) {
+    m_frameMemoryWarm = true;
+    WarmUpFrameMemory();
+  }
   return D3D_OK;
 }
 

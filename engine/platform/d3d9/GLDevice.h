@@ -255,12 +255,12 @@ class CGLDevice final : public CDeviceBase {
   // part and where later draws test depth in a way its depth may change.
   void TakeSeenParts();
   // The part of the screen a draw that changes nothing where its texture's alpha is 0 can
-  // change, from its `count` (up to 6) vertices on the screen (xs, ys, and their ws): false
-  // when not known (coordinates not straight across the screen or outside the texture, a
-  // texture without alpha, ...); an empty rectangle when it changes nothing.
+  // change, from `count` (up to 6) of its vertices from `first` on, on the screen (xs, ys, and
+  // their ws): false when not known (coordinates not straight across the screen or outside the
+  // texture, a texture without alpha, ...); an empty rectangle when it changes nothing.
   bool SeenPart(const SDeviceState& s, const SProgramKey& key, const std::vector<D3DVERTEXELEMENT9>& elements,
-                const SRecordedItem& item, UINT count, const float* xs, const float* ys, const float* ws,
-                RECT* seen) const;
+                const SRecordedItem& item, UINT first, UINT count, const float* xs, const float* ys,
+                const float* ws, RECT* seen) const;
   // Draws the recorded items that touch `box` (all of them for null), clipped to it, from
   // `first` on; where the frame allows (m_hideCovered), none under a later draw's cover.
   // `depth`: how many times the box was split already.
@@ -353,6 +353,8 @@ class CGLDevice final : public CDeviceBase {
   // The frame being recorded, and what the last frame presented drew, in which target (0: none
   // kept, 1: the window, 2: the framebuffer object) of which size.
   SFrameRecord m_record;
+  // A draw's vertices on the screen while it is recorded (x, y and w of each).
+  std::vector<float> m_screenVertices;
   std::vector<SPresentedItem> m_lastFrame;
   int m_lastTarget = 0;
   UINT m_lastWidth = 0, m_lastHeight = 0;
@@ -376,6 +378,8 @@ class CGLDevice final : public CDeviceBase {
   // The window shows the last frame presented whole; presents since the last swap.
   bool m_windowCurrent = false;
   int m_presentsSinceSwap = 0;
+  // The memory the driver takes for a frame that draws much is taken (after the first Present).
+  bool m_frameMemoryWarm = false;
   void FindCopySubBuffer();
   // Shows the frame by copying its redrawn rectangles into the window; false when it cannot.
   bool PresentRedrawn();

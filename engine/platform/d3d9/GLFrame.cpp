@@ -446,8 +446,14 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
     const UINT stride = item.strides[position->Stream];
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     bool known = true;
-    // The first six vertices on the screen, and whether all lie within the depth range.
+    // The first six vertices on the screen, and whether all lie within the depth range. A list
+    // of quads (a line of text, a batch of sprites) keeps every vertex on the screen: each
+    // quad's own part is taken.
     float xs[6] = {}, ys[6] = {}, ws[6] = {};
+    const UINT kMostListed = 6 * 1024;
+    const bool quads = request.type == D3DPT_TRIANGLELIST && !request.indices && count > 6 && count % 6 == 0 &&
+                       count <= kMostListed;
+    if (quads) m_screenVertices.resize(size_t(count) * 3);
     bool inDepth = true;
     float depthLow = INFINITY, depthHigh = -INFINITY;
     for (UINT i = 0; i < count && known; ++i) {
@@ -474,6 +480,10 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
       depthLow = std::min(depthLow, depth);
       depthHigh = std::max(depthHigh, depth);
       if (i < 6) xs[i] = x, ys[i] = y, ws[i] = w;
+      if (quads) {
+        float* at = m_screenVertices.data() + size_t(i) * 3;
+        at[0] = x, at[1] = y, at[2] = w;
+      }
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -488,9 +498,25 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
         item.depth[1] = depthHigh;
         item.depthKind = screen ? 1 : 2;
       }
-      if (count >= 3 && count <= 6 && TransparentWhereTextureIs(s, key)) {
-        RECT seen;
-        if (SeenPart(s, key, elements, item, count, xs, ys, ws, &seen)) {
+      if (((count >= 3 && count <= 6) || quads) && TransparentWhereTextureIs(s, key)) {
+        RECT seen = {0, 0, 0, 0};
+        bool shown = true;
+        if (!quads) {
+          shown = SeenPart(s, key, elements, item, 0, count, xs, ys, ws, &seen);
+        } else {
+          // The union of the quads' parts, each taken as a draw of its own six vertices.
+          for (UINT q = 0; q < count && shown; q += 6) {
+            float qx[6], qy[6], qw[6];
+            for (UINT k = 0; k < 6; ++k) {
+              const float* at = m_screenVertices.data() + size_t(q + k) * 3;
+              qx[k] = at[0], qy[k] = at[1], qw[k] = at[2];
+            }
+            RECT part;
+            shown = SeenPart(s, key, elements, item, q, 6, qx, qy, qw, &part);
+            if (shown && !Empty(part)) seen = Empty(seen) ? part : Union(seen, part);
+          }
+        }
+        if (shown) {
           seen = Intersection(item.bounds, seen);
           // Depth written where the draw shows nothing matters only to a later draw that tests
           // it: such a draw's part is taken once the frame is whole (ResolveFrame).
@@ -524,8 +550,8 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
 }
 
 bool CGLDevice::SeenPart(const SDeviceState& s, const SProgramKey& key,
-                         const std::vector<D3DVERTEXELEMENT9>& elements, const SRecordedItem& item, UINT count,
-                         const float* xs, const float* ys, const float* ws, RECT* seen) const {
+                         const std::vector<D3DVERTEXELEMENT9>& elements, const SRecordedItem& item, UINT first,
+                         UINT count, const float* xs, const float* ys, const float* ws, RECT* seen) const {
   // The first stage's coordinates, two or more floats a vertex.
   const D3DVERTEXELEMENT9* coordinate = nullptr;
   for (const D3DVERTEXELEMENT9& e : elements) {
@@ -555,7 +581,7 @@ bool CGLDevice::SeenPart(const SDeviceState& s, const SProgramKey& key,
   const BYTE* base = m_record.arena.data() + item.streams[coordinate->Stream] + coordinate->Offset;
   for (UINT i = 0; i < count; ++i) {
     float uv[2];
-    std::memcpy(uv, base + size_t(i) * item.strides[coordinate->Stream], sizeof(uv));
+    std::memcpy(uv, base + size_t(first + i) * item.strides[coordinate->Stream], sizeof(uv));
     us[i] = uv[0], vs[i] = uv[1];
     // Coordinates outside the texture repeat it or stretch its edges: not followed here.
     if (!(uv[0] >= -1e-4f && uv[0] <= 1 + 1e-4f && uv[1] >= -1e-4f && uv[1] <= 1 + 1e-4f)) return false;
