@@ -457,6 +457,20 @@ std::vector<int> PixelAt(const std::string& picture, int x, int y) {
   return rgb;
 }
 
+// The share (0 to 1) of a rectangle's pixels in the panels' warm gold (their rims, rings and
+// icons), or -1 when the picture cannot be read.
+double GoldShare(const std::string& picture, int x, int y, int width, int height) {
+  const std::string command = "convert '" + picture + "' -crop " + std::to_string(width) + "x" + std::to_string(height) +
+                              "+" + std::to_string(x) + "+" + std::to_string(y) +
+                              " -fx '(r > 0.55 && g > 0.4 && b < 0.4 && r > b + 0.3) ? 1 : 0' -format '%[fx:mean]' info:";
+  double value = -1;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%lf", &value) != 1) value = -1;
+    pclose(out);
+  }
+  return value;
+}
+
 // The brightest grey value (0 to 255) of a rectangle of a picture, or -1.
 int MaxBrightness(const std::string& picture, int x, int y, int width, int height) {
   const std::string command = "convert '" + picture + "' -crop " + std::to_string(width) + "x" + std::to_string(height) +
@@ -635,29 +649,31 @@ TEST(ProgramTest, TheMenusLeaveEntryAndYesEndTheGameWithTheSaveWritten) {
   })) << "the start screen";
   ASSERT_TRUE(click(-400, 170));
 
-  // The menu button stands at the view's upper right edge: its green ring beside the icon.
+  // The menu button stands at the view's upper right edge: its gold ring and icon.
   const float marginX = (view.fovX - 1366.0f) * 0.5f, marginZ = (view.fovY - 900.0f) * 0.5f;
   const float menuX = 604.0f + marginX, menuZ = 260.0f + 70.0f + marginZ;
-  std::vector<int> ring;
-  ASSERT_TRUE(GrabUntil(picture, 60, [&] {
-    ring = PixelAt(picture, view.X(menuX + 28.0f), view.Y(menuZ));
-    return std::abs(ring[0] - 0x3a) < 12 && std::abs(ring[1] - 0x6a) < 12 && std::abs(ring[2] - 0x40) < 12;
-  })) << "the map panel's menu button: " << ring[0] << "," << ring[1] << "," << ring[2];
+  // The gold of a button's ring and icon in the square of `half` units about its middle.
+  const auto gold = [&](float x, float z, float half) {
+    const int left = view.X(x - half), top = view.Y(z + half);
+    return GoldShare(picture, left, top, view.X(x + half) - left, view.Y(z - half) - top);
+  };
+  double ring = 0;
+  ASSERT_TRUE(GrabUntil(picture, 60, [&] { return (ring = gold(menuX, menuZ, 40.0f)) > 0.05; }))
+      << "the map panel's menu button: gold share " << ring;
   std::this_thread::sleep_for(std::chrono::seconds(2));
   // The drop-down out, its leave entry at its open rest below the button, then the question's yes.
   // Each step waits for what the player would see first: on a loaded machine the game may draw a
   // few frames a second.
   const std::vector<int> sea = PixelAt(picture, view.X(-120.0f), view.Y(-80.0f));
   ASSERT_TRUE(click(menuX, menuZ));
-  std::vector<int> entry, last;
+  double entry = 0, last = -1;
   ASSERT_TRUE(GrabUntil(picture, 60, [&] {
-    // The entry's red ring, above its white letter.
-    entry = PixelAt(picture, view.X(menuX), view.Y(menuZ - 239.0f + 12.0f));
-    const bool red = entry[0] > entry[1] + 60 && entry[0] > entry[2] + 60;
-    const bool still = red && entry == last;
+    // The entry's gold ring and door in their place, the same in two grabs.
+    entry = gold(menuX, menuZ - 239.0f, 34.0f);
+    const bool still = entry > 0.05 && entry == last;
     last = entry;
     return still;
-  })) << "the leave entry at its rest: " << entry[0] << "," << entry[1] << "," << entry[2];
+  })) << "the leave entry at its rest: gold share " << entry;
   ASSERT_TRUE(click(menuX, menuZ - 239.0f));
   std::vector<int> yes;
   ASSERT_TRUE(GrabUntil(picture, 60, [&] {
