@@ -3,7 +3,7 @@
 #   fire_palette OUT   the fire's palette, 100 entries in one row from the coolest heat to the
 #                      hottest: the cooler 54 clear; then a long faint deep red, so that the
 #                      flame's cells show as soft tongues that fade out as they rise rather than
-#                      as blocks; then orange to a yellow heart, never white
+#                      as blocks; then orange to an opaque yellow heart, never white
 #   ember_palette OUT  the flame particles' bed: as the fire's palette, but only the hottest 12
 #                      entries show, as glowing embers (its flames are the particles' tongues,
 #                      so that its small grid never shows as a lit rectangle)
@@ -19,7 +19,7 @@ fire_palette() {
   convert \( -size 54x1 xc:'rgba(0,0,0,0)' \) \
     \( -size 1x24 gradient:'rgba(150,24,6,0)'-'rgba(220,70,12,0.42)' -rotate -90 \) \
     \( -size 1x12 gradient:'rgba(230,90,16,0.48)'-'rgba(255,150,34,0.8)' -rotate -90 \) \
-    \( -size 1x10 gradient:'rgba(255,160,40,0.84)'-'rgba(255,206,96,0.95)' -rotate -90 \) \
+    \( -size 1x10 gradient:'rgba(255,160,40,0.84)'-'rgba(255,206,96,1)' -rotate -90 \) \
     +append -depth 8 -type TrueColorAlpha "$1"
 }
 
