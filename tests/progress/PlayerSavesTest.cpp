@@ -379,7 +379,9 @@ TEST_F(PlayerSavesTest, AProfileWithNoReadableCopyIsMovedAsideWithALine) {
   zelcore::InitDebugSystem("", moru_test::Wide(logs.Path()).c_str(), L"log.html");
   SFileFields layout;
   layout.marker = 7;
-  WriteFile(folder + "Kite.dat", FileBytesWithLevelField(layout, -1));
+  // The bytes hold the time they were made: kept, to compare the moved file with.
+  const std::string bytes = FileBytesWithLevelField(layout, -1);
+  WriteFile(folder + "Kite.dat", bytes);
   WriteFile(folder + "Kite.dat.damaged", "an earlier one");
   Load();
   const std::string log = ReadFile(logs / "log.html");
@@ -387,7 +389,7 @@ TEST_F(PlayerSavesTest, AProfileWithNoReadableCopyIsMovedAsideWithALine) {
   EXPECT_EQ(m_players->GetPlayerCount(), 0);
   EXPECT_EQ(SaveFiles(), (std::set<std::string>{"Kite.dat.damaged", "Kite.dat.2.damaged"}));
   EXPECT_EQ(ReadFile(folder + "Kite.dat.damaged"), "an earlier one") << "an earlier copy is kept too";
-  EXPECT_EQ(ReadFile(folder + "Kite.dat.2.damaged"), FileBytesWithLevelField(layout, -1));
+  EXPECT_EQ(ReadFile(folder + "Kite.dat.2.damaged"), bytes);
   EXPECT_NE(log.find("Kite.dat cannot be read and has no readable copy: moved aside as "), std::string::npos) << log;
   EXPECT_NE(log.find("Kite.dat.2.damaged"), std::string::npos) << log;
 }
