@@ -96,7 +96,9 @@ HRESULT CRORain::Update(float frameTime, zelgame::CMouseCursor* cursor) {
     last->Width = m_size;
     last->Height = 2.0f * m_size;
     const float alpha = m_alpha * m_objectAlpha;
-    last->Color = LowByteOf(alpha * 255.0f) << 24;
+    // White light times the streak's picture, faded by the alpha byte (the particle material
+    // multiplies the texture by this colour: black would draw dark streaks).
+    last->Color = (LowByteOf(alpha * 255.0f) << 24) | 0x00FFFFFFu;
     if (vx != 0.0f || vz != 0.0f) {
       const float length = std::sqrt(vx * vx + vz * vz);
       last->Dir = Vec3(vx / length, 0.0f, vz / length);

@@ -84,14 +84,14 @@ TEST_F(RainLeavesTest, AStreakTakesItsPlaceSpeedSizeAndAlphaAtEmission) {
   EXPECT_FLOAT_EQ(p.Dir.z, 800.0f / length);
   EXPECT_FLOAT_EQ(p.Width, 10.0f);
   EXPECT_FLOAT_EQ(p.Height, 20.0f);
-  EXPECT_EQ(p.Color, 0x26000000u);  // 0.15
+  EXPECT_EQ(p.Color, 0x26FFFFFFu);  // white at 0.15
 
   rain.SetAlpha(0.5f);
   EXPECT_FLOAT_EQ(rain.GetAlpha(), 0.15f);
   rain.Update(0.1f, nullptr);
   ASSERT_EQ(rain.GetSystem()->GetCountLive(), 2);
-  EXPECT_EQ(rain.GetSystem()->GetParticle(0)->Color, 0x26000000u) << "the first streak keeps its alpha";
-  EXPECT_EQ(rain.GetSystem()->GetLastParticle()->Color, 0x13000000u);
+  EXPECT_EQ(rain.GetSystem()->GetParticle(0)->Color, 0x26FFFFFFu) << "the first streak keeps its alpha";
+  EXPECT_EQ(rain.GetSystem()->GetLastParticle()->Color, 0x13FFFFFFu);
 
   ASSERT_EQ(m_render->BeginRender(), 1);
   const int draws = CountCalls("DrawPrimitive(4, 0, 4)");
