@@ -190,10 +190,10 @@ lagoon_picture() {
   done
   # The spots kept plain besides the trail: the left and right edges and the view's sides at the
   # lagoon's height, above the lagoon in the middle, beside the flag flying in to the first
-  # point, by the craft site (whose highlight shows over it), and where the world map's view
-  # shows this ground in its place.
+  # point, by the craft site and above it at the top of its highlight's ring (the highlight shows
+  # over them), and where the world map's view shows this ground in its place.
   local spots="0 5 0 225 0 445 $(( w - 1 )) 5 $(( w - 1 )) 225 $(( w - 1 )) 445 $(( cx - 332 )) 225 $(( cx + 328 )) 225"
-  spots+=" $cx 100 $(( cx - 169 )) 303 $(( cx + 212 )) 173 $(( cx - 312 )) 194"
+  spots+=" $cx 100 $(( cx - 169 )) 303 $(( cx + 212 )) 173 $(( cx + 240 )) 174 $(( cx - 312 )) 194"
   local g="$tmp/ground_$n"
   # Grain and patches over the land.
   convert -size "${w}x450" xc:gray50 -seed "$n" +noise Random -colorspace gray -blur 0x1 -auto-level +level 44%,56% \
