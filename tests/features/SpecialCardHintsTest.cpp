@@ -15,6 +15,7 @@
 #include "interface/WindowStack.h"
 #include "progress/Player.h"
 #include "progress/PlayerManager.h"
+#include "table/Card.h"
 #include "table/Zadezuved.h"
 #include "windows/Tutorial.h"
 
@@ -25,16 +26,16 @@ using moru_harness::FramesUntil;
 
 struct SSpecial {
   int level;
-  int kind;  // the hint's number for the mark: 1 chained, 2 turnover, 3 lock and key, 4 bomb
+  int kind;  // the table's feature kind, which also keys the hint and the player's tip shown
   const char* name;
 };
 
 bool IsSpecial(const CCard& card, int kind) {
   switch (kind) {
-    case 1: return card.IsChained();
-    case 2: return card.GetAdditionalKind() != CCard::KIND_NONE;
-    case 3: return CCard::IsLockOrKey(card.GetKind());
-    case 4: return card.GetBombTimer().m_armed;
+    case SFeatureScan::FEATURE_CHAINED: return card.IsChained();
+    case SFeatureScan::FEATURE_TURNOVER: return card.GetAdditionalKind() != CCard::KIND_NONE;
+    case SFeatureScan::FEATURE_LOCK_AND_KEY: return CCard::IsLockOrKey(card.GetKind());
+    case SFeatureScan::FEATURE_BOMB: return card.GetBombTimer().m_armed;
     default: return false;
   }
 }
@@ -130,8 +131,10 @@ TEST_P(SpecialCardHintsTest, TheHintComesOnceAndThePlayerPlaysTheCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialCardHintsTest,
-                         ::testing::Values(SSpecial{11, 1, "chained"}, SSpecial{21, 3, "lock"},
-                                           SSpecial{31, 2, "turnover"}, SSpecial{41, 4, "bomb"}),
+                         ::testing::Values(SSpecial{11, SFeatureScan::FEATURE_CHAINED, "chained"},
+                                           SSpecial{21, SFeatureScan::FEATURE_LOCK_AND_KEY, "lock"},
+                                           SSpecial{31, SFeatureScan::FEATURE_TURNOVER, "turnover"},
+                                           SSpecial{41, SFeatureScan::FEATURE_BOMB, "bomb"}),
                          [](const ::testing::TestParamInfo<SSpecial>& info) { return std::string(info.param.name); });
 
 }  // namespace
