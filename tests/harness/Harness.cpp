@@ -693,7 +693,7 @@ SDump CHarness::DumpSound(const std::string& name) const {
   return dump;
 }
 
-const std::vector<uint8_t>& CHarness::Picture(int& width, int& height) const {
+const std::vector<uint8_t>& CHarness::ReadBack(int& width, int& height) const {
   if (!m_pictureRead) {
     UINT w = 0, h = 0;
     zelcore::CRenderSystemWinPC* render = zelcore::CGlobalRenderSystemGetInstance2();
@@ -711,11 +711,9 @@ const std::vector<uint8_t>& CHarness::Picture(int& width, int& height) const {
   return m_picture;
 }
 
-std::vector<uint8_t> CHarness::ReadBack(int& width, int& height) const { return Picture(width, height); }
-
 bool CHarness::Shot(const std::string& name) {
   int width = 0, height = 0;
-  const std::vector<uint8_t>& pixels = Picture(width, height);
+  const std::vector<uint8_t>& pixels = ReadBack(width, height);
   if (pixels.empty()) return false;
   m_lastShot = moru_test::TestOutDir() + "/" + name + ".png";
   return moru_test::WritePngBgrx(m_lastShot, width, height, pixels.data(), width * 4);
@@ -723,7 +721,7 @@ bool CHarness::Shot(const std::string& name) {
 
 uint32_t CHarness::PixelRgb(int x, int y) const {
   int width = 0, height = 0;
-  const std::vector<uint8_t>& pixels = Picture(width, height);
+  const std::vector<uint8_t>& pixels = ReadBack(width, height);
   if (pixels.empty() || x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
   const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
   return uint32_t(pixels[at + 2]) << 16 | uint32_t(pixels[at + 1]) << 8 | pixels[at];

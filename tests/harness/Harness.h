@@ -129,8 +129,9 @@ class CHarness {
   // The left button's pressed, held and released states and the cursor's world position.
   SDump DumpMouse() const;
   // The picture of the last frame: BGRX rows top down; empty when it could not be read. It is
-  // read from the device once a frame, however many pixels a test looks at.
-  std::vector<uint8_t> ReadBack(int& width, int& height) const;
+  // read from the device once a frame, however many pixels a test looks at, and holds until the
+  // next frame (copy it to keep it).
+  const std::vector<uint8_t>& ReadBack(int& width, int& height) const;
   // The colour of a pixel of the last frame as 0xRRGGBB; 0xFFFFFFFF outside it or without one.
   uint32_t PixelRgb(int x, int y) const;
   // The last shot's path (empty before one).
@@ -156,8 +157,6 @@ class CHarness {
   bool Text(std::istream& in);
   static void AddGeometryDump(SDump& dump, const zelgame::CBaseGeometryObject& geometry);
   static void AddCloudViewDump(SDump& dump, const CMovableScene& scene);
-  // The last frame's picture, read back at its first use after the frame.
-  const std::vector<uint8_t>& Picture(int& width, int& height) const;
 
   std::string m_name;
   SHarnessOptions m_options;
