@@ -457,12 +457,11 @@ std::vector<int> PixelAt(const std::string& picture, int x, int y) {
   return rgb;
 }
 
-// The share (0 to 1) of a rectangle's pixels in the panels' warm gold (their rims, rings and
-// icons), or -1 when the picture cannot be read.
-double GoldShare(const std::string& picture, int x, int y, int width, int height) {
+// A number ImageMagick gives for a rectangle of a picture: `query` is what follows the crop
+// (operators and a -format); -1 when the picture cannot be read.
+double RectangleValue(const std::string& picture, int x, int y, int width, int height, const std::string& query) {
   const std::string command = "convert '" + picture + "' -crop " + std::to_string(width) + "x" + std::to_string(height) +
-                              "+" + std::to_string(x) + "+" + std::to_string(y) +
-                              " -fx '(r > 0.55 && g > 0.4 && b < 0.4 && r > b + 0.3) ? 1 : 0' -format '%[fx:mean]' info:";
+                              "+" + std::to_string(x) + "+" + std::to_string(y) + " " + query + " info:";
   double value = -1;
   if (FILE* out = popen(command.c_str(), "r")) {
     if (std::fscanf(out, "%lf", &value) != 1) value = -1;
@@ -471,17 +470,16 @@ double GoldShare(const std::string& picture, int x, int y, int width, int height
   return value;
 }
 
+// The share (0 to 1) of a rectangle's pixels in the panels' warm gold (their rims, rings and
+// icons), or -1 when the picture cannot be read.
+double GoldShare(const std::string& picture, int x, int y, int width, int height) {
+  return RectangleValue(picture, x, y, width, height,
+                        "-fx '(r > 0.55 && g > 0.4 && b < 0.4 && r > b + 0.3) ? 1 : 0' -format '%[fx:mean]'");
+}
+
 // The brightest grey value (0 to 255) of a rectangle of a picture, or -1.
 int MaxBrightness(const std::string& picture, int x, int y, int width, int height) {
-  const std::string command = "convert '" + picture + "' -crop " + std::to_string(width) + "x" + std::to_string(height) +
-                              "+" + std::to_string(x) + "+" + std::to_string(y) +
-                              " -colorspace Gray -format '%[fx:int(255*maxima)]' info:";
-  int value = -1;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    if (std::fscanf(out, "%d", &value) != 1) value = -1;
-    pclose(out);
-  }
-  return value;
+  return int(RectangleValue(picture, x, y, width, height, "-colorspace Gray -format '%[fx:int(255*maxima)]'"));
 }
 
 // Where points of the 2D design space show on the full-screen display: the program's view
