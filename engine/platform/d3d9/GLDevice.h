@@ -353,7 +353,8 @@ class CGLDevice final : public CDeviceBase {
   // The frame being recorded, and what the last frame presented drew, in which target (0: none
   // kept, 1: the window, 2: the framebuffer object) of which size.
   SFrameRecord m_record;
-  // A draw's vertices on the screen while it is recorded (x, y and w of each).
+  // A list of quads' vertices on the screen while it is recorded: every x, then every y, then
+  // every w.
   std::vector<float> m_screenVertices;
   std::vector<SPresentedItem> m_lastFrame;
   int m_lastTarget = 0;

@@ -453,7 +453,11 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
     const UINT kMostListed = 6 * 1024;
     const bool quads = request.type == D3DPT_TRIANGLELIST && !request.indices && count > 6 && count % 6 == 0 &&
                        count <= kMostListed;
+    // Kept as three rows, the xs, the ys and the ws, so that a quad's six are at hand as they are.
     if (quads) m_screenVertices.resize(size_t(count) * 3);
+    float* listedX = m_screenVertices.data();
+    float* listedY = listedX + (quads ? count : 0);
+    float* listedW = listedY + (quads ? count : 0);
     bool inDepth = true;
     float depthLow = INFINITY, depthHigh = -INFINITY;
     for (UINT i = 0; i < count && known; ++i) {
@@ -480,10 +484,7 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
       depthLow = std::min(depthLow, depth);
       depthHigh = std::max(depthHigh, depth);
       if (i < 6) xs[i] = x, ys[i] = y, ws[i] = w;
-      if (quads) {
-        float* at = m_screenVertices.data() + size_t(i) * 3;
-        at[0] = x, at[1] = y, at[2] = w;
-      }
+      if (quads) listedX[i] = x, listedY[i] = y, listedW[i] = w;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -506,13 +507,8 @@ bool CGLDevice::RecordDraw(const SDrawRequest& request, HRESULT* result) {
         } else {
           // The union of the quads' parts, each taken as a draw of its own six vertices.
           for (UINT q = 0; q < count && shown; q += 6) {
-            float qx[6], qy[6], qw[6];
-            for (UINT k = 0; k < 6; ++k) {
-              const float* at = m_screenVertices.data() + size_t(q + k) * 3;
-              qx[k] = at[0], qy[k] = at[1], qw[k] = at[2];
-            }
             RECT part;
-            shown = SeenPart(s, key, elements, item, q, 6, qx, qy, qw, &part);
+            shown = SeenPart(s, key, elements, item, q, 6, listedX + q, listedY + q, listedW + q, &part);
             if (shown && !Empty(part)) seen = Empty(seen) ? part : Union(seen, part);
           }
         }
