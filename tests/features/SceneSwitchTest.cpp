@@ -83,7 +83,9 @@ TEST(SceneSwitchTest, TheSwitchToTheWorldMapFadesThroughBlackAndCrossFadesTheLoo
     for (int i = 0; i < 2; ++i) {
       const SColour& colour = at["id"] == 1.0 ? kIsland : kMap[i];
       EXPECT_TRUE(Near(PixelOf(harness, kSpots[i][0], kSpots[i][1]), colour, keep, 3)) << mark.name << " " << at.Line();
-      if (mark.frame == 30) EXPECT_TRUE(Near(PixelOf(harness, kSpots[i][0], kSpots[i][1]), kMap[i], 0.0, 3)) << "black";
+      if (mark.frame == 30) {
+        EXPECT_TRUE(Near(PixelOf(harness, kSpots[i][0], kSpots[i][1]), kMap[i], 0.0, 3)) << "black";
+      }
     }
   }
   ASSERT_EQ(harness.Dumps().size(), first + 66 * 3);
