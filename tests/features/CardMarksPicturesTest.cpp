@@ -26,29 +26,33 @@ using moru_harness::CHarness;
 
 int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 
-// The back buffer's pixel at (dx, dz) table units from a card's centre.
-uint32_t CardPixel(const CHarness& harness, const CZadezuved& table, const CCard& card, float dx, float dz) {
+// The screen pixel at (dx, dz) table units from a card's centre.
+std::pair<int, int> CardScreen(const CHarness& harness, const CZadezuved& table, const CCard& card, float dx, float dz) {
   const zelmath::Mat4<float>& m = table.GetScreenTransform();
   const double x = (card.GetPosition().x + dx) * m.m00, z = (card.GetPosition().z + dz) * m.m22 + m.m32;
   int width = 0, height = 0;
   harness.ReadBack(width, height);
   zelcore::CBaseRenderSystem* render = zelcore::CGlobalRenderSystemGetInstance();
   const double w = render ? render->GetOrthoFovX() : 1366.0, h = render ? render->GetOrthoFovY() : 900.0;
-  return harness.PixelRgb(int(std::lround((x + w / 2.0) * width / w)), int(std::lround((h / 2.0 - z) * height / h)));
+  return {int(std::lround((x + w / 2.0) * width / w)), int(std::lround((h / 2.0 - z) * height / h))};
 }
 
 // Pixels of the suit's ink (red for hearts and diamonds, the purple star for a joker, else black)
-// in a card's index corner, read on a grid of table units; for a `dimmed` face, pixels redder, or
-// darker, than the blank face beside the index.
+// in a card's index corner, every screen pixel of it (a sparser grid would count a thin stroke
+// or miss it by where the card lies to a fraction of a pixel); for a `dimmed` face, pixels
+// redder, or darker, than the blank face beside the index.
 int IndexInk(const CHarness& harness, const CZadezuved& table, const CCard& card, bool dimmed = false) {
   const bool red = card.GetKind() == CCard::KIND_HEART || card.GetKind() == CCard::KIND_DIAMOND;
   const bool joker = card.GetKind() == CCard::KIND_JOKER;
-  const uint32_t blank = CardPixel(harness, table, card, -36.0f, -55.0f);
+  const auto [bx, by] = CardScreen(harness, table, card, -36.0f, -55.0f);
+  const uint32_t blank = harness.PixelRgb(bx, by);
   auto sum = [](uint32_t p) { return Channel(p, 16) + Channel(p, 8) + Channel(p, 0); };
+  const auto [left, top] = CardScreen(harness, table, card, -38.0f, 56.0f);
+  const auto [right, bottom] = CardScreen(harness, table, card, -24.0f, 20.0f);
   int ink = 0;
-  for (float dz = 20.0f; dz <= 56.0f; dz += 2.0f) {
-    for (float dx = -38.0f; dx <= -24.0f; dx += 1.0f) {
-      const uint32_t p = CardPixel(harness, table, card, dx, dz);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const uint32_t p = harness.PixelRgb(x, y);
       const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
       if (dimmed)
         ink += red ? (r > g + 20 && r > b + 20) : (sum(p) < sum(blank) - 60);
@@ -60,10 +64,11 @@ int IndexInk(const CHarness& harness, const CZadezuved& table, const CCard& card
   return ink;
 }
 
-// How much of that ink shows a card's index: a joker's is one small star, a sixth of a rank and
-// suit.
+// How much of that ink shows a card's index, in pixels at 1920 by 1080 (the corner is 21 by 52):
+// an index of rank and suit shows 130 to 220 when nothing covers it, dimmed or not; a joker's is
+// one small star, about a third of that.
 int InkNeeded(const CCard& card, int rankAndSuit) {
-  return card.GetKind() == CCard::KIND_JOKER ? rankAndSuit / 6 : rankAndSuit;
+  return card.GetKind() == CCard::KIND_JOKER ? rankAndSuit / 3 : rankAndSuit;
 }
 
 bool Marked(const CCard& card) { return card.IsChained() || card.GetBombTimer().m_armed; }
@@ -107,7 +112,7 @@ TEST(CardMarksPicturesTest, MarkedCardsShowTheirIndexAndTheAnnouncementsHaveThei
       if (!card.IsFaceUp() || card.IsMoving()) continue;
       courts += card.GetValue() > 10 && !CCard::IsLockOrKey(card.GetKind());
       if (Marked(card)) {
-        EXPECT_GT(IndexInk(harness, *table, card), InkNeeded(card, 30)) << "place " << card.GetPlaceIndex();
+        EXPECT_GT(IndexInk(harness, *table, card), InkNeeded(card, 90)) << "place " << card.GetPlaceIndex();
       }
     }
   }
@@ -119,7 +124,7 @@ TEST(CardMarksPicturesTest, MarkedCardsShowTheirIndexAndTheAnnouncementsHaveThei
   ASSERT_TRUE(harness.Run("0 frames 90\n0 shot card_marks_eye\n")) << harness.Failure();
   for (const CCard& card : table->GetTableau()) {
     if (card.IsFaceUp() && !card.IsMoving() && Marked(card)) {
-      EXPECT_GT(IndexInk(harness, *table, card, true), InkNeeded(card, 20)) << "place " << card.GetPlaceIndex();
+      EXPECT_GT(IndexInk(harness, *table, card, true), InkNeeded(card, 60)) << "place " << card.GetPlaceIndex();
     }
   }
   ASSERT_TRUE(harness.Run("0 frames 360\n")) << harness.Failure();
