@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/AppConfig.h"
 #include "app/AppLoadProgressHost.h"
@@ -96,6 +99,13 @@ void PrepareProcess() {
   // on every processor, and the pinned main thread only queues them. A value the user set is
   // kept; other drivers ignore the variable.
   setenv("mesa_glthread", "true", 0);
+  // The software renderer starts a drawing thread for every processor, and each frame wakes them
+  // all however little it draws: most frames here redraw a small part of the screen, and four
+  // threads draw them, and a whole 1920 by 1080 frame, for less CPU than fifteen do. A value the
+  // user set is kept; GPU drivers ignore the variable.
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  const std::string drawingThreads = std::to_string(std::clamp(processors, 1L, 4L));
+  setenv("LP_NUM_THREADS", drawingThreads.c_str(), 0);
   // The libraries' own messages stay off the player's terminal, unless the user asks for them:
   // Mesa's notice that the option above came from the environment (MESA_DEBUG), the OpenAL
   // library's attempts at each sound back end (ALSOFT_LOGLEVEL), and ALSA's, which go to the
