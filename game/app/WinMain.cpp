@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-
-#include <unistd.h>
+#include <thread>
 
 #include "app/AppConfig.h"
 #include "app/AppLoadProgressHost.h"
@@ -103,8 +102,8 @@ void PrepareProcess() {
   // all however little it draws: most frames here redraw a small part of the screen, and four
   // threads draw them, and a whole 1920 by 1080 frame, for less CPU than fifteen do. A value the
   // user set is kept; GPU drivers ignore the variable.
-  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-  const std::string drawingThreads = std::to_string(std::clamp(processors, 1L, 4L));
+  const unsigned processors = std::thread::hardware_concurrency();
+  const std::string drawingThreads = std::to_string(std::clamp(processors, 1u, 4u));
   setenv("LP_NUM_THREADS", drawingThreads.c_str(), 0);
   // The libraries' own messages stay off the player's terminal, unless the user asks for them:
   // Mesa's notice that the option above came from the environment (MESA_DEBUG), the OpenAL
