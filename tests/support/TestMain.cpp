@@ -24,14 +24,7 @@
 
 #include "support/TestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORU_EARLY_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORU_EARLY_LEAK_CHECK 1
-#endif
-#endif
-#ifdef MORU_EARLY_LEAK_CHECK
+#ifdef MORU_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -59,7 +52,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   std::fflush(nullptr);
-#ifdef MORU_EARLY_LEAK_CHECK
+#ifdef MORU_LEAK_CHECK
   // A leak found ends the program here with the sanitizer's report.
   __lsan_do_leak_check();
 #endif

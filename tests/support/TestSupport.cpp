@@ -1,13 +1,5 @@
 #include "support/TestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORU_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORU_LEAK_CHECK 1
-#endif
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

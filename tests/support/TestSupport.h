@@ -2,6 +2,15 @@
 // a fake clock for the engine's counter and scripted values for its random generator.
 #pragma once
 
+// Defined in builds with AddressSanitizer, whose leak check the test programs run.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORU_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORU_LEAK_CHECK 1
+#endif
+#endif
+
 #include <atomic>
 #include <cstdint>
 #include <string>
