@@ -26,7 +26,7 @@ using moru_harness::FramesUntil;
 
 struct SSpecial {
   int level;
-  int kind;  // the table's feature kind, which also keys the hint and the player's tip shown
+  int kind;  // SFeatureScan::FEATURE_*: the mark, as the hint and the player's record name it
   const char* name;
 };
 
